@@ -1,0 +1,58 @@
+// Reading and writing the settings record through the settings file, in the
+// order and with the keys the program has always used.
+#pragma once
+
+#include <string>
+
+#include "common.h"
+#include "ini_store.h"
+
+namespace common {
+
+inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
+
+struct WindowPlace {
+  int top = 0;
+  int left = 0;
+};
+
+// Fills the stored fields of settings from ini (Version is left alone). Colours
+// outside 0..16777215 or unreadable read as their defaults; the scale index is
+// clamped to 0..3.
+void ReadSettings(const IniStore& ini, QLVXSetting& settings);
+
+// The stored window place ("window" top and left, 0 when unreadable). The
+// window applies it only when PositionFlg is set.
+WindowPlace ReadWindowPlace(const IniStore& ini);
+
+// Writes the record and the window's place, the place whatever PositionFlg says.
+void WriteSettings(IniStore& ini, const QLVXSetting& settings, WindowPlace place);
+
+// The settings file for the executable at exePath: its path with the extension
+// replaced by ".ini" (appended when the name has none). When that file does not
+// exist and its folder is not writable, the file under the user's config folder
+// ($XDG_CONFIG_HOME, else ~/.config) as q_lvx/q_lvx.ini instead.
+std::string SettingsFilePath(const std::string& exePath);
+
+// One opening of the settings file: loads it (a missing file is an empty
+// store), and saves it atomically. A file that exists but could not be read is
+// never saved over, so that the user's own content is not thrown away.
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::string path);
+
+  IniStore& store() { return store_; }
+  const std::string& path() const { return path_; }
+  // Why the existing file could not be read; empty when it was read or absent.
+  const std::string& loadError() const { return loadError_; }
+
+  // Returns the empty text on success, else a one-line reason naming the file.
+  std::string Save() const;
+
+ private:
+  std::string path_;
+  IniStore store_;
+  std::string loadError_;
+};
+
+}  // namespace common
