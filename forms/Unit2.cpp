@@ -1,0 +1,59 @@
+#include "Unit2.h"
+
+#include <QIcon>
+
+#include "ui_support.h"
+
+TVersionDialog::TVersionDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("VersionDialog");
+  setWindowTitle(QStringLiteral(u"バージョン情報"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(PixelFont(kPGothic, 12));
+  setFixedSize(217, 108);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1->setGeometry(8, 8, 201, 65);
+  SoftIcon = new QLabel(Panel1);
+  SoftIcon->setObjectName("SoftIcon");
+  SoftIcon->setPixmap(QIcon(":/q_lvx.png").pixmap(32, 32));
+  SoftIcon->setGeometry(8, 8, 32, 32);
+  SoftNameLabel = new QLabel("Q_LVX", Panel1);
+  SoftNameLabel->setObjectName("SoftNameLabel");
+  SoftNameLabel->move(64, 8);
+  VersionLabel = new QLabel("Ver", Panel1);
+  VersionLabel->setObjectName("VersionLabel");
+  VersionLabel->move(64, 29);
+  CopyRightLabel = new QLabel(QStringLiteral(u"Copyright © 2026 Q_LVX developers"), Panel1);
+  CopyRightLabel->setObjectName("CopyRightLabel");
+  CopyRightLabel->move(8, 48);
+  OkButton = new QPushButton("OK", this);
+  OkButton->setObjectName("OkButton");
+  OkButton->setGeometry(72, 80, 75, 25);
+  OkButton->setFocus();
+  connect(OkButton, &QPushButton::clicked, this, &TVersionDialog::OkButtonClick);
+}
+
+void TVersionDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TVersionDialog::FormShow() {
+  CentreOnParent(this);
+  VersionLabel->setText(QStringLiteral(u"ばーぢょん： ") + QString::fromStdString(Setting.Version));
+  VersionLabel->adjustSize();
+}
+
+void TVersionDialog::OkButtonClick() { accept(); }
+
+void CentreOnParent(QWidget* dialog) {
+  const QWidget* parent = dialog->parentWidget();
+  if (parent == nullptr) return;
+  const QRect p = parent->frameGeometry();
+  const QRect d = dialog->frameGeometry();
+  dialog->move(std::max(0, p.left() + (p.width() - d.width()) / 2),
+               std::max(0, p.top() + (p.height() - d.height()) / 2));
+}

@@ -1,0 +1,19 @@
+// Fonts and colours shared by the windows. The windows ask for the usual
+// Japanese Windows font names; the substitutions map those names onto the
+// Japanese fonts Debian installs.
+#pragma once
+
+#include <QFont>
+
+inline constexpr const char16_t* kPGothic = u"ＭＳ Ｐゴシック";
+inline constexpr const char16_t* kGothic = u"ＭＳ ゴシック";
+
+// Registers the substitutions; call once before any window is made.
+void RegisterFontSubstitutions();
+
+// A font of the given family name at a height in pixels.
+QFont PixelFont(const char16_t* family, int pixels, bool bold = false);
+
+// QColor of a colour value 00BBGGRR, and back.
+QColor ColorOfValue(int value);
+int ValueOfColor(const QColor& color);
