@@ -8,6 +8,9 @@
 #include "ui_support.h"
 
 int main(int argc, char** argv) {
+  // The icon lives in the forms library, whose resources a static link does
+  // not register by itself.
+  Q_INIT_RESOURCE(q_lvx);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Q_LVX");
   QApplication::setApplicationDisplayName("Q_LVX");

@@ -79,6 +79,9 @@ TEST_F(FormsTest, FirstStartWithoutSettings) {
   EXPECT_TRUE(form->StatusText->text().isEmpty());
   EXPECT_TRUE(form->ViewButton->hasFocus());
   EXPECT_EQ(form->Setting.Version, QLVX_VERSION);
+  // The Japanese font names resolve to real Japanese faces, not a Latin fallback.
+  EXPECT_EQ(QFontInfo(form->font()).family(), "IPAPGothic");
+  EXPECT_EQ(QFontInfo(form->DataMemo->font()).family(), "IPAGothic");
 }
 
 TEST_F(FormsTest, ComponentsFollowTheScale) {
@@ -382,6 +385,7 @@ TEST_F(FormsTest, AboutShowsTheVersionOrThePrefixAlone) {
     auto& about = dynamic_cast<TVersionDialog&>(d);
     texts.push_back(about.VersionLabel->text());
     EXPECT_EQ(about.size(), QSize(217, 108));
+    EXPECT_FALSE(about.SoftIcon->pixmap().isNull());
     return int(QDialog::Accepted);
   };
   form->About->trigger();
@@ -396,6 +400,7 @@ TEST_F(FormsTest, AboutShowsTheVersionOrThePrefixAlone) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  Q_INIT_RESOURCE(q_lvx);
   QApplication app(argc, argv);
   RegisterFontSubstitutions();
   ::testing::InitGoogleTest(&argc, argv);
