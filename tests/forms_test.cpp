@@ -157,6 +157,34 @@ TEST_F(FormsTest, FaultyPairIsReportedAndSelected) {
   EXPECT_TRUE(form->StatusText->text().isEmpty());
 }
 
+TEST_F(FormsTest, FaultScrollsTheTextAreaAndKeepsThePairInView) {
+  auto form = Start();
+  QString text = "00\n00\n00\n00zz\n";
+  for (int i = 0; i < 40; ++i) text += "unread line\n";
+  form->DataMemo->setPlainText(text);  // the caret stays on line 0
+  ASSERT_EQ(form->DataMemo->verticalScrollBar()->value(), 0);
+  form->ViewButton->click();
+  EXPECT_GT(form->DataMemo->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(form->DataMemo->textCursor().selectedText(), "zz");
+  EXPECT_TRUE(form->DataMemo->viewport()->rect().contains(form->DataMemo->cursorRect()));
+}
+
+TEST_F(FormsTest, DisplayStaysDotExactOnHiDpiScreens) {
+  auto form = Start();
+  form->DataMemo->setPlainText("0102");
+  form->ViewButton->click();
+  QImage hidpi(288 * 2, 96 * 2, QImage::Format_RGB32);
+  hidpi.setDevicePixelRatio(2);
+  form->Display2->render(&hidpi);
+  // Every device pixel is one of the two colours: no smoothing at the edges.
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool on = (x / 4 == 0 && y / 4 == 0) || (x / 4 == 1 && y / 4 == 1);
+      EXPECT_EQ(hidpi.pixel(x, y), on ? kWord : kBack) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(FormsTest, EmptyTextAsksNothingElse) {
   auto form = Start();
   form->DataMemo->setPlainText("FF");
