@@ -95,8 +95,7 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                WriteFn writeFn) {
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes, WriteFn writeFn) {
   if (writeFn == nullptr) writeFn = &::write;
   if (path.empty()) return "no file name";
   std::string temp = path + ".XXXXXX";

@@ -2,10 +2,11 @@
 // reads or saves (dot-pattern text, images, the settings file).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace common {
 

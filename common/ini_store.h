@@ -28,8 +28,7 @@ class IniStore {
   // the value does not follow the integer rule.
   std::string ReadString(std::string_view section, std::string_view key,
                          const std::string& def) const;
-  std::int32_t ReadInteger(std::string_view section, std::string_view key,
-                           std::int32_t def) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
   // Writes replace the key's line where it stands or append it to its

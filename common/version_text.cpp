@@ -1,11 +1,11 @@
-#include "common.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
+
+#include "common.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ std::string VersionFromJson(const std::string& json) {
   std::size_t at = json.find(key);
   while (at != std::string::npos) {
     std::size_t i = at + key.size();
-    while (i < json.size() && (json[i] == ' ' || json[i] == '\t' || json[i] == '\n' ||
-                               json[i] == '\r')) {
+    while (i < json.size() &&
+           (json[i] == ' ' || json[i] == '\t' || json[i] == '\n' || json[i] == '\r')) {
       ++i;
     }
     if (i < json.size() && json[i] == ':') {
@@ -120,7 +120,11 @@ std::string VersionFromNotes(const std::vector<unsigned char>& data, const Decod
 std::string ReadFileVersionText(const std::string& path) {
   ElfFile file(path);
   unsigned char ident[16];
-  if (!file.Read(0, sizeof ident, ident) || std::memcmp(ident, "\x7f" "ELF", 4) != 0) return {};
+  if (!file.Read(0, sizeof ident, ident) || std::memcmp(ident,
+                                                        "\x7f"
+                                                        "ELF",
+                                                        4) != 0)
+    return {};
   const bool is64 = ident[4] == 2;
   if ((ident[4] != 1 && !is64) || (ident[5] != 1 && ident[5] != 2)) return {};
   const Decoder d{ident[5] == 2};

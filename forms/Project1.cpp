@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   RegisterFontSubstitutions();
 
   const QString exe = QCoreApplication::applicationFilePath();
-  const QString settings = QFile::decodeName(
-      common::SettingsFilePath(QFile::encodeName(exe).toStdString()).c_str());
+  const QString settings =
+      QFile::decodeName(common::SettingsFilePath(QFile::encodeName(exe).toStdString()).c_str());
   TMainForm form(settings, exe);
   form.show();
   return app.exec();

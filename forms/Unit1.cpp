@@ -77,8 +77,7 @@ void TDisplay::paintEvent(QPaintEvent*) {
   painter.drawImage(QRect(0, 0, surface_.width, surface_.height), image);
 }
 
-TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam seam,
-                     QWidget* parent)
+TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam seam, QWidget* parent)
     : QMainWindow(parent),
       dialogs(std::move(seam)),
       settingsPath_(std::move(settingsPath)),
@@ -139,8 +138,8 @@ void TMainForm::createComponents() {
 }
 
 void TMainForm::createActions() {
-  auto add = [this](QMenu* menu, const QString& name, const QString& text,
-                    const QKeySequence& key, void (TMainForm::*slot)()) {
+  auto add = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& key,
+                    void (TMainForm::*slot)()) {
     auto* action = menu->addAction(text);
     action->setObjectName(name);
     action->setShortcut(key);
@@ -200,8 +199,9 @@ void TMainForm::FormClose() {
   common::WriteSettings(store.store(), Setting, {y(), x()});
   const std::string error = store.Save();
   if (!error.empty()) {
-    dialogs.error(this, "Q_LVX",
-                  QStringLiteral(u"設定を保存できませんでした。\n") + QString::fromStdString(error));
+    dialogs.error(
+        this, "Q_LVX",
+        QStringLiteral(u"設定を保存できませんでした。\n") + QString::fromStdString(error));
   }
 }
 
@@ -255,10 +255,10 @@ void TMainForm::ShowFault(int line, int character) {
 
   const QTextBlock block = DataMemo->document()->findBlockByNumber(line - 1);
   const std::u16string lineText = block.text().toStdU16String();
-  const auto first = static_cast<int>(
-      screen::UnitIndexOfByte(lineText, static_cast<std::size_t>(character - 1)));
-  const auto last = static_cast<int>(
-      screen::UnitIndexOfByte(lineText, static_cast<std::size_t>(character)));
+  const auto first =
+      static_cast<int>(screen::UnitIndexOfByte(lineText, static_cast<std::size_t>(character - 1)));
+  const auto last =
+      static_cast<int>(screen::UnitIndexOfByte(lineText, static_cast<std::size_t>(character)));
   QTextCursor cursor(DataMemo->document());
   cursor.setPosition(block.position() + first);
   cursor.setPosition(block.position() + std::min<int>(last + 1, lineText.size()),

@@ -162,8 +162,8 @@ void TSettigDialog::createFilePage() {
   FilePathGroupBox = new QGroupBox(QStringLiteral(u"\u3000\u3000"), TabSheet5);
   FilePathGroupBox->setObjectName("FilePathGroupBox");
   FilePathGroupBox->setGeometry(8, 8, 345, 177);
-  FilePathSettingFlg = new QCheckBox(
-      QStringLiteral(u"デフォルトの保存先、読み込み先を設定する"), TabSheet5);
+  FilePathSettingFlg =
+      new QCheckBox(QStringLiteral(u"デフォルトの保存先、読み込み先を設定する"), TabSheet5);
   FilePathSettingFlg->setObjectName("FilePathSettingFlg");
   FilePathSettingFlg->setGeometry(24, 8, 249, 17);
   FilePathSettingFlg->raise();
@@ -182,16 +182,14 @@ void TSettigDialog::createFilePage() {
     button->setGeometry(264, y + 16, 75, 25);
     button->setAutoDefault(false);
   };
-  row(u"LVXデータファイル読み込み先パス", 24, FileLVXPathLabel, FileLVXPathEdit,
-      FileLVXPathButton, "FileLVXPath");
+  row(u"LVXデータファイル読み込み先パス", 24, FileLVXPathLabel, FileLVXPathEdit, FileLVXPathButton,
+      "FileLVXPath");
   row(u"BMPデータ保存先のパス", 88, FileBMPPathLabel, FileBMPPathEdit, FileBMPPathButton,
       "FileBMPPath");
 
   connect(FilePathSettingFlg, &QCheckBox::clicked, this, &TSettigDialog::FilePathSettingFlgClick);
-  connect(FileLVXPathButton, &QPushButton::clicked, this,
-          &TSettigDialog::FileLVXPathButtonClick);
-  connect(FileBMPPathButton, &QPushButton::clicked, this,
-          &TSettigDialog::FileBMPPathButtonClick);
+  connect(FileLVXPathButton, &QPushButton::clicked, this, &TSettigDialog::FileLVXPathButtonClick);
+  connect(FileBMPPathButton, &QPushButton::clicked, this, &TSettigDialog::FileBMPPathButtonClick);
   SettingPage->addWidget(TabSheet5);
 }
 
@@ -280,9 +278,9 @@ void TSettigDialog::SizeSelectChange() { Setting.ViewSize = SizeSelect->currentI
 void TSettigDialog::FilePathSettingFlgClick() {
   const bool on = FilePathSettingFlg->isChecked();
   Setting.FilePathFlg = on;
-  for (QWidget* w : std::initializer_list<QWidget*>{FileLVXPathLabel, FileLVXPathEdit,
-                                                     FileLVXPathButton, FileBMPPathLabel,
-                                                     FileBMPPathEdit, FileBMPPathButton}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{FileLVXPathLabel, FileLVXPathEdit, FileLVXPathButton,
+                                       FileBMPPathLabel, FileBMPPathEdit, FileBMPPathButton}) {
     w->setEnabled(on);
   }
 }

@@ -12,8 +12,8 @@ namespace {
 
 bool Same(const QLVXSetting& a, const QLVXSetting& b) {
   return a.PositionFlg == b.PositionFlg && a.BackColor == b.BackColor &&
-         a.WordColor == b.WordColor && a.ViewSize == b.ViewSize &&
-         a.FilePathFlg == b.FilePathFlg && a.LvxPath == b.LvxPath && a.BmpPath == b.BmpPath;
+         a.WordColor == b.WordColor && a.ViewSize == b.ViewSize && a.FilePathFlg == b.FilePathFlg &&
+         a.LvxPath == b.LvxPath && a.BmpPath == b.BmpPath;
 }
 
 }  // namespace

@@ -6,8 +6,8 @@ namespace screen {
 
 std::string FaultMessage(const ReadOutcome& fault) {
   char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%s%d%s%d%s", "Line:", fault.line, " Char:",
-                fault.character, " に不正な文字列が発見されました");
+  std::snprintf(buffer, sizeof buffer, "%s%d%s%d%s", "Line:", fault.line, " Char:", fault.character,
+                " に不正な文字列が発見されました");
   return buffer;
 }
 

@@ -43,9 +43,9 @@ std::string EncodeBmp(const Raster& image) {
   Put32(out, 40);                   // BITMAPINFOHEADER
   Put32(out, static_cast<std::uint32_t>(image.width));
   Put32(out, static_cast<std::uint32_t>(image.height));  // positive: bottom-up
-  Put16(out, 1);                                        // planes
-  Put16(out, 24);                                       // bits per pixel
-  Put32(out, 0);                                        // BI_RGB
+  Put16(out, 1);                                         // planes
+  Put16(out, 24);                                        // bits per pixel
+  Put32(out, 0);                                         // BI_RGB
   Put32(out, imageBytes);
   Put32(out, 2835);  // 72 dpi, in pixels per metre
   Put32(out, 2835);

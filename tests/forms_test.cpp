@@ -55,7 +55,7 @@ class FormsTest : public ::testing::Test {
  protected:
   std::unique_ptr<TMainForm> Start() {
     auto form = std::make_unique<TMainForm>(QString::fromStdString(dir / "q_lvx.ini"),
-                                            QString(LVX2BMP_PATH), fake.Seam());
+                                            QString(Q_LVX_PATH), fake.Seam());
     form->show();
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -88,8 +88,11 @@ TEST_F(FormsTest, ComponentsFollowTheScale) {
   auto form = Start();
   struct Row {
     int n, client_w, client_h, display_w, display_h;
-  } rows[] = {{1, 307, 301, 288, 96}, {3, 595, 397, 576, 192}, {0, 307, 301, 144, 48},
-              {2, 451, 349, 432, 144}, {1, 307, 301, 288, 96}};
+  } rows[] = {{1, 307, 301, 288, 96},
+              {3, 595, 397, 576, 192},
+              {0, 307, 301, 144, 48},
+              {2, 451, 349, 432, 144},
+              {1, 307, 301, 288, 96}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.n);
     form->Setting.ViewSize = r.n;
@@ -122,7 +125,8 @@ TEST_F(FormsTest, DrawShowsEveryDotOnTheDisplay) {
   for (int y = 0; y < 96; ++y) {
     for (int x = 0; x < 288; ++x) {
       const int column = x / 2, row = y / 2;
-      const bool on = (row < 8 && column < 8 && column == row) || (row >= 8 && row < 16 && column == 0);
+      const bool on =
+          (row < 8 && column < 8 && column == row) || (row >= 8 && row < 16 && column == 0);
       wrong += shown.pixel(x, y) != (on ? kWord : kBack);
     }
   }
@@ -135,7 +139,8 @@ TEST_F(FormsTest, FaultyPairIsReportedAndSelected) {
   auto form = Start();
   form->DataMemo->setPlainText("00\n00\n00\n0000zz00\nFF");
   form->ViewButton->click();
-  EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"Line:4 Char:5 に不正な文字列が発見されました"));
+  EXPECT_EQ(form->StatusText->text(),
+            QStringLiteral(u"Line:4 Char:5 に不正な文字列が発見されました"));
   EXPECT_TRUE(form->DataMemo->hasFocus());
   EXPECT_EQ(form->DataMemo->textCursor().selectedText(), "zz");
   EXPECT_EQ(form->DataMemo->textCursor().selectionStart(), 13);
@@ -145,7 +150,8 @@ TEST_F(FormsTest, FaultyPairIsReportedAndSelected) {
   // A wide character counts two bytes: the fault after it is at character 5.
   form->DataMemo->setPlainText(QStringLiteral(u"00Ａzz"));
   form->ViewButton->click();
-  EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"Line:1 Char:3 に不正な文字列が発見されました"));
+  EXPECT_EQ(form->StatusText->text(),
+            QStringLiteral(u"Line:1 Char:3 に不正な文字列が発見されました"));
   EXPECT_EQ(form->DataMemo->textCursor().selectedText(), QStringLiteral(u"Ａ"));
 
   // The clear command keeps the message; the next good draw removes it.
@@ -254,7 +260,9 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
 
 TEST_F(FormsTest, TypedTextSavesAndOpensBackByteForByte) {
   auto form = Start();
-  const std::string bytes = "0102\r\n\xff" "A\r\nzz";
+  const std::string bytes =
+      "0102\r\n\xff"
+      "A\r\nzz";
   WriteAll(dir / "in.lxv", bytes);
   fake.fileToOpen = QString::fromStdString(dir / "in.lxv");
   form->LVX1->trigger();
@@ -376,10 +384,14 @@ TEST_F(FormsTest, SettingsCancelAndCloseBoxChangeNothing) {
 }
 
 TEST_F(FormsTest, SettingsPagesAndPathControls) {
+  // Near the screen's corner the wide dialog would start left of 0; it stops there.
+  WriteAll(dir / "q_lvx.ini", "[basic]\nPosition=1\n[window]\ntop=5\nleft=5\n");
   auto form = Start();
   fake.folder = QString::fromStdString(dir.path().string());
   fake.onExec = [&](QDialog& d) {
     auto& s = dynamic_cast<TSettigDialog&>(d);
+    EXPECT_EQ(s.pos().x(), 0);
+    EXPECT_GT(s.pos().y(), 5);
     const char16_t* titles[] = {u"基本設定：プログラムの設定を行います",
                                 u"表示設定：表示の設定を行います",
                                 u"ファイル設定：ファイルの設定を行います"};
@@ -390,9 +402,10 @@ TEST_F(FormsTest, SettingsPagesAndPathControls) {
     }
     EXPECT_FALSE(s.FileLVXPathButton->isEnabled());
     s.FilePathSettingFlg->click();
-    for (QWidget* w : {static_cast<QWidget*>(s.FileLVXPathLabel), static_cast<QWidget*>(s.FileLVXPathEdit),
-                       static_cast<QWidget*>(s.FileLVXPathButton), static_cast<QWidget*>(s.FileBMPPathLabel),
-                       static_cast<QWidget*>(s.FileBMPPathEdit), static_cast<QWidget*>(s.FileBMPPathButton)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(s.FileLVXPathLabel), static_cast<QWidget*>(s.FileLVXPathEdit),
+          static_cast<QWidget*>(s.FileLVXPathButton), static_cast<QWidget*>(s.FileBMPPathLabel),
+          static_cast<QWidget*>(s.FileBMPPathEdit), static_cast<QWidget*>(s.FileBMPPathButton)}) {
       EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     }
     s.FileBMPPathButton->click();

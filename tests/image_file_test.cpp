@@ -1,3 +1,5 @@
+#include "image_file.h"
+
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/stat.h>
@@ -5,7 +7,6 @@
 #include <cerrno>
 
 #include "file_io.h"
-#include "image_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -102,8 +103,11 @@ TEST(ReadRegularFile, RefusesWhatIsNotASmallRegularFile) {
   struct Case {
     std::string path;
     bool ok;
-  } cases[] = {{dir / "small", true},    {dir / "fifo", false}, {dir.path().string(), false},
-               {"/dev/zero", false},     {dir / "absent", false}};
+  } cases[] = {{dir / "small", true},
+               {dir / "fifo", false},
+               {dir.path().string(), false},
+               {"/dev/zero", false},
+               {dir / "absent", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     auto read = common::ReadRegularFile(c.path, 1024);

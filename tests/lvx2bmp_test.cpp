@@ -33,9 +33,9 @@ Picture Load(const std::string& path) {
   const std::string bytes = ReadAll(path);
   Picture p;
   int channels = 0;
-  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &p.w, &p.h,
-                                            &channels, 3);
+  unsigned char* px =
+      stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                            static_cast<int>(bytes.size()), &p.w, &p.h, &channels, 3);
   if (px) p.rgb.assign(px, px + 3 * p.w * p.h);
   stbi_image_free(px);
   return p;

@@ -14,9 +14,9 @@ struct ReaderCase {
   const char* name;
   std::string text;
   screen::ReadOutcome::Kind kind;
-  int line, character;       // fault position
-  std::vector<Byte> first;   // the first bytes handed on, in order
-  std::size_t count;         // how many bytes were handed on in all
+  int line, character;      // fault position
+  std::vector<Byte> first;  // the first bytes handed on, in order
+  std::size_t count;        // how many bytes were handed on in all
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
@@ -35,20 +35,52 @@ std::vector<ReaderCase> Cases() {
       {"sign", "+1", screen::ReadOutcome::kFault, 1, 1, {}, 0},
       {"dollar", "$1", screen::ReadOutcome::kFault, 1, 1, {}, 0},
       {"NUL byte", std::string("0\0", 2), screen::ReadOutcome::kFault, 1, 1, {}, 0},
-      {"high byte", "\xff" "0", screen::ReadOutcome::kFault, 1, 1, {}, 0},
-      {"third pair of second line", "00\r\n0000zz", screen::ReadOutcome::kFault, 2, 5,
-       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 3},
-      {"LF and lone CR are line breaks", "01\n02\r03", screen::ReadOutcome::kComplete, 0, 0,
-       {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}}, 3},
-      {"empty line keeps its band", "01\r\n\r\n03", screen::ReadOutcome::kComplete, 0, 0,
-       {{0, 0, 1}, {2, 0, 3}}, 2},
-      {"seventh line never read", "00\r\n00\r\n00\r\n00\r\n00\r\n00\r\nzz",
-       screen::ReadOutcome::kComplete, 0, 0, {}, 6},
+      {"high byte",
+       "\xff"
+       "0",
+       screen::ReadOutcome::kFault,
+       1,
+       1,
+       {},
+       0},
+      {"third pair of second line",
+       "00\r\n0000zz",
+       screen::ReadOutcome::kFault,
+       2,
+       5,
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+       3},
+      {"LF and lone CR are line breaks",
+       "01\n02\r03",
+       screen::ReadOutcome::kComplete,
+       0,
+       0,
+       {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}},
+       3},
+      {"empty line keeps its band",
+       "01\r\n\r\n03",
+       screen::ReadOutcome::kComplete,
+       0,
+       0,
+       {{0, 0, 1}, {2, 0, 3}},
+       2},
+      {"seventh line never read",
+       "00\r\n00\r\n00\r\n00\r\n00\r\n00\r\nzz",
+       screen::ReadOutcome::kComplete,
+       0,
+       0,
+       {},
+       6},
       {"single line break", "\r\n", screen::ReadOutcome::kComplete, 0, 0, {}, 0},
       {"blanks only is a fault, not empty", "  ", screen::ReadOutcome::kFault, 1, 1, {}, 0},
       {"empty", "", screen::ReadOutcome::kEmpty, 0, 0, {}, 0},
-      {"pairs beyond 144 are handed on", full300, screen::ReadOutcome::kComplete, 0, 0,
-       {{0, 0, 255}}, 150},
+      {"pairs beyond 144 are handed on",
+       full300,
+       screen::ReadOutcome::kComplete,
+       0,
+       0,
+       {{0, 0, 255}},
+       150},
       {"fault in pair 149", fault149, screen::ReadOutcome::kFault, 1, 297, {{0, 0, 255}}, 148},
   };
 }
@@ -69,14 +101,13 @@ TEST_P(ReaderTest, ReadsInOrderAndStopsAtFirstFault) {
   for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(seen[i], c.first[i]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReaderTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ReaderTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return n;
+});
 
 TEST(FaultMessage, IsTheProgramsOwnText) {
   screen::ReadOutcome fault{screen::ReadOutcome::kFault, 2, 5};

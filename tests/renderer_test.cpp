@@ -1,9 +1,10 @@
+#include "renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "geometry.h"
-#include "renderer.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) { return ReadAll(std::string(TEST_DATA_DIR) + "/" + name); }
+std::string Fixture(const std::string& name) {
+  return ReadAll(std::string(TEST_DATA_DIR) + "/" + name);
+}
 
 // One run of the program as far as its settings go: read at start, write at
 // close with the window at place.
@@ -57,8 +59,8 @@ TEST(Settings, ReadingRules) {
       {Fixture("case-and-hex.ini"), false, 255, 0xFF00, 3},
       {"[view]\nsize=-2\n", false, 7848280, 22577, 0},
       {"[view]\nsize=abc\n", false, 7848280, 22577, 1},
-      {"[basic]\nPosition=1\n[colors]\nback_color=16777216\nword_color=-1\n", true, 7848280,
-       22577, 1},
+      {"[basic]\nPosition=1\n[colors]\nback_color=16777216\nword_color=-1\n", true, 7848280, 22577,
+       1},
       {"[colors]\nback_color=16777215\nword_color=0\n", false, 16777215, 0, 1},
   };
   for (const auto& c : cases) {
@@ -131,8 +133,8 @@ TEST(VersionText, FromTheBuiltProgramAndNeverFromOtherFiles) {
   const std::string program = ReadAll(LVX2BMP_PATH);
   WriteAll(dir / "truncated", program.substr(0, 200));
   WriteAll(dir / "text", "hello");
-  const std::string noNote[] = {dir / "truncated", dir / "text", dir / "absent",
-                                dir.path().string(), "/bin/sh", "/dev/null"};
+  const std::string noNote[] = {dir / "truncated",   dir / "text", dir / "absent",
+                                dir.path().string(), "/bin/sh",    "/dev/null"};
   for (const auto& path : noNote) EXPECT_EQ(ReadFileVersionText(path), "") << path;
 }
 

@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "OUTPUT is PNG when its name ends in .png, otherwise an uncompressed BMP.\n";
 
 int UsageError(const std::string& why) {
-  std::fprintf(stderr, "lvx2bmp: %s\n%s", why.c_str(), kUsage);
+  std::fprintf(stderr, "lvx2bmp: %s (see lvx2bmp --help)\n", why.c_str());
   return 2;
 }
 
