@@ -23,6 +23,7 @@ const QRgb kWord = 0xFF315800;
 // Records what the windows asked and answers from scripted replies.
 struct FakeDialogs {
   QString fileToOpen, fileToSave, folder;
+  int opens = 0, saves = 0;
   std::optional<QColor> color;
   std::vector<QString> infos, errors;
   std::function<int(QDialog&)> onExec = [](QDialog&) { return int(QDialog::Rejected); };
@@ -30,9 +31,11 @@ struct FakeDialogs {
   DialogSeam Seam() {
     DialogSeam s;
     s.openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+      ++opens;
       return fileToOpen;
     };
     s.saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+      ++saves;
       return fileToSave;
     };
     s.chooseFolder = [this](QWidget*, const QString&) { return folder; };
@@ -307,7 +310,7 @@ TEST_F(FormsTest, UnsavableSettingsAreReportedOnceAndTheWindowStillCloses) {
   EXPECT_TRUE(fake.errors[0].contains("q_lvx.ini"));
 }
 
-TEST_F(FormsTest, CtrlXCutsInTheTextAreaAndExitsElsewhere) {
+TEST_F(FormsTest, MenuShortcutsWorkAndCtrlXCutsInTheTextArea) {
   auto form = Start();
   form->DataMemo->setPlainText("ABCD");
   form->DataMemo->setFocus();
@@ -317,10 +320,18 @@ TEST_F(FormsTest, CtrlXCutsInTheTextAreaAndExitsElsewhere) {
   EXPECT_TRUE(form->DataMemo->toPlainText().isEmpty());
   EXPECT_EQ(QApplication::clipboard()->text(), "ABCD");
 
+  // The other shortcuts reach the menu even from the text area.
   form->DataMemo->setPlainText("FF");
-  form->ViewButton->setFocus();
-  QTest::keyClick(form->ViewButton, Qt::Key_N, Qt::ControlModifier);  // clear
+  QTest::keyClick(form->DataMemo, Qt::Key_N, Qt::ControlModifier);  // clear
   EXPECT_TRUE(form->DataMemo->toPlainText().isEmpty());
+  QTest::keyClick(form->DataMemo, Qt::Key_O, Qt::ControlModifier);  // open
+  QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::AltModifier);      // save image
+  QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier);  // save text
+  EXPECT_EQ(fake.opens, 1);
+  EXPECT_EQ(fake.saves, 2);
+  EXPECT_TRUE(form->N6->shortcut().isEmpty());
+
+  form->ViewButton->setFocus();
   QTest::keyClick(form->ViewButton, Qt::Key_X, Qt::ControlModifier);
   EXPECT_FALSE(form->isVisible());
 }
