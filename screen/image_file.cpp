@@ -51,14 +51,16 @@ std::string EncodeBmp(const Raster& image) {
   Put32(out, 2835);
   Put32(out, 0);  // colours used
   Put32(out, 0);  // important colours
-  for (int y = image.height - 1; y >= 0; --y) {
+  out.resize(offset + imageBytes, '\0');  // padding bytes stay zero
+  char* dst = out.data() + offset;
+  for (int y = image.height - 1; y >= 0; --y, dst += rowBytes) {
     const Pixel* row = image.row(y);
+    char* p = dst;
     for (int x = 0; x < image.width; ++x) {
-      out.push_back(static_cast<char>(row[x] & 0xFF));          // blue
-      out.push_back(static_cast<char>((row[x] >> 8) & 0xFF));   // green
-      out.push_back(static_cast<char>((row[x] >> 16) & 0xFF));  // red
+      *p++ = static_cast<char>(row[x] & 0xFF);          // blue
+      *p++ = static_cast<char>((row[x] >> 8) & 0xFF);   // green
+      *p++ = static_cast<char>((row[x] >> 16) & 0xFF);  // red
     }
-    out.append(rowBytes - static_cast<std::uint32_t>(image.width) * 3, '\0');
   }
   return out;
 }
