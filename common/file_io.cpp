@@ -31,14 +31,14 @@ class Fd {
   int fd_;
 };
 
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
-
-}  // namespace
 
 ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   ReadResult result;

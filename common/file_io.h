@@ -16,6 +16,9 @@ struct ReadResult {
   bool exists = true;  // false when the file is simply not there
 };
 
+// The folder part of path: "." when it has none, "/" for a file in the root.
+std::string FolderOf(const std::string& path);
+
 // Reads a whole regular file of at most maxBytes. A FIFO, device or folder,
 // a larger file, or any I/O failure gives an error instead of blocking or
 // flooding the caller.

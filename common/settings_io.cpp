@@ -20,12 +20,6 @@ std::int32_t ReadColor(const IniStore& ini, const char* key, std::int32_t def) {
   return (value && *value >= 0 && *value <= kMaxColor) ? *value : def;
 }
 
-std::string FolderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Creates the folders leading to path, as mkdir -p would.
 void MakeParentFolders(const std::string& path) {
   std::string folder = FolderOf(path);

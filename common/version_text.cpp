@@ -120,11 +120,8 @@ std::string VersionFromNotes(const std::vector<unsigned char>& data, const Decod
 std::string ReadFileVersionText(const std::string& path) {
   ElfFile file(path);
   unsigned char ident[16];
-  if (!file.Read(0, sizeof ident, ident) || std::memcmp(ident,
-                                                        "\x7f"
-                                                        "ELF",
-                                                        4) != 0)
-    return {};
+  constexpr unsigned char kElfMagic[] = {0x7f, 'E', 'L', 'F'};
+  if (!file.Read(0, sizeof ident, ident) || std::memcmp(ident, kElfMagic, 4) != 0) return {};
   const bool is64 = ident[4] == 2;
   if ((ident[4] != 1 && !is64) || (ident[5] != 1 && ident[5] != 2)) return {};
   const Decoder d{ident[5] == 2};

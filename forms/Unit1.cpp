@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
@@ -13,6 +12,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "data_file.h"
 #include "dot_pattern.h"
 #include "file_io.h"
 #include "geometry.h"
@@ -30,33 +30,11 @@ const QString kImageFilter = QStringLiteral(u"windows ビットマップ (*.bmp)
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// A data file is single-byte text: one character per byte, every line end a
-// line break.
-QString DataFileText(const std::string& bytes) {
-  QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
-// The inverse: CR LF line ends, characters up to U+00FF as their byte, any
-// other character as UTF-8 so that nothing typed is lost.
-std::string DataFileBytes(const QString& text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()) + 64);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c == QLatin1Char('\n')) {
-      bytes += "\r\n";
-    } else if (c.unicode() <= 0xFF) {
-      bytes.push_back(static_cast<char>(c.unicode()));
-    } else {
-      const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-      bytes += text.mid(i, n).toStdString();
-      i += n - 1;
-    }
-  }
-  return bytes;
+// The error box of a file command: what failed, the file and the reason.
+void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
+                     const QString& name, const std::string& reason) {
+  dialogs.error(parent, "Q_LVX",
+                QStringLiteral("%1\n%2\n%3").arg(what, name, QString::fromStdString(reason)));
 }
 
 }  // namespace
@@ -85,11 +63,6 @@ TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam sea
   createComponents();
   createActions();
   FormCreate();
-}
-
-TMainForm::~TMainForm() {
-  // FormDestroy: the palette goes with the window.
-  PalletBitmap = screen::Raster();
 }
 
 void TMainForm::createComponents() {
@@ -282,23 +255,21 @@ void TMainForm::LVX1Click() {
   if (name.isEmpty()) return;
   const common::ReadResult read = common::ReadRegularFile(LocalPath(name), kMaxDataFileBytes);
   if (!read.error.empty()) {
-    dialogs.error(this, "Q_LVX",
-                  QStringLiteral(u"ファイルを開けませんでした。\n%1\n%2")
-                      .arg(name, QString::fromStdString(read.error)));
+    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name,
+                    read.error);
     return;
   }
-  DataMemo->setPlainText(DataFileText(read.bytes));
+  DataMemo->setPlainText(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
 }
 
 void TMainForm::S1Click() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
-  const std::string error =
-      common::WriteFileAtomically(LocalPath(name), DataFileBytes(DataMemo->toPlainText()));
+  const std::string error = common::WriteFileAtomically(
+      LocalPath(name), screen::TextToDataFile(DataMemo->toPlainText().toStdU16String()));
   if (!error.empty()) {
-    dialogs.error(this, "Q_LVX",
-                  QStringLiteral(u"ファイルを保存できませんでした。\n%1\n%2")
-                      .arg(name, QString::fromStdString(error)));
+    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
+                    error);
   }
 }
 
@@ -307,9 +278,7 @@ void TMainForm::SaveButtonClick() {
   if (name.isEmpty()) return;
   const std::string error = screen::SaveImageFile(LocalPath(name), Surface);
   if (!error.empty()) {
-    dialogs.error(this, "Q_LVX",
-                  QStringLiteral(u"画像を保存できませんでした。\n%1\n%2")
-                      .arg(name, QString::fromStdString(error)));
+    ReportFileError(dialogs, this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
   }
 }
 

@@ -32,7 +32,6 @@ class TMainForm : public QMainWindow {
   // version note gives the version text.
   TMainForm(QString settingsPath, QString versionSource, DialogSeam dialogs = DialogSeam::Real(),
             QWidget* parent = nullptr);
-  ~TMainForm() override;
 
   QLVXSetting Setting;
   screen::Raster PalletBitmap;

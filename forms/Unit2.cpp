@@ -5,12 +5,7 @@
 #include "ui_support.h"
 
 TVersionDialog::TVersionDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName("VersionDialog");
-  setWindowTitle(QStringLiteral(u"バージョン情報"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFont(PixelFont(kPGothic, 12));
-  setFixedSize(217, 108);
+  SetUpDialog(this, "VersionDialog", QStringLiteral(u"バージョン情報"), 217, 108);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
@@ -48,12 +43,3 @@ void TVersionDialog::FormShow() {
 }
 
 void TVersionDialog::OkButtonClick() { accept(); }
-
-void CentreOnParent(QWidget* dialog) {
-  const QWidget* parent = dialog->parentWidget();
-  if (parent == nullptr) return;
-  const QRect p = parent->frameGeometry();
-  const QRect d = dialog->frameGeometry();
-  dialog->move(std::max(0, p.left() + (p.width() - d.width()) / 2),
-               std::max(0, p.top() + (p.height() - d.height()) / 2));
-}

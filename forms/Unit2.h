@@ -27,6 +27,3 @@ class TVersionDialog : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
 };
-
-// Places dialog centred on its parent window, never above or left of 0.
-void CentreOnParent(QWidget* dialog);

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 
-#include "Unit2.h"
 #include "raster.h"
 #include "ui_support.h"
 
@@ -20,12 +19,7 @@ QString Swatch(int value) {
 
 TSettigDialog::TSettigDialog(QWidget* parent, const DialogSeam& dialogs)
     : QDialog(parent), dialogs_(dialogs) {
-  setObjectName("SettigDialog");
-  setWindowTitle(QStringLiteral(u"プログラム設定"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFont(PixelFont(kPGothic, 12));
-  setFixedSize(517, 262);
+  SetUpDialog(this, "SettigDialog", QStringLiteral(u"プログラム設定"), 517, 262);
 
   TreeMenu = new QTreeWidget(this);
   TreeMenu->setObjectName("TreeMenu");

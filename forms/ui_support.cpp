@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QString>
+#include <QWidget>
+#include <algorithm>
 
 void RegisterFontSubstitutions() {
   const QStringList proportional{"IPAPGothic", "Noto Sans CJK JP"};
@@ -12,11 +14,28 @@ void RegisterFontSubstitutions() {
   QFont::insertSubstitutions("MS Gothic", fixed);
 }
 
-QFont PixelFont(const char16_t* family, int pixels, bool bold) {
+QFont PixelFont(const char16_t* family, int pixels) {
   QFont font(QString::fromUtf16(family));
   font.setPixelSize(pixels);
-  font.setBold(bold);
   return font;
+}
+
+void SetUpDialog(QDialog* dialog, const char* name, const QString& caption, int width, int height) {
+  dialog->setObjectName(name);
+  dialog->setWindowTitle(caption);
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  dialog->setFont(PixelFont(kPGothic, 12));
+  dialog->setFixedSize(width, height);
+}
+
+void CentreOnParent(QWidget* dialog) {
+  const QWidget* parent = dialog->parentWidget();
+  if (parent == nullptr) return;
+  const QRect p = parent->frameGeometry();
+  const QRect d = dialog->frameGeometry();
+  dialog->move(std::max(0, p.left() + (p.width() - d.width()) / 2),
+               std::max(0, p.top() + (p.height() - d.height()) / 2));
 }
 
 QColor ColorOfValue(int value) {

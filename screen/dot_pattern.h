@@ -47,8 +47,9 @@ ReadOutcome ReadDotPattern(std::string_view text, OnByte&& onByte) {
   if (text.empty()) return {ReadOutcome::kEmpty};
   std::size_t pos = 0;
   for (int band = 0; band < kBands && pos < text.size(); ++band) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
+    // A plain scan: find_first_of with a set of two calls memchr once per byte.
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text.data() + pos);
     const std::size_t pairs = (end - pos) / 2;
     for (std::size_t k = 0; k < pairs; ++k) {

@@ -49,8 +49,8 @@ std::string EncodeBmp(const Raster& image) {
   Put32(out, imageBytes);
   Put32(out, 2835);  // 72 dpi, in pixels per metre
   Put32(out, 2835);
-  Put32(out, 0);  // colours used
-  Put32(out, 0);  // important colours
+  Put32(out, 0);                          // colours used
+  Put32(out, 0);                          // important colours
   out.resize(offset + imageBytes, '\0');  // padding bytes stay zero
   char* dst = out.data() + offset;
   for (int y = image.height - 1; y >= 0; --y, dst += rowBytes) {

@@ -35,18 +35,12 @@ ReadOutcome DrawDotPattern(std::string_view text, const Raster& pallet, ColorVal
 
 void StretchCopy(const Raster& src, Raster& dst) {
   if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
-  const bool wholeFactor = dst.width % src.width == 0 && dst.height % src.height == 0 &&
-                           dst.width / src.width == dst.height / src.height;
   // Each source row is enlarged once; the destination rows that share it are
   // plain copies of the first.
-  std::vector<int> sx;
-  if (!wholeFactor) {
-    sx.resize(static_cast<std::size_t>(dst.width));
-    for (int x = 0; x < dst.width; ++x) {
-      sx[x] = static_cast<int>(static_cast<long long>(x) * src.width / dst.width);
-    }
+  std::vector<int> sx(static_cast<std::size_t>(dst.width));
+  for (int x = 0; x < dst.width; ++x) {
+    sx[x] = static_cast<int>(static_cast<long long>(x) * src.width / dst.width);
   }
-  const int f = wholeFactor ? dst.width / src.width : 0;
   int previous = -1;
   for (int y = 0; y < dst.height; ++y) {
     const int syRow = static_cast<int>(static_cast<long long>(y) * src.height / dst.height);
@@ -56,11 +50,7 @@ void StretchCopy(const Raster& src, Raster& dst) {
       continue;
     }
     const Pixel* in = src.row(syRow);
-    if (wholeFactor) {
-      for (int x = 0; x < src.width; ++x) std::fill_n(out + x * f, f, in[x]);
-    } else {
-      for (int x = 0; x < dst.width; ++x) out[x] = in[sx[x]];
-    }
+    for (int x = 0; x < dst.width; ++x) out[x] = in[sx[x]];
     previous = syRow;
   }
 }
