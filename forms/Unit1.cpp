@@ -253,13 +253,18 @@ QString TMainForm::StartFolder(const std::string& folder) const {
 void TMainForm::LVX1Click() {
   const QString name = dialogs.openFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
+  OpenDataFile(name);
+}
+
+bool TMainForm::OpenDataFile(const QString& name) {
   const common::ReadResult read = common::ReadRegularFile(LocalPath(name), kMaxDataFileBytes);
   if (!read.error.empty()) {
     ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name,
                     read.error);
-    return;
+    return false;
   }
   DataMemo->setPlainText(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
+  return true;
 }
 
 void TMainForm::S1Click() {

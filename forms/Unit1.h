@@ -64,6 +64,10 @@ class TMainForm : public QMainWindow {
   void N6Click();
   void AboutClick();
 
+  // Loads a data file into the text area as the open command does, with the
+  // same checks and error box; false when it was refused.
+  bool OpenDataFile(const QString& name);
+
   void ViewSizeChange();
   void CreateBmpPallet();
   void DobleScreenClear();

@@ -1,0 +1,77 @@
+// The way back: a picture file turned into the dots of the 144 x 48 screen and
+// into dot-pattern text. The window's import dialog and img2lvx share it, so
+// both give the same dots for the same file and choices.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace screen {
+
+// Pictures larger than this many pixels (by their header) are refused before
+// anything is decoded.
+inline constexpr long long kMaxPicturePixels = 50'000'000;
+
+// A decoded picture as luminance, 0 (black) to 255 (white), transparency
+// already composited over white. Rows top to bottom, no padding.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> luma;
+};
+
+struct DecodeResult {
+  Picture picture;
+  std::string error;  // empty on success, else a one-line reason
+};
+
+// Decodes PNG, BMP, GIF (first frame), JPEG, PNM and TGA from bytes. Anything
+// else, a broken or truncated file, or one over kMaxPicturePixels, gives an
+// error and an empty picture.
+DecodeResult DecodePicture(std::string_view bytes);
+
+enum class Placement { kFit, kFill, kCrop };
+
+struct PlaceOptions {
+  Placement placement = Placement::kFit;
+  int cropX = 0;  // kCrop only: the picture pixel at the screen's top left
+  int cropY = 0;
+};
+
+// The screen as grey levels, 144 x 48, row-major; where the picture does not
+// reach (fit's margins, a crop past the edge) the level is white.
+using GreyScreen = std::array<std::uint8_t, 144 * 48>;
+
+// Places picture on the screen: kFit scales it to fit keeping its aspect,
+// centred, by area averaging; kFill covers the screen, cropped centred; kCrop
+// takes it 1:1 from (cropX, cropY). A picture of exactly 144k x 48k is sampled
+// dot for dot whatever the placement other than kCrop.
+GreyScreen PlacePicture(const Picture& picture, const PlaceOptions& options);
+
+enum class Dither { kNone, kFloydSteinberg, kOrdered };
+
+struct DotOptions {
+  int threshold = 128;         // a level below this is dark; 0..255
+  bool autoThreshold = false;  // Otsu's threshold of the placed screen instead
+  Dither dither = Dither::kNone;
+  bool invert = false;  // light becomes the dot
+};
+
+// The screen's dots: one byte per column and band, as dot-pattern text holds
+// them; bytes[band * 144 + column], bit j is dot row 8 * band + j.
+using DotScreen = std::array<std::uint8_t, 6 * 144>;
+
+// Dots from grey levels: dark is a dot unless options.invert. Deterministic.
+DotScreen ToDots(const GreyScreen& grey, const DotOptions& options);
+
+// Otsu's threshold of the levels (the value ToDots uses for autoThreshold).
+int OtsuThreshold(const GreyScreen& grey);
+
+// The whole screen as dot-pattern text: 6 lines of 288 upper-case hexadecimal
+// characters, each ended by CR LF.
+std::string DotsToText(const DotScreen& dots);
+
+}  // namespace screen
