@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace screen {
 // Pictures larger than this many pixels (by their header) are refused before
 // anything is decoded.
 inline constexpr long long kMaxPicturePixels = 50'000'000;
+
+// Picture files larger than this are refused unread.
+inline constexpr std::size_t kMaxPictureFileBytes = 64 * 1024 * 1024;
 
 // A decoded picture as luminance, 0 (black) to 255 (white), transparency
 // already composited over white. Rows top to bottom, no padding.
