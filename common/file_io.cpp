@@ -40,6 +40,60 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+namespace {
+
+std::string TooLarge(std::size_t maxBytes) {
+  return "the file is too large (over " + std::to_string(maxBytes) + " bytes)";
+}
+
+// Reads fd to its end into result.bytes. A regular file's size is known, so
+// the buffer is made that size once and never grows unless the file grows
+// while it is read; other sources grow it as data comes.
+void ReadToEnd(int fd, const struct stat& st, std::size_t maxBytes, ReadResult& result) {
+  std::string bytes;
+  if (S_ISREG(st.st_mode)) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    const off_t left = st.st_size - (at > 0 ? at : 0);
+    if (left > 0 && static_cast<unsigned long long>(left) > maxBytes) {
+      result.error = TooLarge(maxBytes);
+      return;
+    }
+    bytes.resize(left > 0 ? static_cast<std::size_t>(left) : 0);
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = Reason(errno);
+      return;
+    }
+    if (n == 0) break;  // the file shrank
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  // Whatever comes beyond the known size (a growing file, a pipe) is added
+  // in chunks, still within the cap.
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.error = Reason(errno);
+      return;
+    }
+    if (n == 0) break;
+    if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
+      result.error = TooLarge(maxBytes);
+      return;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  result.bytes = std::move(bytes);
+}
+
+}  // namespace
+
 ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   ReadResult result;
   // O_NONBLOCK keeps open() of a FIFO from waiting for a writer; the type
@@ -63,35 +117,30 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     result.error = "it is not a regular file";
     return result;
   }
-  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    result.error = "the file is too large (over " + std::to_string(maxBytes) + " bytes)";
+  ReadToEnd(fd.get(), st, maxBytes, result);
+  return result;
+}
+
+ReadResult ReadInputFile(const std::string& path, std::size_t maxBytes) {
+  ReadResult result;
+  const bool standardInput = path == "-";
+  Fd fd(standardInput ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  const int in = standardInput ? STDIN_FILENO : fd.get();
+  if (in < 0) {
+    result.exists = errno != ENOENT;
+    result.error = Reason(errno);
     return result;
   }
-  std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  // The file may grow while we read; read one byte past the expected end to
-  // notice and still respect the cap.
-  for (;;) {
-    if (done == bytes.size()) {
-      if (bytes.size() >= maxBytes + 1) break;
-      bytes.resize(std::min<std::size_t>(maxBytes + 1, bytes.size() + 4096));
-    }
-    ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result.error = Reason(errno);
-      return result;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  if (done > maxBytes) {
-    result.error = "the file is too large (over " + std::to_string(maxBytes) + " bytes)";
+  struct stat st {};
+  if (::fstat(in, &st) != 0) {
+    result.error = Reason(errno);
     return result;
   }
-  bytes.resize(done);
-  result.bytes = std::move(bytes);
+  if (S_ISDIR(st.st_mode)) {
+    result.error = "it is a folder, not a file";
+    return result;
+  }
+  ReadToEnd(in, st, maxBytes, result);
   return result;
 }
 

@@ -21,8 +21,15 @@ std::string FolderOf(const std::string& path);
 
 // Reads a whole regular file of at most maxBytes. A FIFO, device or folder,
 // a larger file, or any I/O failure gives an error instead of blocking or
-// flooding the caller.
+// flooding the caller. The content costs its size once in memory.
 ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+// Reads all of path, or of standard input when path is "-", for the
+// command-line filters: a regular file, a pipe, a FIFO, <(...) or a device,
+// anything readable that is not a folder. It waits for a FIFO's writer as
+// cat(1) does. More than maxBytes is an error: the cap, not the file type,
+// guards against endless sources such as /dev/zero.
+ReadResult ReadInputFile(const std::string& path, std::size_t maxBytes);
 
 // The write(2) the atomic writer uses; tests pass their own to make a short or
 // failed write happen for real.
