@@ -1,0 +1,142 @@
+#include "dot_edit.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "dot_pattern.h"
+
+namespace screen {
+namespace {
+
+struct Line {
+  std::size_t start = 0;
+  std::size_t end = 0;  // the line break, or the end of the text
+};
+
+// The lines the reader draws, found by the reader's own rules.
+std::vector<Line> DrawnLines(std::string_view text) {
+  std::vector<Line> lines;
+  std::size_t pos = 0;
+  while (static_cast<int>(lines.size()) < kBands && pos < text.size()) {
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    lines.push_back({pos, end});
+    if (end == text.size()) break;
+    pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+std::string_view FirstLineBreak(std::string_view text) {
+  const std::size_t at = text.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\n";
+  if (text[at] == '\r')
+    return text.substr(at, at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
+  return "\n";
+}
+
+void AppendHex(std::string& out, std::uint8_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out.push_back(kDigits[value >> 4]);
+  out.push_back(kDigits[value & 0xF]);
+}
+
+std::uint8_t PairValue(std::string_view text, std::size_t at) {
+  return static_cast<std::uint8_t>(detail::HexValue(text[at]) << 4 |
+                                   detail::HexValue(text[at + 1]));
+}
+
+}  // namespace
+
+std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange> changes) {
+  const std::vector<Line> lines = DrawnLines(text);
+  auto pairsOf = [&](int band) -> std::size_t {
+    return band < static_cast<int>(lines.size()) ? (lines[band].end - lines[band].start) / 2 : 0;
+  };
+
+  // The screen's bytes before and after, as far as the text draws them.
+  std::array<std::array<std::uint8_t, kScreenColumns>, kBands> before{}, after{};
+  for (int band = 0; band < static_cast<int>(lines.size()); ++band) {
+    const std::size_t pairs = std::min<std::size_t>(pairsOf(band), kScreenColumns);
+    for (std::size_t k = 0; k < pairs; ++k) {
+      before[band][k] = PairValue(text, lines[band].start + 2 * k);
+    }
+  }
+  after = before;
+  for (const DotChange& change : changes) {
+    if (change.x < 0 || change.x >= kScreenColumns || change.y < 0 || change.y >= kScreenRows) {
+      continue;
+    }
+    std::uint8_t& byte = after[change.y / 8][change.x];
+    const auto bit = static_cast<std::uint8_t>(1u << (change.y % 8));
+    switch (change.kind) {
+      case DotChange::kOn:
+        byte |= bit;
+        break;
+      case DotChange::kOff:
+        byte &= static_cast<std::uint8_t>(~bit);
+        break;
+      case DotChange::kToggle:
+        byte ^= bit;
+        break;
+    }
+  }
+
+  std::vector<TextEdit> edits;
+  const int present = static_cast<int>(lines.size());
+  std::string tails[kBands];  // the pairs that lengthen a line or make a new one
+  int lastNewBand = -1;
+  for (int band = 0; band < kBands; ++band) {
+    const std::size_t pairs = pairsOf(band);
+    int last = -1;  // the last column that differs
+    for (int k = 0; k < kScreenColumns; ++k) {
+      if (after[band][k] != before[band][k]) last = k;
+    }
+    for (int k = 0; k <= last && k < static_cast<int>(pairs); ++k) {
+      if (after[band][k] == before[band][k]) continue;
+      TextEdit edit{lines[band].start + 2 * k, 2, {}};
+      AppendHex(edit.text, after[band][k]);
+      edits.push_back(std::move(edit));
+    }
+    for (int k = static_cast<int>(pairs); k <= last; ++k) AppendHex(tails[band], after[band][k]);
+    if (tails[band].empty()) continue;
+    if (band < present) {
+      const std::size_t padFrom = lines[band].start + 2 * pairs;
+      edits.push_back({padFrom, lines[band].end - padFrom, tails[band]});
+    } else {
+      lastNewBand = band;
+    }
+  }
+
+  if (lastNewBand >= 0) {
+    const std::string_view lineBreak = FirstLineBreak(text);
+    const bool endsWithBreak = !text.empty() && (text.back() == '\r' || text.back() == '\n');
+    TextEdit added{text.size(), 0, {}};
+    if (present > 0 && !endsWithBreak) added.text += lineBreak;
+    for (int band = present; band <= lastNewBand; ++band) {
+      added.text += tails[band];
+      if (band < lastNewBand) added.text += lineBreak;
+    }
+    edits.push_back(std::move(added));
+  }
+  return edits;
+}
+
+std::size_t PositionAfterEdits(std::size_t position, std::span<const TextEdit> edits) {
+  std::ptrdiff_t shift = 0;
+  for (const TextEdit& edit : edits) {
+    if (edit.at >= position) break;
+    if (edit.at + edit.length <= position) {
+      shift +=
+          static_cast<std::ptrdiff_t>(edit.text.size()) - static_cast<std::ptrdiff_t>(edit.length);
+    } else {
+      // Inside the replaced span: the same offset into the new text, or its end.
+      return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edit.at) + shift) +
+             std::min(position - edit.at, edit.text.size());
+    }
+  }
+  return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(position) + shift);
+}
+
+}  // namespace screen
