@@ -1,5 +1,7 @@
 #include "data_file.h"
 
+#include <string>
+
 namespace screen {
 namespace {
 
@@ -22,6 +24,28 @@ bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
+std::string DataFileSizeRefusal(std::uintmax_t size) {
+  if (size <= kMaxDataFileBytes) return {};
+  return "ファイルが大きすぎます（" + std::to_string(size) + " バイト。" +
+         std::to_string(kMaxDataFileBytes) + " バイトまで）";
+}
+
+std::string DataFileRefusal(std::string_view bytes) {
+  if (std::string refusal = DataFileSizeRefusal(bytes.size()); !refusal.empty()) return refusal;
+  std::size_t line = 1, length = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++line;
+      length = 0;
+    } else if (++length > kMaxDataLineLength) {
+      return std::to_string(line) + " 行目が長すぎます（" + std::to_string(kMaxDataLineLength) +
+             " 文字まで）";
+    }
+  }
+  return {};
+}
+
 std::u16string DataFileToText(std::string_view bytes) {
   std::u16string text;
   text.reserve(bytes.size());
@@ -42,7 +66,7 @@ std::string TextToDataFile(std::u16string_view text) {
   bytes.reserve(text.size() + 64);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t u = text[i];
-    if (u == u'\n') {
+    if (u == u'\n' || u == u'\u2029') {
       bytes += "\r\n";
     } else if (u <= 0xFF) {
       bytes.push_back(static_cast<char>(u));

@@ -1,17 +1,32 @@
 // A dot-pattern file as the text area holds it, and back.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace screen {
+
+// The largest data file the window takes: a full screen is under 2 KB, and a
+// text area holding much more stops answering while it lays the text out.
+inline constexpr std::size_t kMaxDataFileBytes = 1024 * 1024;
+// The longest line, without its line end, that the window takes.
+inline constexpr std::size_t kMaxDataLineLength = 65536;
+
+// Why bytes are refused as a data file (UTF-8, one line), or the empty text
+// when they are within both limits above.
+std::string DataFileRefusal(std::string_view bytes);
+// The same for a file of size bytes whose content was not read.
+std::string DataFileSizeRefusal(std::uintmax_t size);
 
 // A file is single-byte text: each byte becomes the character of the same
 // value (U+0000..U+00FF), and every line end (CR LF, a lone CR or LF) becomes
 // one LF.
 std::u16string DataFileToText(std::string_view bytes);
 
-// The inverse: LF becomes CR LF and characters up to U+00FF their byte, so a
+// The inverse: a line break (LF, or U+2029 where a text document separates
+// its paragraphs) becomes CR LF and characters up to U+00FF their byte, so a
 // file opened and saved again keeps its bytes. Any other character is written
 // as UTF-8 (a lone surrogate as U+FFFD) so that nothing typed is lost.
 std::string TextToDataFile(std::u16string_view text);
