@@ -143,6 +143,8 @@ bool IniStore::ReadBool(std::string_view section, std::string_view key, bool def
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+bool IniStore::HasSection(std::string_view section) const { return FindSection(section); }
+
 void IniStore::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::string cleanSection = OneLine(section);
   const std::string cleanKey = OneLine(key);

@@ -30,6 +30,8 @@ class IniStore {
                          const std::string& def) const;
   std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  // Whether the store holds a section of that name (letter case aside).
+  bool HasSection(std::string_view section) const;
 
   // Writes replace the key's line where it stands or append it to its
   // section; a missing section is added at the end. CR and LF are dropped

@@ -1,0 +1,35 @@
+// The picture import dialog's last choices, kept in the settings file in a
+// section of their own ("import") so that they never disturb the others.
+#pragma once
+
+#include <cstdint>
+
+#include "ini_store.h"
+
+namespace common {
+
+struct ImportChoices {
+  enum Placement { kFit, kFill, kCrop };
+  enum Dither { kNone, kFloydSteinberg, kOrdered };
+
+  Placement placement = kFit;
+  std::int32_t cropX = 0;  // kCrop: the picture pixel at the screen's top left
+  std::int32_t cropY = 0;
+  std::int32_t threshold = 128;  // 0..255; kept while autoThreshold is on
+  bool autoThreshold = false;
+  Dither dither = kNone;
+  bool invert = false;
+
+  bool operator==(const ImportChoices&) const = default;
+};
+
+// The stored choices; a missing or unreadable value reads as its default,
+// the threshold is clamped to 0..255 and crop offsets to 0 and above.
+ImportChoices ReadImportChoices(const IniStore& ini);
+
+// Writes the choices only when they differ from the defaults or the section is
+// already there, so that a run which never changed them leaves the file as it
+// would be without them.
+void WriteImportChoices(IniStore& ini, const ImportChoices& choices);
+
+}  // namespace common

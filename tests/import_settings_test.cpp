@@ -1,0 +1,62 @@
+#include "import_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::ImportChoices;
+
+TEST(ImportChoices, ReadingRules) {
+  ImportChoices cropped;
+  cropped.placement = ImportChoices::kCrop;
+  cropped.cropX = 10;
+  cropped.cropY = 20;
+  ImportChoices dithered;
+  dithered.threshold = 255;
+  dithered.autoThreshold = true;
+  dithered.dither = ImportChoices::kOrdered;
+  dithered.invert = true;
+  ImportChoices clamped;
+  clamped.threshold = 0;
+  clamped.placement = ImportChoices::kFill;
+  struct Case {
+    const char* text;
+    ImportChoices expected;
+  } cases[] = {
+      {"", {}},
+      {"[import]\nplacement=crop\ncrop_x=10\ncrop_y=$14\n", cropped},
+      {"[IMPORT]\nthreshold=300\nauto_threshold=1\ndither=Ordered\ninvert=1\n", dithered},
+      {"[import]\nthreshold=-5\nplacement=FILL\ncrop_x=-3\n", clamped},
+      {"[import]\nplacement=stretch\ndither=floyd\nthreshold=dark\ninvert=yes\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    common::IniStore ini;
+    ini.Load(c.text);
+    EXPECT_EQ(common::ReadImportChoices(ini), c.expected);
+  }
+}
+
+TEST(ImportChoices, WrittenOnlyOnceTheyDifferFromTheDefaults) {
+  common::IniStore ini;
+  ini.Load("[view]\nsize=1\n");
+  common::WriteImportChoices(ini, {});
+  EXPECT_EQ(ini.Serialize(), "[view]\r\nsize=1\r\n\r\n");
+
+  ImportChoices changed;
+  changed.dither = ImportChoices::kFloydSteinberg;
+  changed.cropY = 7;
+  common::WriteImportChoices(ini, changed);
+  EXPECT_EQ(ini.Serialize(),
+            "[view]\r\nsize=1\r\n\r\n"
+            "[import]\r\nplacement=fit\r\ncrop_x=0\r\ncrop_y=7\r\nthreshold=128\r\n"
+            "auto_threshold=0\r\ndither=fs\r\ninvert=0\r\n\r\n");
+  EXPECT_EQ(common::ReadImportChoices(ini), changed);
+
+  // Back at the defaults, the section already there is brought up to date.
+  common::WriteImportChoices(ini, {});
+  EXPECT_EQ(common::ReadImportChoices(ini), ImportChoices());
+  EXPECT_NE(ini.Serialize().find("dither=none\r\n"), std::string::npos);
+}
+
+}  // namespace
