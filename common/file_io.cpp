@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace common {
@@ -144,26 +146,91 @@ ReadResult ReadInputFile(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes, WriteFn writeFn) {
-  if (writeFn == nullptr) writeFn = &::write;
-  if (path.empty()) return "no file name";
-  std::string temp = path + ".XXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
-    return "cannot create a file in " + FolderOf(path) + ": " + Reason(errno);
+namespace {
+
+// Why an existing target that is not a regular file is left alone: renaming
+// over a device, a FIFO or a socket would put a plain file in its place.
+std::string NotAFileReason(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+  if (S_ISFIFO(mode)) return "it is a FIFO (named pipe), not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  return "it is not a regular file";
+}
+
+// The file a chain of symbolic links ends at, so that a save through a link
+// replaces the file it points to and the link stays. A link to a missing
+// file gives that file's path: the save creates it.
+bool ResolveLinks(std::string& path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n < 0) return true;  // not a link (or not there): path is the target
+    if (target[0] == '/') {
+      path.assign(target, static_cast<std::size_t>(n));
+    } else {
+      path = FolderOf(path) + "/" + std::string(target, static_cast<std::size_t>(n));
+    }
   }
+  return false;
+}
+
+bool SyncFolder(const std::string& folder) {
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+}  // namespace
+
+AtomicWriteBatch::AtomicWriteBatch(WriteFn writeFn) : writeFn_(writeFn ? writeFn : &::write) {}
+
+AtomicWriteBatch::~AtomicWriteBatch() { Discard(); }
+
+void AtomicWriteBatch::Discard() {
+  for (Pending& p : pending_) {
+    if (p.fd >= 0) ::close(p.fd);
+    ::unlink(p.temp.c_str());
+  }
+  pending_.clear();
+}
+
+std::string AtomicWriteBatch::Add(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return "no file name";
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return Reason(errno);
+  if (exists && !S_ISREG(st.st_mode)) return NotAFileReason(st.st_mode);
+  std::string target = path;
+  if (!ResolveLinks(target)) return Reason(ELOOP);
+
+  // A short fixed name fits the file-name limit whatever the target's name.
+  const std::string folder = FolderOf(target);
+  std::string temp = folder + "/.q_lvx-XXXXXX";
+  const int raw = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (raw < 0) return "cannot create a file in " + folder + ": " + Reason(errno);
+  Fd fd(raw);
   auto fail = [&](const std::string& why) {
     ::unlink(temp.c_str());
     return why;
   };
-  // mkostemp creates 0600; a saved file should get the usual umask-based mode.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd.get(), 0666 & ~mask);
+  if (exists) {
+    // The new file takes the old one's place, so it takes its owner (where
+    // we may give it: as root) and its permission bits. fchown first, as it
+    // may clear set-id bits.
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+      (void)::fchown(fd.get(), st.st_uid, st.st_gid);
+    }
+    ::fchmod(fd.get(), st.st_mode & 07777);
+  } else {
+    // mkostemp creates 0600; a new file gets the usual umask-based mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd.get(), 0666 & ~mask);
+  }
 
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = writeFn(fd.get(), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = writeFn_(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail("write failed: " + Reason(errno));
     // A full disk may accept part of the data without an error, and then
@@ -171,10 +238,69 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
     if (n == 0) return fail("write failed: the disk is full");
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd.get()) != 0) return fail("write failed: " + Reason(errno));
-  if (::close(fd.release()) != 0) return fail("write failed: " + Reason(errno));
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(Reason(errno));
+  // Only the newest file keeps its descriptor: a batch of one is flushed by
+  // its own fsync, a longer one by a single syncfs, and thousands of open
+  // files would run into the descriptor limit.
+  if (!pending_.empty() && pending_.back().fd >= 0) {
+    Pending& last = pending_.back();
+    const int closed = ::close(last.fd);
+    last.fd = -1;
+    if (closed != 0) last.error = "write failed: " + Reason(errno);
+  }
+  pending_.push_back({path, target, std::move(temp), fd.release(), {}});
   return {};
+}
+
+std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
+  std::vector<Failure> failures;
+  // The data of every temporary is on disk before any rename: after a crash
+  // each target holds either its old or its complete new content.
+  std::string flushError;
+  if (pending_.size() == 1 && pending_[0].fd >= 0) {
+    if (::fsync(pending_[0].fd) != 0) flushError = Reason(errno);
+  } else if (!pending_.empty()) {
+    std::vector<dev_t> done;
+    for (const Pending& p : pending_) {
+      struct stat st {};
+      Fd folder(::open(FolderOf(p.temp).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (folder.get() < 0 || ::fstat(folder.get(), &st) != 0) continue;
+      if (std::find(done.begin(), done.end(), st.st_dev) != done.end()) continue;
+      done.push_back(st.st_dev);
+      if (::syncfs(folder.get()) != 0) flushError = Reason(errno);
+    }
+  }
+  std::vector<std::string> folders;
+  for (Pending& p : pending_) {
+    if (p.fd >= 0 && ::close(p.fd) != 0 && p.error.empty())
+      p.error = "write failed: " + Reason(errno);
+    p.fd = -1;
+    if (p.error.empty() && !flushError.empty()) p.error = "write failed: " + flushError;
+    if (p.error.empty() && ::rename(p.temp.c_str(), p.target.c_str()) != 0) p.error = Reason(errno);
+    if (!p.error.empty()) {
+      ::unlink(p.temp.c_str());
+      failures.push_back({p.path, p.error});
+      continue;
+    }
+    const std::string folder = FolderOf(p.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  pending_.clear();
+  // The renames themselves are durable only once their folders are.
+  for (const std::string& folder : folders) {
+    if (!SyncFolder(folder)) {
+      failures.push_back({folder, "the folder could not be synced: " + Reason(errno)});
+    }
+  }
+  return failures;
+}
+
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes, WriteFn writeFn) {
+  AtomicWriteBatch batch(writeFn);
+  std::string error = batch.Add(path, bytes);
+  if (!error.empty()) return error;
+  const auto failures = batch.Commit();
+  return failures.empty() ? std::string() : failures.front().reason;
 }
 
 }  // namespace common

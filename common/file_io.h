@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -36,11 +37,53 @@ ReadResult ReadInputFile(const std::string& path, std::size_t maxBytes);
 using WriteFn = ssize_t (*)(int fd, const void* buf, std::size_t count);
 
 // Replaces path with bytes so that the old file stays until a complete new one
-// is in place: a temporary file in the same folder is written in full, flushed
-// and renamed over the target. Returns the empty text on success, otherwise a
-// one-line reason; on failure the temporary file is gone and the old file is
-// untouched.
+// is in place: a temporary file in the target's folder is written in full,
+// flushed, renamed over the target, and the folder is synced. A symbolic link
+// stays and the file it points to is replaced; an existing file's permission
+// bits (and owner, where the process may set it) are kept; an existing target
+// that is not a regular file (folder, device, FIFO, socket) is refused and
+// left alone. Returns the empty text on success, otherwise a one-line reason;
+// on failure no temporary file is left and the old file is untouched.
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 WriteFn writeFn = nullptr);
+
+// Several files replaced as WriteFileAtomically does each, with one flush of
+// the disk for all of them instead of one per file: Add writes a temporary
+// beside each target, Commit flushes them together, renames each over its
+// target and syncs the folders. Temporaries not committed are removed when
+// the batch goes.
+class AtomicWriteBatch {
+ public:
+  struct Failure {
+    std::string path;  // as given to Add, or a folder that could not be synced
+    std::string reason;
+  };
+
+  explicit AtomicWriteBatch(WriteFn writeFn = nullptr);
+  ~AtomicWriteBatch();
+  AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+  AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+  // Checks path and writes its temporary; the target is not touched yet.
+  // Returns the empty text, or the reason (and nothing is pending for path).
+  std::string Add(const std::string& path, std::string_view bytes);
+
+  // Puts every added file in place; returns one entry per file that failed
+  // (its old file untouched, its temporary gone). The batch is empty after.
+  std::vector<Failure> Commit();
+
+ private:
+  struct Pending {
+    std::string path;    // as given
+    std::string target;  // after symbolic links
+    std::string temp;
+    int fd;  // open only for the newest file
+    std::string error;
+  };
+  void Discard();
+
+  WriteFn writeFn_;
+  std::vector<Pending> pending_;
+};
 
 }  // namespace common
