@@ -10,6 +10,27 @@ namespace {
 // Where page buttons would be: MenuTitle covers it, and the pages start below.
 constexpr int kPageTop = 24;
 
+// The largest bold fixed-pitch font in which "AB" fits whole into box. The
+// 107-pixel raster face the preview was drawn for is rarely installed, and an
+// outline face that tall would cut the B off.
+QFont PreviewFont(const QSize& box) {
+  QFont font;
+  font.setFamilies({"Terminal", "DejaVu Sans Mono", "Liberation Mono", "Monospace"});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setBold(true);
+  for (int pixels = box.height(); pixels > 1; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.boundingRect(QStringLiteral("AB"));
+    if (metrics.horizontalAdvance(QStringLiteral("AB")) <= box.width() &&
+        ink.right() < box.width() && metrics.height() <= box.height()) {
+      break;
+    }
+  }
+  return font;
+}
+
 QString Swatch(int value) {
   return QStringLiteral("QLineEdit { background-color: %1; border: none; }")
       .arg(ColorOfValue(value).name());
@@ -49,8 +70,15 @@ TSettigDialog::TSettigDialog(QWidget* parent, const DialogSeam& dialogs)
   MenuTitle->setObjectName("MenuTitle");
   MenuTitle->setGeometry(144, 8, 369, 23);
   MenuTitle->setFrameStyle(QFrame::Box | QFrame::Plain);
+  // Dark text on the white bar whatever the style's own colours are.
+  QPalette bar = MenuTitle->palette();
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    bar.setColor(group, QPalette::Window, Qt::white);
+    bar.setColor(group, QPalette::WindowText, Qt::black);
+  }
+  MenuTitle->setPalette(bar);
   MenuTitle->setAutoFillBackground(true);
-  MenuTitle->setStyleSheet("QLabel { background-color: white; color: black; }");
   MenuTitle->setFont(PixelFont(kPGothic, 16));
   MenuTitle->raise();
 
@@ -98,13 +126,7 @@ void TSettigDialog::createViewPage() {
   ColorWordLabel = new QLabel("AB", SetingColorGroupBox);
   ColorWordLabel->setObjectName("ColorWordLabel");
   ColorWordLabel->setGeometry(16, 24, 97, 89);
-  QFont terminal;
-  // Terminal is rarely installed here; a bold fixed-pitch face stands in.
-  terminal.setFamilies({"Terminal", "DejaVu Sans Mono", "Monospace"});
-  terminal.setStyleHint(QFont::TypeWriter);
-  terminal.setPixelSize(107);
-  terminal.setBold(true);
-  ColorWordLabel->setFont(terminal);
+  ColorWordLabel->setFont(PreviewFont(ColorWordLabel->size()));
   ColorWordLabel->setAttribute(Qt::WA_TranslucentBackground);
 
   auto label = [this](const char* name, const char16_t* text, int x, int y) {

@@ -2,17 +2,46 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 
+// Qt gives every typed name without an extension the default one, so a file
+// named so could not be opened by typing its name. To open, a typed name that
+// is an existing file is taken as it is; the default extension is added only
+// to names that are not there.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* parent, const QString& startDir, const QString& filter,
+             const QString& defaultSuffix)
+      : QFileDialog(parent, QString(), startDir, filter), suffix_(defaultSuffix) {
+    setDefaultSuffix(suffix_);
+  }
+
+  void accept() override {
+    if (acceptMode() == AcceptOpen && !suffix_.isEmpty()) {
+      setDefaultSuffix(QString());
+      const QStringList typed = selectedFiles();
+      const bool exist = !typed.isEmpty() &&
+                         std::all_of(typed.begin(), typed.end(),
+                                     [](const QString& name) { return QFileInfo(name).isFile(); });
+      if (!exist) setDefaultSuffix(suffix_);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QString suffix_;
+};
+
 QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& startDir,
                       const QString& filter, const QString& defaultSuffix) {
-  QFileDialog dialog(parent, QString(), startDir, filter);
+  FileDialog dialog(parent, startDir, filter, defaultSuffix);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(defaultSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }

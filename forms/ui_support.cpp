@@ -32,10 +32,47 @@ void SetUpDialog(QDialog* dialog, const char* name, const QString& caption, int 
 void CentreOnParent(QWidget* dialog) {
   const QWidget* parent = dialog->parentWidget();
   if (parent == nullptr) return;
+  parent = parent->window();
   const QRect p = parent->frameGeometry();
-  const QRect d = dialog->frameGeometry();
-  dialog->move(std::max(0, p.left() + (p.width() - d.width()) / 2),
-               std::max(0, p.top() + (p.height() - d.height()) / 2));
+  // A dialog that is not yet on the screen has no frame; the window manager
+  // will give it the same borders and title bar as its parent.
+  const bool framed = dialog->frameGeometry() != dialog->geometry();
+  const QMargins border =
+      framed ? QMargins()
+             : QMargins(parent->geometry().left() - p.left(), parent->geometry().top() - p.top(),
+                        p.right() - parent->geometry().right(),
+                        p.bottom() - parent->geometry().bottom());
+  const QRect d = dialog->frameGeometry().marginsAdded(border);
+  const QPoint corner(std::max(0, p.left() + (p.width() - d.width()) / 2),
+                      std::max(0, p.top() + (p.height() - d.height()) / 2));
+  if (framed) {
+    dialog->move(corner);
+  } else {
+    // The client area goes where it will sit inside the frame to come.
+    dialog->setGeometry(QRect(corner + QPoint(border.left(), border.top()), dialog->size()));
+  }
+}
+
+QPoint PlaceOnScreens(const QRect& frame, const QList<QRect>& screens) {
+  const QRect titleBar(frame.topLeft(), QSize(frame.width(), kTitleBarHeight));
+  if (screens.isEmpty()) return frame.topLeft();
+  for (const QRect& screen : screens) {
+    if (screen.intersects(titleBar)) return frame.topLeft();
+  }
+  // Nearest by the distance from the title bar's centre to the screen.
+  auto distance = [&titleBar](const QRect& screen) {
+    const QPoint c = titleBar.center();
+    const qint64 dx = std::max({screen.left() - c.x(), 0, c.x() - screen.right()});
+    const qint64 dy = std::max({screen.top() - c.y(), 0, c.y() - screen.bottom()});
+    return dx * dx + dy * dy;
+  };
+  const QRect nearest = *std::min_element(
+      screens.begin(), screens.end(),
+      [&distance](const QRect& a, const QRect& b) { return distance(a) < distance(b); });
+  // Where the window is larger than the screen its top left stays visible.
+  auto clamp = [](int at, int low, int high) { return std::max(low, std::min(at, high)); };
+  return {clamp(frame.left(), nearest.left(), nearest.right() + 1 - frame.width()),
+          clamp(frame.top(), nearest.top(), nearest.bottom() + 1 - frame.height())};
 }
 
 QColor ColorOfValue(int value) {
