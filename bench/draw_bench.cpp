@@ -1,10 +1,16 @@
-// A full screen of text drawn at 4x, beside the floor for writing that output:
-// a plain fill of the same surface.
+// The draw the window and lvx2bmp run, a full screen of text at 4x, beside
+// the floor for producing that output: a plain fill of the same surface.
+// The two are timed interleaved, block by block, in one run, so that machine
+// noise moves both alike and their ratio holds still. Also the encoders.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "geometry.h"
+#include "image_file.h"
 #include "renderer.h"
 
 namespace {
@@ -23,31 +29,85 @@ std::string FullScreenText() {
   return text;
 }
 
-void BM_PlainFill(benchmark::State& state) {
-  const auto g = screen::GeometryForScale(3);
-  screen::Raster surface(g.displayWidth, g.displayHeight);
-  for (auto _ : state) {
-    screen::DobleScreenClear(surface, screen::kDefaultBackColor);
-    benchmark::DoNotOptimize(surface.pixels.data());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_PlainFill);
-
-void BM_FullScreenDraw(benchmark::State& state) {
-  const std::string text = FullScreenText();
-  const auto g = screen::GeometryForScale(3);
-  screen::Raster surface(g.displayWidth, g.displayHeight);
+struct Scene {
+  std::string text = FullScreenText();
   screen::Raster pallet;
-  screen::CreateBmpPallet(pallet, screen::kDefaultBackColor, screen::kDefaultWordColor);
+  screen::Raster surface;
+  explicit Scene(int scaleIndex) {
+    const auto g = screen::GeometryForScale(scaleIndex);
+    surface.resize(g.displayWidth, g.displayHeight);
+    screen::CreateBmpPallet(pallet, screen::kDefaultBackColor, screen::kDefaultWordColor);
+  }
+};
+
+template <class F>
+double BlockMicros(int repeats, F&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < repeats; ++i) {
+    body();
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+  return took.count() / repeats;
+}
+
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// Each iteration times a block of fills, then a block of draws; the counters
+// are the medians of the blocks and their ratio.
+void BM_DrawVersusFill(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  constexpr int kBlock = 50;
+  std::vector<double> fill, draw;
   for (auto _ : state) {
-    auto outcome = screen::DrawDotPattern(text, pallet, screen::kDefaultBackColor, surface);
+    fill.push_back(BlockMicros(kBlock, [&] {
+      screen::DobleScreenClear(scene.surface, screen::kDefaultBackColor);
+      benchmark::DoNotOptimize(scene.surface.pixels.data());
+    }));
+    draw.push_back(BlockMicros(kBlock, [&] {
+      auto outcome =
+          screen::DrawScreen(scene.text, scene.pallet, screen::kDefaultBackColor, scene.surface);
+      benchmark::DoNotOptimize(outcome);
+      benchmark::DoNotOptimize(scene.surface.pixels.data());
+    }));
+  }
+  state.counters["fill_us"] = Median(fill);
+  state.counters["draw_us"] = Median(draw);
+  state.counters["draw/fill"] = Median(draw) / Median(fill);
+}
+BENCHMARK(BM_DrawVersusFill)->Arg(3)->Arg(1)->Arg(0)->Iterations(400);
+
+// The old order of a draw, for comparison: a full clear, then the pass.
+void BM_ClearThenDrawDotPattern(benchmark::State& state) {
+  Scene scene(3);
+  for (auto _ : state) {
+    screen::DobleScreenClear(scene.surface, screen::kDefaultBackColor);
+    auto outcome =
+        screen::DrawDotPattern(scene.text, scene.pallet, screen::kDefaultBackColor, scene.surface);
     benchmark::DoNotOptimize(outcome);
-    benchmark::DoNotOptimize(surface.pixels.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FullScreenDraw);
+BENCHMARK(BM_ClearThenDrawDotPattern);
+
+void BM_Encode(benchmark::State& state) {
+  Scene scene(3);
+  screen::DrawScreen(scene.text, scene.pallet, screen::kDefaultBackColor, scene.surface);
+  screen::ImageOptions options;
+  options.format = state.range(0) ? screen::ImageFormat::kPng : screen::ImageFormat::kBmp;
+  options.depth = static_cast<int>(state.range(1));
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const std::string bytes = screen::EncodeImage(scene.surface, options);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_Encode)->ArgNames({"png", "depth"})->Args({0, 1})->Args({0, 24})->Args({1, 1});
 
 }  // namespace
 

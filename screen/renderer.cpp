@@ -1,9 +1,102 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace screen {
+namespace {
+
+// The text as the screen holds it: one byte per column and band, and how many
+// columns of each band the text drew (always the first ones, as pairs are
+// read from the left). 870 bytes on the stack stand in for the working image,
+// so a draw allocates nothing.
+struct ScreenBytes {
+  std::array<std::array<std::uint8_t, kScreenColumns>, kBands> bytes;
+  std::array<int, kBands> drawn{};
+};
+
+ReadOutcome ReadScreen(std::string_view text, ScreenBytes& screen) {
+  return ReadDotPattern(text, [&](int band, int column, std::uint8_t v) {
+    if (column >= kScreenColumns) return;
+    screen.bytes[band][column] = v;
+    screen.drawn[band] = column + 1;
+  });
+}
+
+// Dot row y (0..47) of the working image: the palette's row y % 8 at each
+// drawn byte, back where the text drew nothing.
+void WorkingRow(const ScreenBytes& screen, const Raster& pallet, Pixel back, int y,
+                Pixel* __restrict out) {
+  const int band = y / 8;
+  const int drawn =
+      pallet.width == kPalletWidth && pallet.height == kPalletHeight ? screen.drawn[band] : 0;
+  const Pixel* column = drawn > 0 ? pallet.row(y % 8) : nullptr;
+  const std::uint8_t* bytes = screen.bytes[band].data();
+  for (int k = 0; k < drawn; ++k) out[k] = column[bytes[k]];
+  for (int k = drawn; k < kScreenColumns; ++k) out[k] = back;
+}
+
+// One working row widened F times. F is a constant, so the compiler turns
+// the inner loop into whole-register stores.
+template <int F>
+void Widen(const Pixel* __restrict in, Pixel* __restrict out) {
+  for (int k = 0; k < kScreenColumns; ++k) {
+    for (int i = 0; i < F; ++i) out[k * F + i] = in[k];
+  }
+}
+
+void WidenBy(int factor, const Pixel* __restrict in, Pixel* __restrict out) {
+  switch (factor) {
+    case 1:
+      std::memcpy(out, in, sizeof(Pixel) * kScreenColumns);
+      return;
+    case 2:
+      Widen<2>(in, out);
+      return;
+    case 3:
+      Widen<3>(in, out);
+      return;
+    case 4:
+      Widen<4>(in, out);
+      return;
+    default:
+      for (int k = 0; k < kScreenColumns; ++k) std::fill_n(out + k * factor, factor, in[k]);
+  }
+}
+
+// Nearest neighbour onto a surface of any size: each distinct source row is
+// widened once, the rows that repeat it are copies.
+void Enlarge(const ScreenBytes& screen, const Raster& pallet, Pixel back, Raster& surface) {
+  if (surface.width <= 0 || surface.height <= 0) return;
+  const std::size_t rowBytes = sizeof(Pixel) * static_cast<std::size_t>(surface.width);
+  const int factor = surface.width / kScreenColumns;
+  const bool whole =
+      surface.width == factor * kScreenColumns && surface.height == factor * kScreenRows;
+  Pixel line[kScreenColumns];
+  int previous = -1;
+  for (int y = 0; y < surface.height; ++y) {
+    const int sy = whole
+                       ? y / factor
+                       : static_cast<int>(static_cast<long long>(y) * kScreenRows / surface.height);
+    Pixel* out = surface.row(y);
+    if (sy == previous) {
+      std::memcpy(out, out - surface.width, rowBytes);
+      continue;
+    }
+    previous = sy;
+    WorkingRow(screen, pallet, back, sy, line);
+    if (whole) {
+      WidenBy(factor, line, out);
+    } else {
+      for (int x = 0; x < surface.width; ++x) {
+        out[x] = line[static_cast<long long>(x) * kScreenColumns / surface.width];
+      }
+    }
+  }
+}
+
+}  // namespace
 
 void CreateBmpPallet(Raster& pallet, ColorValue back, ColorValue word) {
   pallet.resize(kPalletWidth, kPalletHeight);
@@ -21,37 +114,42 @@ void DobleScreenClear(Raster& surface, ColorValue back) {
 
 ReadOutcome DrawDotPattern(std::string_view text, const Raster& pallet, ColorValue back,
                            Raster& surface) {
-  Raster work(kScreenColumns, kScreenRows, ToPixel(back));
-  const bool palletOk = pallet.width == kPalletWidth && pallet.height == kPalletHeight;
-  ReadOutcome outcome = ReadDotPattern(text, [&](int band, int column, std::uint8_t v) {
-    if (column >= kScreenColumns || !palletOk) return;
-    Pixel* dst = work.row(band * 8) + column;
-    const Pixel* src = pallet.pixels.data() + v;
-    for (int j = 0; j < 8; ++j) dst[j * kScreenColumns] = src[j * kPalletWidth];
-  });
-  if (outcome.kind == ReadOutcome::kComplete) StretchCopy(work, surface);
+  ScreenBytes screen;
+  const ReadOutcome outcome = ReadScreen(text, screen);
+  if (outcome.kind == ReadOutcome::kComplete) Enlarge(screen, pallet, ToPixel(back), surface);
+  return outcome;
+}
+
+ReadOutcome DrawScreen(std::string_view text, const Raster& pallet, ColorValue back,
+                       Raster& surface) {
+  ScreenBytes screen;
+  const ReadOutcome outcome = ReadScreen(text, screen);
+  // A complete picture covers every pixel, so only a text that draws nothing
+  // needs the clear.
+  if (outcome.kind == ReadOutcome::kComplete) {
+    Enlarge(screen, pallet, ToPixel(back), surface);
+  } else {
+    DobleScreenClear(surface, back);
+  }
   return outcome;
 }
 
 void StretchCopy(const Raster& src, Raster& dst) {
   if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
-  // Each source row is enlarged once; the destination rows that share it are
-  // plain copies of the first.
-  std::vector<int> sx(static_cast<std::size_t>(dst.width));
-  for (int x = 0; x < dst.width; ++x) {
-    sx[x] = static_cast<int>(static_cast<long long>(x) * src.width / dst.width);
-  }
+  const std::size_t rowBytes = sizeof(Pixel) * static_cast<std::size_t>(dst.width);
   int previous = -1;
   for (int y = 0; y < dst.height; ++y) {
-    const int syRow = static_cast<int>(static_cast<long long>(y) * src.height / dst.height);
+    const int sy = static_cast<int>(static_cast<long long>(y) * src.height / dst.height);
     Pixel* out = dst.row(y);
-    if (syRow == previous) {
-      std::memcpy(out, dst.row(y - 1), sizeof(Pixel) * dst.width);
+    if (sy == previous) {
+      std::memcpy(out, out - dst.width, rowBytes);
       continue;
     }
-    const Pixel* in = src.row(syRow);
-    for (int x = 0; x < dst.width; ++x) out[x] = in[sx[x]];
-    previous = syRow;
+    previous = sy;
+    const Pixel* in = src.row(sy);
+    for (int x = 0; x < dst.width; ++x) {
+      out[x] = in[static_cast<long long>(x) * src.width / dst.width];
+    }
   }
 }
 

@@ -19,12 +19,19 @@ void CreateBmpPallet(Raster& pallet, ColorValue back, ColorValue word);
 // Fills the whole surface with back.
 void DobleScreenClear(Raster& surface, ColorValue back);
 
-// The draw pass. Builds the picture of text (single-byte, see ToDotBytes) in a
-// working image from pallet's columns and, when the whole text is valid,
-// copies it enlarged by nearest neighbour onto the whole surface. On a faulty
-// pair, or an empty text, the surface is left untouched.
+// The draw pass. Builds the picture of text (single-byte, see ToDotBytes)
+// from pallet's columns and, when the whole text is valid, puts it enlarged
+// by nearest neighbour onto the whole surface. On a faulty pair, or an empty
+// text, the surface is left untouched. Allocates nothing.
 ReadOutcome DrawDotPattern(std::string_view text, const Raster& pallet, ColorValue back,
                            Raster& surface);
+
+// What a draw shows: the pixels of DobleScreenClear followed by
+// DrawDotPattern, in one pass over the surface. On success the picture; on a
+// faulty pair or an empty text the whole surface is back. The window's draw
+// command and lvx2bmp both use it.
+ReadOutcome DrawScreen(std::string_view text, const Raster& pallet, ColorValue back,
+                       Raster& surface);
 
 // Nearest-neighbour copy of src onto the whole of dst; colours are copied
 // exactly.

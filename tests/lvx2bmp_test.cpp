@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "geometry.h"
+#include "image_file.h"
+#include "renderer.h"
 #include "temp_dir.h"
 
 namespace {
@@ -15,13 +19,26 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun Lvx2bmp(const TempDir& dir, const std::string& args) {
+// Runs a shell command line in which every "lvx2bmp" is the tool under test,
+// so that cases can be pipelines and redirections as a script would write.
+ToolRun Shell(const TempDir& dir, const std::string& line) {
+  std::string command;
+  for (std::size_t at = 0;;) {
+    const std::size_t hit = line.find("lvx2bmp", at);
+    command += line.substr(at, hit - at);
+    if (hit == std::string::npos) break;
+    command += LVX2BMP_PATH;
+    at = hit + 7;
+  }
   const std::string errFile = dir / "stderr.txt";
-  const std::string command = std::string(LVX2BMP_PATH) + " " + args + " 2>" + errFile;
-  const int status = std::system(command.c_str());
+  const int status = std::system(("{ " + command + "; } 2>" + errFile).c_str());
   ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(errFile)};
   std::filesystem::remove(errFile);
   return run;
+}
+
+ToolRun Lvx2bmp(const TempDir& dir, const std::string& args) {
+  return Shell(dir, "lvx2bmp " + args);
 }
 
 struct Picture {
@@ -60,7 +77,7 @@ TEST(Lvx2bmp, WritesThePictureAtTheChosenScaleAndColours) {
   EXPECT_EQ(Rgb(bmp, 0, 2), "#58C177");
   EXPECT_EQ(Rgb(bmp, 0, 2 * 23), "#315800");  // band 2, dot row 7
 
-  ASSERT_EQ(Lvx2bmp(dir, "--scale 4 --back '#000000' --word 255 " + dir / "in.lxv" + " " +
+  ASSERT_EQ(Lvx2bmp(dir, "--scale=4 --back '#000000' --word=255 " + dir / "in.lxv" + " " +
                              dir / "out.Png")
                 .exitCode,
             0);
@@ -71,42 +88,181 @@ TEST(Lvx2bmp, WritesThePictureAtTheChosenScaleAndColours) {
   EXPECT_EQ(Rgb(png, 4, 0), "#000000");
 }
 
+// The tool's file is byte for byte what the window's encoder makes of the
+// window's draw, in every format and depth.
+TEST(Lvx2bmp, TheSameBytesAsTheWindowsPath) {
+  TempDir dir;
+  const std::string text = "FF0081\r\n\r\n7E";
+  WriteAll(dir / "in.lxv", text);
+  const struct {
+    const char* options;
+    screen::ImageFormat format;
+    int depth;
+    int scaleIndex;
+  } cases[] = {{"", screen::ImageFormat::kBmp, 1, 1},
+               {"-s 1 -d 24", screen::ImageFormat::kBmp, 24, 0},
+               {"--scale=3 --format=png", screen::ImageFormat::kPng, 1, 2},
+               {"-s4 -fpng --depth=24", screen::ImageFormat::kPng, 24, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    ASSERT_EQ(
+        Lvx2bmp(dir, std::string(c.options) + " " + dir / "in.lxv" + " - >" + dir / "out").exitCode,
+        0);
+    screen::Raster pallet;
+    screen::CreateBmpPallet(pallet, screen::kDefaultBackColor, screen::kDefaultWordColor);
+    const auto g = screen::GeometryForScale(c.scaleIndex);
+    screen::Raster surface(g.displayWidth, g.displayHeight);
+    screen::DrawScreen(text, pallet, screen::kDefaultBackColor, surface);
+    EXPECT_EQ(ReadAll(dir / "out"),
+              screen::EncodeImage(surface, {c.format, c.depth, screen::kDefaultBackColor,
+                                            screen::kDefaultWordColor}));
+  }
+}
+
+// Standard input, standard output, pipes and FIFOs, as a shell script uses them.
+TEST(Lvx2bmp, AFilterInPipelines) {
+  TempDir dir;
+  WriteAll(dir / "in.lxv", "FF00FF");
+  ASSERT_EQ(Lvx2bmp(dir, dir / "in.lxv" + " " + dir / "file.bmp").exitCode, 0);
+  const std::string expected = ReadAll(dir / "file.bmp");
+  ::mkfifo((dir / "fifo").c_str(), 0600);
+  const std::string in = dir / "in.lxv";
+  const std::string out = dir / "out.bmp";
+  const std::string lines[] = {
+      "cat " + in + " | lvx2bmp - " + out,
+      "lvx2bmp - " + out + " <" + in,
+      "lvx2bmp " + in + " - | cat >" + out,
+      "lvx2bmp --format=bmp - - <" + in + " >" + out,
+      "cat " + in + " >" + dir / "fifo" + " & lvx2bmp " + dir / "fifo" + " " + out + "; wait",
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line);
+    std::filesystem::remove(out);
+    const ToolRun run = Shell(dir, line);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadAll(out), expected);
+  }
+}
+
 TEST(Lvx2bmp, ExitCodesAndMessages) {
   TempDir dir;
   WriteAll(dir / "empty.lxv", "");
   WriteAll(dir / "bad.lxv", "00\r\n0000zz\r\n");
   WriteAll(dir / "good.lxv", "FF");
-  ::mkfifo((dir / "fifo").c_str(), 0600);
+  std::filesystem::create_directory(dir / "folder");
+  ::mkfifo((dir / "fifo.bmp").c_str(), 0600);
+  ::mknod((dir / "null.bmp").c_str(), S_IFCHR | 0666, makedev(1, 3));
   std::filesystem::resize_file((WriteAll(dir / "huge", ""), dir / "huge"), 17 << 20);
+  const std::string good = dir / "good.lxv";
+  const std::string o = " " + dir / "o.bmp";
   struct Case {
     std::string args;
     int code;
-    std::string err;  // a part of standard error
+    std::string err;  // how standard error starts
   } cases[] = {
-      {dir / "empty.lxv" + " " + dir / "o.bmp", 1, "文字列がありません\n"},
-      {dir / "bad.lxv" + " " + dir / "o.bmp", 1, "Line:2 Char:5 に不正な文字列が発見されました\n"},
-      {dir / "absent.lxv" + " " + dir / "o.bmp", 2, "absent.lxv': No such file"},
-      {dir / "fifo" + " " + dir / "o.bmp", 2, "not a regular file"},
-      {dir / "huge" + " " + dir / "o.bmp", 2, "too large"},
-      {dir / "good.lxv" + " " + dir / "no/such/o.bmp", 2, "o.bmp'"},
-      {"--scale 5 " + dir / "good.lxv" + " " + dir / "o.bmp", 2, "--scale"},
-      {"--back '#12345' " + dir / "good.lxv" + " " + dir / "o.bmp", 2, "not a colour"},
-      {"--word 16777216 " + dir / "good.lxv" + " " + dir / "o.bmp", 2, "not a colour"},
-      {dir / "good.lxv", 2, "expected INPUT and OUTPUT"},
-      {"--frobnicate " + dir / "good.lxv" + " " + dir / "o.bmp", 2, "unknown option"},
+      {dir / "empty.lxv" + o, 1, "lvx2bmp: " + dir / "empty.lxv" + ": 文字列がありません\n"},
+      {dir / "bad.lxv" + o, 1,
+       "lvx2bmp: " + dir / "bad.lxv" + ": Line:2 Char:5 に不正な文字列が発見されました\n"},
+      {dir / "absent.lxv" + o, 2, "lvx2bmp: " + dir / "absent.lxv" + ": No such file"},
+      {dir / "huge" + o, 2, "lvx2bmp: " + dir / "huge" + ": the file is too large"},
+      {"/dev/zero" + o, 2, "lvx2bmp: /dev/zero: the file is too large"},
+      {dir / "folder" + o, 2, "lvx2bmp: " + dir / "folder" + ": it is a folder"},
+      {good + " " + dir / "no/such/o.bmp", 2, "lvx2bmp: " + dir / "no/such/o.bmp" + ": "},
+      {good + " " + dir / "fifo.bmp", 2, "lvx2bmp: " + dir / "fifo.bmp" + ": it is a FIFO"},
+      {good + " " + dir / "null.bmp", 2, "lvx2bmp: " + dir / "null.bmp" + ": it is a device"},
+      {good + " " + dir / "o.jpg", 2, "lvx2bmp: " + dir / "o.jpg" + ": give it a .bmp or .png"},
+      {good + " " + dir / "o", 2, "lvx2bmp: " + dir / "o" + ": give it a .bmp or .png"},
+      {"--scale 5 " + good + o, 2, "lvx2bmp: --scale: must be 1, 2, 3 or 4"},
+      {"--back '#12345' " + good + o, 2, "lvx2bmp: --back: '#12345' is not a colour"},
+      {"--word=16777216 " + good + o, 2, "lvx2bmp: --word: '16777216' is not a colour"},
+      {"--depth=8 " + good + o, 2, "lvx2bmp: --depth: must be 1 or 24"},
+      {"--format=gif " + good + o, 2, "lvx2bmp: --format: must be bmp or png"},
+      {"--frobnicate " + good + o, 2, "lvx2bmp: --frobnicate: unknown option"},
+      {good + o + " --scale", 2, "lvx2bmp: --scale: needs a value"},
+      {good, 2, "lvx2bmp: expected INPUT and OUTPUT"},
+      {"-o " + dir / "absent " + good, 2, "lvx2bmp: " + dir / "absent" + ": No such file"},
+      {"-o " + good + " " + good, 2, "lvx2bmp: " + good + ": is not a folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     ToolRun run = Lvx2bmp(dir, c.args);
     EXPECT_EQ(run.exitCode, c.code);
-    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
     EXPECT_FALSE(std::filesystem::exists(dir / "o.bmp"));
   }
-  if (Lvx2bmp(dir, "--word '#ABCDEF' " + dir / "good.lxv" + " " + dir / "ok.bmp").exitCode == 0) {
-    EXPECT_EQ(Rgb(Load(dir / "ok.bmp"), 0, 0), "#ABCDEF");
-  } else {
-    ADD_FAILURE() << "a valid run failed";
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.bmp"));
+  EXPECT_TRUE(std::filesystem::is_character_file(dir / "null.bmp"));
+}
+
+// However the output names the input, the text is kept and nothing written.
+TEST(Lvx2bmp, NeverWritesOverItsInput) {
+  TempDir dir;
+  WriteAll(dir / "in.lxv", "FF");
+  ::symlink((dir / "in.lxv").c_str(), (dir / "link.bmp").c_str());
+  ::link((dir / "in.lxv").c_str(), (dir / "hard.bmp").c_str());
+  WriteAll(dir / "in.bmp", "FF");
+  const std::string in = dir / "in.lxv";
+  const std::string lines[] = {
+      "lvx2bmp --format=bmp " + in + " " + in,
+      "lvx2bmp " + in + " " + dir / "link.bmp",
+      "lvx2bmp " + in + " " + dir / "hard.bmp",
+      "lvx2bmp - " + dir / "hard.bmp" + " <" + in,
+      "lvx2bmp -o " + dir.path().string() + " " + dir / "in.bmp",
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line);
+    const ToolRun run = Shell(dir, line);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("is also the output"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(in), "FF");
+    EXPECT_EQ(ReadAll(dir / "in.bmp"), "FF");
   }
+  EXPECT_EQ(dir.FileCount(), 4u);
+}
+
+TEST(Lvx2bmp, ManyInputsInOneRun) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "a");
+  std::filesystem::create_directories(dir / "b");
+  std::filesystem::create_directories(dir / "out");
+  WriteAll(dir / "a/one.lxv", "FF");
+  WriteAll(dir / "a/two.txt", "01");
+  WriteAll(dir / "a/three", "80");
+  WriteAll(dir / "a/bad.lxv", "0G");
+  WriteAll(dir / "b/one.lxv", "7E");
+  const std::string out = dir / "out";
+  const struct {
+    std::string inputs;
+    int code;
+    std::vector<std::string> written;
+  } cases[] = {
+      {dir / "a/one.lxv " + dir / "a/two.txt " + dir / "a/three", 0, {"one", "three", "two"}},
+      {dir / "a/bad.lxv " + dir / "a/one.lxv", 1, {"one"}},
+      {dir / "a/one.lxv " + dir / "a/absent.lxv " + dir / "a/bad.lxv", 2, {"one"}},
+      {"- " + dir / "a/three", 2, {"three"}},
+      {dir / "a/one.lxv " + dir / "b/one.lxv", 2, {"one"}},  // a name given twice
+  };
+  for (const char* format : {"bmp", "png"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(format) + ": " + c.inputs);
+      std::filesystem::remove_all(out);
+      std::filesystem::create_directory(out);
+      const ToolRun run =
+          Lvx2bmp(dir, std::string("--format=") + format + " -s1 -o " + out + " " + c.inputs);
+      EXPECT_EQ(run.exitCode, c.code) << run.err;
+      std::vector<std::string> written;
+      for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        EXPECT_EQ(entry.path().extension(), std::string(".") + format);
+        EXPECT_EQ(Load(entry.path()).w, 144);
+        written.push_back(entry.path().stem());
+      }
+      std::sort(written.begin(), written.end());
+      EXPECT_EQ(written, c.written);  // and no temporary
+    }
+  }
+  const Picture first = Load(out + "/one.png");  // from a/one.lxv, not b/one.lxv
+  ASSERT_EQ(first.w, 144);
+  EXPECT_EQ(Rgb(first, 0, 0), "#315800");
 }
 
 TEST(Lvx2bmp, FaultyTextLeavesAnExistingOutputAlone) {
@@ -115,6 +271,15 @@ TEST(Lvx2bmp, FaultyTextLeavesAnExistingOutputAlone) {
   WriteAll(dir / "o.bmp", "keep me");
   EXPECT_EQ(Lvx2bmp(dir, dir / "bad.lxv" + " " + dir / "o.bmp").exitCode, 1);
   EXPECT_EQ(ReadAll(dir / "o.bmp"), "keep me");
+}
+
+TEST(Lvx2bmp, HelpAndVersion) {
+  TempDir dir;
+  const std::string out = dir / "out.txt";
+  ASSERT_EQ(Lvx2bmp(dir, "--version >" + out).exitCode, 0);
+  EXPECT_EQ(ReadAll(out), std::string("lvx2bmp (Q_LVX) ") + QLVX_VERSION + "\n");
+  ASSERT_EQ(Lvx2bmp(dir, "-h >" + out).exitCode, 0);
+  EXPECT_EQ(ReadAll(out).rfind("usage: lvx2bmp", 0), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "geometry.h"
 
@@ -40,58 +41,114 @@ TEST(Pallet, ColumnIIsTheBitsOfI) {
   }
 }
 
-TEST(Draw, EveryPixelAtEveryScale) {
-  std::vector<std::string> lines;
-  for (int r = 0; r < 5; ++r) {  // band 5 stays off; lines have different lengths
-    std::string line;
-    for (int k = 0; k < 144 - 20 * r; ++k) {
-      char pair[3];
-      std::snprintf(pair, sizeof pair, "%02X", (k * 37 + r * 11) & 0xFF);
-      line += pair;
-    }
-    lines.push_back(line);
+std::string Pairs(int count, int seed) {
+  std::string line;
+  for (int k = 0; k < count; ++k) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", (k * 37 + seed * 11) & 0xFF);
+    line += pair;
   }
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
+  return line;
+}
 
+struct DrawCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;  // the valid lines the picture comes from
+  screen::ReadOutcome::Kind kind;
+};
+
+std::vector<DrawCase> DrawCases() {
+  std::vector<std::string> ragged;  // band 5 stays off; lines of different lengths
+  for (int r = 0; r < 5; ++r) ragged.push_back(Pairs(144 - 20 * r, r));
+  std::string raggedText;
+  for (const auto& line : ragged) raggedText += line + "\r\n";
+  std::vector<std::string> full;
+  std::string fullText;
+  for (int r = 0; r < 6; ++r) {
+    full.push_back(Pairs(144, r + 7));
+    fullText += full.back() + (r % 2 ? "\n" : "\r\n");
+  }
+  return {
+      {"ragged", raggedText, ragged, screen::ReadOutcome::kComplete},
+      {"full screen", fullText, full, screen::ReadOutcome::kComplete},
+      {"long line, odd tail", Pairs(150, 3) + "F", {Pairs(144, 3)}, screen::ReadOutcome::kComplete},
+      {"one line break", "\r\n", {}, screen::ReadOutcome::kComplete},
+      {"faulty seventh line", fullText + "FF FF", full, screen::ReadOutcome::kComplete},
+      {"fault", "FFFF FF", {}, screen::ReadOutcome::kFault},
+      {"empty", "", {}, screen::ReadOutcome::kEmpty},
+  };
+}
+
+// Every pixel of what the window shows after a draw, at all four scales and
+// with equal colours, for pictures, faults and the empty text: the picture
+// by the format's rules, or nothing but back.
+TEST(Draw, EveryPixelAtEveryScale) {
+  const struct { screen::ColorValue back, word; } colours[] = {{kBack, kWord}, {kWord, kWord}};
+  for (const auto& c : DrawCases()) {
+    for (const auto& colour : colours) {
+      screen::Raster pallet;
+      screen::CreateBmpPallet(pallet, colour.back, colour.word);
+      for (int n = 0; n <= 3; ++n) {
+        SCOPED_TRACE(std::string(c.name) + " scale " + std::to_string(n) +
+                     (colour.back == colour.word ? " equal colours" : ""));
+        const auto g = screen::GeometryForScale(n);
+        screen::Raster surface(g.displayWidth, g.displayHeight, 0xFF123456u);  // stale picture
+        ASSERT_EQ(screen::DrawScreen(c.text, pallet, colour.back, surface).kind, c.kind);
+        int wrong = 0;
+        for (int y = 0; y < surface.height; ++y) {
+          for (int x = 0; x < surface.width; ++x) {
+            const bool on = DotOn(c.lines, x / (n + 1), y / (n + 1));
+            wrong += surface.at(x, y) != screen::ToPixel(on ? colour.word : colour.back);
+          }
+        }
+        EXPECT_EQ(wrong, 0);
+      }
+    }
+  }
+}
+
+// The draw pass alone: a picture where the text is complete, and the surface
+// untouched (whatever it held) after a fault or for the empty text.
+TEST(Draw, DrawDotPatternLeavesTheSurfaceAloneUnlessComplete) {
   screen::Raster pallet;
   screen::CreateBmpPallet(pallet, kBack, kWord);
-  for (int n = 0; n <= 3; ++n) {
-    SCOPED_TRACE(n);
-    const auto g = screen::GeometryForScale(n);
-    screen::Raster surface(g.displayWidth, g.displayHeight, 0xFF000000u);
-    screen::DobleScreenClear(surface, kBack);
-    ASSERT_EQ(screen::DrawDotPattern(text, pallet, kBack, surface).kind,
+  for (const auto& c : DrawCases()) {
+    SCOPED_TRACE(c.name);
+    screen::Raster surface(432, 144, 0xFF123456u);
+    screen::Raster shown(432, 144);
+    screen::DrawScreen(c.text, pallet, kBack, shown);
+    EXPECT_EQ(screen::DrawDotPattern(c.text, pallet, kBack, surface).kind, c.kind);
+    if (c.kind == screen::ReadOutcome::kComplete) {
+      EXPECT_EQ(surface.pixels, shown.pixels);
+    } else {
+      EXPECT_EQ(surface.pixels, std::vector<screen::Pixel>(432 * 144, 0xFF123456u));
+    }
+  }
+}
+
+// Surfaces that are not a whole enlargement of the screen (never made by the
+// window, but callers may pass them) get the nearest-neighbour picture.
+TEST(Draw, OtherSurfaceSizesAreNearestNeighbour) {
+  screen::Raster pallet;
+  screen::CreateBmpPallet(pallet, kBack, kWord);
+  const std::vector<std::string> lines = {Pairs(144, 1), Pairs(100, 2), Pairs(144, 3)};
+  const std::string text = lines[0] + "\n" + lines[1] + "\n" + lines[2];
+  const struct { int w, h; } sizes[] = {{145, 48}, {200, 70}, {720, 240}, {100, 30}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    screen::Raster surface(size.w, size.h);
+    ASSERT_EQ(screen::DrawScreen(text, pallet, kBack, surface).kind,
               screen::ReadOutcome::kComplete);
     int wrong = 0;
-    for (int y = 0; y < surface.height; ++y) {
-      for (int x = 0; x < surface.width; ++x) {
-        const auto want = screen::ToPixel(DotOn(lines, x / (n + 1), y / (n + 1)) ? kWord : kBack);
-        wrong += surface.at(x, y) != want;
+    for (int y = 0; y < size.h; ++y) {
+      for (int x = 0; x < size.w; ++x) {
+        const bool on = DotOn(lines, x * 144 / size.w, y * 48 / size.h);
+        wrong += surface.at(x, y) != screen::ToPixel(on ? kWord : kBack);
       }
     }
     EXPECT_EQ(wrong, 0);
   }
-}
-
-TEST(Draw, FaultLeavesTheClearedSurfaceUntouched) {
-  screen::Raster pallet;
-  screen::CreateBmpPallet(pallet, kBack, kWord);
-  screen::Raster surface(288, 96);
-  screen::DobleScreenClear(surface, kBack);
-  const auto before = surface.pixels;
-  auto outcome = screen::DrawDotPattern("FFFF FF", pallet, kBack, surface);
-  EXPECT_EQ(outcome.kind, screen::ReadOutcome::kFault);
-  EXPECT_EQ(surface.pixels, before);
-}
-
-TEST(Draw, EqualColoursGiveOneFlatColour) {
-  screen::Raster pallet;
-  screen::CreateBmpPallet(pallet, kWord, kWord);
-  screen::Raster surface(144, 48);
-  ASSERT_EQ(screen::DrawDotPattern(std::string(288, 'F'), pallet, kWord, surface).kind,
-            screen::ReadOutcome::kComplete);
-  for (auto p : surface.pixels) ASSERT_EQ(p, screen::ToPixel(kWord));
 }
 
 TEST(Draw, NewColoursTakeEffectWhenThePalletIsRebuilt) {

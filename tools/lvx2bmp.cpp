@@ -1,7 +1,14 @@
-// lvx2bmp: converts a dot-pattern file into the picture the window would show,
-// for batch use and scripts. Links no toolkit so that it starts at once.
+// lvx2bmp: converts dot-pattern files into the picture the window would show,
+// for scripts and pipelines. Links no toolkit so that it starts at once.
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,15 +23,32 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 16 * 1024 * 1024;
 
 constexpr const char* kUsage =
-    "usage: lvx2bmp [--scale F] [--back COLOUR] [--word COLOUR] INPUT OUTPUT\n"
-    "  --scale F      enlargement 1 to 4 (default 2)\n"
-    "  --back COLOUR  background, as #RRGGBB or a settings-file colour value\n"
-    "  --word COLOUR  dot colour, the same forms\n"
-    "OUTPUT is PNG when its name ends in .png, otherwise an uncompressed BMP.\n";
+    "usage: lvx2bmp [OPTION]... INPUT OUTPUT\n"
+    "       lvx2bmp [OPTION]... -o DIR INPUT...\n"
+    "Draws dot-pattern text as the Q_LVX window shows it and saves the picture.\n"
+    "INPUT - reads standard input; OUTPUT - writes standard output.\n"
+    "\n"
+    "  -s, --scale=F          enlargement 1 to 4 (default 2)\n"
+    "  -b, --back=COLOUR      background, #RRGGBB or a settings-file colour value\n"
+    "  -w, --word=COLOUR      dot colour, the same forms\n"
+    "  -f, --format=FORMAT    bmp or png (default: OUTPUT's extension; bmp with -o or -)\n"
+    "  -d, --depth=BITS       1 (two-colour palette, the default) or 24\n"
+    "  -o, --output-dir=DIR   write DIR/NAME.bmp (or .png) for every INPUT\n"
+    "  -h, --help             show this help and exit\n"
+    "  -V, --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 all written, 1 some text was empty or faulty, 2 usage or I/O error.\n";
 
-int UsageError(const std::string& why) {
-  std::fprintf(stderr, "lvx2bmp: %s (see lvx2bmp --help)\n", why.c_str());
-  return 2;
+enum Status { kWritten = 0, kBadText = 1, kFailed = 2 };
+
+// Every message names what it is about first: "lvx2bmp: FILE: what".
+Status Report(Status status, const std::string& about, const std::string& what) {
+  std::fprintf(stderr, "lvx2bmp: %s: %s\n", about.c_str(), what.c_str());
+  return status;
+}
+
+Status UsageError(const std::string& about, const std::string& what) {
+  return Report(kFailed, about, what + " (see lvx2bmp --help)");
 }
 
 // "#RRGGBB", or a colour value 00BBGGRR in the settings file's integer forms.
@@ -42,72 +66,219 @@ bool ParseColour(std::string_view text, screen::ColorValue& out) {
   return true;
 }
 
+struct Options {
+  int factor = 2;
+  screen::ImageOptions image;
+  std::optional<screen::ImageFormat> format;
+  std::string outputDir;
+};
+
+// The file behind a name, or behind standard input or output for "-".
+std::optional<struct stat> FileOf(const std::string& path, int standardFd) {
+  struct stat st {};
+  const int result = path == "-" ? ::fstat(standardFd, &st) : ::stat(path.c_str(), &st);
+  if (result != 0) return std::nullopt;
+  return st;
+}
+
+// Replacing the input by its own picture would lose the text: the same name,
+// or two names (links, standard streams) for one file.
+bool SameFile(const std::string& input, const std::string& output) {
+  if (input == output && input != "-") return true;
+  const auto in = FileOf(input, STDIN_FILENO);
+  const auto out = FileOf(output, STDOUT_FILENO);
+  return in && out && in->st_dev == out->st_dev && in->st_ino == out->st_ino;
+}
+
+std::string WriteAllToStdout(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? std::strerror(errno) : "nothing could be written";
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+class Converter {
+ public:
+  explicit Converter(const Options& options) : options_(options) {
+    screen::CreateBmpPallet(pallet_, options.image.back, options.image.word);
+    const screen::ScaleGeometry g = screen::GeometryForScale(options.factor - 1);
+    surface_.resize(g.displayWidth, g.displayHeight);
+  }
+
+  // Draws input and writes or queues its picture; files queued in the batch
+  // are put in place by Finish.
+  Status Convert(const std::string& input, const std::string& output,
+                 const screen::ImageOptions& image) {
+    if (SameFile(input, output)) {
+      return Report(kFailed, input, "is also the output " + output + "; nothing written");
+    }
+    const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
+    if (!read.error.empty()) return Report(kFailed, input, read.error);
+    const screen::ReadOutcome outcome =
+        screen::DrawScreen(read.bytes, pallet_, options_.image.back, surface_);
+    if (outcome.kind == screen::ReadOutcome::kEmpty) {
+      return Report(kBadText, input, screen::kEmptyTextMessage);
+    }
+    if (outcome.kind == screen::ReadOutcome::kFault) {
+      return Report(kBadText, input, screen::FaultMessage(outcome));
+    }
+    const std::string bytes = screen::EncodeImage(surface_, image);
+    if (bytes.empty()) return Report(kFailed, output, "the image could not be encoded");
+    const std::string error = output == "-" ? WriteAllToStdout(bytes) : batch_.Add(output, bytes);
+    return error.empty() ? kWritten : Report(kFailed, output, error);
+  }
+
+  Status Finish() {
+    Status status = kWritten;
+    for (const auto& failure : batch_.Commit())
+      status = Report(kFailed, failure.path, failure.reason);
+    return status;
+  }
+
+ private:
+  const Options& options_;
+  screen::Raster pallet_;
+  screen::Raster surface_;
+  common::AtomicWriteBatch batch_;
+};
+
+// The name an input's picture gets in the output folder: its base name with
+// the last extension replaced.
+std::string OutputNameIn(const std::string& dir, const std::string& input,
+                         screen::ImageFormat format) {
+  std::string base = input.substr(input.find_last_of('/') + 1);
+  const auto dot = base.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) base.resize(dot);
+  return dir + (dir.back() == '/' ? "" : "/") + base +
+         (format == screen::ImageFormat::kPng ? ".png" : ".bmp");
+}
+
+Status Worse(Status a, Status b) { return a > b ? a : b; }
+
+int ConvertAll(const Options& options, char** inputs, int count) {
+  struct stat st {};
+  if (::stat(options.outputDir.c_str(), &st) != 0) {
+    return Report(kFailed, options.outputDir, std::strerror(errno));
+  }
+  if (!S_ISDIR(st.st_mode)) return Report(kFailed, options.outputDir, "is not a folder");
+  screen::ImageOptions image = options.image;
+  image.format = options.format.value_or(screen::ImageFormat::kBmp);
+  Converter converter(options);
+  std::map<std::string, std::string> written;  // output -> the input it came from
+  Status status = kWritten;
+  for (int i = 0; i < count; ++i) {
+    const std::string input = inputs[i];
+    if (input == "-") {
+      status = Report(kFailed, input, "standard input has no name to write under -o");
+      continue;
+    }
+    const std::string output = OutputNameIn(options.outputDir, input, image.format);
+    const auto [at, isNew] = written.emplace(output, input);
+    if (!isNew) {
+      status = Report(kFailed, input, output + " is already written from " + at->second);
+      continue;
+    }
+    status = Worse(status, converter.Convert(input, output, image));
+  }
+  return Worse(status, converter.Finish());
+}
+
+int ConvertOne(const Options& options, const std::string& input, const std::string& output) {
+  if (SameFile(input, output)) {
+    return Report(kFailed, input, "is also the output " + output + "; nothing written");
+  }
+  screen::ImageOptions image = options.image;
+  if (options.format) {
+    image.format = *options.format;
+  } else if (const auto named = screen::FormatOfName(output)) {
+    image.format = *named;
+  } else if (output != "-") {
+    return UsageError(output, "give it a .bmp or .png name, or use --format");
+  }
+  if (output == "-" && ::isatty(STDOUT_FILENO)) {
+    return Report(kFailed, output, "standard output is a terminal; redirect it to a file");
+  }
+  Converter converter(options);
+  const Status status = converter.Convert(input, output, image);
+  return Worse(status, converter.Finish());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int factor = 2;
-  screen::ColorValue back = screen::kDefaultBackColor;
-  screen::ColorValue word = screen::kDefaultWordColor;
-  std::string input, output;
-  int positional = 0;
-
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--scale" || arg == "--back" || arg == "--word") {
-      if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
-      const std::string_view value = argv[++i];
-      if (arg == "--scale") {
+  static const option kOptions[] = {{"scale", required_argument, nullptr, 's'},
+                                    {"back", required_argument, nullptr, 'b'},
+                                    {"word", required_argument, nullptr, 'w'},
+                                    {"format", required_argument, nullptr, 'f'},
+                                    {"depth", required_argument, nullptr, 'd'},
+                                    {"output-dir", required_argument, nullptr, 'o'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {"version", no_argument, nullptr, 'V'},
+                                    {nullptr, 0, nullptr, 0}};
+  Options options;
+  opterr = 0;  // one-line messages of our own instead of getopt's
+  for (;;) {
+    const int c = getopt_long(argc, argv, ":s:b:w:f:d:o:hV", kOptions, nullptr);
+    if (c == -1) break;
+    const std::string value = optarg ? optarg : "";
+    switch (c) {
+      case 's':
         if (value.size() != 1 || value[0] < '1' || value[0] > '4') {
-          return UsageError("--scale must be 1, 2, 3 or 4, not '" + std::string(value) + "'");
+          return UsageError("--scale", "must be 1, 2, 3 or 4, not '" + value + "'");
         }
-        factor = value[0] - '0';
-      } else if (!ParseColour(value, arg == "--back" ? back : word)) {
-        return UsageError(std::string(arg) + ": '" + std::string(value) +
-                          "' is not a colour (#RRGGBB or 0 to 16777215)");
-      }
-      continue;
+        options.factor = value[0] - '0';
+        break;
+      case 'b':
+      case 'w':
+        if (!ParseColour(value, c == 'b' ? options.image.back : options.image.word)) {
+          return UsageError(c == 'b' ? "--back" : "--word",
+                            "'" + value + "' is not a colour (#RRGGBB or 0 to 16777215)");
+        }
+        break;
+      case 'f':
+        if (value == "bmp") {
+          options.format = screen::ImageFormat::kBmp;
+        } else if (value == "png") {
+          options.format = screen::ImageFormat::kPng;
+        } else {
+          return UsageError("--format", "must be bmp or png, not '" + value + "'");
+        }
+        break;
+      case 'd':
+        if (value != "1" && value != "24") {
+          return UsageError("--depth", "must be 1 or 24, not '" + value + "'");
+        }
+        options.image.depth = std::stoi(value);
+        break;
+      case 'o':
+        if (value.empty()) return UsageError("--output-dir", "needs a folder");
+        options.outputDir = value;
+        break;
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return 0;
+      case 'V':
+        std::printf("lvx2bmp (Q_LVX) %s\n", QLVX_VERSION);
+        return 0;
+      case ':':
+        return UsageError(argv[optind - 1], "needs a value");
+      default:
+        return UsageError(optopt ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1],
+                          "unknown option");
     }
-    if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
-      return UsageError("unknown option '" + std::string(arg) + "'");
-    }
-    if (arg == "--") {
-      for (++i; i < argc; ++i, ++positional) (positional == 0 ? input : output) = argv[i];
-      break;
-    }
-    (positional == 0 ? input : output) = std::string(arg);
-    ++positional;
   }
-  if (positional != 2) return UsageError("expected INPUT and OUTPUT");
-
-  const common::ReadResult read = common::ReadRegularFile(input, kMaxInputBytes);
-  if (!read.error.empty()) {
-    std::fprintf(stderr, "lvx2bmp: cannot read '%s': %s\n", input.c_str(), read.error.c_str());
-    return 2;
+  const int count = argc - optind;
+  if (!options.outputDir.empty()) {
+    if (count < 1) return UsageError("-o", "expected at least one INPUT");
+    return ConvertAll(options, argv + optind, count);
   }
-
-  screen::Raster pallet;
-  screen::CreateBmpPallet(pallet, back, word);
-  const screen::ScaleGeometry g = screen::GeometryForScale(factor - 1);
-  screen::Raster surface(g.displayWidth, g.displayHeight);
-  screen::DobleScreenClear(surface, back);
-  const screen::ReadOutcome outcome = screen::DrawDotPattern(read.bytes, pallet, back, surface);
-  if (outcome.kind == screen::ReadOutcome::kEmpty) {
-    std::fprintf(stderr, "%s\n", screen::kEmptyTextMessage);
-    return 1;
+  if (count != 2) {
+    std::fputs("lvx2bmp: expected INPUT and OUTPUT, or -o DIR INPUT... (see lvx2bmp --help)\n",
+               stderr);
+    return kFailed;
   }
-  if (outcome.kind == screen::ReadOutcome::kFault) {
-    std::fprintf(stderr, "%s\n", screen::FaultMessage(outcome).c_str());
-    return 1;
-  }
-
-  const std::string error = screen::SaveImageFile(output, surface);
-  if (!error.empty()) {
-    std::fprintf(stderr, "lvx2bmp: cannot write '%s': %s\n", output.c_str(), error.c_str());
-    return 2;
-  }
-  return 0;
+  return ConvertOne(options, argv[optind], argv[optind + 1]);
 }
