@@ -1,0 +1,174 @@
+// DecodePicture: stb_image for PNG, BMP, GIF, JPEG and TGA, our own reader for
+// PNM; both end in the same luminance picture.
+#include <stb/stb_image.h>
+
+#include <climits>
+#include <memory>
+
+#include "picture.h"
+#include "picture_pnm.h"
+
+namespace screen {
+namespace {
+
+DecodeResult Fail(std::string why) { return {{}, std::move(why)}; }
+
+bool StartsWith(std::string_view bytes, std::string_view magic) {
+  return bytes.substr(0, magic.size()) == magic;
+}
+
+// The format a file claims by its signature. TGA has none: a file stb_image
+// recognised without one of the others' signatures is a TGA.
+const char* ClaimedFormat(std::string_view bytes) {
+  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return "PNG";
+  if (StartsWith(bytes, "BM")) return "BMP";
+  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "GIF";
+  if (StartsWith(bytes, "\xFF\xD8\xFF")) return "JPEG";
+  return nullptr;
+}
+
+std::string TooLarge(long long width, long long height) {
+  return "picture too large: " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels (at most " + std::to_string(kMaxPicturePixels / 1'000'000) + " megapixels)";
+}
+
+// Rec. 601 weights in integers, so that every build gives the same levels.
+inline std::uint8_t Luma(unsigned r, unsigned g, unsigned b) {
+  return static_cast<std::uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
+}
+
+// A level seen through alpha over white.
+inline std::uint8_t OverWhite(unsigned level, unsigned alpha) {
+  return static_cast<std::uint8_t>((level * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+std::uint32_t Le(std::string_view b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+// Walks a GIF's blocks up to the end of its first image's data. stb_image
+// takes a short file's missing codes as the end of the picture.
+bool FirstGifImageComplete(std::string_view b) {
+  std::size_t at = 13;
+  auto table = [&](unsigned flags) {
+    if (flags & 0x80) at += 3u << ((flags & 7) + 1);
+  };
+  auto subBlocks = [&] {
+    while (at < b.size()) {
+      const std::size_t n = static_cast<unsigned char>(b[at]);
+      at += 1 + n;
+      if (n == 0) return at <= b.size();
+    }
+    return false;
+  };
+  if (b.size() < at) return false;
+  table(static_cast<unsigned char>(b[10]));
+  while (at < b.size()) {
+    const unsigned char kind = static_cast<unsigned char>(b[at]);
+    if (kind == 0x21) {  // an extension: label, then sub-blocks
+      at += 2;
+      if (!subBlocks()) return false;
+    } else if (kind == 0x2C) {  // the image: descriptor, colours, code size, data
+      if (at + 10 > b.size()) return false;
+      table(static_cast<unsigned char>(b[at + 9]));
+      at += 11;
+      return subBlocks();
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+// stb_image reads past the end of a BMP or TGA as zeros and of a JPEG as an
+// empty scan, giving a picture with a black or grey part instead of an error.
+// These formats say how much data they hold, so a short file is caught here.
+bool LooksTruncated(std::string_view b, const std::string& format) {
+  if (format == "BMP" && b.size() >= 34) {
+    const long long offset = Le(b, 10, 4);
+    const std::uint32_t header = Le(b, 14, 4);
+    const bool core = header == 12;
+    const long long width = core ? Le(b, 18, 2) : static_cast<std::int32_t>(Le(b, 18, 4));
+    long long height = core ? Le(b, 20, 2) : static_cast<std::int32_t>(Le(b, 22, 4));
+    const long long bits = core ? Le(b, 24, 2) : Le(b, 28, 2);
+    const std::uint32_t compression = core ? 0 : Le(b, 30, 4);
+    if (height < 0) height = -height;
+    const bool plain = compression == 0 || compression == 3 || compression == 6;
+    return plain &&
+           offset + (width * bits + 31) / 32 * 4 * height > static_cast<long long>(b.size());
+  }
+  if (format == "TGA" && b.size() >= 18) {
+    const int type = static_cast<unsigned char>(b[2]);
+    if (type != 1 && type != 2 && type != 3) return false;  // run-length coded: no size known
+    const long long mapBytes = b[1] ? Le(b, 5, 2) * ((Le(b, 7, 1) + 7) / 8) : 0;
+    const long long pixelBytes = Le(b, 12, 2) * Le(b, 14, 2) * ((Le(b, 16, 1) + 7) / 8);
+    return 18 + Le(b, 0, 1) + mapBytes + pixelBytes > static_cast<long long>(b.size());
+  }
+  if (format == "JPEG") {
+    // The image ends with its EOI marker after its last scan; an embedded
+    // thumbnail's EOI comes before the main image's scan.
+    const std::size_t scan = b.rfind("\xFF\xDA");
+    const std::size_t end = b.rfind("\xFF\xD9");
+    return end == std::string_view::npos || (scan != std::string_view::npos && end < scan);
+  }
+  if (format == "GIF") return !FirstGifImageComplete(b);
+  if (format == "PNG") return b.rfind("IEND") == std::string_view::npos;
+  return false;
+}
+
+}  // namespace
+
+DecodeResult DecodePicture(std::string_view bytes) {
+  if (bytes.empty()) return Fail("empty file");
+  // No TGA starts like a PNM: its second byte, the colour-map type, is 0 or 1.
+  if (detail::LooksLikePnm(bytes)) return detail::DecodePnm(bytes, kMaxPicturePixels);
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail("file too large");
+
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  const char* claimed = ClaimedFormat(bytes);
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+    if (!claimed) return Fail("not a PNG, BMP, GIF, JPEG, PNM or TGA picture");
+    if (std::string_view(claimed) == "BMP" && bytes.size() >= 34 && Le(bytes, 14, 4) >= 40 &&
+        (Le(bytes, 30, 4) == 1 || Le(bytes, 30, 4) == 2)) {
+      return Fail("run-length compressed BMP files are not supported");
+    }
+    return Fail(std::string("broken ") + claimed + " file (" + stbi_failure_reason() + ")");
+  }
+  const std::string format = claimed ? claimed : "TGA";
+  if (width <= 0 || height <= 0) return Fail("broken " + format + " file (no pixels)");
+  if (static_cast<long long>(width) * height > kMaxPicturePixels)
+    return Fail(TooLarge(width, height));
+  if (LooksTruncated(bytes, format)) return Fail("truncated " + format + " file");
+
+  // Grey pictures stay grey (with alpha), so their levels are taken as they
+  // are; colour ones come as RGBA and are weighed here.
+  const int wanted = channels <= 2 ? 2 : 4;
+  int w = 0, h = 0, ignored = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(data, size, &w, &h, &ignored, wanted), stbi_image_free);
+  if (!pixels) return Fail("broken " + format + " file (" + stbi_failure_reason() + ")");
+  if (w != width || h != height) return Fail("broken " + format + " file (size changed)");
+
+  Picture picture;
+  picture.width = w;
+  picture.height = h;
+  const std::size_t count = static_cast<std::size_t>(w) * h;
+  picture.luma.resize(count);
+  const stbi_uc* p = pixels.get();
+  std::uint8_t* out = picture.luma.data();
+  if (wanted == 2) {
+    for (std::size_t i = 0; i < count; ++i, p += 2) out[i] = OverWhite(p[0], p[1]);
+  } else {
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+      const std::uint8_t level = Luma(p[0], p[1], p[2]);
+      out[i] = p[3] == 255 ? level : OverWhite(level, p[3]);
+    }
+  }
+  return {std::move(picture), {}};
+}
+
+}  // namespace screen

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out, err;
+};
+
+// Runs a shell command line with img2lvx as $IMG2LVX, capturing both streams
+// unless standard output is sent elsewhere.
+ToolRun Shell(const TempDir& dir, const std::string& commandLine, std::string out = "") {
+  const std::string err = dir / "stderr.txt";
+  if (out.empty()) out = dir / "stdout.txt";
+  const std::string command = "IMG2LVX='" + std::string(IMG2LVX_PATH) + "' LVX2BMP='" +
+                              std::string(LVX2BMP_PATH) + "'; { " + commandLine + "; } >" + out +
+                              " 2>" + err;
+  const int status = std::system(command.c_str());
+  const bool captured = out == dir / "stdout.txt";
+  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, captured ? ReadAll(out) : "",
+              ReadAll(err)};
+  if (captured) std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+// A 144 x 48 grey picture, so that the options alone decide the dots.
+std::string Grey(int level) {
+  return "P5 144 48 255\n" + std::string(144 * 48, static_cast<char>(level));
+}
+
+std::string Screen(const std::string& pair) {
+  std::string line;
+  for (int k = 0; k < 144; ++k) line += pair;
+  std::string text;
+  for (int band = 0; band < 6; ++band) text += line + "\r\n";
+  return text;
+}
+
+TEST(Img2lvx, OptionsChooseTheDots) {
+  TempDir dir;
+  WriteAll(dir / "grey.pgm", Grey(128));
+  // One dark pixel at (2, 0) of a 200 x 60 picture.
+  std::string dot = "P5 200 60 255\n" + std::string(200 * 60, '\xFF');
+  dot[dot.size() - 200 * 60 + 2] = 0;
+  WriteAll(dir / "dot.pgm", dot);
+  // Six dark rows on top of 60: fit leaves two white rows above them, fill
+  // none.
+  WriteAll(dir / "top.pgm",
+           "P5 200 60 255\n" + std::string(200 * 6, '\0') + std::string(200 * 54, '\xFF'));
+  struct Case {
+    std::string args;
+    std::string line;  // the first line of the output, without its CR LF
+  } cases[] = {
+      {"", Screen("00").substr(0, 288)},
+      {"--threshold 129", Screen("FF").substr(0, 288)},
+      {"--threshold=129 --invert", Screen("00").substr(0, 288)},
+      {"--invert", Screen("FF").substr(0, 288)},
+      {"--threshold auto", Screen("00").substr(0, 288)},
+      {"--dither=ordered", Screen("AA55").substr(0, 288)},
+      {"--dither ordered --threshold=0", Screen("00").substr(0, 288)},
+      {"--dither fs --threshold 0", Screen("00").substr(0, 288)},
+      {"--dither=none --threshold=255", Screen("FF").substr(0, 288)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = Shell(dir, "$IMG2LVX " + c.args + " " + dir / "grey.pgm" + " -");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run.out.size(), 6u * 290);
+    EXPECT_EQ(run.out.substr(0, 288), c.line);
+  }
+  // Placement: the dot comes to column 0 when cropped from x = 2; fill and
+  // fit shrink the picture differently.
+  EXPECT_EQ(Shell(dir, "$IMG2LVX --crop=2,0 " + dir / "dot.pgm" + " -").out.substr(0, 4), "0100");
+  EXPECT_EQ(Shell(dir, "$IMG2LVX --crop 3,0 " + dir / "dot.pgm" + " -").out.substr(0, 4), "0000");
+  EXPECT_EQ(Shell(dir, "$IMG2LVX --fill " + dir / "top.pgm" + " -").out.substr(0, 2), "1F");
+  EXPECT_EQ(Shell(dir, "$IMG2LVX --crop=0,0 --fit " + dir / "top.pgm" + " -").out.substr(0, 2),
+            "3C");
+}
+
+TEST(Img2lvx, StandardStreamsAndFiles) {
+  TempDir dir;
+  WriteAll(dir / "grey.pgm", Grey(0));
+  const std::string full = Screen("FF");
+  EXPECT_EQ(Shell(dir, "$IMG2LVX - - <" + dir / "grey.pgm").out, full);
+  EXPECT_EQ(Shell(dir, "cat " + dir / "grey.pgm" + " | $IMG2LVX - " + dir / "out.lxv").exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "out.lxv"), full);
+  // The output is replaced as a whole.
+  WriteAll(dir / "grey.pgm", Grey(255));
+  EXPECT_EQ(Shell(dir, "$IMG2LVX " + dir / "grey.pgm" + " " + dir / "out.lxv").exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "out.lxv"), Screen("00"));
+}
+
+TEST(Img2lvx, BringsBackWhatLvx2bmpDrew) {
+  TempDir dir;
+  const std::string logo = std::string(TEST_DATA_DIR) + "/real-logo-84x48.lxv";
+  for (const char* name : {"logo.png", "logo.bmp"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Shell(dir, "$LVX2BMP --scale 3 " + logo + " " + dir / name).exitCode, 0);
+    EXPECT_EQ(Shell(dir, "$IMG2LVX " + dir / name + " -").out, ReadAll(logo));
+  }
+}
+
+TEST(Img2lvx, ExitCodesAndMessages) {
+  TempDir dir;
+  WriteAll(dir / "grey.pgm", Grey(0));
+  WriteAll(dir / "text.txt", "00FF\r\n");
+  std::filesystem::create_directory(dir / "folder");
+  const std::string in = dir / "grey.pgm", out = dir / "o.lxv";
+  struct Case {
+    std::string args;
+    std::string err;  // the start of standard error
+  } cases[] = {
+      {dir / "absent.png" + " " + out, "img2lvx: " + dir / "absent.png" + ": "},
+      {dir / "text.txt" + " " + out,
+       "img2lvx: " + dir / "text.txt" + ": not a PNG, BMP, GIF, JPEG, PNM or TGA picture\n"},
+      {dir / "folder" + " " + out, "img2lvx: " + dir / "folder" + ": "},
+      {in + " " + dir / "no/such/o.lxv", "img2lvx: " + dir / "no/such/o.lxv" + ": "},
+      {"--threshold 256 " + in + " " + out, "img2lvx: --threshold: '256' is not 0 to 255 or auto"},
+      {"--threshold=-1 " + in + " " + out, "img2lvx: --threshold: '-1'"},
+      {"--dither floyd " + in + " " + out, "img2lvx: --dither: 'floyd' is not none, fs or ordered"},
+      {"--crop 3 " + in + " " + out, "img2lvx: --crop: '3' is not X,Y"},
+      {"--crop=1,-2 " + in + " " + out, "img2lvx: --crop: '1,-2'"},
+      {in + " --threshold", "img2lvx: --threshold needs a value"},
+      {"--invert=yes " + in + " " + out, "img2lvx: --invert takes no value"},
+      {"--frobnicate " + in + " " + out, "img2lvx: unknown option '--frobnicate'"},
+      {"-x " + in + " " + out, "img2lvx: unknown option '-x'"},
+      {in, "img2lvx: expected IN and OUT"},
+      {in + " " + out + " extra", "img2lvx: expected IN and OUT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = Shell(dir, "$IMG2LVX " + c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  // A full disk on standard output is an error too.
+  const ToolRun full = Shell(dir, "$IMG2LVX " + in + " -", "/dev/full");
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_EQ(full.err, "img2lvx: -: cannot write to standard output\n");
+}
+
+TEST(Img2lvx, HelpAndVersion) {
+  TempDir dir;
+  const ToolRun help = Shell(dir, "$IMG2LVX --help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: img2lvx [--fit|--fill|--crop X,Y]", 0), 0u) << help.out;
+  EXPECT_EQ(Shell(dir, "$IMG2LVX -h").out, help.out);
+  const ToolRun version = Shell(dir, "$IMG2LVX --version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("img2lvx ") + QLVX_VERSION + "\n");
+}
+
+}  // namespace

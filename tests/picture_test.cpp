@@ -1,0 +1,350 @@
+#include "picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace {
+
+using screen::DotOptions;
+using screen::GreyScreen;
+using screen::Picture;
+using screen::Placement;
+using screen::PlaceOptions;
+
+std::string Fixture(const std::string& name) {
+  return ReadAll(std::string(TEST_DATA_DIR) + "/" + name);
+}
+
+Picture Draw(int w, int h, const std::function<int(int, int)>& level) {
+  Picture p{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h)};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) p.luma[static_cast<std::size_t>(y) * w + x] = level(x, y);
+  }
+  return p;
+}
+
+GreyScreen Uniform(int level) {
+  GreyScreen g;
+  g.fill(static_cast<std::uint8_t>(level));
+  return g;
+}
+
+int DotCount(const screen::DotScreen& dots) {
+  int n = 0;
+  for (std::uint8_t b : dots) n += __builtin_popcount(b);
+  return n;
+}
+
+bool IsDot(const screen::DotScreen& dots, int x, int y) {
+  return dots[(y / 8) * 144 + x] >> (y % 8) & 1;
+}
+
+std::string Cut(std::string bytes, std::size_t tail) {
+  return bytes.substr(0, bytes.size() - tail);
+}
+
+std::string Patched(std::string bytes, std::size_t at, const std::string& with) {
+  return bytes.replace(at, with.size(), with);
+}
+
+// Every format, every bit depth: red, green, blue / black, grey 128, white
+// weighed 299:587:114 (stb_image's own grey would give 149 and 28).
+const std::vector<int> kColourLevels = {76, 150, 29, 0, 128, 255};
+const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
+
+TEST(DecodePicture, EveryFormatGivesTheSameLevels) {
+  const std::string ppm =
+      "P3\n# a comment\n3 2\n255\n255 0 0  0 255 0  0 0 255\n0 0 0  128 128 128  255 255 255\n";
+  struct Case {
+    std::string name, bytes;
+    int width, height;
+    std::vector<int> levels;
+    int tolerance = 0;
+  } cases[] = {
+      {"png rgb", Fixture("colours-3x2.png"), 3, 2, kColourLevels},
+      {"png palette", Fixture("colours-3x2-palette.png"), 3, 2, kColourLevels},
+      {"gif", Fixture("colours-3x2.gif"), 3, 2, kColourLevels},
+      {"bmp 24-bit", Fixture("colours-3x2-24bit.bmp"), 3, 2, kColourLevels},
+      {"bmp 32-bit", Fixture("colours-3x2-32bit.bmp"), 3, 2, kColourLevels},
+      {"bmp 8-bit", Fixture("colours-3x2-8bit.bmp"), 3, 2, kColourLevels},
+      {"bmp 4-bit", Fixture("colours-3x2-4bit.bmp"), 3, 2, kColourLevels},
+      {"tga", Fixture("colours-3x2-24bit.tga"), 3, 2, kColourLevels},
+      {"tga run-length", Fixture("colours-3x2-rle.tga"), 3, 2, kColourLevels},
+      {"jpeg", Fixture("colours-3x2.jpg"), 3, 2, kColourLevels, 12},
+      {"ppm plain", ppm, 3, 2, kColourLevels},
+      {"ppm", std::string("P6 3 2 255\n\xFF\0\0\0\xFF\0\0\0\xFF\0\0\0\x80\x80\x80\xFF\xFF\xFF", 29),
+       3, 2, kColourLevels},
+      {"bmp 1-bit", Fixture("bilevel-3x2-1bit.bmp"), 3, 2, kBilevel},
+      {"png 1-bit", Fixture("bilevel-3x2-1bit.png"), 3, 2, kBilevel},
+      {"pbm plain, digits run together", "P1\n# dots\n3 2\n100011", 3, 2, kBilevel},
+      {"pbm", std::string("P4\n3 2\n\x80\x60", 9), 3, 2, kBilevel},
+      {"pgm plain, maximum 15", "P2 3 1 15\n0 15 7\n", 3, 1, {0, 255, 119}},
+      {"pgm, 16-bit samples", std::string("P5 2 1 65535\n\xFF\xFF\x80\x00", 17), 2, 1, {255, 128}},
+      {"pgm, maximum 1", std::string("P5 2 1 1\n\x01\x00", 11), 2, 1, {255, 0}},
+      // Transparent, opaque and half transparent black over white.
+      {"png alpha", Fixture("alpha-3x1.png"), 3, 1, {255, 0, 127}},
+      {"gif transparency", Fixture("alpha-3x1.gif"), 3, 1, {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const screen::DecodeResult r = screen::DecodePicture(c.bytes);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.picture.width, c.width);
+    ASSERT_EQ(r.picture.height, c.height);
+    ASSERT_EQ(r.picture.luma.size(), c.levels.size());
+    for (std::size_t i = 0; i < c.levels.size(); ++i) {
+      EXPECT_NEAR(r.picture.luma[i], c.levels[i], c.tolerance) << "pixel " << i;
+    }
+  }
+}
+
+TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
+  const std::string png = Fixture("colours-3x2.png");
+  const std::string bmp = Fixture("colours-3x2-24bit.bmp");
+  const std::string gif = Fixture("colours-3x2.gif");
+  const std::string jpeg = Fixture("colours-3x2.jpg");
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  struct Case {
+    std::string name, bytes, error;
+  } cases[] = {
+      {"empty", "", "empty file"},
+      {"text", "00FF00FF\r\n", "not a PNG, BMP, GIF, JPEG, PNM or TGA picture"},
+      {"png signature only", png.substr(0, 8), "broken PNG file"},
+      {"bmp header only", bmp.substr(0, 20), "broken BMP file"},
+      {"jpeg start then noise", "\xFF\xD8\xFF\x01noise", "broken JPEG file"},
+      {"pnm without size", "P5 x\n", "broken PNM file (bad header)"},
+      {"pnm sample over maximum", "P2 1 1 7 8\n", "broken PNM file (bad sample)"},
+      {"pbm sample not a bit", "P1 2 1 02", "broken PNM file (bad sample)"},
+      {"bmp run-length", Patched(Fixture("colours-3x2-8bit.bmp"), 30, "\x01"),
+       "run-length compressed BMP files are not supported"},
+      {"png", Cut(png, 12), "truncated PNG file"},
+      {"bmp", Cut(bmp, 4), "truncated BMP file"},
+      {"gif", Cut(gif, 4), "truncated GIF file"},
+      {"jpeg", Cut(jpeg, 4), "truncated JPEG file"},
+      {"tga", Cut(Fixture("colours-3x2-24bit.tga"), 4), "truncated TGA file"},
+      {"pgm", "P5 3 2 255\n\1\2\3\4\5", "truncated PNM file"},
+      {"pgm plain", "P2 3 2 255\n1 2 3 4 5    ", "truncated PNM file"},
+      // Exactly 50 megapixels may be read; one row more may not.
+      {"pbm at the cap", "P4\n10000 5000\n", "truncated PNM file"},
+      {"pbm over the cap", "P4\n10000 5001\n", "picture too large: 10000 x 5001 pixels"},
+      {"png", Patched(png, 16, std::string("\0\0\x27\x10\0\0\x17\x71", 8)),
+       "picture too large: 10000 x 6001 pixels (at most 50 megapixels)"},
+      {"bmp", Patched(bmp, 18, std::string("\x10\x27\0\0\x71\x17\0\0", 8)),
+       "picture too large: 10000 x 6001"},
+      {"gif", Patched(gif, 6, "\x10\x27\x71\x17"), "picture too large: 10000 x 6001"},
+      {"jpeg", Patched(jpeg, sof + 5, "\x17\x71\x27\x10"), "picture too large: 10000 x 6001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.error);
+    const screen::DecodeResult r = screen::DecodePicture(c.bytes);
+    EXPECT_EQ(r.error.substr(0, c.error.size()), c.error) << r.error;
+    EXPECT_EQ(r.picture.luma.size(), 0u);
+  }
+}
+
+struct Probe {
+  int x, y, level;
+};
+
+TEST(PlacePicture, FitFillAndCropGeometry) {
+  const auto black = [](int, int) { return 0; };
+  struct Case {
+    std::string name;
+    Picture picture;
+    PlaceOptions options;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"fit: 6:1 is letterboxed to 24 rows",
+       Draw(288, 48, black),
+       {},
+       {{0, 11, 255}, {0, 12, 0}, {143, 35, 0}, {143, 36, 255}}},
+      {"fit: a square is pillarboxed to 48 columns",
+       Draw(100, 100, black),
+       {},
+       {{47, 0, 255}, {48, 0, 0}, {95, 47, 0}, {96, 47, 255}}},
+      {"fit: 2 x 1 is enlarged to 96 x 48",
+       Draw(2, 1, [](int x, int) { return x ? 255 : 0; }),
+       {},
+       {{23, 0, 255}, {24, 0, 0}, {71, 47, 0}, {72, 0, 255}, {119, 47, 255}}},
+      {"fill: 6:1 keeps its middle half, enlarged three times",
+       Draw(96, 16, [](int x, int) { return x == 24 ? 0 : 255; }),
+       {Placement::kFill},
+       {{0, 0, 0}, {2, 47, 0}, {3, 0, 255}}},
+      {"fill: 1:3 keeps its middle ten rows",
+       Draw(30, 90, [](int, int y) { return y >= 40 && y < 50 ? 0 : 255; }),
+       {Placement::kFill},
+       {{0, 0, 0}, {143, 0, 0}, {0, 47, 0}, {143, 47, 0}}},
+      {"crop: the offset pixel comes to the top left",
+       Draw(200, 100, [](int x, int y) { return x == 10 && y == 5 ? 0 : 255; }),
+       {Placement::kCrop, 10, 5},
+       {{0, 0, 0}, {1, 0, 255}, {0, 1, 255}}},
+      {"crop: past the picture's edge is white",
+       Draw(200, 100, black),
+       {Placement::kCrop, 190, 95},
+       {{9, 4, 0}, {10, 0, 255}, {0, 5, 255}, {143, 47, 255}}},
+      {"crop: a small picture sits at the top left",
+       Draw(3, 2, black),
+       {Placement::kCrop},
+       {{2, 1, 0}, {3, 0, 255}, {0, 2, 255}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GreyScreen g = screen::PlacePicture(c.picture, c.options);
+    for (const Probe& p : c.probes) {
+      EXPECT_EQ(g[p.y * 144 + p.x], p.level) << "at " << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST(PlacePicture, ShrinkingAveragesAreas) {
+  // Single-pixel stripes average to grey; picking pixels would give black or
+  // white. The size is no whole multiple of the screen's.
+  const Picture stripes = Draw(1440, 481, [](int x, int y) { return (x + y) % 2 ? 255 : 0; });
+  for (Placement placement : {Placement::kFit, Placement::kFill}) {
+    SCOPED_TRACE(static_cast<int>(placement));
+    const GreyScreen g = screen::PlacePicture(stripes, {placement});
+    const auto [low, high] = std::minmax_element(g.begin(), g.end());
+    EXPECT_GE(*low, 126);
+    EXPECT_LE(*high, 129);
+  }
+  // A left-to-right ramp stays a ramp after shrinking.
+  const GreyScreen ramp =
+      screen::PlacePicture(Draw(1440, 480, [](int x, int) { return x * 255 / 1439; }), {});
+  for (int x = 1; x < 144; ++x) EXPECT_LT(ramp[x - 1], ramp[x]) << x;
+  EXPECT_LE(ramp[0], 1);
+  EXPECT_GE(ramp[143], 254);
+}
+
+TEST(PlacePicture, WholeMultiplesAreSampledDotForDot) {
+  // Each 4 x 4 block is dark inside with a light ring, as a viewer that
+  // smooths block edges might leave it: still one dark dot per block.
+  const Picture soft = Draw(576, 192, [](int x, int y) {
+    return (x % 4 == 0 || x % 4 == 3 || y % 4 == 0 || y % 4 == 3) ? 200 : 66;
+  });
+  for (Placement placement : {Placement::kFit, Placement::kFill}) {
+    const GreyScreen g = screen::PlacePicture(soft, {placement});
+    EXPECT_EQ(std::count(g.begin(), g.end(), 66), 144 * 48);
+  }
+}
+
+TEST(ToDots, ThresholdEdges) {
+  struct Case {
+    int level, threshold;
+    bool invert;
+    int dots;
+  } cases[] = {
+      {0, 0, false, 0},       {0, 1, false, 6912},  {254, 255, false, 6912},
+      {255, 255, false, 0},   {100, 100, false, 0}, {99, 100, false, 6912},
+      {100, 100, true, 6912}, {99, 100, true, 0},   {128, 128, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " threshold " << c.threshold
+                                    << (c.invert ? " inverted" : ""));
+    DotOptions options;
+    options.threshold = c.threshold;
+    options.invert = c.invert;
+    EXPECT_EQ(DotCount(screen::ToDots(Uniform(c.level), options)), c.dots);
+  }
+}
+
+TEST(ToDots, AutoThresholdSplitsTwoGroups) {
+  struct Case {
+    std::string name;
+    int dark, light, darkShare;  // darkShare: percent of the dots
+    int noise;
+  } cases[] = {
+      {"saved default colours", 66, 153, 50, 0},
+      {"noisy copy", 66, 153, 50, 6},
+      {"few dark", 40, 200, 10, 0},
+      {"mostly dark", 20, 90, 90, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GreyScreen g;
+    for (int i = 0; i < 144 * 48; ++i) {
+      const int wobble = c.noise ? (i * 7919 % (2 * c.noise + 1)) - c.noise : 0;
+      g[i] = static_cast<std::uint8_t>((i % 100 < c.darkShare ? c.dark : c.light) + wobble);
+    }
+    const int t = screen::OtsuThreshold(g);
+    EXPECT_GT(t, c.dark + c.noise);
+    EXPECT_LE(t, c.light - c.noise);
+    DotOptions options;
+    options.autoThreshold = true;
+    options.threshold = 0;  // ignored
+    const screen::DotScreen dots = screen::ToDots(g, options);
+    for (int i = 0; i < 144 * 48; ++i) {
+      ASSERT_EQ(IsDot(dots, i % 144, i / 144), i % 100 < c.darkShare) << i;
+    }
+  }
+  EXPECT_EQ(screen::OtsuThreshold(Uniform(30)), 128);
+}
+
+TEST(ToDots, OrderedDitherIsBayersPattern) {
+  DotOptions options;
+  options.dither = screen::Dither::kOrdered;
+  // Mid grey is a checkerboard: columns alternate rows 1,3,5,7 and 0,2,4,6.
+  const screen::DotScreen mid = screen::ToDots(Uniform(128), options);
+  for (int band = 0; band < 6; ++band) {
+    for (int x = 0; x < 144; ++x) ASSERT_EQ(mid[band * 144 + x], x % 2 ? 0x55 : 0xAA) << x;
+  }
+  // Dots per 4 x 4 tile follow the level; the threshold moves the level.
+  struct Case {
+    int level, threshold, dotsPerTile;
+  } cases[] = {{0, 128, 16},  {64, 128, 12},  {128, 128, 8}, {192, 128, 4},
+               {255, 128, 0}, {128, 192, 12}, {128, 64, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << " at " << c.threshold);
+    options.threshold = c.threshold;
+    EXPECT_EQ(DotCount(screen::ToDots(Uniform(c.level), options)), c.dotsPerTile * 36 * 12);
+  }
+}
+
+TEST(ToDots, FloydSteinbergKeepsTheTone) {
+  DotOptions options;
+  options.dither = screen::Dither::kFloydSteinberg;
+  for (int level : {0, 32, 64, 128, 192, 224, 255}) {
+    SCOPED_TRACE(level);
+    const int dots = DotCount(screen::ToDots(Uniform(level), options));
+    const double expected = 6912.0 * (255 - level) / 255;
+    EXPECT_NEAR(dots, expected, 6912 * 0.01);
+    options.invert = true;
+    EXPECT_EQ(DotCount(screen::ToDots(Uniform(level), options)), 6912 - dots);
+    options.invert = false;
+  }
+  // Error flows right and down only: a grey band among white rows keeps its
+  // dots inside and below, never above.
+  GreyScreen g = Uniform(255);
+  std::fill(g.begin() + 20 * 144, g.begin() + 28 * 144, 128);
+  const screen::DotScreen dots = screen::ToDots(g, options);
+  int inBand = 0;
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 144; ++x) {
+      if (y < 20) {
+        ASSERT_FALSE(IsDot(dots, x, y)) << x << "," << y;
+      } else if (y < 28) {
+        inBand += IsDot(dots, x, y);
+      }
+    }
+  }
+  EXPECT_NEAR(inBand, 8 * 144 / 2, 8 * 144 / 20);
+}
+
+TEST(DotsToText, SixLinesOfUpperCaseHexInBandOrder) {
+  GreyScreen g = Uniform(255);
+  g[9 * 144 + 1] = 0;                            // band 1, column 1, bit 1
+  g[47 * 144 + 143] = 0;                         // band 5, last column, bit 7
+  for (int y : {0, 1, 3, 5, 7}) g[y * 144] = 0;  // column 0: 0xAB
+  const std::string text = screen::DotsToText(screen::ToDots(g, {}));
+  const std::string zeros(286, '0');
+  EXPECT_EQ(text, "AB" + zeros + "\r\n" + "0002" + zeros.substr(2) + "\r\n" + zeros + "00\r\n" +
+                      zeros + "00\r\n" + zeros + "00\r\n" + zeros + "80\r\n");
+}
+
+}  // namespace
