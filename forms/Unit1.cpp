@@ -30,14 +30,14 @@ const QString kImageFilter = QStringLiteral(u"windows ビットマップ (*.bmp)
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+}  // namespace
+
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
                      const QString& name, const std::string& reason) {
   dialogs.error(parent, "Q_LVX",
                 QStringLiteral("%1\n%2\n%3").arg(what, name, QString::fromStdString(reason)));
 }
-
-}  // namespace
 
 TDisplay::TDisplay(const screen::Raster& surface, QWidget* parent)
     : QWidget(parent), surface_(surface) {
@@ -62,6 +62,7 @@ TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam sea
       versionSource_(std::move(versionSource)) {
   createComponents();
   createActions();
+  connectPictureCommands();
   FormCreate();
 }
 
@@ -123,6 +124,8 @@ void TMainForm::createActions() {
   File1->setObjectName("File1");
   LVX1 = add(File1, "LVX1", QStringLiteral(u"ＬＸＶファイルを開く(&O)"), QKeySequence("Ctrl+O"),
              &TMainForm::LVX1Click);
+  I1 = add(File1, "I1", QStringLiteral(u"画像を読み込む(&I)..."), QKeySequence("Ctrl+I"),
+           &TMainForm::I1Click);
   File1->addSeparator()->setObjectName("N3");
   S1 = add(File1, "S1", QStringLiteral(u"ＬＶＸファイルを保存(&S)"), QKeySequence("Ctrl+S"),
            &TMainForm::S1Click);
@@ -136,6 +139,10 @@ void TMainForm::createActions() {
   Edit1->setObjectName("Edit1");
   C1 = add(Edit1, "C1", QStringLiteral(u"画面のクリア(&C)"), QKeySequence("Ctrl+N"),
            &TMainForm::ClearButtonClick);
+  Y1 = add(Edit1, "Y1", QStringLiteral(u"画像をコピー(&Y)"), QKeySequence("Ctrl+Shift+C"),
+           &TMainForm::Y1Click);
+  V1 = add(Edit1, "V1", QStringLiteral(u"画像を貼り付け(&V)"), QKeySequence("Ctrl+Shift+V"),
+           &TMainForm::V1Click);
   Edit1->addSeparator()->setObjectName("N5");
   // No shortcut: Ctrl+O belongs to LVX1.
   N6 = add(Edit1, "N6", QStringLiteral(u"設定(&S)"), QKeySequence(), &TMainForm::N6Click);
@@ -151,6 +158,7 @@ void TMainForm::FormCreate() {
   common::SettingsFile store(LocalPath(settingsPath_));
   PalletBitmap.resize(screen::kPalletWidth, screen::kPalletHeight);
   common::ReadSettings(store.store(), Setting);
+  ImportSetting = common::ReadImportChoices(store.store());
   ViewSizeChange();
   move(192, 106);
   if (Setting.PositionFlg) {
@@ -170,6 +178,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormClose() {
   common::SettingsFile store(LocalPath(settingsPath_));
   common::WriteSettings(store.store(), Setting, {y(), x()});
+  common::WriteImportChoices(store.store(), ImportSetting);
   const std::string error = store.Save();
   if (!error.empty()) {
     dialogs.error(
@@ -198,6 +207,7 @@ void TMainForm::CreateBmpPallet() {
 
 void TMainForm::DobleScreenClear() {
   screen::DobleScreenClear(Surface, Setting.BackColor);
+  dotsShown_ = false;
   Display2->update();
 }
 
@@ -217,6 +227,7 @@ void TMainForm::ViewButtonClick() {
     StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
     ShowFault(outcome.line, outcome.character);
   }
+  dotsShown_ = outcome.kind == screen::ReadOutcome::kComplete;
   Display2->update();
   ViewButton->setEnabled(true);
 }

@@ -9,18 +9,37 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "common.h"
 #include "dialog_seam.h"
+#include "dot_edit.h"
+#include "import_settings.h"
 #include "raster.h"
+
+namespace screen {
+struct Picture;
+}
+
+// The error box of a file command: what failed, the file and the reason.
+void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
+                     const QString& name, const std::string& reason);
 
 // Shows the display surface at its top left, pixel for pixel.
 class TDisplay : public QWidget {
  public:
   TDisplay(const screen::Raster& surface, QWidget* parent);
 
+  // What a press, a move with a button held and a release do; unset, nothing.
+  std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   const screen::Raster& surface_;
@@ -52,6 +71,11 @@ class TMainForm : public QMainWindow {
   QAction* C1;
   QAction* N6;
   QAction* About;
+  QAction* I1;  // pictures in and out (picture_commands.cpp)
+  QAction* Y1;
+  QAction* V1;
+
+  common::ImportChoices ImportSetting;  // the import dialog's last choices
 
   DialogSeam dialogs;
 
@@ -63,6 +87,16 @@ class TMainForm : public QMainWindow {
   void Exit1Click();
   void N6Click();
   void AboutClick();
+  void I1Click();
+  void Y1Click();
+  void V1Click();
+
+  // Reads and decodes a picture file and imports it through the import
+  // dialog; false when the file was refused or the dialog cancelled.
+  bool ImportPictureFile(const QString& name);
+  // A file dropped on the window: dot-pattern text (.lxv, .txt) is opened,
+  // anything else imported as a picture.
+  void DropFile(const QString& name);
 
   // Loads a data file into the text area as the open command does, with the
   // same checks and error box; false when it was refused.
@@ -82,6 +116,24 @@ class TMainForm : public QMainWindow {
   void createActions();
   void ShowFault(int line, int character);
   QString StartFolder(const std::string& folder) const;
+
+  void connectPictureCommands();
+  bool ImportPicture(const screen::Picture& picture);
+  // Dot editing on the display (dot_editing.cpp).
+  void Display2MouseDown(QMouseEvent* event);
+  void Display2MouseMove(QMouseEvent* event);
+  void Display2MouseUp(QMouseEvent* event);
+  void ApplyDotChanges(const std::vector<screen::DotChange>& changes);
+
+  struct DotStroke {
+    bool active = false;
+    Qt::MouseButton button = Qt::NoButton;
+    QPoint start, last;    // in dots
+    bool dragged = false;  // the pointer has left the first dot
+    bool edited = false;   // the text has this stroke's undo step to join
+  };
+  DotStroke stroke_;
+  bool dotsShown_ = false;  // the display shows what the text drew
 
   QString settingsPath_;
   QString versionSource_;

@@ -1,0 +1,201 @@
+#include "Unit4.h"
+
+#include <algorithm>
+
+#include "renderer.h"
+#include "ui_support.h"
+
+namespace {
+
+constexpr int kGroupWidth = 145;
+constexpr int kGroupHeight = 97;
+constexpr int kControlsWidth = 3 * kGroupWidth + 2 * 8;
+
+screen::PlaceOptions PlaceOptionsOf(const common::ImportChoices& c) {
+  screen::PlaceOptions options;
+  options.placement = c.placement == common::ImportChoices::kFill   ? screen::Placement::kFill
+                      : c.placement == common::ImportChoices::kCrop ? screen::Placement::kCrop
+                                                                    : screen::Placement::kFit;
+  options.cropX = c.cropX;
+  options.cropY = c.cropY;
+  return options;
+}
+
+screen::DotOptions DotOptionsOf(const common::ImportChoices& c) {
+  screen::DotOptions options;
+  options.threshold = c.threshold;
+  options.autoThreshold = c.autoThreshold;
+  options.dither = c.dither == common::ImportChoices::kFloydSteinberg
+                       ? screen::Dither::kFloydSteinberg
+                   : c.dither == common::ImportChoices::kOrdered ? screen::Dither::kOrdered
+                                                                 : screen::Dither::kNone;
+  options.invert = c.invert;
+  return options;
+}
+
+}  // namespace
+
+TImportDialog::TImportDialog(QWidget* parent, const screen::Picture& picture,
+                             const common::ImportChoices& choices, const QLVXSetting& setting)
+    : QDialog(parent), Choices(choices), picture_(picture), back_(setting.BackColor) {
+  const int factor = std::clamp(setting.ViewSize, 0, 3) + 1;
+  const int previewWidth = screen::kScreenColumns * factor;
+  const int previewHeight = screen::kScreenRows * factor;
+  const int width = std::max(previewWidth, kControlsWidth) + 16;
+  const int top = previewHeight + 16;
+  SetUpDialog(this, "ImportDialog", QStringLiteral(u"画像の読み込み"), width,
+              top + kGroupHeight + 41);
+
+  screen::CreateBmpPallet(pallet_, setting.BackColor, setting.WordColor);
+  preview_.resize(previewWidth, previewHeight);
+  screen::DobleScreenClear(preview_, back_);
+  PreviewImage = new TDisplay(preview_, this);
+  PreviewImage->setObjectName("PreviewImage");
+  PreviewImage->setGeometry((width - previewWidth) / 2, 8, previewWidth, previewHeight);
+
+  createPlaceGroup(top);
+  createThresholdGroup(top);
+  createFinishGroup(top);
+
+  SizeLabel = new QLabel(
+      QStringLiteral(u"元の画像： %1 × %2").arg(picture.width).arg(picture.height), this);
+  SizeLabel->setObjectName("SizeLabel");
+  SizeLabel->setGeometry(8, top + kGroupHeight + 12, 200, 17);
+  OkButton = new QPushButton("OK", this);
+  OkButton->setObjectName("OkButton");
+  OkButton->setGeometry(width - 166, top + kGroupHeight + 8, 75, 25);
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral(u"キャンセル"), this);
+  CancelButton->setObjectName("CancelButton");
+  CancelButton->setGeometry(width - 83, top + kGroupHeight + 8, 75, 25);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  ShowChoices();
+  PlacementChange();
+}
+
+void TImportDialog::createPlaceGroup(int top) {
+  PlaceGroupBox = new QGroupBox(QStringLiteral(u"配置"), this);
+  PlaceGroupBox->setObjectName("PlaceGroupBox");
+  PlaceGroupBox->setGeometry(8, top, kGroupWidth, kGroupHeight);
+  auto radio = [this](const char* name, const char16_t* text, int y) {
+    auto* button = new QRadioButton(QString::fromUtf16(text), PlaceGroupBox);
+    button->setObjectName(name);
+    button->setGeometry(8, y, 129, 17);
+    connect(button, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) PlacementChange();
+    });
+    return button;
+  };
+  PlaceFit = radio("PlaceFit", u"全体を収める(&T)", 16);
+  PlaceFill = radio("PlaceFill", u"画面を埋める(&L)", 34);
+  PlaceCrop = radio("PlaceCrop", u"そのまま切り抜く(&C)", 52);
+  auto spin = [this](const char* name, const char* label, int x, int max) {
+    auto* caption = new QLabel(label, PlaceGroupBox);
+    caption->setGeometry(x, 74, 12, 17);
+    auto* edit = new QSpinBox(PlaceGroupBox);
+    edit->setObjectName(name);
+    edit->setGeometry(x + 12, 72, 52, 21);
+    edit->setRange(0, std::max(0, max - 1));
+    connect(edit, &QSpinBox::valueChanged, this, &TImportDialog::PlacementChange);
+    return edit;
+  };
+  CropXEdit = spin("CropXEdit", "X", 8, picture_.width);
+  CropYEdit = spin("CropYEdit", "Y", 76, picture_.height);
+}
+
+void TImportDialog::createThresholdGroup(int top) {
+  ThresholdGroupBox = new QGroupBox(QStringLiteral(u"しきい値"), this);
+  ThresholdGroupBox->setObjectName("ThresholdGroupBox");
+  ThresholdGroupBox->setGeometry(16 + kGroupWidth, top, kGroupWidth, kGroupHeight);
+  ThresholdBar = new QSlider(Qt::Horizontal, ThresholdGroupBox);
+  ThresholdBar->setObjectName("ThresholdBar");
+  ThresholdBar->setGeometry(8, 20, 129, 21);
+  ThresholdBar->setRange(0, 255);
+  ThresholdEdit = new QSpinBox(ThresholdGroupBox);
+  ThresholdEdit->setObjectName("ThresholdEdit");
+  ThresholdEdit->setGeometry(8, 46, 57, 21);
+  ThresholdEdit->setRange(0, 255);
+  AutoThresholdCheck = new QCheckBox(QStringLiteral(u"自動(&U)"), ThresholdGroupBox);
+  AutoThresholdCheck->setObjectName("AutoThresholdCheck");
+  AutoThresholdCheck->setGeometry(72, 48, 65, 17);
+  AutoValueLabel = new QLabel(ThresholdGroupBox);
+  AutoValueLabel->setObjectName("AutoValueLabel");
+  AutoValueLabel->setGeometry(8, 72, 129, 17);
+  // The bar and the number move together; the number alone starts an update.
+  connect(ThresholdBar, &QSlider::valueChanged, ThresholdEdit, &QSpinBox::setValue);
+  connect(ThresholdEdit, &QSpinBox::valueChanged, ThresholdBar, &QSlider::setValue);
+  connect(ThresholdEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
+  connect(AutoThresholdCheck, &QCheckBox::toggled, this, &TImportDialog::DotsChange);
+}
+
+void TImportDialog::createFinishGroup(int top) {
+  FinishGroupBox = new QGroupBox(QStringLiteral(u"仕上げ"), this);
+  FinishGroupBox->setObjectName("FinishGroupBox");
+  FinishGroupBox->setGeometry(24 + 2 * kGroupWidth, top, kGroupWidth, kGroupHeight);
+  auto* caption = new QLabel(QStringLiteral(u"ディザ(&D)"), FinishGroupBox);
+  caption->setGeometry(8, 18, 129, 17);
+  DitherSelect = new QComboBox(FinishGroupBox);
+  DitherSelect->setObjectName("DitherSelect");
+  DitherSelect->setGeometry(8, 36, 129, 21);
+  DitherSelect->addItems(
+      {QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"), QStringLiteral(u"網点 (4×4)")});
+  caption->setBuddy(DitherSelect);
+  InvertCheck = new QCheckBox(QStringLiteral(u"白黒を反転(&R)"), FinishGroupBox);
+  InvertCheck->setObjectName("InvertCheck");
+  InvertCheck->setGeometry(8, 68, 129, 17);
+  connect(DitherSelect, &QComboBox::currentIndexChanged, this, &TImportDialog::DotsChange);
+  connect(InvertCheck, &QCheckBox::toggled, this, &TImportDialog::DotsChange);
+}
+
+// Fills the controls without letting each one start its own update.
+void TImportDialog::ShowChoices() {
+  const common::ImportChoices c = Choices;
+  const QList<QWidget*> controls = findChildren<QWidget*>();
+  for (QWidget* w : controls) w->blockSignals(true);
+  PlaceFit->setChecked(c.placement == common::ImportChoices::kFit);
+  PlaceFill->setChecked(c.placement == common::ImportChoices::kFill);
+  PlaceCrop->setChecked(c.placement == common::ImportChoices::kCrop);
+  CropXEdit->setValue(c.cropX);
+  CropYEdit->setValue(c.cropY);
+  ThresholdBar->setValue(c.threshold);
+  ThresholdEdit->setValue(c.threshold);
+  AutoThresholdCheck->setChecked(c.autoThreshold);
+  DitherSelect->setCurrentIndex(c.dither);
+  InvertCheck->setChecked(c.invert);
+  for (QWidget* w : controls) w->blockSignals(false);
+}
+
+void TImportDialog::PlacementChange() {
+  Choices.placement = PlaceFill->isChecked()   ? common::ImportChoices::kFill
+                      : PlaceCrop->isChecked() ? common::ImportChoices::kCrop
+                                               : common::ImportChoices::kFit;
+  Choices.cropX = CropXEdit->value();
+  Choices.cropY = CropYEdit->value();
+  CropXEdit->setEnabled(Choices.placement == common::ImportChoices::kCrop);
+  CropYEdit->setEnabled(Choices.placement == common::ImportChoices::kCrop);
+  grey_ = screen::PlacePicture(picture_, PlaceOptionsOf(Choices));
+  DotsChange();
+}
+
+void TImportDialog::DotsChange() {
+  Choices.threshold = ThresholdEdit->value();
+  Choices.autoThreshold = AutoThresholdCheck->isChecked();
+  Choices.dither = static_cast<common::ImportChoices::Dither>(DitherSelect->currentIndex());
+  Choices.invert = InvertCheck->isChecked();
+  ThresholdBar->setEnabled(!Choices.autoThreshold);
+  ThresholdEdit->setEnabled(!Choices.autoThreshold);
+  AutoValueLabel->setText(Choices.autoThreshold
+                              ? QStringLiteral(u"自動の値： %1").arg(screen::OtsuThreshold(grey_))
+                              : QString());
+
+  Text = screen::DotsToText(screen::ToDots(grey_, DotOptionsOf(Choices)));
+  screen::DrawDotPattern(Text, pallet_, back_, preview_);
+  PreviewImage->update();
+}
+
+void TImportDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOnParent(this);
+}

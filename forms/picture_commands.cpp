@@ -1,0 +1,153 @@
+// The main window's way from pictures to dots: the import command, the
+// picture on the clipboard both ways, and files dropped on the window.
+#include <QBuffer>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include "Unit1.h"
+#include "Unit4.h"
+#include "data_file.h"
+#include "file_io.h"
+#include "picture.h"
+
+namespace {
+
+const QString kPictureFilter = QStringLiteral(
+    u"画像ファイル(*.png *.bmp *.gif *.jpg *.jpeg *.pbm *.pgm *.ppm *.pnm *.tga);;"
+    u"すべてのファイル(*)");
+const QString kCannotImport = QStringLiteral(u"画像を読み込めませんでした。");
+
+// The first local file among the dragged URLs, or the empty text.
+QString DraggedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+// Takes the drags and drops of files from the window and from the text
+// area, which would otherwise insert a dropped file's name as text.
+class FileDropFilter : public QObject {
+ public:
+  explicit FileDropFilter(TMainForm* form) : QObject(form), form_(form) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (DraggedFile(drag->mimeData()).isEmpty()) return false;
+        drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString name = DraggedFile(drop->mimeData());
+        if (name.isEmpty()) return false;
+        drop->acceptProposedAction();
+        // The dialog that may follow must not run inside the drag's own event.
+        QMetaObject::invokeMethod(
+            form_, [form = form_, name] { form->DropFile(name); }, Qt::QueuedConnection);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  TMainForm* form_;
+};
+
+}  // namespace
+
+void TMainForm::connectPictureCommands() {
+  Display2->setContextMenuPolicy(Qt::PreventContextMenu);
+  Display2->OnMouseDown = [this](QMouseEvent* event) { Display2MouseDown(event); };
+  Display2->OnMouseMove = [this](QMouseEvent* event) { Display2MouseMove(event); };
+  Display2->OnMouseUp = [this](QMouseEvent* event) { Display2MouseUp(event); };
+
+  setAcceptDrops(true);
+  auto* drops = new FileDropFilter(this);
+  installEventFilter(drops);
+  DataMemo->viewport()->installEventFilter(drops);
+}
+
+void TMainForm::I1Click() {
+  const QString name = dialogs.openFile(this, StartFolder(Setting.BmpPath), kPictureFilter, "");
+  if (name.isEmpty()) return;
+  ImportPictureFile(name);
+}
+
+bool TMainForm::ImportPictureFile(const QString& name) {
+  const common::ReadResult read =
+      common::ReadRegularFile(QFile::encodeName(name).toStdString(), screen::kMaxPictureFileBytes);
+  if (!read.error.empty()) {
+    ReportFileError(dialogs, this, kCannotImport, name, read.error);
+    return false;
+  }
+  const screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
+  if (!decoded.error.empty()) {
+    ReportFileError(dialogs, this, kCannotImport, name, decoded.error);
+    return false;
+  }
+  return ImportPicture(decoded.picture);
+}
+
+bool TMainForm::ImportPicture(const screen::Picture& picture) {
+  TImportDialog dialog(this, picture, ImportSetting, Setting);
+  if (dialogs.exec(dialog) != QDialog::Accepted) return false;
+  ImportSetting = dialog.Choices;
+  // One edit block: Ctrl+Z in the text area brings the old text back whole.
+  QTextCursor cursor(DataMemo->document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(QString::fromStdU16String(screen::DataFileToText(dialog.Text)));
+  cursor.endEditBlock();
+  ViewButtonClick();
+  return true;
+}
+
+void TMainForm::Y1Click() {
+  const QImage shown(reinterpret_cast<const uchar*>(Surface.pixels.data()), Surface.width,
+                     Surface.height, Surface.width * 4, QImage::Format_RGB32);
+  QGuiApplication::clipboard()->setImage(shown.copy());
+}
+
+void TMainForm::V1Click() {
+  const QImage image = QGuiApplication::clipboard()->image();
+  if (image.isNull()) {
+    dialogs.information(this, "Q_LVX", QStringLiteral(u"クリップボードに画像がありません。"));
+    return;
+  }
+  // Through PNG bytes, so that a pasted picture takes the same decoding path
+  // as a file and gives the same dots.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  const screen::DecodeResult decoded = screen::DecodePicture(
+      std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  if (!decoded.error.empty()) {
+    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + QString::fromStdString(decoded.error));
+    return;
+  }
+  ImportPicture(decoded.picture);
+}
+
+void TMainForm::DropFile(const QString& name) {
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  if (suffix == "lxv" || suffix == "txt") {
+    OpenDataFile(name);
+  } else {
+    ImportPictureFile(name);
+  }
+}
