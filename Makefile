@@ -6,7 +6,8 @@ CMAKE_FLAGS ?=
 
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev fonts-ipafont-gothic \
-  xvfb xauth xdotool openbox imagemagick
+  xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
+  dpkg-dev desktop-file-utils appstream
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -32,7 +33,10 @@ build: deps
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-run: build
+# Only what the program needs, so that the window comes up before the tests are built.
+run: deps
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target q_lvx
 	$(BUILD)/forms/q_lvx
 
 bench: deps

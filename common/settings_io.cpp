@@ -1,5 +1,7 @@
 #include "settings_io.h"
 
+#include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,51 @@ bool FolderIsWritable(const std::string& folder) {
   return true;
 }
 
+bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
+bool IsUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t more = 0;
+    unsigned least = 0;  // the smallest value the sequence's length may carry
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= more) return false;
+    unsigned value = lead & (0x3Fu >> more);
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      value = (value << 6) | (next & 0x3Fu);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// The same folder by identity, so that /bin and /usr/bin on a merged /usr, or
+// a prefix reached through a link, still match.
+bool SameFolder(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return a == b;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 void ReadSettings(const IniStore& ini, QLVXSetting& s) {
@@ -73,26 +120,52 @@ void WriteSettings(IniStore& ini, const QLVXSetting& s, WindowPlace place) {
   ini.WriteInteger("view", "size", s.ViewSize);
 }
 
-std::string SettingsFilePath(const std::string& exePath) {
-  const auto slash = exePath.find_last_of('/');
-  const auto dot = exePath.find_last_of('.');
-  const bool hasExtension =
-      dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-  const std::string beside = (hasExtension ? exePath.substr(0, dot) : exePath) + ".ini";
+std::string SettingsFilePath(const SettingsLocation& where) {
+  std::string config;
+  if (IsAbsolute(where.xdgConfigHome)) {
+    config = where.xdgConfigHome + "/q_lvx/q_lvx.ini";
+  } else if (IsAbsolute(where.home)) {
+    config = where.home + "/.config/q_lvx/q_lvx.ini";
+  }
+
+  const std::string& exe = where.exePath;
+  // The window names files through Qt, which cannot carry bytes that are not
+  // UTF-8; such a path would turn into another file's name.
+  if (!IsAbsolute(exe) || !IsUtf8(exe)) return config;
+  // An installed copy is shared by every user and its folder belongs to the
+  // system: a file there, written by root, would shadow each user's own.
+  if (SameFolder(FolderOf(exe), where.installBinDir)) return config;
+
+  const auto slash = exe.find_last_of('/');
+  const auto dot = exe.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && dot > slash + 1;
+  const std::string beside = (hasExtension ? exe.substr(0, dot) : exe) + ".ini";
 
   struct stat st {};
   if (::stat(beside.c_str(), &st) == 0) return beside;
-  if (FolderIsWritable(FolderOf(beside))) return beside;
+  if (FolderIsWritable(FolderOf(beside)) || config.empty()) return beside;
+  return config;
+}
 
-  std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-    config = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-    config = std::string(home) + "/.config";
-  } else {
-    return beside;
+std::string OwnExecutablePath() {
+  std::string path(PATH_MAX, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+SettingsLocation CurrentSettingsLocation(const std::string& installBinDir) {
+  SettingsLocation where;
+  where.exePath = OwnExecutablePath();
+  where.installBinDir = installBinDir;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) where.xdgConfigHome = xdg;
+  if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    where.home = home;
+  } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+    where.home = user->pw_dir;
   }
-  return config + "/q_lvx/q_lvx.ini";
+  return where;
 }
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {

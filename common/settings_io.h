@@ -28,11 +28,31 @@ WindowPlace ReadWindowPlace(const IniStore& ini);
 // Writes the record and the window's place, the place whatever PositionFlg says.
 void WriteSettings(IniStore& ini, const QLVXSetting& settings, WindowPlace place);
 
-// The settings file for the executable at exePath: its path with the extension
-// replaced by ".ini" (appended when the name has none). When that file does not
-// exist and its folder is not writable, the file under the user's config folder
-// ($XDG_CONFIG_HOME, else ~/.config) as q_lvx/q_lvx.ini instead.
-std::string SettingsFilePath(const std::string& exePath);
+// What decides where a copy of the program keeps its settings.
+struct SettingsLocation {
+  std::string exePath;        // the running executable; empty when it could not be found
+  std::string installBinDir;  // the bin folder the build installs the program to
+  std::string xdgConfigHome;  // $XDG_CONFIG_HOME as set (ignored unless absolute)
+  std::string home;           // the user's home folder (ignored unless absolute)
+};
+
+// The settings file. A portable copy keeps it beside itself: the executable's
+// path with the extension replaced by ".ini" (appended when the name has
+// none), unless that file is absent and the folder is not writable. An
+// installed copy (one running from installBinDir), or one whose own path is
+// empty, relative or not UTF-8, uses q_lvx/q_lvx.ini under the config folder
+// ($XDG_CONFIG_HOME, else ~/.config), as does the portable fallback. The
+// result is absolute, or empty when neither the executable nor a config
+// folder gives a place.
+std::string SettingsFilePath(const SettingsLocation& where);
+
+// The running executable as the kernel names it, symbolic links resolved;
+// empty when /proc does not tell.
+std::string OwnExecutablePath();
+
+// The location of this process: its own path, installBinDir, and the
+// environment (the password database's home when HOME is unset).
+SettingsLocation CurrentSettingsLocation(const std::string& installBinDir);
 
 // One opening of the settings file: loads it (a missing file is an empty
 // store), and saves it atomically. A file that exists but could not be read is

@@ -1,27 +1,159 @@
 // The program: one main window over the event loop.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+#include <algorithm>
+#include <cstdio>
 
 #include "Unit1.h"
 #include "settings_io.h"
+#include "shutdown_requests.h"
 #include "ui_support.h"
 
+namespace {
+
+constexpr int kUsageError = 2;
+
+void SetUpParser(QCommandLineParser& parser) {
+  parser.setApplicationDescription(
+      QStringLiteral(u"144 × 48 ドットの画面をドット・パターンのテキストから描きます。"));
+  // Qt's own help option describes itself in English only.
+  parser.addOption(
+      {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral(u"この説明を表示する。")});
+  parser.addVersionOption();
+  // "-platform" is one option, as Qt itself reads it, not seven letters.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral(u"始めに開くデータファイル (*.lxv, *.txt)"),
+                               QStringLiteral("[FILE]"));
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
+  return arguments;
+}
+
+// The program is Japanese whatever the locale, Qt's own dialogs and buttons
+// included; without the catalogue they stay English, which is no reason to stop.
+void SpeakJapanese(QTranslator& translator) {
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  if (translator.load(QStringLiteral("qtbase_ja"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&translator);
+  }
+}
+
+void Print(FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Answers what the command line asks of the terminal alone: its help, the
+// version, or why it is wrong. Returns the exit status, or -1 when the window
+// is to run with the parsed arguments.
+int AnswerInTerminal(const QCommandLineParser& parser, bool parsed) {
+  const QString usage = QStringLiteral(u"q_lvx: %1\n詳しくは「q_lvx --help」で。\n");
+  if (!parsed) {
+    Print(stderr, usage.arg(parser.errorText()));
+    return kUsageError;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    Print(stdout, parser.helpText());
+    return 0;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    Print(stdout, QStringLiteral("q_lvx %1\n").arg(QCoreApplication::applicationVersion()));
+    return 0;
+  }
+  if (parser.positionalArguments().size() > 1) {
+    Print(stderr, usage.arg(QStringLiteral(u"開けるファイルは一つだけです。")));
+    return kUsageError;
+  }
+  return -1;
+}
+
+// The options that QApplication takes out of the command line itself.
+bool AllQtOptions(const QStringList& names) {
+  static const QStringList qt = {"platform",        "platformpluginpath",
+                                 "platformtheme",   "plugin",
+                                 "qwindowgeometry", "qwindowtitle",
+                                 "qwindowicon",     "geometry",
+                                 "title",           "icon",
+                                 "reverse",         "session",
+                                 "display",         "name",
+                                 "style",           "stylesheet",
+                                 "widgetcount",     "nograb",
+                                 "dograb",          "sync",
+                                 "visual",          "cmap",
+                                 "qmljsdebugger",   "testability"};
+  return std::all_of(names.begin(), names.end(),
+                     [](const QString& name) { return qt.contains(name); });
+}
+
+void NameTheApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("Q_LVX"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QLVX_VERSION));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  NameTheApplication();
+  {
+    // Help, the version and a wrong command line need no display, so they are
+    // answered before the window system is reached. Qt's own options
+    // (-platform, -style) are left to the window's application, which takes
+    // them and their values out; the rest is judged after it.
+    QCommandLineParser probe;
+    SetUpParser(probe);
+    const bool parsed = probe.parse(ArgumentsOf(argc, argv));
+    if (parsed ? probe.isSet(QStringLiteral("help")) || probe.isSet(QStringLiteral("version")) ||
+                     probe.positionalArguments().size() > 1
+               : !AllQtOptions(probe.unknownOptionNames())) {
+      QCoreApplication terminal(argc, argv);
+      QTranslator japanese;
+      SpeakJapanese(japanese);
+      QCommandLineParser parser;
+      SetUpParser(parser);
+      return AnswerInTerminal(parser, parser.parse(QCoreApplication::arguments()));
+    }
+  }
+
   // The icon lives in the forms library, whose resources a static link does
   // not register by itself.
   Q_INIT_RESOURCE(q_lvx);
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Q_LVX");
-  QApplication::setApplicationDisplayName("Q_LVX");
-  QApplication::setDesktopFileName("q_lvx");
-  QApplication::setWindowIcon(QIcon(":/q_lvx.png"));
+  QTranslator japanese;
+  SpeakJapanese(japanese);
+  QCommandLineParser parser;
+  SetUpParser(parser);
+  if (const int status = AnswerInTerminal(parser, parser.parse(QCoreApplication::arguments()));
+      status >= 0) {
+    return status;
+  }
+  // No display name: Qt would append it to every window's title.
+  QApplication::setDesktopFileName(QStringLiteral("q_lvx"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/q_lvx.png")));
   RegisterFontSubstitutions();
 
-  const QString exe = QCoreApplication::applicationFilePath();
-  const QString settings =
-      QFile::decodeName(common::SettingsFilePath(QFile::encodeName(exe).toStdString()).c_str());
-  TMainForm form(settings, exe);
+  const std::string settings =
+      common::SettingsFilePath(common::CurrentSettingsLocation(QLVX_INSTALL_BINDIR));
+  // The version note is read from the running file itself, which /proc names
+  // whatever bytes the path to it holds.
+  TMainForm form(QFile::decodeName(settings.c_str()), QStringLiteral("/proc/self/exe"));
+  CloseOnShutdownRequests(form);
   form.show();
+
+  if (!parser.positionalArguments().isEmpty()) {
+    const QString file = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+    // After the window is on the screen, so that a refusal's box has it as its parent.
+    QTimer::singleShot(0, &form, [&form, file] { form.OpenDataFile(file); });
+  }
   return app.exec();
 }

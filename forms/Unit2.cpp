@@ -21,7 +21,7 @@ TVersionDialog::TVersionDialog(QWidget* parent) : QDialog(parent) {
   VersionLabel = new QLabel("Ver", Panel1);
   VersionLabel->setObjectName("VersionLabel");
   VersionLabel->move(64, 29);
-  CopyRightLabel = new QLabel(QStringLiteral(u"© 2026 Q_LVX project"), Panel1);
+  CopyRightLabel = new QLabel(QStringLiteral(u"Copyright (c) 2026 Q_LVX project"), Panel1);
   CopyRightLabel->setObjectName("CopyRightLabel");
   CopyRightLabel->move(8, 48);
   OkButton = new QPushButton("OK", this);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -106,23 +108,89 @@ TEST(SettingsFile, UnreadableFileIsNeverSavedOver) {
   EXPECT_EQ(std::filesystem::file_size(dir / "big.ini"), common::kMaxSettingsFileBytes + 1);
 }
 
-TEST(SettingsFile, PathBesideTheExecutableOrInTheConfigFolder) {
+TEST(SettingsFile, WhereEachCopyKeepsItsSettings) {
   TempDir dir;
-  EXPECT_EQ(common::SettingsFilePath(dir / "q_lvx"), dir / "q_lvx.ini");
-  EXPECT_EQ(common::SettingsFilePath(dir / "Q_LVX.exe"), dir / "Q_LVX.ini");
-  std::filesystem::create_directory(dir / ".hidden");
-  EXPECT_EQ(common::SettingsFilePath(dir / ".hidden/q_lvx"), dir / ".hidden/q_lvx.ini");
+  namespace fs = std::filesystem;
+  for (const char* folder :
+       {"bin", "portable", ".hidden", "\xE3\x82\x82\xE3\x81\x98", "\xFF\xFE"}) {
+    fs::create_directory(dir / folder);
+  }
+  fs::create_directory_symlink(dir / "bin", dir / "bin-link");
+  WriteAll(dir / "portable/kept.ini", "");
+  const std::string xdg = dir / "xdg";
+  const std::string home = dir / "home";
+  const std::string xdgFile = xdg + "/q_lvx/q_lvx.ini";
+  const std::string homeFile = home + "/.config/q_lvx/q_lvx.ini";
 
-  // A folder that cannot be written (/proc refuses even root) sends the file
-  // to the config folder, which is made at the first save.
-  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  const std::string path = common::SettingsFilePath("/proc/q_lvx");
-  ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(path, dir / "config/q_lvx/q_lvx.ini");
+  struct Case {
+    std::string exe, bin, xdg, home, expected;
+  } cases[] = {
+      // A portable copy: beside itself, extension replaced.
+      {dir / "portable/q_lvx", dir / "bin", xdg, home, dir / "portable/q_lvx.ini"},
+      {dir / "portable/Q_LVX.exe", dir / "bin", xdg, home, dir / "portable/Q_LVX.ini"},
+      {dir / ".hidden/q_lvx", dir / "bin", xdg, home, dir / ".hidden/q_lvx.ini"},
+      {dir / "\xE3\x82\x82\xE3\x81\x98/q_lvx", dir / "bin", xdg, home,
+       dir / "\xE3\x82\x82\xE3\x81\x98/q_lvx.ini"},
+      // A folder that cannot be written (/proc refuses even root).
+      {"/proc/q_lvx", dir / "bin", xdg, home, xdgFile},
+      {"/proc/q_lvx", dir / "bin", "", home, homeFile},
+      {"/proc/q_lvx", dir / "bin", "relative/xdg", home, homeFile},
+      {"/proc/q_lvx", dir / "bin", "", "", "/proc/q_lvx.ini"},
+      // The executable's own path unknown or unusable: never a relative file.
+      {"", dir / "bin", xdg, home, xdgFile},
+      {"q_lvx", dir / "bin", xdg, home, xdgFile},
+      {"./q_lvx", dir / "bin", "", home, homeFile},
+      {dir / "\xFF\xFE/q_lvx", dir / "bin", xdg, home, xdgFile},
+      {dir / "bin/\xC0\xAF", "", xdg, home, xdgFile},      // overlong "/"
+      {dir / "bin/\xED\xA0\x80", "", xdg, home, xdgFile},  // a surrogate
+      {dir / "bin/\xE3\x82", "", xdg, home, xdgFile},      // cut short
+      {"", dir / "bin", "", "", ""},
+      // An installed copy, also reached through a link and run as root.
+      {dir / "bin/q_lvx", dir / "bin", xdg, home, xdgFile},
+      {dir / "bin/q_lvx", dir / "bin-link", "", home, homeFile},
+      {dir / "bin/q_lvx", dir / "bin/", xdg, home, xdgFile},
+      {dir / "portable/kept", dir / "portable", xdg, home, xdgFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exe + " | " + c.bin + " | " + c.xdg + " | " + c.home);
+    EXPECT_EQ(common::SettingsFilePath({c.exe, c.bin, c.xdg, c.home}), c.expected);
+  }
+}
+
+TEST(SettingsFile, TheConfigFolderIsMadeAtTheFirstSave) {
+  TempDir dir;
+  const std::string path = common::SettingsFilePath({"", "", dir / "config", ""});
   common::SettingsFile file(path);
   file.store().WriteInteger("view", "size", 3);
   EXPECT_EQ(file.Save(), "");
-  EXPECT_EQ(ReadAll(path), "[view]\r\nsize=3\r\n\r\n");
+  EXPECT_EQ(ReadAll(dir / "config/q_lvx/q_lvx.ini"), "[view]\r\nsize=3\r\n\r\n");
+}
+
+TEST(SettingsFile, LocationOfThisProcess) {
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string expectedHome;
+  } cases[] = {
+      {"/x", "/h", "/h"},
+      {nullptr, "", std::filesystem::path(::getpwuid(::getuid())->pw_dir).string()},
+      {nullptr, nullptr, std::filesystem::path(::getpwuid(::getuid())->pw_dir).string()},
+  };
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome ? savedHome : "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expectedHome);
+    c.xdg ? ::setenv("XDG_CONFIG_HOME", c.xdg, 1) : ::unsetenv("XDG_CONFIG_HOME");
+    c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+    const common::SettingsLocation where = common::CurrentSettingsLocation("/usr/bin");
+    EXPECT_EQ(where.exePath, self);
+    EXPECT_EQ(where.installBinDir, "/usr/bin");
+    EXPECT_EQ(where.xdgConfigHome, c.xdg ? c.xdg : "");
+    EXPECT_EQ(where.home, c.expectedHome);
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
+  savedHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST(VersionText, FromTheBuiltProgramAndNeverFromOtherFiles) {

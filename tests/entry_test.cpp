@@ -1,0 +1,87 @@
+// The pieces the entry wires together, in-process and offscreen: requests to
+// end the program close the main window the normal way, and the About box
+// carries the licence's copyright line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "shutdown_requests.h"
+#include "temp_dir.h"
+#include "ui_support.h"
+
+namespace {
+
+// Every dialog answered at once; errors are kept to be looked at.
+DialogSeam Quiet(std::vector<QString>& errors) {
+  DialogSeam s;
+  s.openFile = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+  s.saveFile = s.openFile;
+  s.chooseFolder = [](QWidget*, const QString&) { return QString(); };
+  s.chooseColor = [](QWidget*, const QColor&) { return std::optional<QColor>(); };
+  s.information = [](QWidget*, const QString&, const QString&) {};
+  s.error = [&errors](QWidget*, const QString&, const QString& text) { errors.push_back(text); };
+  s.exec = [](QDialog&) { return int(QDialog::Rejected); };
+  return s;
+}
+
+TEST(ShutdownRequests, EachSignalClosesTheWindowAndTheSettingsAreWritten) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    std::vector<QString> errors;
+    TMainForm form(QString::fromStdString(dir / "q_lvx.ini"), Q_LVX_PATH, Quiet(errors));
+    CloseOnShutdownRequests(form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    ASSERT_EQ(::raise(signal), 0);  // without the handler this ends the test binary
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ReadAll(dir / "q_lvx.ini").rfind("[basic]\r\nPosition=0\r\n", 0), 0u);
+  }
+}
+
+TEST(ShutdownRequests, AFloodOfSignalsNeitherBlocksNorLosesTheClose) {
+  TempDir dir;
+  std::vector<QString> errors;
+  TMainForm form(QString::fromStdString(dir / "q_lvx.ini"), Q_LVX_PATH, Quiet(errors));
+  CloseOnShutdownRequests(form);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // Far more than the socket holds: a handler that waited for room would
+  // hang here, as only this thread empties it.
+  for (int i = 0; i < 20000; ++i) ::raise(SIGTERM);
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(AboutDialog, CopyrightLineIsTheLicencesAndFitsItsPanel) {
+  const std::string licence = ReadAll(QLVX_SOURCE_DIR "/LICENSE");
+  const std::size_t at = licence.find("Copyright");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = licence.substr(at, licence.find('\n', at) - at);
+
+  TVersionDialog dialog(nullptr);
+  EXPECT_EQ(dialog.CopyRightLabel->text().toStdString(), line);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const int right = dialog.CopyRightLabel->x() + dialog.CopyRightLabel->sizeHint().width();
+  EXPECT_LE(right, dialog.Panel1->contentsRect().right() + 1) << "the line is cut off";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Q_INIT_RESOURCE(q_lvx);
+  QApplication app(argc, argv);
+  RegisterFontSubstitutions();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
