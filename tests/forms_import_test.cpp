@@ -273,6 +273,18 @@ TEST_F(ImportTest, DroppedFilesOpenOrImport) {
   drop(form.get(), picture);
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(form->DataMemo->toPlainText(), kLeftHalf);
+
+  // Dragged text, not a file, is still the text area's to insert.
+  form->DataMemo->clear();
+  QMimeData text;
+  text.setText("0102");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form->DataMemo->viewport(), &enter);
+  QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form->DataMemo->viewport(), &dropped);
+  QApplication::processEvents();
+  EXPECT_EQ(form->DataMemo->toPlainText(), "0102");
+  EXPECT_EQ(dialogs, 1);
 }
 
 // A mouse event on the display at dot (x, y) of scale 2.
