@@ -33,9 +33,9 @@ struct DecodeResult {
 };
 
 // Decodes PNG, BMP, GIF (first frame), JPEG, PNM and TGA from bytes. Anything
-// else, a broken or truncated file, or one over kMaxPicturePixels, gives an
-// error and an empty picture.
-DecodeResult DecodePicture(std::string_view bytes);
+// else, a broken or truncated file, or one over maxPixels by its header, gives
+// an error and an empty picture. (The fuzzer passes a smaller cap.)
+DecodeResult DecodePicture(std::string_view bytes, long long maxPixels = kMaxPicturePixels);
 
 enum class Placement { kFit, kFill, kCrop };
 

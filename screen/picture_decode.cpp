@@ -23,13 +23,26 @@ const char* ClaimedFormat(std::string_view bytes) {
   if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return "PNG";
   if (StartsWith(bytes, "BM")) return "BMP";
   if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "GIF";
-  if (StartsWith(bytes, "\xFF\xD8\xFF")) return "JPEG";
+  // stb_image, like JPEG itself, lets fill bytes (0xFF) come before a marker.
+  const std::size_t marker = bytes.find_first_not_of('\xFF');
+  if (marker > 0 && marker != std::string_view::npos && bytes[marker] == '\xD8') return "JPEG";
   return nullptr;
 }
 
-std::string TooLarge(long long width, long long height) {
+// stb_image's reason for a failure, fit for a one-line message: an unknown
+// PNG chunk is named by its type bytes, which may be anything.
+std::string StbReason() {
+  const char* reason = stbi_failure_reason();
+  std::string text;
+  for (const char* p = reason; p && *p && text.size() < 40; ++p) {
+    text += (*p >= ' ' && *p <= '~') ? *p : '?';
+  }
+  return text.empty() ? "unreadable data" : text;
+}
+
+std::string TooLarge(long long width, long long height, long long maxPixels) {
   return "picture too large: " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels (at most " + std::to_string(kMaxPicturePixels / 1'000'000) + " megapixels)";
+         " pixels (at most " + std::to_string(maxPixels / 1'000'000) + " megapixels)";
 }
 
 // Rec. 601 weights in integers, so that every build gives the same levels.
@@ -40,6 +53,12 @@ inline std::uint8_t Luma(unsigned r, unsigned g, unsigned b) {
 // A level seen through alpha over white.
 inline std::uint8_t OverWhite(unsigned level, unsigned alpha) {
   return static_cast<std::uint8_t>((level * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+std::uint32_t Be32(std::string_view b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+  return v;
 }
 
 std::uint32_t Le(std::string_view b, std::size_t at, int n) {
@@ -82,6 +101,57 @@ bool FirstGifImageComplete(std::string_view b) {
   return false;
 }
 
+// Walks a PNG's chunks to IEND. stb_image allocates a data chunk's stated
+// length before it looks for the bytes, so a short file claiming gigabytes
+// would cost that much memory before failing.
+bool PngChunksComplete(std::string_view b) {
+  std::size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const std::size_t length = static_cast<std::size_t>(Be32(b, at));
+    if (length > b.size() - at - 12) return false;
+    if (b.compare(at + 4, 4, "IEND") == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
+// stb_image (2.27, as Debian ships it) trusts a Huffman table's code counts:
+// a table of more than 256 codes overruns its arrays. Every table is walked
+// here the way stb_image reads it, before stb_image sees the file.
+bool JpegTablesFit(std::string_view b) {
+  auto at = [&b](std::size_t i) -> unsigned {
+    return i < b.size() ? static_cast<unsigned char>(b[i]) : 0;  // stb_image reads zeros there
+  };
+  std::size_t i = 0;
+  while (i + 1 < b.size()) {
+    if (at(i) != 0xFF) {  // coded data between markers
+      ++i;
+      continue;
+    }
+    const unsigned marker = at(i + 1);
+    if (marker == 0xD9) return true;
+    if (marker == 0xFF) {
+      ++i;
+    } else if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      i += 2;  // a stuffed byte or a marker without a length
+    } else if (marker == 0xC4) {
+      long left = static_cast<long>(at(i + 2) << 8 | at(i + 3)) - 2;
+      i += 4;
+      while (left > 0) {
+        unsigned codes = 0;
+        for (int k = 1; k <= 16; ++k) codes += at(i + k);
+        if (codes > 256) return false;
+        i += 17 + codes;
+        left -= 17 + static_cast<long>(codes);
+      }
+      if (left != 0) return true;  // stb_image refuses the segment itself
+    } else {
+      i += 2 + (at(i + 2) << 8 | at(i + 3));
+    }
+  }
+  return true;
+}
+
 // stb_image reads past the end of a BMP or TGA as zeros and of a JPEG as an
 // empty scan, giving a picture with a black or grey part instead of an error.
 // These formats say how much data they hold, so a short file is caught here.
@@ -114,21 +184,24 @@ bool LooksTruncated(std::string_view b, const std::string& format) {
     return end == std::string_view::npos || (scan != std::string_view::npos && end < scan);
   }
   if (format == "GIF") return !FirstGifImageComplete(b);
-  if (format == "PNG") return b.rfind("IEND") == std::string_view::npos;
+  if (format == "PNG") return !PngChunksComplete(b);
   return false;
 }
 
 }  // namespace
 
-DecodeResult DecodePicture(std::string_view bytes) {
+DecodeResult DecodePicture(std::string_view bytes, long long maxPixels) {
   if (bytes.empty()) return Fail("empty file");
   // No TGA starts like a PNM: its second byte, the colour-map type, is 0 or 1.
-  if (detail::LooksLikePnm(bytes)) return detail::DecodePnm(bytes, kMaxPicturePixels);
+  if (detail::LooksLikePnm(bytes)) return detail::DecodePnm(bytes, maxPixels);
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail("file too large");
 
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   const char* claimed = ClaimedFormat(bytes);
+  if (claimed && std::string_view(claimed) == "JPEG" && !JpegTablesFit(bytes)) {
+    return Fail("broken JPEG file (bad Huffman table)");
+  }
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
     if (!claimed) return Fail("not a PNG, BMP, GIF, JPEG, PNM or TGA picture");
@@ -136,12 +209,13 @@ DecodeResult DecodePicture(std::string_view bytes) {
         (Le(bytes, 30, 4) == 1 || Le(bytes, 30, 4) == 2)) {
       return Fail("run-length compressed BMP files are not supported");
     }
-    return Fail(std::string("broken ") + claimed + " file (" + stbi_failure_reason() + ")");
+    return Fail(std::string("broken ") + claimed + " file (" + StbReason() + ")");
   }
   const std::string format = claimed ? claimed : "TGA";
   if (width <= 0 || height <= 0) return Fail("broken " + format + " file (no pixels)");
-  if (static_cast<long long>(width) * height > kMaxPicturePixels)
-    return Fail(TooLarge(width, height));
+  if (static_cast<long long>(width) * height > maxPixels) {
+    return Fail(TooLarge(width, height, maxPixels));
+  }
   if (LooksTruncated(bytes, format)) return Fail("truncated " + format + " file");
 
   // Grey pictures stay grey (with alpha), so their levels are taken as they
@@ -150,7 +224,7 @@ DecodeResult DecodePicture(std::string_view bytes) {
   int w = 0, h = 0, ignored = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(data, size, &w, &h, &ignored, wanted), stbi_image_free);
-  if (!pixels) return Fail("broken " + format + " file (" + stbi_failure_reason() + ")");
+  if (!pixels) return Fail("broken " + format + " file (" + StbReason() + ")");
   if (w != width || h != height) return Fail("broken " + format + " file (size changed)");
 
   Picture picture;

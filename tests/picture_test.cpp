@@ -77,6 +77,7 @@ TEST(DecodePicture, EveryFormatGivesTheSameLevels) {
       {"tga", Fixture("colours-3x2-24bit.tga"), 3, 2, kColourLevels},
       {"tga run-length", Fixture("colours-3x2-rle.tga"), 3, 2, kColourLevels},
       {"jpeg", Fixture("colours-3x2.jpg"), 3, 2, kColourLevels, 12},
+      {"jpeg after fill bytes", "\xFF\xFF" + Fixture("colours-3x2.jpg"), 3, 2, kColourLevels, 12},
       {"ppm plain", ppm, 3, 2, kColourLevels},
       {"ppm", std::string("P6 3 2 255\n\xFF\0\0\0\xFF\0\0\0\xFF\0\0\0\x80\x80\x80\xFF\xFF\xFF", 29),
        3, 2, kColourLevels},
@@ -110,7 +111,11 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
   const std::string gif = Fixture("colours-3x2.gif");
   const std::string jpeg = Fixture("colours-3x2.jpg");
   const std::size_t sof = jpeg.find("\xFF\xC0");
+  const std::size_t huffman = jpeg.find("\xFF\xC4");
+  const std::size_t idat = png.find("IDAT");
   ASSERT_NE(sof, std::string::npos);
+  ASSERT_NE(huffman, std::string::npos);
+  ASSERT_NE(idat, std::string::npos);
   struct Case {
     std::string name, bytes, error;
   } cases[] = {
@@ -124,6 +129,12 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
       {"pbm sample not a bit", "P1 2 1 02", "broken PNM file (bad sample)"},
       {"bmp run-length", Patched(Fixture("colours-3x2-8bit.bmp"), 30, "\x01"),
        "run-length compressed BMP files are not supported"},
+      // A decoder that trusts these overruns its tables or allocates
+      // gigabytes for a few bytes.
+      {"jpeg Huffman table of 510 codes", Patched(jpeg, huffman + 19, "\xFF\xFF"),
+       "broken JPEG file (bad Huffman table)"},
+      {"png data chunk claiming 2 GB", Patched(png, idat - 4, "\x7F\xFF\xFF\xF0"),
+       "truncated PNG file"},
       {"png", Cut(png, 12), "truncated PNG file"},
       {"bmp", Cut(bmp, 4), "truncated BMP file"},
       {"gif", Cut(gif, 4), "truncated GIF file"},

@@ -1,0 +1,86 @@
+// Any bytes through the picture decoders and the conversion to text: no crash,
+// no sanitizer report, and what comes out is well formed: a picture of the
+// size it claims, white where the placement leaves the screen uncovered, text
+// of six lines of 288 upper-case hex characters that reads back as the same
+// dots, and inverting that gives exactly the other dots.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "dot_pattern.h"
+#include "picture.h"
+
+namespace {
+
+// Larger pictures only cost time here; the cap's own check is what matters.
+// Our own saves at scales 1 and 2 (288 x 96) still pass.
+constexpr long long kFuzzMaxPixels = 30'000;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const screen::DecodeResult decoded = screen::DecodePicture(bytes, kFuzzMaxPixels);
+  if (!decoded.error.empty()) {
+    Check(decoded.picture.luma.empty() && decoded.error.find('\n') == std::string::npos);
+    return 0;
+  }
+  const screen::Picture& picture = decoded.picture;
+  Check(picture.width > 0 && picture.height > 0);
+  Check(static_cast<long long>(picture.width) * picture.height <= kFuzzMaxPixels);
+  Check(picture.luma.size() == static_cast<std::size_t>(picture.width) * picture.height);
+
+  // The choices come from the file's last bytes, which rarely matter to it.
+  const std::uint8_t a = data[size - 1], b = size > 1 ? data[size - 2] : 0;
+  screen::PlaceOptions place;
+  place.placement = static_cast<screen::Placement>(a % 3);
+  place.cropX = (b & 15) - 4;
+  place.cropY = (b >> 4) - 4;
+  screen::DotOptions options;
+  options.dither = static_cast<screen::Dither>(a / 3 % 3);
+  options.autoThreshold = (a / 9) % 2;
+  options.threshold = b;
+
+  const screen::GreyScreen grey = screen::PlacePicture(picture, place);
+  if (place.placement == screen::Placement::kCrop) {
+    // Only the picture's own pixels, 1:1; white elsewhere.
+    for (int y = 0; y < screen::kScreenRows; ++y) {
+      for (int x = 0; x < screen::kScreenColumns; ++x) {
+        const int px = place.cropX + x, py = place.cropY + y;
+        const bool inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
+        Check(grey[y * 144 + x] ==
+              (inside ? picture.luma[static_cast<std::size_t>(py) * picture.width + px] : 255));
+      }
+    }
+  }
+  const int otsu = screen::OtsuThreshold(grey);
+  Check(otsu >= 0 && otsu <= 256);
+
+  const screen::DotScreen dots = screen::ToDots(grey, options);
+  options.invert = true;
+  const screen::DotScreen inverted = screen::ToDots(grey, options);
+  for (std::size_t i = 0; i < dots.size(); ++i) Check((dots[i] ^ inverted[i]) == 0xFF);
+
+  const std::string text = screen::DotsToText(dots);
+  Check(text.size() == 6 * 290);
+  screen::DotScreen back{};
+  int pairs = 0;
+  for (int line = 0; line < 6; ++line) {
+    for (int k = 0; k < 288; ++k) Check(IsUpperHex(text[line * 290 + k]));
+    Check(text.compare(line * 290 + 288, 2, "\r\n") == 0);
+  }
+  const screen::ReadOutcome outcome =
+      screen::ReadDotPattern(text, [&](int band, int column, std::uint8_t v) {
+        back[band * 144 + column] = v;
+        ++pairs;
+      });
+  Check(outcome.kind == screen::ReadOutcome::kComplete && pairs == 6 * 144 && back == dots);
+  return 0;
+}
