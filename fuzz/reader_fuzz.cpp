@@ -1,31 +1,108 @@
-// Any bytes, NUL included, through the reader and the draw pass: no crash, no
-// sanitizer report, and the fault position always names a real pair.
+// Any bytes, NUL included, through the reader and the draw the window runs:
+// no crash, no sanitizer report, a fault position that names a real pair, and
+// every pixel as the dots the reader reported make it (all background after
+// a fault or for the empty text). Most runs draw at 1x; one in sixteen of
+// each other scale, chosen by the input's length, so that every scale is
+// drawn without each run paying for the largest.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
+#include "geometry.h"
 #include "renderer.h"
 
+namespace {
+
+constexpr screen::ColorValue kBack = screen::kDefaultBackColor;
+constexpr screen::ColorValue kWord = screen::kDefaultWordColor;
+// Neither colour, so that a pixel never drawn shows; one repeated byte, so
+// that a memset lays it.
+constexpr unsigned char kStaleByte = 0x7F;
+
+// The checks are the harness, not the code under test: left out of the
+// coverage feedback, which they would only dilute and slow.
+#define QLVX_NOT_COVERED __attribute__((no_sanitize("coverage")))
+
+struct Scene {
+  std::array<screen::Raster, 4> byScale;
+  screen::Raster pallet;
+  std::array<screen::Pixel, 576> backRow;
+  Scene() {
+    for (int n = 0; n < 4; ++n) {
+      const auto g = screen::GeometryForScale(n);
+      byScale[n].resize(g.displayWidth, g.displayHeight);
+    }
+    screen::CreateBmpPallet(pallet, kBack, kWord);
+    backRow.fill(screen::ToPixel(kBack));
+  }
+};
+
+QLVX_NOT_COVERED bool RowIs(const screen::Raster& surface, int y, const screen::Pixel* expected) {
+  return std::memcmp(surface.row(y), expected, sizeof(screen::Pixel) * surface.width) == 0;
+}
+
+QLVX_NOT_COVERED bool AllBack(const screen::Raster& surface,
+                              const std::array<screen::Pixel, 576>& back) {
+  for (int y = 0; y < surface.height; ++y) {
+    if (!RowIs(surface, y, back.data())) return false;
+  }
+  return true;
+}
+
+using Dots = std::array<std::array<std::uint8_t, screen::kScreenColumns>, screen::kBands>;
+
+// Every pixel is word where its dot is on, else back, at enlargement f.
+QLVX_NOT_COVERED bool ShowsDots(const screen::Raster& surface, int f, const Dots& dots) {
+  const screen::Pixel back = screen::ToPixel(kBack), word = screen::ToPixel(kWord);
+  std::array<screen::Pixel, 576> expected;
+  for (int dotRow = 0; dotRow < screen::kScreenRows; ++dotRow) {
+    for (int x = 0; x < surface.width; ++x) {
+      expected[x] = (dots[dotRow / 8][x / f] >> (dotRow % 8) & 1) ? word : back;
+    }
+    for (int y = dotRow * f; y < dotRow * f + f; ++y) {
+      if (!RowIs(surface, y, expected.data())) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Scene s;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  static screen::Raster pallet = [] {
-    screen::Raster p;
-    screen::CreateBmpPallet(p, screen::kDefaultBackColor, screen::kDefaultWordColor);
-    return p;
-  }();
-  screen::Raster surface(288, 96);
-  screen::DobleScreenClear(surface, screen::kDefaultBackColor);
-  const auto before = surface.pixels;
-  const auto outcome = screen::DrawDotPattern(text, pallet, screen::kDefaultBackColor, surface);
+  const int n = size % 16 < 13 ? 0 : static_cast<int>(size % 16) - 12;
+  const int f = n + 1;
+  screen::Raster& surface = s.byScale[n];
+
+  // The dots as the reader reports them.
+  Dots dots{};
+  const auto outcome = screen::ReadDotPattern(text, [&](int band, int column, std::uint8_t v) {
+    if (column < screen::kScreenColumns) dots[band][column] = v;
+  });
   if (outcome.kind == screen::ReadOutcome::kFault) {
     if (outcome.line < 1 || outcome.line > screen::kBands || outcome.character < 1 ||
         outcome.character % 2 != 1 || static_cast<std::size_t>(outcome.character) > size) {
       std::abort();
     }
-    if (surface.pixels != before) std::abort();
     (void)screen::FaultMessage(outcome);
   }
   if ((outcome.kind == screen::ReadOutcome::kEmpty) != (size == 0)) std::abort();
+
+  std::memset(surface.pixels.data(), kStaleByte, sizeof(screen::Pixel) * surface.pixels.size());
+  if (screen::DrawScreen(text, s.pallet, kBack, surface).kind != outcome.kind) std::abort();
+  if (outcome.kind != screen::ReadOutcome::kComplete) {
+    if (!AllBack(surface, s.backRow)) std::abort();
+    // The pass alone must not touch the surface: the pairs before the fault
+    // would otherwise show in word on the background.
+    screen::DrawDotPattern(text, s.pallet, kBack, surface);
+    if (!AllBack(surface, s.backRow)) std::abort();
+  } else if (!ShowsDots(surface, f, dots)) {
+    std::abort();
+  }
   return 0;
 }

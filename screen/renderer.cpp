@@ -109,7 +109,12 @@ void CreateBmpPallet(Raster& pallet, ColorValue back, ColorValue word) {
 }
 
 void DobleScreenClear(Raster& surface, ColorValue back) {
-  std::fill(surface.pixels.begin(), surface.pixels.end(), ToPixel(back));
+  if (surface.width <= 0 || surface.height <= 0) return;
+  // One row filled, the others copied: as fast as a fill, and a pixel loop
+  // short enough that an instrumented build (the fuzzer's) stays quick.
+  std::fill_n(surface.row(0), surface.width, ToPixel(back));
+  const std::size_t rowBytes = sizeof(Pixel) * static_cast<std::size_t>(surface.width);
+  for (int y = 1; y < surface.height; ++y) std::memcpy(surface.row(y), surface.row(0), rowBytes);
 }
 
 ReadOutcome DrawDotPattern(std::string_view text, const Raster& pallet, ColorValue back,
