@@ -4,7 +4,9 @@
 # settings under ~/.config), remove it and check that nothing is left. Also
 # checks that a build without the window still installs lvx2bmp.
 #
-#   tests/package_check.sh [BUILD_DIR]     (default build-package; root needed)
+#   tests/package_check.sh [BUILD_DIR]     (default build-package; run as root)
+#
+# The build without the window goes to BUILD_DIR-nogui.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
@@ -20,17 +22,24 @@ fi
 # Without the window: lvx2bmp and its manual page still install.
 cmake -S . -B "$build-nogui" -G Ninja -DQLVX_GUI=OFF -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$build-nogui" -j 2 --target lvx2bmp >/dev/null
+cmake --build "$build-nogui" -j 2 >/dev/null
 cmake --install "$build-nogui" --prefix "$work/nogui" >/dev/null
 for f in bin/lvx2bmp share/man/man1/lvx2bmp.1; do
   [ -e "$work/nogui/$f" ] || fail "without the window, $f is not installed"
 done
 [ ! -e "$work/nogui/bin/q_lvx" ] || fail "without the window, q_lvx is installed"
 
-# The package, from a build whose prefix is the package's.
-cmake -S . -B "$build" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$build" -j 2 --target q_lvx lvx2bmp >/dev/null
+# The package, from a build whose prefix is the package's: an existing one
+# (CI's, configured with -DCMAKE_INSTALL_PREFIX=/usr) or a fresh release build.
+if [ -e "$build/CMakeCache.txt" ]; then
+  grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$build/CMakeCache.txt" ||
+    fail "$build is not configured with -DCMAKE_INSTALL_PREFIX=/usr"
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+fi
+cmake --build "$build" -j 2 >/dev/null
+rm -f "$build"/q-lvx_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/q-lvx_"$version"_*.deb)
 echo "built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
@@ -39,8 +48,8 @@ echo "built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libqt6widgets6; do
-  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib (shlibdeps)"
+for dep in libc6 libqt6widgets6 qt6-translations-l10n; do
+  grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' >"$work/files"
 for f in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/share/man/man1/q_lvx.1 \
@@ -56,6 +65,11 @@ cleanup() { [ $removed = yes ] || dpkg -r q-lvx >/dev/null 2>&1 || true; rm -rf 
 trap cleanup EXIT
 
 [ "$(q_lvx --version)" = "q_lvx $version" ] || fail "q_lvx --version"
+# The version note the About dialog reads survived stripping, and names the package.
+for exe in /usr/bin/q_lvx /usr/bin/lvx2bmp; do
+  readelf -n "$exe" | grep -qF "{\"type\":\"deb\",\"name\":\"q-lvx\",\"version\":\"$version\"}" ||
+    fail "$exe has no version note for q-lvx $version"
+done
 lvx2bmp --help >/dev/null || fail "lvx2bmp --help"
 lvx2bmp docs/demo.lxv "$work/demo.bmp" && [ -s "$work/demo.bmp" ] || fail "lvx2bmp conversion"
 desktop-file-validate /usr/share/applications/q_lvx.desktop || fail "desktop entry"

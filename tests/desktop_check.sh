@@ -1,0 +1,101 @@
+#!/bin/bash
+# The program from outside, in a real X server under a window manager: a file
+# named on the command line is opened at start (and drawn by the focused
+# draw button), a refused one brings up the error box, and SIGTERM, SIGINT
+# and SIGHUP close the window the normal way, a modal dialog open or not, so
+# that the settings are written.
+#
+#   tests/desktop_check.sh BUILD/forms/q_lvx
+set -uo pipefail
+exe=$(realpath "$1")
+data=$(realpath "$(dirname "$0")/../docs/demo.lxv")
+if [ -z "${QLVX_IN_X:-}" ]; then
+  export QLVX_IN_X=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+work=$(mktemp -d)
+trap 'kill %1 2>/dev/null; rm -rf "$work"' EXIT
+passed=0 failed=0
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name" >&2; fi
+}
+
+# Waits until COUNT visible windows are titled TITLE; prints the last one's id.
+windows() {  # windows TITLE COUNT PID
+  local ids
+  for _ in $(seq 100); do
+    ids=$(xdotool search --onlyvisible --pid "$3" --name "^$1\$" 2>/dev/null)
+    [ "$(grep -c . <<<"$ids")" -ge "$2" ] && { tail -n 1 <<<"$ids"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# How many pixels of the window have the default dot colour (red 49, green 88).
+dots() {
+  import -window "$1" -depth 8 rgb:- 2>/dev/null |
+    od -An -v -tu1 -w3 | awk '$1 == 49 && $2 == 88 && $3 == 0 { n++ } END { print n + 0 }'
+}
+
+# A fresh portable copy in its own folder, so that its settings land there.
+copy() {
+  rm -rf "$work/app" && mkdir "$work/app" && cp "$exe" "$work/app/q_lvx"
+}
+
+# Ends the program with SIGNAL; true when it exited with 0 and wrote its settings.
+ends_cleanly() {  # ends_cleanly PID SIGNAL
+  kill -"$2" "$1"
+  wait "$1"
+  local status=$?
+  [ $status -eq 0 ] || echo "  exit status $status after SIG$2"
+  [ $status -eq 0 ] && grep -q '^\[window\]' "$work/app/q_lvx.ini"
+}
+
+# A file named at start is in the text area: the draw button, which has the
+# focus, draws it.
+copy
+"$work/app/q_lvx" "$data" &
+pid=$!
+wid=$(windows Q_LVX 1 $pid)
+check "window appears" test -n "$wid"
+xdotool windowactivate --sync "$wid" 2>/dev/null
+before=$(dots "$wid")
+xdotool key --window "$wid" space
+for _ in $(seq 50); do
+  after=$(dots "$wid")
+  [ "$after" -gt 1000 ] && break
+  sleep 0.1
+done
+check "FILE at start is drawn ($before dot pixels before, $after after)" \
+  test "$before" -eq 0 -a "$after" -gt 1000
+check "SIGTERM ends it with the settings written" ends_cleanly $pid TERM
+
+# A refused file at start: the error box, titled as the open command's.
+copy
+"$work/app/q_lvx" "$work/absent.lxv" &
+pid=$!
+check "a refused FILE at start brings the error box" windows Q_LVX 2 $pid >/dev/null
+check "SIGINT with the error box open" ends_cleanly $pid INT
+
+# The About dialog's nested loop does not keep the window from closing.
+copy
+"$work/app/q_lvx" &
+pid=$!
+wid=$(windows Q_LVX 1 $pid)
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key --window "$wid" alt+h
+sleep 0.3
+xdotool key a
+check "About opens" windows "バージョン情報" 1 $pid >/dev/null
+check "SIGHUP with the About dialog open" ends_cleanly $pid HUP
+
+echo "desktop_check: $passed passed, $failed failed"
+[ $failed -eq 0 ]
