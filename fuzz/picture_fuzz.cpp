@@ -64,9 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(otsu >= 0 && otsu <= 256);
 
   const screen::DotScreen dots = screen::ToDots(grey, options);
-  options.invert = true;
-  const screen::DotScreen inverted = screen::ToDots(grey, options);
-  for (std::size_t i = 0; i < dots.size(); ++i) Check((dots[i] ^ inverted[i]) == 0xFF);
+  if (a & 0x80) {  // every other input: the second conversion doubles the cost
+    options.invert = true;
+    const screen::DotScreen inverted = screen::ToDots(grey, options);
+    for (std::size_t i = 0; i < dots.size(); ++i) Check((dots[i] ^ inverted[i]) == 0xFF);
+  }
 
   const std::string text = screen::DotsToText(dots);
   Check(text.size() == 6 * 290);

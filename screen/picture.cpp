@@ -200,25 +200,26 @@ DotScreen ToDots(const GreyScreen& grey, const DotOptions& options) {
     }
     case Dither::kFloydSteinberg: {
       // Levels in sixteenths; rows alternate direction (serpentine) so that
-      // the error does not drift to one side.
-      std::array<int, kW * kH> value;
-      for (std::size_t i = 0; i < level.size(); ++i) value[i] = level[i] * 16;
+      // the error does not drift to one side. A border of one column each
+      // side and one row below takes the error that leaves the screen.
+      constexpr int kStride = kW + 2;
+      std::array<int, kStride*(kH + 1)> value{};
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) value[y * kStride + x + 1] = level[y * kW + x] * 16;
+      }
       for (int y = 0; y < kH; ++y) {
         const bool forward = (y & 1) == 0;
         const int step = forward ? 1 : -1;
         for (int n = 0; n < kW; ++n) {
           const int x = forward ? n : kW - 1 - n;
-          const int i = y * kW + x;
-          dot[i] = value[i] < 128 * 16;
-          const int error = value[i] - (dot[i] ? 0 : 255 * 16);
-          auto spread = [&](int dx, int dy, int weight) {
-            const int nx = x + dx * step, ny = y + dy;
-            if (nx >= 0 && nx < kW && ny < kH) value[ny * kW + nx] += error * weight / 16;
-          };
-          spread(1, 0, 7);
-          spread(-1, 1, 3);
-          spread(0, 1, 5);
-          spread(1, 1, 1);
+          int* v = &value[y * kStride + x + 1];
+          const bool isDot = *v < 128 * 16;
+          dot[y * kW + x] = isDot;
+          const int error = *v - (isDot ? 0 : 255 * 16);
+          v[step] += error * 7 / 16;
+          v[kStride - step] += error * 3 / 16;
+          v[kStride] += error * 5 / 16;
+          v[kStride + step] += error * 1 / 16;
         }
       }
       break;

@@ -115,13 +115,16 @@ bool PngChunksComplete(std::string_view b) {
   return false;
 }
 
-// stb_image (2.27, as Debian ships it) trusts a Huffman table's code counts:
-// a table of more than 256 codes overruns its arrays. Every table is walked
-// here the way stb_image reads it, before stb_image sees the file.
-bool JpegTablesFit(std::string_view b) {
+// stb_image (2.27, as Debian ships it) trusts the Huffman tables too much: a
+// table of more than 256 codes overruns its arrays, and a scan that uses a
+// table never defined reads one that was never filled in. The markers are
+// walked here the way stb_image reads them, before it sees the file.
+bool JpegTablesSafe(std::string_view b) {
   auto at = [&b](std::size_t i) -> unsigned {
     return i < b.size() ? static_cast<unsigned char>(b[i]) : 0;  // stb_image reads zeros there
   };
+  bool defined[2][4] = {};  // [DC, AC][table]
+  bool progressive = false;
   std::size_t i = 0;
   while (i + 1 < b.size()) {
     if (at(i) != 0xFF) {  // coded data between markers
@@ -129,25 +132,47 @@ bool JpegTablesFit(std::string_view b) {
       continue;
     }
     const unsigned marker = at(i + 1);
+    const std::size_t length = at(i + 2) << 8 | at(i + 3);
     if (marker == 0xD9) return true;
     if (marker == 0xFF) {
       ++i;
-    } else if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
       i += 2;  // a stuffed byte or a marker without a length
-    } else if (marker == 0xC4) {
-      long left = static_cast<long>(at(i + 2) << 8 | at(i + 3)) - 2;
+      continue;
+    }
+    if (marker == 0xC2) progressive = true;
+    if (marker == 0xC4) {
+      long left = static_cast<long>(length) - 2;
       i += 4;
       while (left > 0) {
+        const unsigned kind = at(i) >> 4, table = at(i) & 15;
         unsigned codes = 0;
         for (int k = 1; k <= 16; ++k) codes += at(i + k);
         if (codes > 256) return false;
+        if (kind <= 1 && table <= 3) defined[kind][table] = true;
         i += 17 + codes;
         left -= 17 + static_cast<long>(codes);
       }
       if (left != 0) return true;  // stb_image refuses the segment itself
-    } else {
-      i += 2 + (at(i + 2) << 8 | at(i + 3));
+      continue;
     }
+    if (marker == 0xDA) {
+      // Which tables this scan decodes with: a progressive scan uses the DC
+      // table only for its first DC pass and the AC table only for AC bands.
+      const unsigned count = at(i + 4);
+      const std::size_t after = i + 5 + 2 * count;
+      const unsigned start = at(after), refine = at(after + 2) >> 4;
+      const bool dc = !progressive || (start == 0 && refine == 0);
+      const bool ac = !progressive || start > 0;
+      for (unsigned c = 0; c < count; ++c) {
+        const unsigned tables = at(i + 6 + 2 * c);
+        if (dc && (tables >> 4) <= 3 && !defined[0][tables >> 4]) return false;
+        if (ac && (tables & 15) <= 3 && !defined[1][tables & 15]) return false;
+      }
+    }
+    i += 2 + length;
   }
   return true;
 }
@@ -199,7 +224,7 @@ DecodeResult DecodePicture(std::string_view bytes, long long maxPixels) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   const char* claimed = ClaimedFormat(bytes);
-  if (claimed && std::string_view(claimed) == "JPEG" && !JpegTablesFit(bytes)) {
+  if (claimed && std::string_view(claimed) == "JPEG" && !JpegTablesSafe(bytes)) {
     return Fail("broken JPEG file (bad Huffman table)");
   }
   int width = 0, height = 0, channels = 0;

@@ -133,6 +133,8 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
       // gigabytes for a few bytes.
       {"jpeg Huffman table of 510 codes", Patched(jpeg, huffman + 19, "\xFF\xFF"),
        "broken JPEG file (bad Huffman table)"},
+      {"jpeg scan using a table never defined", Fixture("progressive-undefined-ac-table.jpg"),
+       "broken JPEG file (bad Huffman table)"},
       {"png data chunk claiming 2 GB", Patched(png, idat - 4, "\x7F\xFF\xFF\xF0"),
        "truncated PNG file"},
       {"png", Cut(png, 12), "truncated PNG file"},
