@@ -4,6 +4,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
@@ -24,9 +29,11 @@
 namespace {
 
 constexpr int kStatusHeight = 19;
-constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
-const QString kDataFilter = QStringLiteral(u"ＬＸデータファイル (*.lxv);;テキストファイル (*.txt)");
-const QString kImageFilter = QStringLiteral(u"windows ビットマップ (*.bmp);;すべてのファイル (*)");
+// The names as the dialogs show them. Every file is "*", not "*.*": Qt's "*.*"
+// would leave out names without a dot and turn a typed ".bmp" into ".*".
+const QString kDataFilter = QStringLiteral(u"ＬＸデータファイル(*.lxv);;テキストファイル(*.txt)");
+const QString kImageFilter = QStringLiteral(u"windows ビットマップ(*.bmp);;すべてのファイル(*)");
+const QPoint kFirstPlace(192, 106);
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -83,6 +90,9 @@ void TMainForm::createComponents() {
   DataMemo->setFont(PixelFont(kGothic, 12));
   DataMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   DataMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab moves on to the next control: a typed tab would only make the text faulty.
+  DataMemo->setTabChangesFocus(true);
+  loader_ = new TextLoader(DataMemo);
   ViewButton = new QPushButton(QStringLiteral(u"描画"), client_);
   ViewButton->setObjectName("ViewButton");
   ClearButton = new QPushButton(QStringLiteral(u"クリア"), client_);
@@ -151,6 +161,16 @@ void TMainForm::createActions() {
   H1->setObjectName("H1");
   About = add(H1, "About", QStringLiteral(u"バージョン情報(&A)"), QKeySequence(),
               &TMainForm::AboutClick);
+
+  // Drawing from the keyboard, with no menu item of its own: F5 anywhere in
+  // the window, Ctrl+Return where the text is typed.
+  auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  connect(f5, &QShortcut::activated, this, &TMainForm::ViewButtonClick);
+  for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+    auto* shortcut = new QShortcut(QKeySequence(key), DataMemo);
+    shortcut->setContext(Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, &TMainForm::ViewButtonClick);
+  }
 }
 
 void TMainForm::FormCreate() {
@@ -160,14 +180,32 @@ void TMainForm::FormCreate() {
   common::ReadSettings(store.store(), Setting);
   ImportSetting = common::ReadImportChoices(store.store());
   ViewSizeChange();
-  move(192, 106);
+  QPoint place = kFirstPlace;
   if (Setting.PositionFlg) {
-    const common::WindowPlace place = common::ReadWindowPlace(store.store());
-    move(x(), place.top);
-    move(place.left, y());
+    const common::WindowPlace stored = common::ReadWindowPlace(store.store());
+    place = {stored.left, stored.top};
   }
+  PlaceFrame(place);
   DobleScreenClear();
   CreateBmpPallet();
+}
+
+void TMainForm::PlaceFrame(QPoint place) {
+  layout()->activate();  // the window takes its fixed size here, not at its first showing
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+  // The frame is not known before the window manager has put one on; a
+  // generous guess keeps a window brought back onto a screen whole.
+  const QSize frame = size().grownBy(QMargins(8, 32, 8, 8));
+  place = PlaceOnScreens(QRect(place, frame), screens);
+  // The place is the outer frame's corner, as the settings file keeps it. Qt
+  // forgets that a position includes the frame when the window is created
+  // before the window manager has framed it, and the client area would land
+  // there instead; a frame position on the native window survives to the
+  // first showing, where X puts the frame's corner at it.
+  move(place);
+  create();
+  windowHandle()->setFramePosition(place);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -211,18 +249,34 @@ void TMainForm::DobleScreenClear() {
   Display2->update();
 }
 
+QString TMainForm::DrawnLines() const {
+  // Only the lines the reader reads are copied out of a possibly large text.
+  QString text;
+  QTextBlock block = DataMemo->document()->firstBlock();
+  for (int line = 0; line < screen::kBands && block.isValid(); ++line) {
+    if (line > 0) text += u'\n';
+    text += block.text();
+    block = block.next();
+  }
+  return text;
+}
+
 void TMainForm::ViewButtonClick() {
-  const QString text = DataMemo->toPlainText();
-  if (text.isEmpty()) {
+  if (DataMemo->document()->isEmpty()) {
     dialogs.information(this, QString::fromUtf8(screen::kEmptyTextCaption),
                         QString::fromUtf8(screen::kEmptyTextMessage));
     return;
   }
+  // Disabling the focused button would hand the focus on to the text area,
+  // which then lays out and paints its whole view again; meanwhile the focus
+  // rests on the buttons' plain parent, where it shows nothing.
+  const bool buttonHadFocus = focusWidget() == ViewButton;
+  if (buttonHadFocus) client_->setFocus();
   ViewButton->setEnabled(false);
   StatusText->clear();
   DobleScreenClear();
   const screen::ReadOutcome outcome = screen::DrawDotPattern(
-      screen::ToDotBytes(text.toStdU16String()), PalletBitmap, Setting.BackColor, Surface);
+      screen::ToDotBytes(DrawnLines().toStdU16String()), PalletBitmap, Setting.BackColor, Surface);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
     ShowFault(outcome.line, outcome.character);
@@ -230,12 +284,14 @@ void TMainForm::ViewButtonClick() {
   dotsShown_ = outcome.kind == screen::ReadOutcome::kComplete;
   Display2->update();
   ViewButton->setEnabled(true);
+  if (buttonHadFocus && outcome.kind != screen::ReadOutcome::kFault) ViewButton->setFocus();
 }
 
 void TMainForm::ShowFault(int line, int character) {
   DataMemo->setFocus();
   QScrollBar* bar = DataMemo->verticalScrollBar();
-  bar->setValue(bar->value() + line - DataMemo->textCursor().blockNumber());
+  const int scrolled = bar->value() + line - DataMemo->textCursor().blockNumber();
+  bar->setValue(scrolled);
 
   const QTextBlock block = DataMemo->document()->findBlockByNumber(line - 1);
   const std::u16string lineText = block.text().toStdU16String();
@@ -248,11 +304,17 @@ void TMainForm::ShowFault(int line, int character) {
   cursor.setPosition(block.position() + std::min<int>(last + 1, lineText.size()),
                      QTextCursor::KeepAnchor);
   DataMemo->setTextCursor(cursor);
+  // The scroll above is the whole move: selecting the pair must not undo it.
+  bar->setValue(scrolled);
 }
 
 void TMainForm::ClearButtonClick() {
   DobleScreenClear();
-  DataMemo->clear();
+  loader_->Cancel();
+  // Removed inside the undo stack, so that Ctrl+Z brings a cleared text back.
+  QTextCursor all(DataMemo->document());
+  all.select(QTextCursor::Document);
+  all.removeSelectedText();
 }
 
 QString TMainForm::StartFolder(const std::string& folder) const {
@@ -268,21 +330,32 @@ void TMainForm::LVX1Click() {
 }
 
 bool TMainForm::OpenDataFile(const QString& name) {
-  const common::ReadResult read = common::ReadRegularFile(LocalPath(name), kMaxDataFileBytes);
-  if (!read.error.empty()) {
-    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name,
-                    read.error);
+  const common::ReadResult read =
+      common::ReadRegularFile(LocalPath(name), screen::kMaxDataFileBytes);
+  std::string reason = read.error;
+  if (!reason.empty()) {
+    const QFileInfo info(name);
+    if (info.isFile() && info.size() > qint64(screen::kMaxDataFileBytes)) {
+      reason = screen::DataFileSizeRefusal(static_cast<std::uintmax_t>(info.size()));
+    }
+  } else {
+    reason = screen::DataFileRefusal(read.bytes);
+  }
+  if (!reason.empty()) {
+    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name, reason);
     return false;
   }
-  DataMemo->setPlainText(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
+  loader_->Load(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
   return true;
 }
 
 void TMainForm::S1Click() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
+  loader_->Finish();
+  // The raw text: toPlainText() would turn every U+00A0 (byte A0) into a space.
   const std::string error = common::WriteFileAtomically(
-      LocalPath(name), screen::TextToDataFile(DataMemo->toPlainText().toStdU16String()));
+      LocalPath(name), screen::TextToDataFile(DataMemo->document()->toRawText().toStdU16String()));
   if (!error.empty()) {
     ReportFileError(dialogs, this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
                     error);

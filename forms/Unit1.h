@@ -15,6 +15,7 @@
 
 #include "common.h"
 #include "dialog_seam.h"
+#include "text_loader.h"
 #include "dot_edit.h"
 #include "import_settings.h"
 #include "raster.h"
@@ -115,6 +116,9 @@ class TMainForm : public QMainWindow {
   void createComponents();
   void createActions();
   void ShowFault(int line, int character);
+  void PlaceFrame(QPoint place);
+  QString DrawnLines() const;
+  TextLoader* loader_;  // puts an opened file's text in, a piece at a time
   QString StartFolder(const std::string& folder) const;
 
   void connectPictureCommands();

@@ -4,13 +4,19 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTimer>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "data_file.h"
 #include "raster.h"
 #include "temp_dir.h"
 #include "ui_support.h"
@@ -166,16 +172,100 @@ TEST_F(FormsTest, FaultyPairIsReportedAndSelected) {
   EXPECT_TRUE(form->StatusText->text().isEmpty());
 }
 
-TEST_F(FormsTest, FaultScrollsTheTextAreaAndKeepsThePairInView) {
+TEST_F(FormsTest, FaultScrollsByItsLineLessTheCaretLine) {
   auto form = Start();
   QString text = "00\n00\n00\n00zz\n";
   for (int i = 0; i < 40; ++i) text += "unread line\n";
-  form->DataMemo->setPlainText(text);  // the caret stays on line 0
-  ASSERT_EQ(form->DataMemo->verticalScrollBar()->value(), 0);
+  struct Row {
+    int caretLine, scrolledBefore, scrolledAfter;
+  } rows[] = {{0, 0, 4}, {2, 10, 12}, {20, 15, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.caretLine);
+    form->DataMemo->setPlainText(text);
+    QTextCursor caret(form->DataMemo->document()->findBlockByNumber(r.caretLine));
+    form->DataMemo->setTextCursor(caret);
+    QScrollBar* bar = form->DataMemo->verticalScrollBar();
+    bar->setValue(r.scrolledBefore);
+    form->ViewButton->click();
+    EXPECT_EQ(form->DataMemo->textCursor().selectedText(), "zz");
+    EXPECT_EQ(bar->value(), r.scrolledAfter);
+  }
+}
+
+TEST_F(FormsTest, DrawReadsTheFirstSixLinesAsTheTextAreaHoldsThem) {
+  auto form = Start();
+  struct Row {
+    QString text;
+    QString status;
+  } rows[] = {
+      {"00\n00\n00\n00\n00\n00\nzz", ""},  // a seventh line is never read
+      {"00\n", ""},                        // nor an empty line after the last break
+      {"\n\n", ""},
+      {QStringLiteral(u"00\n0\u00a0"),
+       QStringLiteral(u"Line:2 Char:1 に不正な文字列が発見されました")},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text.toStdString());
+    form->DataMemo->setPlainText(r.text);
+    form->ViewButton->click();
+    EXPECT_EQ(form->StatusText->text(), r.status);
+  }
+  EXPECT_TRUE(fake.infos.empty());
+}
+
+TEST_F(FormsTest, DrawLeavesTheFocusWhereItWas) {
+  auto form = Start();
+  form->DataMemo->setPlainText("00\n01");
+  QTest::mouseClick(form->ViewButton, Qt::LeftButton);
+  EXPECT_TRUE(form->ViewButton->hasFocus());
+  QTest::keyClick(form->ViewButton, Qt::Key_F5);
+  EXPECT_TRUE(form->ViewButton->hasFocus());
+  EXPECT_EQ(Shown(*form).pixel(0, 16), kWord);
+
+  // Ctrl+Return draws from the text area without breaking the line.
+  form->DobleScreenClear();
+  form->DataMemo->setFocus();
+  QTest::keyClick(form->DataMemo, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(form->DataMemo->hasFocus());
+  EXPECT_EQ(form->DataMemo->toPlainText(), "00\n01");
+  EXPECT_EQ(Shown(*form).pixel(0, 16), kWord);
+  form->DobleScreenClear();
+  QTest::keyClick(form->DataMemo, Qt::Key_F5);
+  EXPECT_EQ(Shown(*form).pixel(0, 16), kWord);
+
+  // Only a fault takes the focus to the text area, where the pair is selected.
+  form->DataMemo->setPlainText("zz");
+  QTest::mouseClick(form->ViewButton, Qt::LeftButton);
+  EXPECT_TRUE(form->DataMemo->hasFocus());
+
+  // The draw keys are no menu items.
+  for (const QAction* action : form->findChildren<QAction*>()) {
+    EXPECT_NE(action->shortcut(), QKeySequence(Qt::Key_F5)) << action->objectName().toStdString();
+  }
+}
+
+TEST_F(FormsTest, TabLeavesTheTextAreaInTheWindowsOrder) {
+  auto form = Start();
+  form->DataMemo->setPlainText("00");
+  ASSERT_TRUE(form->ViewButton->hasFocus());
+  QWidget* expected[] = {form->DataMemo, form->SaveButton, form->ClearButton};
+  for (QWidget* next : expected) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  EXPECT_EQ(form->DataMemo->toPlainText(), "00");
+}
+
+TEST_F(FormsTest, ClearedTextComesBackWithUndo) {
+  auto form = Start();
+  form->DataMemo->setPlainText("01\n02");
   form->ViewButton->click();
-  EXPECT_GT(form->DataMemo->verticalScrollBar()->value(), 0);
-  EXPECT_EQ(form->DataMemo->textCursor().selectedText(), "zz");
-  EXPECT_TRUE(form->DataMemo->viewport()->rect().contains(form->DataMemo->cursorRect()));
+  form->C1->trigger();
+  EXPECT_TRUE(form->DataMemo->toPlainText().isEmpty());
+  form->DataMemo->setFocus();
+  QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->DataMemo->toPlainText(), "01\n02");
+  EXPECT_EQ(Shown(*form).pixel(0, 0), kBack);  // the display stays cleared
 }
 
 TEST_F(FormsTest, DisplayStaysDotExactOnHiDpiScreens) {
@@ -229,17 +319,66 @@ TEST_F(FormsTest, OpenedFilesDrawTheSameWhateverTheirLineEnds) {
   EXPECT_EQ(Shown(*form), first);
 }
 
-TEST_F(FormsTest, OpenRefusesWhatCannotBeRead) {
+TEST_F(FormsTest, OpenRefusesWhatCannotBeReadOrWouldFreezeTheWindow) {
   auto form = Start();
-  form->DataMemo->setPlainText("kept");
   ::mkfifo((dir / "fifo").c_str(), 0600);
-  for (const std::string& name : {dir / "fifo", dir / "absent.lxv"}) {
-    fake.fileToOpen = QString::fromStdString(name);
+  const std::string longest(65536, '0');
+  WriteAll(dir / "long-line.lxv", "00\r\n" + longest + "0\r\n");
+  WriteAll(dir / "large.lxv", std::string(1024 * 1024 + 1, '\n'));
+  struct Row {
+    std::string name;
+    QString reason;  // a part of the message besides the name
+  } rows[] = {
+      {"fifo", ""},
+      {"absent.lxv", ""},
+      {"long-line.lxv", QStringLiteral(u"2 行目が長すぎます（65536 文字まで）")},
+      {"large.lxv",
+       QStringLiteral(u"ファイルが大きすぎます（1048577 バイト。1048576 バイトまで）")},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    form->DataMemo->setPlainText("kept");
+    fake.errors.clear();
+    fake.fileToOpen = QString::fromStdString(dir / r.name);
     form->LVX1->trigger();
+    ASSERT_EQ(fake.errors.size(), 1u);
+    EXPECT_TRUE(fake.errors[0].contains(fake.fileToOpen)) << fake.errors[0].toStdString();
+    EXPECT_TRUE(fake.errors[0].contains(r.reason)) << fake.errors[0].toStdString();
+    EXPECT_EQ(form->DataMemo->toPlainText(), "kept");
   }
-  ASSERT_EQ(fake.errors.size(), 2u);
-  EXPECT_TRUE(fake.errors[0].contains("fifo"));
-  EXPECT_EQ(form->DataMemo->toPlainText(), "kept");
+  // Up to the limits a file opens.
+  WriteAll(dir / "longest.lxv", longest + "\r\n" + longest);
+  EXPECT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "longest.lxv")));
+  EXPECT_EQ(form->DataMemo->document()->blockCount(), 2);
+}
+
+TEST_F(FormsTest, ALargeFileGoesInWholeWhileTheWindowKeepsAnswering) {
+  auto form = Start();
+  std::string lines = "0102\r\n0304\r\n";
+  while (lines.size() < 200000) lines += "0506\r\n";
+  lines += "zz";
+  WriteAll(dir / "many-lines.lxv", lines);
+  const std::u16string text = screen::DataFileToText(lines);
+  for (const bool saveAtOnce : {false, true}) {
+    SCOPED_TRACE(saveAtOnce);
+    form->DataMemo->setPlainText("typed");
+    ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "many-lines.lxv")));
+    // The lines the draw reads are there at once.
+    form->ViewButton->click();
+    EXPECT_TRUE(form->StatusText->text().isEmpty());
+    EXPECT_EQ(Shown(*form).pixel(0, 16), kWord);  // 03: the top dot of band 1
+    if (saveAtOnce) {
+      // Saving takes the whole text, however much of it is in yet.
+      fake.fileToSave = QString::fromStdString(dir / "saved.lxv");
+      form->S1->trigger();
+      EXPECT_EQ(ReadAll(dir / "saved.lxv"), lines);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->DataMemo->isReadOnly(); }, 60000));
+    EXPECT_EQ(form->DataMemo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'),
+              QString::fromStdU16String(text));
+    // Opening is no step to undo.
+    EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
+  }
 }
 
 TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
@@ -261,17 +400,25 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
   EXPECT_EQ(fake.errors.size(), 1u);
 }
 
-TEST_F(FormsTest, TypedTextSavesAndOpensBackByteForByte) {
+TEST_F(FormsTest, EveryByteSurvivesOpenAndSave) {
   auto form = Start();
-  const std::string bytes =
-      "0102\r\n\xff"
-      "A\r\nzz";
-  WriteAll(dir / "in.lxv", bytes);
-  fake.fileToOpen = QString::fromStdString(dir / "in.lxv");
-  form->LVX1->trigger();
-  fake.fileToSave = QString::fromStdString(dir / "out.lxv");
-  form->S1->trigger();
-  EXPECT_EQ(ReadAll(dir / "out.lxv"), bytes);
+  std::string every, expected;
+  for (int b = 0; b < 256; ++b) {
+    every.push_back(static_cast<char>(b));
+    // Line ends aside, which are saved as CR LF.
+    expected += b == '\r' || b == '\n' ? std::string("\r\n") : std::string(1, char(b));
+  }
+  WriteAll(dir / "every-byte.lxv", every);
+  std::string in = dir / "every-byte.lxv";
+  for (const char* out : {"saved.lxv", "saved-again.lxv"}) {
+    SCOPED_TRACE(out);
+    fake.fileToOpen = QString::fromStdString(in);
+    form->LVX1->trigger();
+    fake.fileToSave = QString::fromStdString(dir / out);
+    QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadAll(dir / out), expected);
+    in = dir / out;
+  }
 }
 
 TEST_F(FormsTest, ClosingWritesTheSettingsEveryTime) {
@@ -299,6 +446,60 @@ TEST_F(FormsTest, StoredPlaceAppliesOnlyWithThePositionFlag) {
   WriteAll(dir / "q_lvx.ini", "[basic]\nPosition=0\n[window]\ntop=50\nleft=60\n");
   auto form = Start();
   EXPECT_EQ(form->pos(), QPoint(192, 106));
+}
+
+TEST_F(FormsTest, PlaceOffEveryScreenIsBroughtBack) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row {
+    int top, left;
+    bool kept;  // else brought inside the screen
+  } rows[] = {{-99999, 192, false},
+              {106, 99999, false},
+              {99999, -99999, false},
+              {-10, -100, true}};  // part of the title bar is still there to grab
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.top << "," << r.left);
+    WriteAll(dir / "q_lvx.ini", "[basic]\nPosition=1\n[window]\ntop=" + std::to_string(r.top) +
+                                    "\nleft=" + std::to_string(r.left) + "\n");
+    auto form = Start();
+    const QRect frame = form->frameGeometry();
+    if (r.kept) {
+      EXPECT_EQ(frame.topLeft(), QPoint(r.left, r.top));
+    } else {
+      EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+      // Only the coordinate that was off changes.
+      if (r.left == 192) {
+        EXPECT_EQ(frame.left(), 192);
+      }
+      if (r.top == 106) {
+        EXPECT_EQ(frame.top(), 106);
+      }
+    }
+    form->close();
+    const std::string ini = Ini();
+    EXPECT_NE(ini.find("top=" + std::to_string(frame.top()) + "\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("left=" + std::to_string(frame.left()) + "\r\n"), std::string::npos);
+  }
+}
+
+TEST(PlaceOnScreens, TitleBarReachableOnTheNearestScreen) {
+  const QList<QRect> screens{QRect(0, 0, 1000, 800), QRect(1000, 100, 500, 400)};
+  struct Row {
+    QRect frame;
+    QPoint place;
+  } rows[] = {
+      {QRect(100, 100, 300, 300), QPoint(100, 100)},
+      {QRect(1100, 150, 300, 300), QPoint(1100, 150)},  // on the second screen
+      {QRect(900, 700, 300, 300), QPoint(900, 700)},    // partly off, title bar on
+      {QRect(1100, 600, 300, 300), QPoint(1100, 200)},  // under the second screen
+      {QRect(-5000, 300, 300, 300), QPoint(0, 300)},
+      {QRect(1600, 300, 600, 300), QPoint(1000, 200)},  // wider than the second: its left shows
+      {QRect(200, 5000, 300, 900), QPoint(200, 0)},     // taller than the screen
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.frame.x() << "," << r.frame.y());
+    EXPECT_EQ(PlaceOnScreens(r.frame, screens), r.place);
+  }
 }
 
 TEST_F(FormsTest, UnsavableSettingsAreReportedOnceAndTheWindowStillCloses) {
@@ -428,6 +629,71 @@ TEST_F(FormsTest, SettingsPagesAndPathControls) {
   EXPECT_TRUE(form->Setting.FilePathFlg);
   EXPECT_EQ(form->Setting.BmpPath, dir.path().string());
   EXPECT_EQ(form->Setting.LvxPath, "");
+}
+
+TEST_F(FormsTest, PreviewShowsBothLettersWholeAndTheTitleBarStaysDark) {
+  auto form = Start();
+  // A dark style: light text everywhere unless a widget says otherwise.
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Window, Qt::black);
+  QApplication::setPalette(dark);
+  fake.onExec = [&](QDialog& d) {
+    auto& s = dynamic_cast<TSettigDialog&>(d);
+    auto darkPixels = [](const QImage& image) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 64;
+      }
+      return n;
+    };
+    const QRect title = s.MenuTitle->rect().adjusted(2, 2, -2, -2);
+    EXPECT_GT(darkPixels(s.MenuTitle->grab(title).toImage()), 50);
+
+    s.TreeMenu->setCurrentItem(s.TreeMenu->topLevelItem(1));
+    const QFontInfo font(s.ColorWordLabel->font());
+    EXPECT_TRUE(font.fixedPitch());
+    EXPECT_TRUE(font.bold());
+    const QImage preview = s.SetingColorGroupBox->grab(s.ColorWordLabel->geometry()).toImage();
+    QRect ink;
+    for (int y = 0; y < preview.height(); ++y) {
+      for (int x = 0; x < preview.width(); ++x) {
+        if (preview.pixel(x, y) == kWord) ink |= QRect(x, y, 1, 1);
+      }
+    }
+    // Both letters whole: the ink keeps off the label's edges, where a cut
+    // letter would end; and as large as fits, it spans most of the label.
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_LT(ink.right(), preview.width() - 1);
+    EXPECT_LT(ink.bottom(), preview.height() - 1);
+    EXPECT_GT(ink.width(), preview.width() * 3 / 4);
+    return int(QDialog::Rejected);
+  };
+  form->N6->trigger();
+  QApplication::setPalette(before);
+}
+
+TEST_F(FormsTest, OpenDialogTakesATypedNameAsItIsWhenThatFileExists) {
+  auto form = Start();
+  WriteAll(dir / "plain", "FF");
+  WriteAll(dir / "data.lxv", "FF");
+  struct Row {
+    QString typed, opened;
+  } rows[] = {{"plain", "plain"}, {"data", "data.lxv"}, {"data.lxv", "data.lxv"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.typed.toStdString());
+    QTimer::singleShot(0, [&r] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      name->setText(r.typed);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString opened = DialogSeam::Real().openFile(
+        form.get(), QString::fromStdString(dir.path().string()), "(*.lxv)", "lxv");
+    EXPECT_EQ(opened, QString::fromStdString(dir / r.opened.toStdString()));
+  }
 }
 
 TEST_F(FormsTest, AboutShowsTheVersionOrThePrefixAlone) {
