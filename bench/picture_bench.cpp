@@ -1,0 +1,64 @@
+// The import dialog's work after each change, on a 12-megapixel picture
+// (4000 x 3000, as a phone takes them): placing it on the screen by area
+// averaging, then dots and text. The picture is decoded once, outside.
+#include <benchmark/benchmark.h>
+
+#include "picture.h"
+
+namespace {
+
+const screen::Picture& Photo() {
+  static const screen::Picture photo = [] {
+    screen::Picture p{4000, 3000, std::vector<std::uint8_t>(4000u * 3000u)};
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        seed = seed * 1664525u + 1013904223u;  // a gradient with noise
+        p.luma[static_cast<std::size_t>(y) * p.width + x] =
+            static_cast<std::uint8_t>((x + y) * 255 / 6998 / 2 + (seed >> 25));
+      }
+    }
+    return p;
+  }();
+  return photo;
+}
+
+void BM_Place12MP(benchmark::State& state) {
+  const screen::PlaceOptions options{static_cast<screen::Placement>(state.range(0))};
+  for (auto _ : state) benchmark::DoNotOptimize(screen::PlacePicture(Photo(), options));
+}
+BENCHMARK(BM_Place12MP)->Arg(0)->Arg(1)->ArgName("fit0_fill1")->Unit(benchmark::kMillisecond);
+
+// A threshold change: the whole chain from the decoded picture, each time
+// with another threshold, as the slider moves.
+void BM_PreviewUpdate12MP(benchmark::State& state) {
+  screen::DotOptions options;
+  options.dither = static_cast<screen::Dither>(state.range(0));
+  for (auto _ : state) {
+    options.threshold = (options.threshold + 7) % 256;
+    const screen::GreyScreen grey = screen::PlacePicture(Photo(), {});
+    benchmark::DoNotOptimize(screen::DotsToText(screen::ToDots(grey, options)));
+  }
+}
+BENCHMARK(BM_PreviewUpdate12MP)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("dither")
+    ->Unit(benchmark::kMillisecond);
+
+// The same change when the placed screen is kept: dots and text only.
+void BM_DotsAndText(benchmark::State& state) {
+  const screen::GreyScreen grey = screen::PlacePicture(Photo(), {});
+  screen::DotOptions options;
+  options.dither = static_cast<screen::Dither>(state.range(0));
+  for (auto _ : state) {
+    options.threshold = (options.threshold + 7) % 256;
+    benchmark::DoNotOptimize(screen::DotsToText(screen::ToDots(grey, options)));
+  }
+}
+BENCHMARK(BM_DotsAndText)->Arg(0)->Arg(1)->Arg(2)->ArgName("dither")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
