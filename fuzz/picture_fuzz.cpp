@@ -1,8 +1,9 @@
 // Any bytes through the picture decoders and the conversion to text: no crash,
 // no sanitizer report, and what comes out is well formed: a picture of the
-// size it claims, white where the placement leaves the screen uncovered, text
-// of six lines of 288 upper-case hex characters that reads back as the same
-// dots, and inverting that gives exactly the other dots.
+// size it claims and within the cap, a crop that is the picture's own pixels
+// and white beyond them, text of six lines of 288 upper-case hex characters
+// that reads back as the same dots, and inverting that gives exactly the
+// other dots.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
