@@ -121,17 +121,18 @@ void WriteSettings(IniStore& ini, const QLVXSetting& s, WindowPlace place) {
 }
 
 std::string SettingsFilePath(const SettingsLocation& where) {
+  // The window names files through Qt, which cannot carry bytes that are not
+  // UTF-8; such a path would turn into another file's name.
+  const auto usable = [](const std::string& path) { return IsAbsolute(path) && IsUtf8(path); };
   std::string config;
-  if (IsAbsolute(where.xdgConfigHome)) {
+  if (usable(where.xdgConfigHome)) {
     config = where.xdgConfigHome + "/q_lvx/q_lvx.ini";
-  } else if (IsAbsolute(where.home)) {
+  } else if (usable(where.home)) {
     config = where.home + "/.config/q_lvx/q_lvx.ini";
   }
 
   const std::string& exe = where.exePath;
-  // The window names files through Qt, which cannot carry bytes that are not
-  // UTF-8; such a path would turn into another file's name.
-  if (!IsAbsolute(exe) || !IsUtf8(exe)) return config;
+  if (!usable(exe)) return config;
   // An installed copy is shared by every user and its folder belongs to the
   // system: a file there, written by root, would shadow each user's own.
   if (SameFolder(FolderOf(exe), where.installBinDir)) return config;

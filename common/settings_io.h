@@ -32,8 +32,8 @@ void WriteSettings(IniStore& ini, const QLVXSetting& settings, WindowPlace place
 struct SettingsLocation {
   std::string exePath;        // the running executable; empty when it could not be found
   std::string installBinDir;  // the bin folder the build installs the program to
-  std::string xdgConfigHome;  // $XDG_CONFIG_HOME as set (ignored unless absolute)
-  std::string home;           // the user's home folder (ignored unless absolute)
+  std::string xdgConfigHome;  // $XDG_CONFIG_HOME as set (ignored unless absolute, UTF-8)
+  std::string home;           // the user's home folder (ignored unless absolute, UTF-8)
 };
 
 // The settings file. A portable copy keeps it beside itself: the executable's

@@ -48,7 +48,15 @@ void CloseOnShutdownRequests(QWidget& window) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      // A signal ignored from the start stays ignored, as nohup and a
+      // shell's background jobs expect.
+      struct sigaction inherited {};
+      if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+        continue;
+      }
+      ::sigaction(signal, &action, nullptr);
+    }
   }
 
   // Qt 6 no longer closes the windows for the session manager by itself.

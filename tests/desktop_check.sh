@@ -1,9 +1,9 @@
 #!/bin/bash
 # The program from outside, in a real X server under a window manager: a file
 # named on the command line is opened at start (and drawn by the focused
-# draw button), a refused one brings up the error box, and SIGTERM, SIGINT
-# and SIGHUP close the window the normal way, a modal dialog open or not, so
-# that the settings are written.
+# draw button), a refused one brings up the error box, and SIGTERM, SIGINT,
+# SIGHUP and a log-out close the window the normal way, a modal dialog open
+# or not, so that the settings are written.
 #
 #   tests/desktop_check.sh BUILD/forms/q_lvx
 set -uo pipefail
@@ -13,6 +13,9 @@ if [ -z "${QLVX_IN_X:-}" ]; then
   export QLVX_IN_X=1
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
+# Job control, so that programs started in the background get SIGINT as
+# they would from a terminal instead of ignoring it.
+set -m
 openbox >/dev/null 2>&1 &
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -53,9 +56,14 @@ copy() {
 # Ends the program with SIGNAL; true when it exited with 0 and wrote its settings.
 ends_cleanly() {  # ends_cleanly PID SIGNAL
   kill -"$2" "$1"
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null && echo "  still running after SIG$2" >&2
   wait "$1"
   local status=$?
-  [ $status -eq 0 ] || echo "  exit status $status after SIG$2"
+  [ $status -eq 0 ] || echo "  exit status $status after SIG$2" >&2
   [ $status -eq 0 ] && grep -q '^\[window\]' "$work/app/q_lvx.ini"
 }
 
@@ -96,6 +104,20 @@ sleep 0.3
 xdotool key a
 check "About opens" windows "バージョン情報" 1 $pid >/dev/null
 check "SIGHUP with the About dialog open" ends_cleanly $pid HUP
+
+# The end of the desktop session: a session manager logs out its one client.
+sm=${QLVX_SESSION_MANAGER:-$(dirname "$exe")/../tests/tiny_session_manager}
+if [ -x "$sm" ]; then
+  copy
+  # The manager kills the program once it has answered: only what it wrote
+  # in answer to the request is kept.
+  timeout -k 5 60 "$sm" "$work/app/q_lvx"
+  answered=$?
+  check "log-out: the program answers (status $answered)" test $answered -eq 0
+  check "log-out: the settings are written" grep -q '^\[window\]' "$work/app/q_lvx.ini"
+else
+  echo "desktop_check: no $sm, log-out not checked" >&2
+fi
 
 echo "desktop_check: $passed passed, $failed failed"
 [ $failed -eq 0 ]

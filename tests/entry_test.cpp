@@ -79,6 +79,8 @@ TEST(AboutDialog, CopyrightLineIsTheLicencesAndFitsItsPanel) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Signals the runner started this with ignored would stay ignored.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
   Q_INIT_RESOURCE(q_lvx);
   QApplication app(argc, argv);
   RegisterFontSubstitutions();

@@ -25,9 +25,12 @@ struct Outcome {
 // Starts program with args and the environment reduced to env; its output
 // goes to files in dir.
 pid_t Start(const std::string& program, const std::vector<std::string>& args,
-            const std::vector<std::string>& env, const TempDir& dir) {
+            const std::vector<std::string>& env, const TempDir& dir, int ignored = 0) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
+  // Whatever the test runner ignores, the program starts as from a terminal.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
+  if (ignored) ::signal(ignored, SIG_IGN);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -51,17 +54,23 @@ Outcome Finish(pid_t pid, const TempDir& dir) {
   return o;
 }
 
+// A signal mask line of /proc/PID/status ("SigCgt", "SigIgn") as bits.
+unsigned long long SignalMask(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0)
+      return std::stoull(line.substr(name.size() + 1), nullptr, 16);
+  }
+  return 0;
+}
+
+bool Has(unsigned long long mask, int signal) { return mask & (1ULL << (signal - 1)); }
+
 // True once pid catches signal, that is once its handler is in place.
 bool WaitUntilCaught(pid_t pid, int signal) {
-  const unsigned long long bit = 1ULL << (signal - 1);
   for (int tries = 0; tries < 3000; ++tries) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) & bit)) {
-        return true;
-      }
-    }
+    if (Has(SignalMask(pid, "SigCgt"), signal)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -115,6 +124,22 @@ TEST(Program, SignalsEndItTheNormalWayAndTheSettingsAreWritten) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(ReadAll(dir / "q_lvx.ini").rfind("[basic]\r\nPosition=0\r\n", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir / "home"));
+  }
+}
+
+TEST(Program, ASignalIgnoredFromTheStartStaysIgnored) {
+  for (const int signal : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    std::filesystem::copy_file(Q_LVX_PATH, dir / "q_lvx");
+    // As nohup or a shell's background job starts it.
+    const pid_t pid = Start(dir / "q_lvx", {},
+                            {"QT_QPA_PLATFORM=offscreen", "HOME=" + (dir / "home")}, dir, signal);
+    ASSERT_TRUE(WaitUntilCaught(pid, SIGTERM));
+    EXPECT_TRUE(Has(SignalMask(pid, "SigIgn"), signal));
+    EXPECT_FALSE(Has(SignalMask(pid, "SigCgt"), signal));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(Finish(pid, dir).status, 0);
   }
 }
 

@@ -145,6 +145,8 @@ TEST(SettingsFile, WhereEachCopyKeepsItsSettings) {
       {dir / "bin/\xED\xA0\x80", "", xdg, home, xdgFile},  // a surrogate
       {dir / "bin/\xE3\x82", "", xdg, home, xdgFile},      // cut short
       {"", dir / "bin", "", "", ""},
+      {"", dir / "bin", dir / "\xFF\xFE", home, homeFile},
+      {"", dir / "bin", "", dir / "\xFF\xFE", ""},
       // An installed copy, also reached through a link and run as root.
       {dir / "bin/q_lvx", dir / "bin", xdg, home, xdgFile},
       {dir / "bin/q_lvx", dir / "bin-link", "", home, homeFile},
