@@ -56,27 +56,36 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Each iteration times a block of fills, then a block of draws; the counters
-// are the medians of the blocks and their ratio.
+// Each iteration times a block of plain fills (std::fill of the colour, as
+// any fill loop), a block of the program's clear (one row filled, the rest
+// copied, which glibc does with its widest stores) and a block of draws; the
+// counters are the medians of the blocks and the draw's ratio to each.
 void BM_DrawVersusFill(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   constexpr int kBlock = 50;
-  std::vector<double> fill, draw;
+  const screen::Pixel back = screen::ToPixel(screen::kDefaultBackColor);
+  std::vector<double> fill, clear, draw;
   for (auto _ : state) {
     fill.push_back(BlockMicros(kBlock, [&] {
+      std::fill(scene.surface.pixels.begin(), scene.surface.pixels.end(), back);
+      benchmark::DoNotOptimize(scene.surface.pixels.data());
+    }));
+    clear.push_back(BlockMicros(kBlock, [&] {
       screen::DobleScreenClear(scene.surface, screen::kDefaultBackColor);
       benchmark::DoNotOptimize(scene.surface.pixels.data());
     }));
     draw.push_back(BlockMicros(kBlock, [&] {
-      auto outcome =
-          screen::DrawScreen(scene.text, scene.pallet, screen::kDefaultBackColor, scene.surface);
+      auto outcome = screen::DrawScreen(scene.text, scene.pallet, screen::kDefaultBackColor,
+                                        scene.surface);
       benchmark::DoNotOptimize(outcome);
       benchmark::DoNotOptimize(scene.surface.pixels.data());
     }));
   }
   state.counters["fill_us"] = Median(fill);
+  state.counters["clear_us"] = Median(clear);
   state.counters["draw_us"] = Median(draw);
   state.counters["draw/fill"] = Median(draw) / Median(fill);
+  state.counters["draw/clear"] = Median(draw) / Median(clear);
 }
 BENCHMARK(BM_DrawVersusFill)->Arg(3)->Arg(1)->Arg(0)->Iterations(400);
 

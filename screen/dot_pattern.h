@@ -2,6 +2,7 @@
 // per 8-dot column, line r drawing band r (dot rows 8r..8r+7).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,12 +29,18 @@ struct ReadOutcome {
 std::string FaultMessage(const ReadOutcome& fault);
 
 namespace detail {
-inline int HexValue(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// A table, not comparisons: in a picture digits and letters alternate at
+// random, and a branch per character mispredicted half the time was most of
+// the reading's cost.
+inline constexpr std::array<signed char, 256> kHexValues = [] {
+  std::array<signed char, 256> values{};
+  for (auto& v : values) v = -1;
+  for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<signed char>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<signed char>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<signed char>(c - 'a' + 10);
+  return values;
+}();
+inline int HexValue(unsigned char c) { return kHexValues[c]; }
 }  // namespace detail
 
 // Reads text (single-byte characters; lines end at CR LF, CR or LF) in the
