@@ -10,6 +10,8 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "Unit1.h"
 #include "settings_io.h"
@@ -40,13 +42,33 @@ QStringList ArgumentsOf(int argc, char** argv) {
   return arguments;
 }
 
+// Qt's Japanese catalogue lacks the kinds the file dialog shows for what is
+// not a file (a file's kind comes from the MIME database, Japanese already).
+class FileKindsInJapanese : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (std::strcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    static const std::pair<const char*, const char16_t*> kinds[] = {
+        {"Folder", u"フォルダー"},
+        {"Drive", u"ドライブ"},
+        {"Alias", u"エイリアス"},
+        {"Shortcut", u"ショートカット"}};
+    for (const auto& [english, japanese] : kinds) {
+      if (std::strcmp(source, english) == 0) return QString::fromUtf16(japanese);
+    }
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
+
 // The program is Japanese whatever the locale, Qt's own dialogs and buttons
 // included; without the catalogue they stay English, which is no reason to stop.
-void SpeakJapanese(QTranslator& translator) {
+void SpeakJapanese(QTranslator& translator, FileKindsInJapanese& kinds) {
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   if (translator.load(QStringLiteral("qtbase_ja"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&translator);
+    QCoreApplication::installTranslator(&kinds);
   }
 }
 
@@ -118,7 +140,8 @@ int main(int argc, char** argv) {
                : !AllQtOptions(probe.unknownOptionNames())) {
       QCoreApplication terminal(argc, argv);
       QTranslator japanese;
-      SpeakJapanese(japanese);
+      FileKindsInJapanese kinds;
+      SpeakJapanese(japanese, kinds);
       QCommandLineParser parser;
       SetUpParser(parser);
       return AnswerInTerminal(parser, parser.parse(QCoreApplication::arguments()));
@@ -130,7 +153,8 @@ int main(int argc, char** argv) {
   Q_INIT_RESOURCE(q_lvx);
   QApplication app(argc, argv);
   QTranslator japanese;
-  SpeakJapanese(japanese);
+  FileKindsInJapanese kinds;
+  SpeakJapanese(japanese, kinds);
   QCommandLineParser parser;
   SetUpParser(parser);
   if (const int status = AnswerInTerminal(parser, parser.parse(QCoreApplication::arguments()));
