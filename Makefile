@@ -57,4 +57,4 @@ fuzz: deps
 	fuzz/run_all.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-release build-fuzz
+	rm -rf $(BUILD) build-release build-fuzz build-package build-package-nogui $(BUILD)-nogui
