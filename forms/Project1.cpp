@@ -2,11 +2,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "Unit1.h"
 #include "settings_io.h"
 #include "shutdown_requests.h"
+#include "start_file.h"
 #include "ui_support.h"
 
 namespace {
@@ -175,9 +174,7 @@ int main(int argc, char** argv) {
   form.show();
 
   if (!parser.positionalArguments().isEmpty()) {
-    const QString file = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
-    // After the window is on the screen, so that a refusal's box has it as its parent.
-    QTimer::singleShot(0, &form, [&form, file] { form.OpenDataFile(file); });
+    OpenAtStart(form, parser.positionalArguments().constFirst());
   }
   return app.exec();
 }

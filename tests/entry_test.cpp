@@ -1,17 +1,21 @@
 // The pieces the entry wires together, in-process and offscreen: requests to
-// end the program close the main window the normal way, and the About box
-// carries the licence's copyright line.
+// end the program close the main window the normal way, the file named on the
+// command line opens as the open command opens it, and the About box carries
+// the licence's copyright line.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "shutdown_requests.h"
+#include "start_file.h"
 #include "temp_dir.h"
 #include "ui_support.h"
 
@@ -59,6 +63,56 @@ TEST(ShutdownRequests, AFloodOfSignalsNeitherBlocksNorLosesTheClose) {
   for (int i = 0; i < 20000; ++i) ::raise(SIGTERM);
   EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }));
   EXPECT_TRUE(errors.empty());
+}
+
+// What a data file leaves behind in a fresh window: the text area's text
+// and the error boxes.
+struct Opened {
+  QString text;
+  std::vector<QString> errors;
+};
+
+TEST(StartFile, OpensAsTheOpenCommandDoes) {
+  TempDir dir;
+  WriteAll(dir / "dots.lxv", "FF00\r\n0102\r\n");
+  std::filesystem::create_directory(dir / "folder.lxv");
+  std::filesystem::resize_file((WriteAll(dir / "huge.lxv", ""), dir / "huge.lxv"), 2 << 20);
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(dir.path().string()));
+
+  for (const char* name : {"dots.lxv", "absent.lxv", "folder.lxv", "huge.lxv"}) {
+    SCOPED_TRACE(name);
+    // The command line names the file as typed, relative to the working folder.
+    Opened atStart;
+    {
+      TMainForm form(QString::fromStdString(dir / "a.ini"), Q_LVX_PATH, Quiet(atStart.errors));
+      form.show();
+      OpenAtStart(form, name);
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return !atStart.errors.empty() || !form.DataMemo->toPlainText().isEmpty(); }));
+      atStart.text = form.DataMemo->toPlainText();
+    }
+    // The open dialog gives the full name.
+    Opened byCommand;
+    {
+      DialogSeam seam = Quiet(byCommand.errors);
+      const QString full = QString::fromStdString(dir / name);
+      seam.openFile = [full](QWidget*, const QString&, const QString&, const QString&) {
+        return full;
+      };
+      TMainForm form(QString::fromStdString(dir / "b.ini"), Q_LVX_PATH, seam);
+      form.show();
+      form.LVX1Click();
+      byCommand.text = form.DataMemo->toPlainText();
+    }
+    EXPECT_EQ(atStart.text, byCommand.text);
+    EXPECT_EQ(atStart.errors, byCommand.errors);
+    EXPECT_EQ(atStart.errors.size() + !atStart.text.isEmpty(), 1u);
+    if (!atStart.errors.empty()) {
+      EXPECT_TRUE(atStart.errors[0].contains(QString::fromStdString(dir / name)));
+    }
+  }
+  QDir::setCurrent(before);
 }
 
 TEST(AboutDialog, CopyrightLineIsTheLicencesAndFitsItsPanel) {
