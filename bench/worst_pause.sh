@@ -3,7 +3,9 @@
 # worst data files it accepts (1 MiB, lines up to 65,536 characters), measured
 # in the real program under an X server with a window manager: a probe pings
 # the window (_NET_WM_PING) over and over, and the longest wait for an answer
-# is the longest time the program's event loop was busy. It reports figures and
+# is the longest time the program's event loop was busy. Beside it, the
+# processor time the program used in that phase: on a loaded machine the wait
+# grows with the load, the processor time hardly. It reports figures and
 # asserts nothing; the program's promise is 0.25 s.
 #
 #   bench/worst_pause.sh [BUILD-DIR]    (needs q_lvx and bench/wm_ping_probe built)
@@ -37,12 +39,16 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -eu -c '
       sleep 0.1
     done
   }
-  printf "%-18s %10s %10s %8s\n" file bytes open draw
+  tick=$(getconf CLK_TCK)
+  cpu() { awk -v t="$tick" "{ printf \"%.2f\", (\$14 + \$15) / t }" "/proc/$1/stat"; }
+  echo "load average: $(cut -d" " -f1-3 /proc/loadavg)"
+  printf "%-14s %9s %12s %12s %12s %12s\n" file bytes "open wait" "open cpu" "draw wait" "draw cpu"
   for f in long-lines line-breaks short-lines high-bytes; do
     ./q_lvx & pid=$!
     wid=$(window_of $pid "^Q_LVX\$")
     xdotool windowfocus --sync "$wid"
     ./wm_ping_probe "$wid" 0.5 >/dev/null
+    before=$(cpu $pid)
     ./wm_ping_probe "$wid" 8 >open.txt & probe=$!
     sleep 0.3
     xdotool key ctrl+o
@@ -51,11 +57,15 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -eu -c '
     xdotool type --delay 1 "$WORK/$f.lxv"
     xdotool key Return
     wait $probe
+    open_cpu=$(echo "$(cpu $pid) $before" | awk "{ printf \"%.2f\", \$1 - \$2 }")
+    before=$(cpu $pid)
     ./wm_ping_probe "$wid" 3 >draw.txt & probe=$!
     sleep 0.3
     for i in 1 2 3; do xdotool key F5; sleep 0.5; done
     wait $probe
-    printf "%-18s %10s %9ss %7ss\n" "$f" "$(wc -c <"$f.lxv")" "$(cut -d" " -f1 open.txt)" "$(cut -d" " -f1 draw.txt)"
+    draw_cpu=$(echo "$(cpu $pid) $before" | awk "{ printf \"%.2f\", \$1 - \$2 }")
+    printf "%-14s %9s %11ss %11ss %11ss %11ss\n" "$f" "$(wc -c <"$f.lxv")" \
+      "$(cut -d" " -f1 open.txt)" "$open_cpu" "$(cut -d" " -f1 draw.txt)" "$draw_cpu"
     xdotool key ctrl+x
     wait $pid || true
   done

@@ -9,9 +9,19 @@
 namespace {
 
 // A piece small enough to go in well under the longest pause the window may
-// make; a turn of the event loop puts in pieces for about kSliceMs.
+// make; a turn of the event loop puts in pieces for about kSliceMs. A piece
+// ends with a line: a text area lays a changed line out again whole, so a
+// long line put in by parts would be laid out once for every part.
 constexpr qsizetype kPieceCharacters = 16 * 1024;
 constexpr qint64 kSliceMs = 40;
+
+// Where a piece from at on ends: after the first line break at or beyond
+// kPieceCharacters, or at the end of text.
+qsizetype PieceEnd(const QString& text, qsizetype at) {
+  if (text.size() - at <= kPieceCharacters) return text.size();
+  const qsizetype lineEnd = text.indexOf(u'\n', at + kPieceCharacters - 1);
+  return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
 
 }  // namespace
 
@@ -28,7 +38,7 @@ void TextLoader::Load(const QString& text) {
     const qsizetype end = text.indexOf(u'\n', first);
     first = end < 0 ? text.size() : end + 1;
   }
-  first = std::max(first, std::min(kPieceCharacters, text.size()));
+  first = std::max(first, PieceEnd(text, 0));
   edit_->setPlainText(text.left(first));
   if (first == text.size()) return;
   text_ = text;
@@ -58,9 +68,9 @@ void TextLoader::LoadSome(qint64 milliseconds) {
   QTextCursor end(edit_->document());
   end.movePosition(QTextCursor::End);
   while (loading() && (milliseconds < 0 || slice.elapsed() < milliseconds)) {
-    const qsizetype piece = std::min(kPieceCharacters, text_.size() - at_);
-    end.insertText(text_.mid(at_, piece));
-    at_ += piece;
+    const qsizetype pieceEnd = PieceEnd(text_, at_);
+    end.insertText(text_.mid(at_, pieceEnd - at_));
+    at_ = pieceEnd;
   }
   expectedCharacters_ = edit_->document()->characterCount();
   if (loading()) {
