@@ -1,0 +1,33 @@
+#!/bin/bash
+# The bash completion of lvx2bmp, driven as bash drives it: each case gives
+# the words on the line (bash splits "--scale=" into "--scale" "=") and the
+# completions expected for the last one.
+set -u
+source "$1"
+cd "$(mktemp -d)" && mkdir pictures && touch demo.lxv
+failures=0
+expect() {
+  local want=$1
+  shift
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _lvx2bmp 2>/dev/null
+  if [[ "${COMPREPLY[*]}" != "$want" ]]; then
+    echo "FAIL: [$*] gave [${COMPREPLY[*]}], want [$want]"
+    failures=$((failures + 1))
+  fi
+}
+expect "--format=" lvx2bmp --fo
+expect "--help" lvx2bmp -s 2 --he
+expect "bmp png" lvx2bmp --format ""
+expect "bmp png" lvx2bmp -f ""
+expect "png" lvx2bmp --format = p
+expect "1 24" lvx2bmp --depth=
+expect "1 2 3 4" lvx2bmp --scale = ""
+expect "1 2 3 4" lvx2bmp -s ""
+expect "pictures" lvx2bmp -o pic
+expect "demo.lxv" lvx2bmp dem
+expect "" lvx2bmp --back ""
+rm -rf "$PWD"
+exit $((failures > 0))
