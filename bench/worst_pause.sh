@@ -66,7 +66,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -eu -c '
     draw_cpu=$(echo "$(cpu $pid) $before" | awk "{ printf \"%.2f\", \$1 - \$2 }")
     printf "%-14s %9s %11ss %11ss %11ss %11ss\n" "$f" "$(wc -c <"$f.lxv")" \
       "$(cut -d" " -f1 open.txt)" "$open_cpu" "$(cut -d" " -f1 draw.txt)" "$draw_cpu"
-    xdotool key ctrl+x
+    # Closed through the window manager: after a fault the focus is in the
+    # text area, where Ctrl+X cuts.
+    xdotool windowfocus --sync "$wid" key alt+F4
+    for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    kill $pid 2>/dev/null || true
     wait $pid || true
   done
 '
