@@ -280,8 +280,9 @@ void TMainForm::ViewButtonClick() {
   if (buttonHadFocus) client_->setFocus();
   ViewButton->setEnabled(false);
   StatusText->clear();
-  DobleScreenClear();
-  const screen::ReadOutcome outcome = screen::DrawDotPattern(
+  // Clear and draw in one pass: the surface ends up as a clear followed by
+  // the draw would leave it, without filling it twice.
+  const screen::ReadOutcome outcome = screen::DrawScreen(
       screen::ToDotBytes(DrawnLines().toStdU16String()), PalletBitmap, Setting.BackColor, Surface);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
@@ -371,7 +372,9 @@ void TMainForm::S1Click() {
 void TMainForm::SaveButtonClick() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.BmpPath), kImageFilter, "bmp");
   if (name.isEmpty()) return;
-  const std::string error = screen::SaveImageFile(LocalPath(name), Surface);
+  const std::string path = LocalPath(name);
+  const std::string error = screen::SaveImageFile(
+      path, Surface, screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
   if (!error.empty()) {
     ReportFileError(dialogs, this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
   }

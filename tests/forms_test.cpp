@@ -388,12 +388,23 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
   form->DobleScreenClear();
   form->DataMemo->setPlainText("01");
   form->ViewButton->click();
-  fake.fileToSave = QString::fromStdString(dir / "shot.bmp");
-  form->SaveButton->click();
-  QImage saved(QString::fromStdString(dir / "shot.bmp"));
-  ASSERT_EQ(saved.size(), QSize(432, 144));
-  EXPECT_EQ(saved.pixel(2, 2), kWord);
-  EXPECT_EQ(saved.pixel(3, 3), kBack);
+  const QImage shown(reinterpret_cast<const uchar*>(form->Surface.pixels.data()),
+                     form->Surface.width, form->Surface.height, form->Surface.width * 4,
+                     QImage::Format_RGB32);
+  // Both formats are written as two-colour files; Qt's own decoders must see
+  // exactly the pixels the display shows.
+  for (const char* name : {"shot.bmp", "shot.png", "SHOT.PNG"}) {
+    SCOPED_TRACE(name);
+    fake.fileToSave = QString::fromStdString(dir / name);
+    form->SaveButton->click();
+    QImage saved(QString::fromStdString(dir / name));
+    ASSERT_EQ(saved.size(), QSize(432, 144));
+    EXPECT_EQ(saved.depth(), saved.format() == QImage::Format_Mono ? 1 : 8);
+    EXPECT_EQ(saved.colorCount(), 2);
+    EXPECT_EQ(saved.pixel(2, 2), kWord);
+    EXPECT_EQ(saved.pixel(3, 3), kBack);
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown);
+  }
 
   fake.fileToSave = QString::fromStdString(dir / "no/such/shot.bmp");
   form->N2->trigger();
