@@ -34,17 +34,6 @@ std::vector<screen::DotChange> Line(QPoint from, QPoint to, screen::DotChange::K
   return dots;
 }
 
-// The lines the reader reads, as one text whose positions are the document's.
-QString DrawnText(const QTextDocument& document) {
-  QString text;
-  QTextBlock block = document.firstBlock();
-  for (int line = 0; line < screen::kBands && block.isValid(); ++line, block = block.next()) {
-    if (line > 0) text += u'\n';
-    text += block.text();
-  }
-  return text;
-}
-
 }  // namespace
 
 void TDisplay::mousePressEvent(QMouseEvent* event) {
@@ -64,7 +53,7 @@ void TMainForm::Display2MouseDown(QMouseEvent* event) {
   if (!dotsShown_ || stroke_.active || (button != Qt::LeftButton && button != Qt::RightButton)) {
     return;
   }
-  const std::string bytes = screen::ToDotBytes(DrawnText(*DataMemo->document()).toStdU16String());
+  const std::string bytes = screen::ToDotBytes(DrawnLines().toStdU16String());
   const screen::ReadOutcome outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
   if (outcome.kind == screen::ReadOutcome::kFault) {
     StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
@@ -99,7 +88,7 @@ void TMainForm::Display2MouseUp(QMouseEvent* event) {
 }
 
 void TMainForm::ApplyDotChanges(const std::vector<screen::DotChange>& changes) {
-  const std::u16string text = DrawnText(*DataMemo->document()).toStdU16String();
+  const std::u16string text = DrawnLines().toStdU16String();
   std::vector<screen::TextEdit> edits = screen::EditDots(screen::ToDotBytes(text), changes);
   if (edits.empty()) return;
   for (screen::TextEdit& edit : edits) {
