@@ -238,9 +238,8 @@ std::string AtomicWriteBatch::Add(const std::string& path, std::string_view byte
     if (n == 0) return fail("write failed: the disk is full");
     done += static_cast<std::size_t>(n);
   }
-  // Only the newest file keeps its descriptor: a batch of one is flushed by
-  // its own fsync, a longer one by a single syncfs, and thousands of open
-  // files would run into the descriptor limit.
+  // Only the newest file keeps its descriptor (Commit reopens the others):
+  // thousands of open files would run into the descriptor limit.
   if (!pending_.empty() && pending_.back().fd >= 0) {
     Pending& last = pending_.back();
     const int closed = ::close(last.fd);
@@ -255,26 +254,20 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
   std::vector<Failure> failures;
   // The data of every temporary is on disk before any rename: after a crash
   // each target holds either its old or its complete new content.
-  std::string flushError;
-  if (pending_.size() == 1 && pending_[0].fd >= 0) {
-    if (::fsync(pending_[0].fd) != 0) flushError = Reason(errno);
-  } else if (!pending_.empty()) {
-    std::vector<dev_t> done;
-    for (const Pending& p : pending_) {
-      struct stat st {};
-      Fd folder(::open(FolderOf(p.temp).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (folder.get() < 0 || ::fstat(folder.get(), &st) != 0) continue;
-      if (std::find(done.begin(), done.end(), st.st_dev) != done.end()) continue;
-      done.push_back(st.st_dev);
-      if (::syncfs(folder.get()) != 0) flushError = Reason(errno);
-    }
+  // Each is fsynced, all before the first rename: the first flush commits
+  // the journal for every temporary at once, so the others cost little, and
+  // unlike syncfs this does not wait for other programs' unrelated writes.
+  for (Pending& p : pending_) {
+    if (!p.error.empty()) continue;
+    Fd reopened(p.fd >= 0 ? -1 : ::open(p.temp.c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = p.fd >= 0 ? p.fd : reopened.get();
+    if (fd < 0 || ::fsync(fd) != 0) p.error = "write failed: " + Reason(errno);
   }
   std::vector<std::string> folders;
   for (Pending& p : pending_) {
     if (p.fd >= 0 && ::close(p.fd) != 0 && p.error.empty())
       p.error = "write failed: " + Reason(errno);
     p.fd = -1;
-    if (p.error.empty() && !flushError.empty()) p.error = "write failed: " + flushError;
     if (p.error.empty() && ::rename(p.temp.c_str(), p.target.c_str()) != 0) p.error = Reason(errno);
     if (!p.error.empty()) {
       ::unlink(p.temp.c_str());

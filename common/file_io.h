@@ -47,10 +47,10 @@ using WriteFn = ssize_t (*)(int fd, const void* buf, std::size_t count);
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 WriteFn writeFn = nullptr);
 
-// Several files replaced as WriteFileAtomically does each, with one flush of
-// the disk for all of them instead of one per file: Add writes a temporary
-// beside each target, Commit flushes them together, renames each over its
-// target and syncs the folders. Temporaries not committed are removed when
+// Several files replaced as WriteFileAtomically does each, with the disk
+// flushed for all of them together instead of twice per file: Add writes a
+// temporary beside each target, Commit flushes them all, then renames each
+// over its target and syncs the folders. Temporaries not committed are removed when
 // the batch goes.
 class AtomicWriteBatch {
  public:
