@@ -1,9 +1,12 @@
 // DecodePicture: stb_image for PNG, BMP, GIF, JPEG and TGA, our own reader for
 // PNM; both end in the same luminance picture.
 #include <stb/stb_image.h>
+#include <zlib.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "picture.h"
 #include "picture_pnm.h"
@@ -113,6 +116,99 @@ bool PngChunksComplete(std::string_view b) {
     at += 12 + length;
   }
   return false;
+}
+
+// The bytes a PNG's header says its image data inflates to: per row a filter
+// byte and the packed pixels; an interlaced picture is seven smaller ones.
+// Zero for a header stb_image would not take.
+std::uint64_t PngImageDataBytes(std::uint64_t width, std::uint64_t height, int depth, int colour,
+                                bool interlaced) {
+  // Samples a pixel by colour type: grey, -, RGB, palette index, grey and
+  // alpha, -, RGBA.
+  static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+  if (colour < 0 || colour > 6 || kChannels[colour] == 0) return 0;
+  const int channels = kChannels[colour];
+  const std::uint64_t bits = static_cast<std::uint64_t>(channels) * depth;
+  auto rows = [bits](std::uint64_t w, std::uint64_t h) -> std::uint64_t {
+    return w && h ? h * (1 + (w * bits + 7) / 8) : 0;
+  };
+  if (!interlaced) return rows(width, height);
+  // Adam7: each pass's first column and row, and its steps.
+  static constexpr int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::uint64_t total = 0;
+  for (const auto& [x0, y0, dx, dy] : kPass) {
+    total += rows(width > static_cast<std::uint64_t>(x0) ? (width - x0 + dx - 1) / dx : 0,
+                  height > static_cast<std::uint64_t>(y0) ? (height - y0 + dy - 1) / dy : 0);
+  }
+  return total;
+}
+
+// stb_image inflates all of a PNG's image data into a buffer it keeps doubling,
+// whatever the header's size needs, and takes any excess: a file within the
+// size cap can inflate to gigabytes. The data is inflated here first into a
+// small buffer and only counted, so that it costs no more memory than this
+// buffer, and stops as soon as it passes what the header needs. Checks the
+// zlib header as stb_image does (not the trailing checksum, which it ignores),
+// and takes raw deflate data as it does for Apple's CgBI files. The chunks
+// are known to be complete. Returns why the data is refused, or nothing.
+std::string PngImageDataProblem(std::string_view b) {
+  std::uint64_t needed = 0;
+  bool raw = false;
+  for (std::size_t at = 8; at + 12 <= b.size() && b.compare(at + 4, 4, "IEND") != 0;
+       at += 12 + Be32(b, at)) {
+    if (b.compare(at + 4, 4, "CgBI") == 0) raw = true;
+    if (b.compare(at + 4, 4, "IHDR") == 0 && Be32(b, at) == 13 && needed == 0) {
+      needed = PngImageDataBytes(Be32(b, at + 8), Be32(b, at + 12),
+                                 static_cast<unsigned char>(b[at + 16]),
+                                 static_cast<unsigned char>(b[at + 17]), b[at + 20] == 1);
+    }
+  }
+  if (needed == 0) return "broken PNG file (bad header)";
+
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return "out of memory";
+  std::unique_ptr<z_stream, int (*)(z_stream*)> closer(&z, inflateEnd);
+  std::vector<unsigned char> out(64 * 1024);
+  unsigned char header[2];
+  std::size_t headerBytes = raw ? 2 : 0;
+  std::uint64_t produced = 0;
+  bool ended = false;
+  for (std::size_t at = 8; !ended && at + 12 <= b.size() && b.compare(at + 4, 4, "IEND") != 0;
+       at += 12 + Be32(b, at)) {
+    if (b.compare(at + 4, 4, "IDAT") != 0) continue;
+    std::string_view data = b.substr(at + 8, Be32(b, at));
+    // The two header bytes may be split over data chunks like the rest.
+    while (headerBytes < 2 && !data.empty()) {
+      header[headerBytes++] = static_cast<unsigned char>(data[0]);
+      data.remove_prefix(1);
+      if (headerBytes == 2 && !raw) {
+        const bool deflate = (header[0] & 15) == 8, noDictionary = !(header[1] & 32);
+        if ((header[0] * 256 + header[1]) % 31 != 0 || !deflate || !noDictionary) {
+          return "broken PNG file (corrupt image data)";
+        }
+      }
+    }
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    // Inflating goes on while input is left, or while the buffer came back
+    // full: output may still be owed after the last input byte.
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      const int status = inflate(&z, Z_NO_FLUSH);
+      produced += out.size() - z.avail_out;
+      if (produced > needed) return "broken PNG file (image data larger than its size says)";
+      if (status == Z_STREAM_END) {
+        ended = true;
+      } else if (status != Z_OK && status != Z_BUF_ERROR) {
+        return "broken PNG file (corrupt image data)";
+      }
+    } while (!ended && (z.avail_in > 0 || z.avail_out == 0));
+  }
+  if (!ended) return "broken PNG file (image data ends early)";
+  if (produced < needed) return "broken PNG file (image data smaller than its size says)";
+  return {};
 }
 
 // stb_image (2.27, as Debian ships it) trusts the Huffman tables too much: a
@@ -242,6 +338,9 @@ DecodeResult DecodePicture(std::string_view bytes, long long maxPixels) {
     return Fail(TooLarge(width, height, maxPixels));
   }
   if (LooksTruncated(bytes, format)) return Fail("truncated " + format + " file");
+  if (format == "PNG") {
+    if (std::string problem = PngImageDataProblem(bytes); !problem.empty()) return Fail(problem);
+  }
 
   // Grey pictures stay grey (with alpha), so their levels are taken as they
   // are; colour ones come as RGBA and are weighed here.

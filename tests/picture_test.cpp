@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -53,6 +54,59 @@ std::string Patched(std::string bytes, std::size_t at, const std::string& with) 
   return bytes.replace(at, with.size(), with);
 }
 
+std::string Be32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+// `times` copies of raw, deflated in a stream (so a large output needs no large
+// input), with a zlib header and checksum or, for Apple's CgBI files, without.
+std::string Deflated(const std::string& raw, int times = 1, bool headerless = false) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, headerless ? -MAX_WBITS : MAX_WBITS, 8,
+                         Z_DEFAULT_STRATEGY),
+            Z_OK);
+  std::string out;
+  char buffer[16384];
+  for (int i = 0; i < times; ++i) {
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+    z.avail_in = static_cast<uInt>(raw.size());
+    const int flush = i + 1 == times ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  return Be32(static_cast<std::uint32_t>(data.size())) + body +
+         Be32(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size()));
+}
+
+struct PngHeader {
+  int width, height, depth, colour;
+  bool interlaced;
+};
+
+// A PNG with the given header and data chunks; a palette picture gets a
+// palette of one black colour.
+std::string MakePng(const PngHeader& h, const std::vector<std::string>& data, bool cgbi = false) {
+  std::string png = "\x89PNG\r\n\x1A\n";
+  if (cgbi) png += PngChunk("CgBI", std::string(4, '\0'));
+  png += PngChunk("IHDR", Be32(h.width) + Be32(h.height) + static_cast<char>(h.depth) +
+                              static_cast<char>(h.colour) + std::string(2, '\0') +
+                              static_cast<char>(h.interlaced));
+  if (h.colour == 3) png += PngChunk("PLTE", std::string(3, '\0'));
+  for (const std::string& d : data) png += PngChunk("IDAT", d);
+  return png + PngChunk("IEND", "");
+}
+
 // Every format, every bit depth: red, green, blue / black, grey 128, white
 // weighed 299:587:114 (stb_image's own grey would give 149 and 28).
 const std::vector<int> kColourLevels = {76, 150, 29, 0, 128, 255};
@@ -69,6 +123,7 @@ TEST(DecodePicture, EveryFormatGivesTheSameLevels) {
   } cases[] = {
       {"png rgb", Fixture("colours-3x2.png"), 3, 2, kColourLevels},
       {"png palette", Fixture("colours-3x2-palette.png"), 3, 2, kColourLevels},
+      {"png interlaced", Fixture("colours-3x2-interlaced.png"), 3, 2, kColourLevels},
       {"gif", Fixture("colours-3x2.gif"), 3, 2, kColourLevels},
       {"bmp 24-bit", Fixture("colours-3x2-24bit.bmp"), 3, 2, kColourLevels},
       {"bmp 32-bit", Fixture("colours-3x2-32bit.bmp"), 3, 2, kColourLevels},
@@ -138,6 +193,18 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
       {"png data chunk claiming 2 GB", Patched(png, idat - 4, "\x7F\xFF\xFF\xF0"),
        "truncated PNG file"},
       {"png", Cut(png, 12), "truncated PNG file"},
+      // Image data that a decoder inflating it whole would hold in memory
+      // (64 MiB from 64 KiB for one pixel), or cannot inflate.
+      {"png of one pixel inflating to 64 MiB",
+       MakePng({1, 1, 8, 0, false}, {Deflated(std::string(65536, '\0'), 1024)}),
+       "broken PNG file (image data larger than its size says)"},
+      {"png data of a bad block type", MakePng({1, 1, 8, 0, false}, {"\x78\x9C\xFF\xFF"}),
+       "broken PNG file (corrupt image data)"},
+      {"png data with a bad zlib header", MakePng({1, 1, 8, 0, false}, {"\x78\x9D\x63\x60"}),
+       "broken PNG file (corrupt image data)"},
+      {"png data cut short",
+       MakePng({1, 1, 8, 0, false}, {Deflated(std::string(2, '\0')).substr(0, 4)}),
+       "broken PNG file (image data ends early)"},
       {"bmp", Cut(bmp, 4), "truncated BMP file"},
       {"gif", Cut(gif, 4), "truncated GIF file"},
       {"jpeg", Cut(jpeg, 4), "truncated JPEG file"},
@@ -159,6 +226,47 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
     const screen::DecodeResult r = screen::DecodePicture(c.bytes);
     EXPECT_EQ(r.error.substr(0, c.error.size()), c.error) << r.error;
     EXPECT_EQ(r.picture.luma.size(), 0u);
+  }
+}
+
+TEST(DecodePicture, PngImageDataIsExactlyWhatTheHeaderNeeds) {
+  // Filter byte and packed pixels per row, by hand; interlaced pictures add
+  // up Adam7's seven passes, of which the smallest pictures leave some empty.
+  struct Case {
+    std::string name;
+    PngHeader header;
+    std::size_t bytes;
+    bool cgbi = false;
+  } cases[] = {
+      {"rgb 3 x 2", {3, 2, 8, 2, false}, 2 * (1 + 9)},
+      {"rgb 3 x 2 interlaced: passes 1, 4, 6, 7", {3, 2, 8, 2, true}, 4 + 4 + 4 + (1 + 9)},
+      {"1-bit grey, ten pixels a row", {10, 1, 1, 0, false}, 1 + 2},
+      {"1-bit grey 10 x 3 interlaced: no pass 3", {10, 3, 1, 0, true}, 2 + 2 + 2 + 2 + 4 + 3},
+      {"4-bit palette 5 x 5 interlaced", {5, 5, 4, 3, true}, 2 + 2 + 2 + 4 + 3 + 6 + 8},
+      {"16-bit rgba", {2, 1, 16, 6, false}, 1 + 16},
+      {"grey and alpha, one pixel interlaced: pass 1 only", {1, 1, 8, 4, true}, 1 + 2},
+      {"Apple's CgBI: deflate data without a zlib header", {3, 2, 8, 2, false}, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto png = [&c](std::size_t bytes) {
+      return MakePng(c.header, {Deflated(std::string(bytes, '\0'), 1, c.cgbi)}, c.cgbi);
+    };
+    const screen::DecodeResult exact = screen::DecodePicture(png(c.bytes));
+    EXPECT_EQ(exact.error, "");
+    EXPECT_EQ(exact.picture.width, c.header.width);
+    EXPECT_EQ(exact.picture.height, c.header.height);
+    EXPECT_EQ(screen::DecodePicture(png(c.bytes + 1)).error,
+              "broken PNG file (image data larger than its size says)");
+    EXPECT_EQ(screen::DecodePicture(png(c.bytes - 1)).error,
+              "broken PNG file (image data smaller than its size says)");
+    // The data may be split anywhere over several chunks, even in its header.
+    if (!c.cgbi) {
+      const std::string data = Deflated(std::string(c.bytes, '\0'));
+      EXPECT_EQ(
+          screen::DecodePicture(MakePng(c.header, {data.substr(0, 1), "", data.substr(1)})).error,
+          "");
+    }
   }
 }
 

@@ -9,6 +9,7 @@ trap 'rm -f "$src"' EXIT
 printf 'P3\n3 2\n255\n255 0 0  0 255 0  0 0 255\n0 0 0  128 128 128  255 255 255\n' >"$src"
 convert "$src" -strip PNG24:colours-3x2.png
 convert "$src" -strip PNG8:colours-3x2-palette.png
+convert "$src" -strip -interlace PNG PNG24:colours-3x2-interlaced.png
 convert "$src" -strip colours-3x2.gif
 convert "$src" -strip -compress none BMP3:colours-3x2-24bit.bmp
 convert "$src" -strip -alpha on -compress none -define bmp:format=bmp4 colours-3x2-32bit.bmp
