@@ -148,10 +148,16 @@ std::uint64_t PngImageDataBytes(std::uint64_t width, std::uint64_t height, int d
 // whatever the header's size needs, and takes any excess: a file within the
 // size cap can inflate to gigabytes. The data is inflated here first into a
 // small buffer and only counted, so that it costs no more memory than this
-// buffer, and stops as soon as it passes what the header needs. Checks the
+// buffer, and stops as soon as it passes what the header needs by more than
+// a little. Checks the
 // zlib header as stb_image does (not the trailing checksum, which it ignores),
 // and takes raw deflate data as it does for Apple's CgBI files. The chunks
 // are known to be complete. Returns why the data is refused, or nothing.
+// Some encoders leave a little data after the last row, and stb_image takes
+// such files; this much excess is allowed them, enough for those and far
+// too little to matter for memory.
+constexpr std::uint64_t kPngExcessAllowed = 64 * 1024;
+
 std::string PngImageDataProblem(std::string_view b) {
   std::uint64_t needed = 0;
   bool raw = false;
@@ -198,7 +204,7 @@ std::string PngImageDataProblem(std::string_view b) {
       z.avail_out = static_cast<uInt>(out.size());
       const int status = inflate(&z, Z_NO_FLUSH);
       produced += out.size() - z.avail_out;
-      if (produced > needed) return "broken PNG file (image data larger than its size says)";
+      if (produced > needed + kPngExcessAllowed) return "broken PNG file (image data larger than its size says)";
       if (status == Z_STREAM_END) {
         ended = true;
       } else if (status != Z_OK && status != Z_BUF_ERROR) {
