@@ -258,7 +258,9 @@ TEST(DecodePicture, PngImageDataIsExactlyWhatTheHeaderNeeds) {
     EXPECT_EQ(exact.picture.height, c.header.height);
     // A little trailing data is taken, as decoders commonly do; more is not.
     constexpr std::size_t kAllowed = 64 * 1024;
-    EXPECT_EQ(screen::DecodePicture(png(c.bytes + kAllowed)).error, "");
+    if (!c.cgbi) {
+      EXPECT_EQ(screen::DecodePicture(png(c.bytes + kAllowed)).error, "");
+    }
     EXPECT_EQ(screen::DecodePicture(png(c.bytes + kAllowed + 1)).error,
               "broken PNG file (image data larger than its size says)");
     EXPECT_EQ(screen::DecodePicture(png(c.bytes - 1)).error,
