@@ -194,11 +194,4 @@ std::string SaveImageFile(const std::string& path, const Raster& image,
   return common::WriteFileAtomically(path, bytes);
 }
 
-std::string SaveImageFile(const std::string& path, const Raster& image) {
-  ImageOptions options;
-  options.format = FormatOfName(path).value_or(ImageFormat::kBmp);
-  options.depth = 24;
-  return SaveImageFile(path, image, options);
-}
-
 }  // namespace screen

@@ -46,8 +46,4 @@ ImageOptions ImageOptionsForName(const std::string& path, ColorValue back, Color
 std::string SaveImageFile(const std::string& path, const Raster& image,
                           const ImageOptions& options);
 
-// As above with every pixel's own colour (24-bit), PNG for a ".png" name,
-// else BMP: for a picture whose two colours the caller does not know.
-std::string SaveImageFile(const std::string& path, const Raster& image);
-
 }  // namespace screen

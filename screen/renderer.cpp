@@ -139,23 +139,4 @@ ReadOutcome DrawScreen(std::string_view text, const Raster& pallet, ColorValue b
   return outcome;
 }
 
-void StretchCopy(const Raster& src, Raster& dst) {
-  if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
-  const std::size_t rowBytes = sizeof(Pixel) * static_cast<std::size_t>(dst.width);
-  int previous = -1;
-  for (int y = 0; y < dst.height; ++y) {
-    const int sy = static_cast<int>(static_cast<long long>(y) * src.height / dst.height);
-    Pixel* out = dst.row(y);
-    if (sy == previous) {
-      std::memcpy(out, out - dst.width, rowBytes);
-      continue;
-    }
-    previous = sy;
-    const Pixel* in = src.row(sy);
-    for (int x = 0; x < dst.width; ++x) {
-      out[x] = in[static_cast<long long>(x) * src.width / dst.width];
-    }
-  }
-}
-
 }  // namespace screen

@@ -33,8 +33,4 @@ ReadOutcome DrawDotPattern(std::string_view text, const Raster& pallet, ColorVal
 ReadOutcome DrawScreen(std::string_view text, const Raster& pallet, ColorValue back,
                        Raster& surface);
 
-// Nearest-neighbour copy of src onto the whole of dst; colours are copied
-// exactly.
-void StretchCopy(const Raster& src, Raster& dst);
-
 }  // namespace screen

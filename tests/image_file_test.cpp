@@ -201,7 +201,7 @@ TEST(ImageFile, TheWindowsSaveIsTwoColoursInTheNamedFormat) {
       EXPECT_EQ(U16(bytes, 28), 1u);
     }
   }
-  EXPECT_NE(screen::SaveImageFile(dir / "no/such/out.bmp", surface), "");
+  EXPECT_NE(screen::SaveImageFile(dir / "no/such/out.bmp", surface, {}), "");
   EXPECT_EQ(dir.FileCount(), 3u);
 }
 

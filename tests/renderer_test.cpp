@@ -163,14 +163,6 @@ TEST(Draw, NewColoursTakeEffectWhenThePalletIsRebuilt) {
   EXPECT_EQ(surface.at(0, 1), screen::ToPixel(kWord));
 }
 
-TEST(StretchCopy, NearestNeighbourAlsoForUnevenSizes) {
-  screen::Raster src(2, 2);
-  src.pixels = {1, 2, 3, 4};
-  screen::Raster dst(3, 3);
-  screen::StretchCopy(src, dst);
-  EXPECT_EQ(dst.pixels, (std::vector<screen::Pixel>{1, 1, 2, 1, 1, 2, 3, 3, 4}));
-}
-
 struct GeometryRow {
   int n, display_w, display_h, outer_w, outer_h, client_w, client_h;
 };
