@@ -35,9 +35,9 @@ const QString kDataFilter = QStringLiteral(u"ＬＸデータファイル(*.lxv);
 const QString kImageFilter = QStringLiteral(u"windows ビットマップ(*.bmp);;すべてのファイル(*)");
 const QPoint kFirstPlace(192, 106);
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 }  // namespace
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,

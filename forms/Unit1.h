@@ -24,6 +24,10 @@ namespace screen {
 struct Picture;
 }
 
+// A file name as the core's file functions take it: the bytes the file
+// system holds, whatever the name's encoding.
+std::string LocalPath(const QString& path);
+
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
                      const QString& name, const std::string& reason);

@@ -89,7 +89,7 @@ void TMainForm::I1Click() {
 
 bool TMainForm::ImportPictureFile(const QString& name) {
   const common::ReadResult read =
-      common::ReadRegularFile(QFile::encodeName(name).toStdString(), screen::kMaxPictureFileBytes);
+      common::ReadRegularFile(LocalPath(name), screen::kMaxPictureFileBytes);
   if (!read.error.empty()) {
     ReportFileError(dialogs, this, kCannotImport, name, read.error);
     return false;
