@@ -171,20 +171,17 @@ SettingsLocation CurrentSettingsLocation(const std::string& installBinDir) {
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {
   ReadResult read = ReadRegularFile(path_, kMaxSettingsFileBytes);
-  if (read.error.empty()) {
+  if (!read.error) {
     store_.Load(read.bytes);
-  } else if (read.exists) {
+  } else if (read.error.kind != ErrorKind::kNotFound) {
     loadError_ = read.error;
   }
 }
 
-std::string SettingsFile::Save() const {
-  if (!loadError_.empty()) {
-    return path_ + " was not saved: the existing file could not be read (" + loadError_ + ")";
-  }
+Error SettingsFile::Save() const {
+  if (loadError_) return loadError_;
   MakeParentFolders(path_);
-  std::string error = WriteFileAtomically(path_, store_.Serialize());
-  return error.empty() ? error : path_ + " could not be saved: " + error;
+  return WriteFileAtomically(path_, store_.Serialize());
 }
 
 }  // namespace common

@@ -19,6 +19,7 @@
 #include "Unit3.h"
 #include "data_file.h"
 #include "dot_pattern.h"
+#include "error_text.h"
 #include "file_io.h"
 #include "geometry.h"
 #include "image_file.h"
@@ -41,9 +42,8 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
-                     const QString& name, const std::string& reason) {
-  dialogs.error(parent, "Q_LVX",
-                QStringLiteral("%1\n%2\n%3").arg(what, name, QString::fromStdString(reason)));
+                     const QString& name, const common::Error& error) {
+  dialogs.error(parent, "Q_LVX", QStringLiteral("%1\n%2\n%3").arg(what, name, JapaneseReason(error)));
 }
 
 TDisplay::TDisplay(const screen::Raster& surface, QWidget* parent)
@@ -223,11 +223,9 @@ void TMainForm::FormClose() {
   common::SettingsFile store(LocalPath(settingsPath_));
   common::WriteSettings(store.store(), Setting, {y(), x()});
   common::WriteImportChoices(store.store(), ImportSetting);
-  const std::string error = store.Save();
-  if (!error.empty()) {
-    dialogs.error(
-        this, "Q_LVX",
-        QStringLiteral(u"設定を保存できませんでした。\n") + QString::fromStdString(error));
+  if (const common::Error error = store.Save()) {
+    ReportFileError(dialogs, this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
+                    error);
   }
 }
 
@@ -339,16 +337,8 @@ void TMainForm::LVX1Click() {
 bool TMainForm::OpenDataFile(const QString& name) {
   const common::ReadResult read =
       common::ReadRegularFile(LocalPath(name), screen::kMaxDataFileBytes);
-  std::string reason = read.error;
-  if (!reason.empty()) {
-    const QFileInfo info(name);
-    if (info.isFile() && info.size() > qint64(screen::kMaxDataFileBytes)) {
-      reason = screen::DataFileSizeRefusal(static_cast<std::uintmax_t>(info.size()));
-    }
-  } else {
-    reason = screen::DataFileRefusal(read.bytes);
-  }
-  if (!reason.empty()) {
+  common::Error reason = read.error ? read.error : screen::DataFileRefusal(read.bytes);
+  if (reason) {
     ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name, reason);
     return false;
   }
@@ -361,9 +351,9 @@ void TMainForm::S1Click() {
   if (name.isEmpty()) return;
   loader_->Finish();
   // The raw text: toPlainText() would turn every U+00A0 (byte A0) into a space.
-  const std::string error = common::WriteFileAtomically(
+  const common::Error error = common::WriteFileAtomically(
       LocalPath(name), screen::TextToDataFile(DataMemo->document()->toRawText().toStdU16String()));
-  if (!error.empty()) {
+  if (error) {
     ReportFileError(dialogs, this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
                     error);
   }
@@ -373,9 +363,9 @@ void TMainForm::SaveButtonClick() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.BmpPath), kImageFilter, "bmp");
   if (name.isEmpty()) return;
   const std::string path = LocalPath(name);
-  const std::string error = screen::SaveImageFile(
+  const common::Error error = screen::SaveImageFile(
       path, Surface, screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
-  if (!error.empty()) {
+  if (error) {
     ReportFileError(dialogs, this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
   }
 }

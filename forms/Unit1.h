@@ -17,6 +17,7 @@
 #include "dialog_seam.h"
 #include "text_loader.h"
 #include "dot_edit.h"
+#include "error.h"
 #include "import_settings.h"
 #include "raster.h"
 
@@ -30,7 +31,7 @@ std::string LocalPath(const QString& path);
 
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
-                     const QString& name, const std::string& reason);
+                     const QString& name, const common::Error& error);
 
 // Shows the display surface at its top left, pixel for pixel.
 class TDisplay : public QWidget {

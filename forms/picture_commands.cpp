@@ -11,6 +11,7 @@
 
 #include "Unit1.h"
 #include "Unit4.h"
+#include "error_text.h"
 #include "data_file.h"
 #include "file_io.h"
 #include "picture.h"
@@ -89,12 +90,12 @@ void TMainForm::I1Click() {
 bool TMainForm::ImportPictureFile(const QString& name) {
   const common::ReadResult read =
       common::ReadRegularFile(LocalPath(name), screen::kMaxPictureFileBytes);
-  if (!read.error.empty()) {
+  if (read.error) {
     ReportFileError(dialogs, this, kCannotImport, name, read.error);
     return false;
   }
   const screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
-  if (!decoded.error.empty()) {
+  if (decoded.error) {
     ReportFileError(dialogs, this, kCannotImport, name, decoded.error);
     return false;
   }
@@ -135,8 +136,8 @@ void TMainForm::V1Click() {
   image.save(&buffer, "PNG");
   const screen::DecodeResult decoded = screen::DecodePicture(
       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-  if (!decoded.error.empty()) {
-    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + QString::fromStdString(decoded.error));
+  if (decoded.error) {
+    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(decoded.error));
     return;
   }
   ImportPicture(decoded.picture);

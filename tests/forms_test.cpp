@@ -329,11 +329,10 @@ TEST_F(FormsTest, OpenRefusesWhatCannotBeReadOrWouldFreezeTheWindow) {
     std::string name;
     QString reason;  // a part of the message besides the name
   } rows[] = {
-      {"fifo", ""},
-      {"absent.lxv", ""},
-      {"long-line.lxv", QStringLiteral(u"2 行目が長すぎます（65536 文字まで）")},
-      {"large.lxv",
-       QStringLiteral(u"ファイルが大きすぎます（1048577 バイト。1048576 バイトまで）")},
+      {"fifo", QStringLiteral(u"名前付きパイプです")},
+      {"absent.lxv", QStringLiteral(u"見つかりません")},
+      {"long-line.lxv", QStringLiteral(u"2 行目が長すぎます（65,536 文字まで）")},
+      {"large.lxv", QStringLiteral(u"ファイルが大きすぎます（1,048,577 バイト。1 MiB まで）")},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
