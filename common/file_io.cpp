@@ -41,6 +41,14 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+void MakeFolders(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at == folder.size() || folder[at] == '/') {
+      ::mkdir(folder.substr(0, at).c_str(), 0755);
+    }
+  }
+}
+
 namespace {
 
 Error TooLarge(const std::string& path, std::size_t maxBytes, std::uint64_t size) {

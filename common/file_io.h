@@ -21,6 +21,10 @@ struct ReadResult {
 // The folder part of path: "." when it has none, "/" for a file in the root.
 std::string FolderOf(const std::string& path);
 
+// Creates folder and the folders above it that are missing, as mkdir -p
+// does; what cannot be made shows when a file is written there.
+void MakeFolders(const std::string& folder);
+
 // Reads a whole regular file of at most maxBytes. A FIFO, device or folder,
 // a larger file, or any I/O failure gives an error instead of blocking or
 // flooding the caller. The content costs its size once in memory.

@@ -23,15 +23,6 @@ std::int32_t ReadColor(const IniStore& ini, const char* key, std::int32_t def) {
 }
 
 // Creates the folders leading to path, as mkdir -p would.
-void MakeParentFolders(const std::string& path) {
-  std::string folder = FolderOf(path);
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at == folder.size() || folder[at] == '/') {
-      ::mkdir(folder.substr(0, at).c_str(), 0755);
-    }
-  }
-}
-
 // Root passes access(W_OK) everywhere, even where nothing can be created, so
 // the only honest test is to create a file.
 bool FolderIsWritable(const std::string& folder) {
@@ -180,7 +171,7 @@ SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {
 
 Error SettingsFile::Save() const {
   if (loadError_) return loadError_;
-  MakeParentFolders(path_);
+  MakeFolders(FolderOf(path_));
   return WriteFileAtomically(path_, store_.Serialize());
 }
 

@@ -25,6 +25,7 @@
 #include "image_file.h"
 #include "renderer.h"
 #include "settings_io.h"
+#include "recovery.h"
 #include "ui_support.h"
 
 namespace {
@@ -46,22 +47,6 @@ void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& 
   dialogs.error(parent, "Q_LVX", QStringLiteral("%1\n%2\n%3").arg(what, name, JapaneseReason(error)));
 }
 
-TDisplay::TDisplay(const screen::Raster& surface, QWidget* parent)
-    : QWidget(parent), surface_(surface) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TDisplay::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), palette().window());
-  if (surface_.pixels.empty()) return;
-  const QImage image(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width,
-                     surface_.height, surface_.width * 4, QImage::Format_RGB32);
-  // Without smoothing a HiDPI screen enlarges each dot by nearest neighbour.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(0, 0, surface_.width, surface_.height), image);
-}
-
 TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam seam, QWidget* parent)
     : QMainWindow(parent),
       dialogs(std::move(seam)),
@@ -81,12 +66,16 @@ void TMainForm::createComponents() {
                  Qt::WindowCloseButtonHint);
   setFont(PixelFont(kPGothic, 12));
 
+  document_ = new DotDocument(this);
   client_ = new QWidget(this);
   setCentralWidget(client_);
-  Display2 = new TDisplay(Surface, client_);
+  Display2 = new TDisplay(document_, client_);
   Display2->setObjectName("Display2");
   DataMemo = new QPlainTextEdit(client_);
   DataMemo->setObjectName("DataMemo");
+  // Before the font: the text area gives its font to the document it shows.
+  DataMemo->setDocument(document_->textDocument());
+  document_->setCaretView(DataMemo);
   QFont memoFont = PixelFont(kGothic, 12);
   // Hex digits in a fixed-pitch face need no shaping, and a byte the face has
   // no glyph for (the C1 controls of a binary file) is better a box than a
@@ -98,7 +87,10 @@ void TMainForm::createComponents() {
   DataMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Tab moves on to the next control: a typed tab would only make the text faulty.
   DataMemo->setTabChangesFocus(true);
-  loader_ = new TextLoader(DataMemo);
+  connect(document_, &DotDocument::loadingChanged, DataMemo, &QPlainTextEdit::setReadOnly);
+  connect(document_, &DotDocument::redrawWanted, this, &TMainForm::Redraw);
+  Display2->OnStale = [this] { Display2Stale(); };
+  Display2->OnFault = [this](const screen::ReadOutcome& fault) { ShowFault(fault); };
   ViewButton = new QPushButton(QStringLiteral(u"描画"), client_);
   ViewButton->setObjectName("ViewButton");
   ClearButton = new QPushButton(QStringLiteral(u"クリア"), client_);
@@ -142,6 +134,13 @@ void TMainForm::createActions() {
              &TMainForm::LVX1Click);
   I1 = add(File1, "I1", QStringLiteral(u"画像を読み込む(&I)..."), QKeySequence("Ctrl+I"),
            &TMainForm::I1Click);
+  R1 = add(File1, "R1", QStringLiteral(u"前回の内容を復元(&R)"), QKeySequence(),
+           &TMainForm::R1Click);
+  // Whether there is a kept text is asked each time the menu opens: another
+  // copy of the program may have closed since.
+  R1->setEnabled(!DotDocument::NewestRecovery().empty());
+  connect(File1, &QMenu::aboutToShow, this,
+          [this] { R1->setEnabled(!DotDocument::NewestRecovery().empty()); });
   File1->addSeparator()->setObjectName("N3");
   S1 = add(File1, "S1", QStringLiteral(u"ＬＶＸファイルを保存(&S)"), QKeySequence("Ctrl+S"),
            &TMainForm::S1Click);
@@ -215,6 +214,12 @@ void TMainForm::PlaceFrame(QPoint place) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // However the window closes, a text not saved is kept first, without a
+  // question: the close itself stays as it always was.
+  if (const common::Error error = document_->KeepForRecovery()) {
+    ReportFileError(dialogs, this, QStringLiteral(u"編集中の内容を保存できませんでした。"),
+                    QString::fromStdString(common::RecoveryFolder()), error);
+  }
   FormClose();
   event->accept();
 }
@@ -239,7 +244,8 @@ void TMainForm::ViewSizeChange() {
   ViewButton->setGeometry(8, 250 + dh, 129, 25);
   ClearButton->setGeometry(144, 250 + dh, 75, 25);
   SaveButton->setGeometry(224, 250 + dh, 75, 25);
-  Surface.resize(g.displayWidth, g.displayHeight);
+  Display2->Surface.resize(g.displayWidth, g.displayHeight);
+  Display2->factor = Setting.ViewSize + 1;
   Display2->update();
 }
 
@@ -248,25 +254,13 @@ void TMainForm::CreateBmpPallet() {
 }
 
 void TMainForm::DobleScreenClear() {
-  screen::DobleScreenClear(Surface, Setting.BackColor);
-  dotsShown_ = false;
+  screen::DobleScreenClear(Display2->Surface, Setting.BackColor);
+  document_->setDisplayDrawn(false);
   Display2->update();
 }
 
-QString TMainForm::DrawnLines() const {
-  // Only the lines the reader reads are copied out of a possibly large text.
-  QString text;
-  QTextBlock block = DataMemo->document()->firstBlock();
-  for (int line = 0; line < screen::kBands && block.isValid(); ++line) {
-    if (line > 0) text += u'\n';
-    text += block.text();
-    block = block.next();
-  }
-  return text;
-}
-
 void TMainForm::ViewButtonClick() {
-  if (DataMemo->document()->isEmpty()) {
+  if (document_->isEmpty()) {
     dialogs.information(this, QString::fromUtf8(screen::kEmptyTextCaption),
                         QString::fromUtf8(screen::kEmptyTextMessage));
     return;
@@ -280,16 +274,36 @@ void TMainForm::ViewButtonClick() {
   StatusText->clear();
   // Clear and draw in one pass: the surface ends up as a clear followed by
   // the draw would leave it, without filling it twice.
-  const screen::ReadOutcome outcome = screen::DrawScreen(
-      screen::ToDotBytes(DrawnLines().toStdU16String()), PalletBitmap, Setting.BackColor, Surface);
-  if (outcome.kind == screen::ReadOutcome::kFault) {
-    StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
-    ShowFault(outcome.line, outcome.character);
-  }
-  dotsShown_ = outcome.kind == screen::ReadOutcome::kComplete;
+  const screen::ReadOutcome outcome =
+      screen::DrawScreen(screen::ToDotBytes(document_->DrawnLines().toStdU16String()),
+                         PalletBitmap, Setting.BackColor, Display2->Surface);
+  document_->setDisplayDrawn(outcome.kind == screen::ReadOutcome::kComplete);
+  if (outcome.kind == screen::ReadOutcome::kFault) ShowFault(outcome);
   Display2->update();
   ViewButton->setEnabled(true);
   if (buttonHadFocus && outcome.kind != screen::ReadOutcome::kFault) ViewButton->setFocus();
+}
+
+void TMainForm::Redraw() {
+  if (document_->isEmpty()) {
+    StatusText->clear();
+    DobleScreenClear();
+  } else {
+    ViewButtonClick();
+  }
+}
+
+void TMainForm::Display2Stale() {
+  ViewButtonClick();
+  if (document_->displayCurrent()) {
+    StatusText->setText(QStringLiteral(
+        u"テキストが変わっていたので描き直しました。もう一度クリックすると編集できます"));
+  }
+}
+
+void TMainForm::ShowFault(const screen::ReadOutcome& fault) {
+  StatusText->setText(QString::fromStdString(screen::FaultMessage(fault)));
+  ShowFault(fault.line, fault.character);
 }
 
 void TMainForm::ShowFault(int line, int character) {
@@ -315,11 +329,7 @@ void TMainForm::ShowFault(int line, int character) {
 
 void TMainForm::ClearButtonClick() {
   DobleScreenClear();
-  loader_->Cancel();
-  // Removed inside the undo stack, so that Ctrl+Z brings a cleared text back.
-  QTextCursor all(DataMemo->document());
-  all.select(QTextCursor::Document);
-  all.removeSelectedText();
+  document_->Clear();
 }
 
 QString TMainForm::StartFolder(const std::string& folder) const {
@@ -335,25 +345,17 @@ void TMainForm::LVX1Click() {
 }
 
 bool TMainForm::OpenDataFile(const QString& name) {
-  const common::ReadResult read =
-      common::ReadRegularFile(LocalPath(name), screen::kMaxDataFileBytes);
-  common::Error reason = read.error ? read.error : screen::DataFileRefusal(read.bytes);
-  if (reason) {
-    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name, reason);
+  if (const common::Error error = document_->Open(LocalPath(name))) {
+    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name, error);
     return false;
   }
-  loader_->Load(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
   return true;
 }
 
 void TMainForm::S1Click() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
-  loader_->Finish();
-  // The raw text: toPlainText() would turn every U+00A0 (byte A0) into a space.
-  const common::Error error = common::WriteFileAtomically(
-      LocalPath(name), screen::TextToDataFile(DataMemo->document()->toRawText().toStdU16String()));
-  if (error) {
+  if (const common::Error error = document_->Save(LocalPath(name))) {
     ReportFileError(dialogs, this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
                     error);
   }
@@ -364,13 +366,21 @@ void TMainForm::SaveButtonClick() {
   if (name.isEmpty()) return;
   const std::string path = LocalPath(name);
   const common::Error error = screen::SaveImageFile(
-      path, Surface, screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
+      path, Display2->Surface,
+      screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
   if (error) {
     ReportFileError(dialogs, this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
   }
 }
 
 void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::R1Click() {
+  if (const common::Error error = document_->Restore()) {
+    ReportFileError(dialogs, this, QStringLiteral(u"前回の内容を復元できませんでした。"),
+                    QString::fromStdString(DotDocument::NewestRecovery()), error);
+  }
+}
 
 void TMainForm::N6Click() {
   TSettigDialog dialog(this, dialogs);

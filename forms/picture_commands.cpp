@@ -70,11 +70,6 @@ class FileDropFilter : public QObject {
 }  // namespace
 
 void TMainForm::connectPictureCommands() {
-  Display2->setContextMenuPolicy(Qt::PreventContextMenu);
-  Display2->OnMouseDown = [this](QMouseEvent* event) { Display2MouseDown(event); };
-  Display2->OnMouseMove = [this](QMouseEvent* event) { Display2MouseMove(event); };
-  Display2->OnMouseUp = [this](QMouseEvent* event) { Display2MouseUp(event); };
-
   setAcceptDrops(true);
   auto* drops = new FileDropFilter(this);
   installEventFilter(drops);
@@ -106,19 +101,16 @@ bool TMainForm::ImportPicture(const screen::Picture& picture) {
   TImportDialog dialog(this, picture, ImportSetting, Setting);
   if (dialogs.exec(dialog) != QDialog::Accepted) return false;
   ImportSetting = dialog.Choices;
-  // One edit block: Ctrl+Z in the text area brings the old text back whole.
-  QTextCursor cursor(DataMemo->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(QString::fromStdU16String(screen::DataFileToText(dialog.Text)));
-  cursor.endEditBlock();
+  // One undo step: Ctrl+Z in the text area brings the old text back whole.
+  document_->ReplaceAll(QString::fromStdU16String(screen::DataFileToText(dialog.Text)));
   ViewButtonClick();
   return true;
 }
 
 void TMainForm::Y1Click() {
-  const QImage shown(reinterpret_cast<const uchar*>(Surface.pixels.data()), Surface.width,
-                     Surface.height, Surface.width * 4, QImage::Format_RGB32);
+  const screen::Raster& surface = Display2->Surface;
+  const QImage shown(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
+                     surface.height, surface.width * 4, QImage::Format_RGB32);
   QGuiApplication::clipboard()->setImage(shown.copy());
 }
 
