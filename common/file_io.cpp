@@ -12,7 +12,6 @@
 namespace common {
 namespace {
 
-
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -273,7 +272,8 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
     if (p.error) continue;
     Fd reopened(p.fd >= 0 ? -1 : ::open(p.temp.c_str(), O_RDONLY | O_CLOEXEC));
     const int fd = p.fd >= 0 ? p.fd : reopened.get();
-    if (fd < 0 || ::fsync(fd) != 0) p.error = ErrorFromErrno(errno, p.path, ErrorKind::kWriteFailed);
+    if (fd < 0 || ::fsync(fd) != 0)
+      p.error = ErrorFromErrno(errno, p.path, ErrorKind::kWriteFailed);
   }
   // Each folder once, with the files renamed into it.
   std::vector<std::pair<std::string, std::vector<std::string>>> folders;

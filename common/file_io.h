@@ -52,7 +52,7 @@ using WriteFn = ssize_t (*)(int fd, const void* buf, std::size_t count);
 // new file is in place but its folder could not be synced, so a power cut may
 // still bring the old one back.
 Error WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                WriteFn writeFn = nullptr);
+                          WriteFn writeFn = nullptr);
 
 // Several files replaced as WriteFileAtomically does each, with the disk
 // flushed for all of them together instead of twice per file: Add writes a

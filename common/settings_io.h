@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "error.h"
-
 #include "common.h"
+#include "error.h"
 #include "ini_store.h"
 
 namespace common {

@@ -6,14 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QShortcut>
-#include <QWindow>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
+#include <QWindow>
 
 #include "Unit2.h"
 #include "Unit3.h"
@@ -23,9 +23,9 @@
 #include "file_io.h"
 #include "geometry.h"
 #include "image_file.h"
+#include "recovery.h"
 #include "renderer.h"
 #include "settings_io.h"
-#include "recovery.h"
 #include "ui_support.h"
 
 namespace {
@@ -44,7 +44,8 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
                      const QString& name, const common::Error& error) {
-  dialogs.error(parent, "Q_LVX", QStringLiteral("%1\n%2\n%3").arg(what, name, JapaneseReason(error)));
+  dialogs.error(parent, "Q_LVX",
+                QStringLiteral("%1\n%2\n%3").arg(what, name, JapaneseReason(error)));
 }
 
 TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam seam, QWidget* parent)
@@ -275,8 +276,8 @@ void TMainForm::ViewButtonClick() {
   // Clear and draw in one pass: the surface ends up as a clear followed by
   // the draw would leave it, without filling it twice.
   const screen::ReadOutcome outcome =
-      screen::DrawScreen(screen::ToDotBytes(document_->DrawnLines().toStdU16String()),
-                         PalletBitmap, Setting.BackColor, Display2->Surface);
+      screen::DrawScreen(screen::ToDotBytes(document_->DrawnLines().toStdU16String()), PalletBitmap,
+                         Setting.BackColor, Display2->Surface);
   document_->setDisplayDrawn(outcome.kind == screen::ReadOutcome::kComplete);
   if (outcome.kind == screen::ReadOutcome::kFault) ShowFault(outcome);
   Display2->update();

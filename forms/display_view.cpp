@@ -36,8 +36,7 @@ std::vector<screen::DotChange> Line(QPoint from, QPoint to, screen::DotChange::K
 
 }  // namespace
 
-TDisplay::TDisplay(DotDocument* document, QWidget* parent)
-    : QWidget(parent), document_(document) {
+TDisplay::TDisplay(DotDocument* document, QWidget* parent) : QWidget(parent), document_(document) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   if (document_ != nullptr) setContextMenuPolicy(Qt::PreventContextMenu);
 }

@@ -149,8 +149,8 @@ screen::ReadOutcome DotDocument::ChangeDots(std::span<const screen::DotChange> c
   if (displayCurrent()) editedStates_.insert(StateKey());
 
   QTextCursor caret = caretView_ ? caretView_->textCursor() : QTextCursor();
-  const auto anchor = static_cast<int>(
-      screen::PositionAfterEdits(static_cast<std::size_t>(caret.anchor()), edits));
+  const auto anchor =
+      static_cast<int>(screen::PositionAfterEdits(static_cast<std::size_t>(caret.anchor()), edits));
   const auto position = static_cast<int>(
       screen::PositionAfterEdits(static_cast<std::size_t>(caret.position()), edits));
   QTextCursor cursor(doc_);
@@ -228,9 +228,8 @@ bool DotDocument::modified() const { return !loading() && doc_->isModified(); }
 
 std::size_t DotDocument::StateKey() const {
   const QString lines = DrawnLines();
-  return std::hash<std::u16string_view>()(
-      std::u16string_view(reinterpret_cast<const char16_t*>(lines.utf16()),
-                          static_cast<std::size_t>(lines.size())));
+  return std::hash<std::u16string_view>()(std::u16string_view(
+      reinterpret_cast<const char16_t*>(lines.utf16()), static_cast<std::size_t>(lines.size())));
 }
 
 void DotDocument::TextChanged() {
@@ -245,7 +244,11 @@ void DotDocument::TextChanged() {
 
 common::Error DotDocument::KeepForRecovery() const {
   if (!modified() || doc_->isEmpty()) return {};
-  return common::WriteRecovery(common::RecoveryFolder(), FileBytes(*doc_));
+  // UTF-8, unlike a data file: a character typed beyond U+00FF comes back
+  // as itself, and so does every single-byte one.
+  QString text = doc_->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  return common::WriteRecovery(common::RecoveryFolder(), text.toUtf8().toStdString());
 }
 
 std::string DotDocument::NewestRecovery() {
@@ -255,8 +258,9 @@ std::string DotDocument::NewestRecovery() {
 common::Error DotDocument::Restore() {
   const std::string path = NewestRecovery();
   if (path.empty()) return common::ErrorKind::kNotFound;
-  const common::ReadResult read = common::ReadRegularFile(path, screen::kMaxDataFileBytes);
+  // The kept text may be a little over a data file's limit in UTF-8.
+  const common::ReadResult read = common::ReadRegularFile(path, 4 * screen::kMaxDataFileBytes);
   if (read.error) return read.error;
-  ReplaceAll(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
+  ReplaceAll(QString::fromUtf8(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
   return {};
 }

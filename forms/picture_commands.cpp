@@ -11,8 +11,8 @@
 
 #include "Unit1.h"
 #include "Unit4.h"
-#include "error_text.h"
 #include "data_file.h"
+#include "error_text.h"
 #include "file_io.h"
 #include "picture.h"
 

@@ -35,7 +35,8 @@ PictureFormat ClaimedFormat(std::string_view bytes) {
   if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return PictureFormat::kGif;
   // stb_image, like JPEG itself, lets fill bytes (0xFF) come before a marker.
   const std::size_t marker = bytes.find_first_not_of('\xFF');
-  if (marker > 0 && marker != std::string_view::npos && bytes[marker] == '\xD8') return PictureFormat::kJpeg;
+  if (marker > 0 && marker != std::string_view::npos && bytes[marker] == '\xD8')
+    return PictureFormat::kJpeg;
   return PictureFormat::kUnknown;
 }
 
@@ -227,7 +228,8 @@ common::Error PngImageDataProblem(std::string_view b) {
     } while (!ended && (z.avail_in > 0 || z.avail_out == 0));
   }
   if (!ended) return common::BrokenPicture(PictureFormat::kPng, PictureFault::kTruncated);
-  if (produced < needed) return common::BrokenPicture(PictureFormat::kPng, PictureFault::kTruncated);
+  if (produced < needed)
+    return common::BrokenPicture(PictureFormat::kPng, PictureFault::kTruncated);
   return {};
 }
 

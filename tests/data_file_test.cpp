@@ -58,8 +58,8 @@ TEST(DataFile, SizeAndLineLengthLimits) {
     EXPECT_EQ(refusal.kind, c.refusal);
     if (refusal) {
       EXPECT_EQ(refusal.value, c.value);
-      EXPECT_EQ(refusal.limit, c.refusal == kLine ? screen::kMaxDataLineLength
-                                                  : screen::kMaxDataFileBytes);
+      EXPECT_EQ(refusal.limit,
+                c.refusal == kLine ? screen::kMaxDataLineLength : screen::kMaxDataFileBytes);
     }
   }
   EXPECT_FALSE(screen::DataFileSizeRefusal(screen::kMaxDataFileBytes));

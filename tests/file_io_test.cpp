@@ -12,8 +12,8 @@
 #include <csignal>
 #include <thread>
 
-#include "temp_dir.h"
 #include "error_words.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -62,8 +62,14 @@ TEST(SafeWrite, RefusesWhatIsNotARegularFileAndLeavesItAlone) {
                {Special::kCharDevice, "device"},
                {Special::kBlockDevice, "device"},
                {Special::kSocket, "socket"}};
+  bool skipped = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
+    const bool device = c.kind == Special::kCharDevice || c.kind == Special::kBlockDevice;
+    if (device && ::geteuid() != 0) {
+      skipped = true;  // only root may make device nodes
+      continue;
+    }
     TempDir dir;
     const std::string target = dir / "target";
     MakeSpecial(c.kind, target);
@@ -80,6 +86,7 @@ TEST(SafeWrite, RefusesWhatIsNotARegularFileAndLeavesItAlone) {
     EXPECT_TRUE(S_ISLNK(Lstat(dir / "link").st_mode));
     EXPECT_EQ(dir.FileCount(), 2u);  // no temporary
   }
+  if (skipped) GTEST_SKIP() << "device nodes were left out: making them needs root";
 }
 
 TEST(SafeWrite, ThroughSymbolicLinksTheTargetIsReplacedAndTheLinksStay) {
@@ -114,12 +121,18 @@ TEST(SafeWrite, KeepsPermissionBitsAndOwner) {
     SCOPED_TRACE(mode);
     WriteAll(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
-    ASSERT_EQ(::chown(target.c_str(), 1234, 5678), 0) << "needs root";
+    // Only root may give a file to another owner; anyone keeps the bits.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(target.c_str(), 1234, 5678), 0);
+    }
     ASSERT_FALSE(common::WriteFileAtomically(target, "new"));
     const struct stat st = Lstat(target);
     EXPECT_EQ(st.st_mode & 07777, mode);
-    EXPECT_EQ(st.st_uid, 1234u);
-    EXPECT_EQ(st.st_gid, 5678u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, 1234u);
+      EXPECT_EQ(st.st_gid, 5678u);
+    }
     EXPECT_EQ(ReadAll(target), "new");
     ::unlink(target.c_str());
   }

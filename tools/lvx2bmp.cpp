@@ -127,8 +127,8 @@ class Converter {
     }
     const std::string bytes = screen::EncodeImage(surface_, image);
     if (bytes.empty()) return Report(kFailed, output, "the image could not be encoded");
-    const std::string error = output == "-" ? WriteAllToStdout(bytes)
-                                            : common::EnglishReason(batch_.Add(output, bytes));
+    const std::string error =
+        output == "-" ? WriteAllToStdout(bytes) : common::EnglishReason(batch_.Add(output, bytes));
     return error.empty() ? kWritten : Report(kFailed, output, error);
   }
 
