@@ -12,25 +12,6 @@ void AppendHex(std::string& out, std::uint8_t value) {
   out.push_back(kDigits[value & 0xF]);
 }
 
-// EditDots with one change for each dot that differs; text is known to read.
-std::vector<TextEdit> EditsForChange(std::string_view text, const DotScreen& oldDots,
-                                     const DotScreen& newDots) {
-  std::vector<DotChange> changes;
-  for (int band = 0; band < kBands; ++band) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const auto i = static_cast<std::size_t>(band * kScreenColumns + column);
-      const unsigned differ = oldDots[i] ^ newDots[i];
-      for (int j = 0; differ != 0 && j < 8; ++j) {
-        if ((differ >> j & 1u) == 0) continue;
-        changes.push_back(
-            {column, band * 8 + j, (newDots[i] >> j & 1u) ? DotChange::kOn : DotChange::kOff});
-      }
-    }
-  }
-  if (changes.empty()) return {};
-  return EditDots(text, changes);
-}
-
 }  // namespace
 
 std::optional<DotScreen> DotsOfText(std::string_view text) {
@@ -71,15 +52,21 @@ ReadOutcome PasteText(DotScreen& dots, std::string_view text, int column, int ba
 }
 
 std::vector<TextEdit> TextEditsForDots(std::string_view text, const DotScreen& newDots) {
-  const std::optional<DotScreen> drawn = DotsOfText(text);
-  if (!drawn) return {};
-  return EditsForChange(text, *drawn, newDots);
+  if (!DotsOfText(text)) return {};
+  return EditBytes(text, newDots);
 }
 
 std::vector<TextEdit> TextEditsForDots(std::string_view text, const DotScreen& oldDots,
                                        const DotScreen& newDots) {
-  if (ReadDotPattern(text, [](int, int, std::uint8_t) {}).kind == ReadOutcome::kFault) return {};
-  return EditsForChange(text, oldDots, newDots);
+  const std::optional<DotScreen> drawn = DotsOfText(text);
+  if (!drawn) return {};
+  // The text's own dots, but where the operation changed one, its new value.
+  DotScreen after;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const auto changed = static_cast<std::uint8_t>(oldDots[i] ^ newDots[i]);
+    after[i] = static_cast<std::uint8_t>(((*drawn)[i] & ~changed) | (newDots[i] & changed));
+  }
+  return EditBytes(text, after);
 }
 
 }  // namespace screen
