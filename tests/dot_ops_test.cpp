@@ -307,20 +307,19 @@ TEST(Selections, MoveLeavesClearAndLosesWhatFallsOff) {
     int dx, dy;
     Rows expected;  // 6 x 6 from (0, 0), the selection at (1, 1)
   } cases[] = {
-      {0, 0, {"......", ".##...", "..#...", ".#.#..", "......", "......"}},
-      {2, 1, {"......", "......", "...##.", "....#.", "...#.#", "......"}},
-      {1, 1, {"......", "......", "..##..", "...#..", "..#.#.", "......"}},    // over itself
-      {-2, 0, {"......", "#.....", "#.....", ".#....", "......", "......"}},   // partly off
-      {0, 200, {"......", "......", "......", "......", "......", "......"}},  // wholly off
+      {0, 0, {"......", ".##...", "..#...", ".#.#.#", "......", "......"}},
+      {2, 1, {"......", "......", "...##.", "....#.", "...#.#", "......"}},    // (5, 3) covered
+      {1, 1, {"......", "......", "..##..", "...#.#", "..#.#.", "......"}},    // over itself
+      {-2, 0, {"......", "#.....", "#.....", ".#...#", "......", "......"}},   // partly off
+      {0, 200, {"......", "......", "......", ".....#", "......", "......"}},  // wholly off
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
     DotScreen dots = FromRows(picture, 1, 1);
-    screen::SetDot(dots, 5, 5, true);  // not in the selection nor where it lands
+    screen::SetDot(dots, 5, 3,
+                   true);  // outside the selection, where one of its clear dots may land
     screen::MoveDots(dots, {1, 1, 3, 3}, c.dx, c.dy);
-    Rows expected = c.expected;
-    expected[5][5] = '#';
-    EXPECT_EQ(Region(dots, 0, 0, 6, 6), expected);
+    EXPECT_EQ(Region(dots, 0, 0, 6, 6), c.expected);
   }
 }
 
