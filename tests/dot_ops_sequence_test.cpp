@@ -112,4 +112,25 @@ TEST(TextEditsForDots, RandomOperationsOnTypedTexts) {
   }
 }
 
+// A whole screen of bytes gives the very edits its dots would one by one.
+TEST(EditBytes, SameEditsAsEditDots) {
+  std::mt19937 random(42);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    const std::string text = RandomText(random);
+    std::vector<screen::DotChange> changes(random() % 40);
+    for (auto& change : changes) {
+      change = {static_cast<int>(random() % 144), static_cast<int>(random() % 48),
+                static_cast<screen::DotChange::Kind>(random() % 3)};
+    }
+    DotScreen after = *screen::DotsOfText(text);
+    for (const auto& c : changes) {
+      screen::SetDot(after, c.x, c.y,
+                     c.kind == screen::DotChange::kOn || (c.kind == screen::DotChange::kToggle &&
+                                                          !screen::GetDot(after, c.x, c.y)));
+    }
+    EXPECT_EQ(screen::EditBytes(text, after), screen::EditDots(text, changes));
+  }
+}
+
 }  // namespace
