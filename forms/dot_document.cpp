@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "data_file.h"
+#include "dot_transfer.h"
 #include "file_io.h"
 #include "recovery.h"
 
@@ -129,12 +130,22 @@ void DotDocument::ReplaceAll(const QString& text) {
 }
 
 screen::ReadOutcome DotDocument::ChangeDots(std::span<const screen::DotChange> changes, bool join) {
+  return Edit([changes](std::string_view bytes) { return screen::EditDots(bytes, changes); }, join);
+}
+
+screen::ReadOutcome DotDocument::SetDots(const screen::DotScreen& dots, bool join) {
+  return Edit([&dots](std::string_view bytes) { return screen::TextEditsForDots(bytes, dots); },
+              join);
+}
+
+screen::ReadOutcome DotDocument::Edit(
+    const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join) {
   const std::u16string text = DrawnLines().toStdU16String();
   const std::string bytes = screen::ToDotBytes(text);
   const screen::ReadOutcome outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
   // An empty text is a blank screen: the edit writes the lines it needs.
   if (outcome.kind == screen::ReadOutcome::kFault) return outcome;
-  std::vector<screen::TextEdit> edits = screen::EditDots(bytes, changes);
+  std::vector<screen::TextEdit> edits = editsFor(bytes);
   if (edits.empty()) return {};
   // Byte offsets to the text area's units: a line may hold characters that
   // count as two bytes.

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -52,6 +53,9 @@ class DotDocument : public QObject {
   // Returns kComplete when the text was drawable (changed or not), else the
   // fault or kEmpty; nothing changes then.
   screen::ReadOutcome ChangeDots(std::span<const screen::DotChange> changes, bool join);
+  // The same for a whole screen of dots (a shape, a fill, a paste, a flip):
+  // only the pairs whose byte differs are rewritten.
+  screen::ReadOutcome SetDots(const screen::DotScreen& dots, bool join);
 
   // Writes the text to path as a data file; kNone on success, and the text
   // counts as saved. A text still going in is finished first.
@@ -94,6 +98,8 @@ class DotDocument : public QObject {
   void loadingChanged(bool loading);
 
  private:
+  screen::ReadOutcome Edit(
+      const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join);
   void LoadSome(qint64 milliseconds);
   void LoadDone();
   void TextChanged();
