@@ -3,6 +3,8 @@
 #include <limits>
 #include <utility>
 
+#include "lines.h"
+
 namespace common {
 namespace {
 
@@ -83,13 +85,9 @@ void IniStore::Load(std::string_view bytes) {
   Section* current = nullptr;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
+    const std::size_t end = LineEnd(bytes, pos);
     std::string_view line = Trim(bytes.substr(pos, end - pos));
-    pos = end;
-    if (pos < bytes.size()) {
-      pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
-    }
+    pos = end < bytes.size() ? AfterBreak(bytes, end) : end;
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       sections_.push_back({std::string(Trim(line.substr(1, line.size() - 2))), {}});

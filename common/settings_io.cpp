@@ -89,7 +89,8 @@ void ReadSettings(const IniStore& ini, QLVXSetting& s) {
   s.PositionFlg = ini.ReadBool("basic", "Position", false);
   s.BackColor = ReadColor(ini, "back_color", defaults.BackColor);
   s.WordColor = ReadColor(ini, "word_color", defaults.WordColor);
-  s.ViewSize = std::clamp(ParseIniInteger(ini.ReadString("view", "size", "")).value_or(1), 0, 3);
+  s.ViewSize = std::clamp(ParseIniInteger(ini.ReadString("view", "size", "")).value_or(1),
+                          kMinScaleIndex, kMaxScaleIndex);
 }
 
 WindowPlace ReadWindowPlace(const IniStore& ini) {

@@ -284,8 +284,8 @@ void TSettigDialog::ColorWordButtonClick() {
 }
 
 void TSettigDialog::ColorResetClick() {
-  Setting.BackColor = screen::kDefaultBackColor;
-  Setting.WordColor = screen::kDefaultWordColor;
+  Setting.BackColor = kDefaultBackColor;
+  Setting.WordColor = kDefaultWordColor;
   ShowColors();
 }
 

@@ -38,7 +38,7 @@ screen::DotOptions DotOptionsOf(const common::ImportChoices& c) {
 TImportDialog::TImportDialog(QWidget* parent, const screen::Picture& picture,
                              const common::ImportChoices& choices, const QLVXSetting& setting)
     : QDialog(parent), Choices(choices), picture_(picture), back_(setting.BackColor) {
-  const int factor = std::clamp(setting.ViewSize, 0, 3) + 1;
+  const int factor = std::clamp(setting.ViewSize, kMinScaleIndex, kMaxScaleIndex) + 1;
   const int previewWidth = screen::kScreenColumns * factor;
   const int previewHeight = screen::kScreenRows * factor;
   const int width = std::max(previewWidth, kControlsWidth) + 16;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "lines.h"
+
 namespace screen {
 namespace {
 
@@ -34,18 +36,17 @@ common::Error DataFileSizeRefusal(std::uintmax_t size) {
 
 common::Error DataFileRefusal(std::string_view bytes) {
   if (common::Error refusal = DataFileSizeRefusal(bytes.size())) return refusal;
-  std::size_t line = 1, length = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      ++line;
-      length = 0;
-    } else if (++length > kMaxDataLineLength) {
+  std::size_t line = 1;
+  for (std::size_t pos = 0; pos < bytes.size(); ++line) {
+    const std::size_t end = common::LineEnd(bytes, pos);
+    if (end - pos > kMaxDataLineLength) {
       common::Error error{common::ErrorKind::kLineTooLong};
       error.limit = kMaxDataLineLength;
       error.value = line;
       return error;
     }
+    if (end == bytes.size()) break;
+    pos = common::AfterBreak(bytes, end);
   }
   return {};
 }
@@ -53,14 +54,14 @@ common::Error DataFileRefusal(std::string_view bytes) {
 std::u16string DataFileToText(std::string_view bytes) {
   std::u16string text;
   text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c == '\r') {
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text.push_back(u'\n');
-    } else {
-      text.push_back(static_cast<char16_t>(c));
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t end = common::LineEnd(bytes, pos);
+    for (std::size_t i = pos; i < end; ++i) {
+      text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])));
     }
+    if (end == bytes.size()) break;
+    text.push_back(u'\n');
+    pos = common::AfterBreak(bytes, end);
   }
   return text;
 }

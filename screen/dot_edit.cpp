@@ -19,27 +19,18 @@ std::vector<Line> DrawnLines(std::string_view text) {
   std::vector<Line> lines;
   std::size_t pos = 0;
   while (static_cast<int>(lines.size()) < kBands && pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::size_t end = common::LineEnd(text, pos);
     lines.push_back({pos, end});
     if (end == text.size()) break;
-    pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    pos = common::AfterBreak(text, end);
   }
   return lines;
 }
 
 std::string_view FirstLineBreak(std::string_view text) {
-  const std::size_t at = text.find_first_of("\r\n");
-  if (at == std::string_view::npos) return "\n";
-  if (text[at] == '\r')
-    return text.substr(at, at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
-  return "\n";
-}
-
-void AppendHex(std::string& out, std::uint8_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  out.push_back(kDigits[value >> 4]);
-  out.push_back(kDigits[value & 0xF]);
+  const std::size_t at = common::LineEnd(text, 0);
+  if (at == text.size() || text[at] == '\n') return "\n";
+  return text.substr(at, common::AfterBreak(text, at) - at);
 }
 
 std::uint8_t PairValue(std::string_view text, std::size_t at) {
@@ -81,10 +72,11 @@ std::vector<TextEdit> EditsFor(std::string_view text, const std::vector<Line>& l
     for (int k = 0; k <= last && k < static_cast<int>(pairs); ++k) {
       if (after[band][k] == before[band][k]) continue;
       TextEdit edit{lines[band].start + 2 * k, 2, {}};
-      AppendHex(edit.text, after[band][k]);
+      AppendHexPair(edit.text, after[band][k]);
       edits.push_back(std::move(edit));
     }
-    for (int k = static_cast<int>(pairs); k <= last; ++k) AppendHex(tails[band], after[band][k]);
+    for (int k = static_cast<int>(pairs); k <= last; ++k)
+      AppendHexPair(tails[band], after[band][k]);
     if (tails[band].empty()) continue;
     if (band < present) {
       const std::size_t padFrom = lines[band].start + 2 * pairs;

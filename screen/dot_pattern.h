@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "lines.h"
+
 namespace screen {
 
 inline constexpr int kScreenColumns = 144;
@@ -43,6 +45,14 @@ inline constexpr std::array<signed char, 256> kHexValues = [] {
 inline int HexValue(unsigned char c) { return kHexValues[c]; }
 }  // namespace detail
 
+// Appends value as a pair of upper-case hexadecimal digits, as every writer
+// of dot-pattern text writes it.
+inline void AppendHexPair(std::string& out, std::uint8_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out.push_back(kDigits[value >> 4]);
+  out.push_back(kDigits[value & 0xF]);
+}
+
 // Reads text (single-byte characters; lines end at CR LF, CR or LF) in the
 // order the display is drawn and calls onByte(band, column, value) for every
 // valid pair at once, columns beyond 143 included. Stops at the first faulty
@@ -54,9 +64,7 @@ ReadOutcome ReadDotPattern(std::string_view text, OnByte&& onByte) {
   if (text.empty()) return {ReadOutcome::kEmpty};
   std::size_t pos = 0;
   for (int band = 0; band < kBands && pos < text.size(); ++band) {
-    // A plain scan: find_first_of with a set of two calls memchr once per byte.
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::size_t end = common::LineEnd(text, pos);
     const unsigned char* line = reinterpret_cast<const unsigned char*>(text.data() + pos);
     const std::size_t pairs = (end - pos) / 2;
     for (std::size_t k = 0; k < pairs; ++k) {
@@ -68,7 +76,7 @@ ReadOutcome ReadDotPattern(std::string_view text, OnByte&& onByte) {
       onByte(band, static_cast<int>(k), static_cast<std::uint8_t>(hi << 4 | lo));
     }
     if (end == text.size()) break;
-    pos = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    pos = common::AfterBreak(text, end);
     // A text of one line break still holds one (empty) line; that line was
     // just read, and a break at the very end opens no further line.
   }

@@ -4,15 +4,7 @@
 #include <cstdint>
 
 namespace screen {
-namespace {
-
-void AppendHex(std::string& out, std::uint8_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  out.push_back(kDigits[value >> 4]);
-  out.push_back(kDigits[value & 0xF]);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<DotScreen> DotsOfText(std::string_view text) {
   DotScreen dots{};
@@ -33,7 +25,7 @@ std::string CopyAsText(const DotScreen& dots, DotRect rect) {
     const int from = std::max(rect.top - band * 8, 0), to = std::min(rect.bottom - band * 8, 7);
     const auto mask = static_cast<std::uint8_t>((0xFFu << from) & (0xFFu >> (7 - to)));
     for (int column = rect.left; column <= rect.right; ++column) {
-      AppendHex(text, dots[static_cast<std::size_t>(band * kScreenColumns + column)] & mask);
+      AppendHexPair(text, dots[static_cast<std::size_t>(band * kScreenColumns + column)] & mask);
     }
   }
   return text;

@@ -5,7 +5,7 @@
 namespace screen {
 
 ScaleGeometry GeometryForScale(int n) {
-  n = std::clamp(n, kMinScale, kMaxScale);
+  n = std::clamp(n, kMinScaleIndex, kMaxScaleIndex);
   const int windowN = std::max(n, 1);
   ScaleGeometry g{};
   g.displayWidth = 144 * (n + 1);

@@ -1,10 +1,10 @@
-// Sizes that follow from the scale index n (0..3, enlargement n + 1).
+// Sizes that follow from the scale index n (kMinScaleIndex..kMaxScaleIndex,
+// enlargement n + 1).
 #pragma once
 
-namespace screen {
+#include "common.h"
 
-inline constexpr int kMinScale = 0;
-inline constexpr int kMaxScale = 3;
+namespace screen {
 
 struct ScaleGeometry {
   int displayWidth, displayHeight;  // the display and its surface
@@ -12,7 +12,7 @@ struct ScaleGeometry {
   int outerWidth, outerHeight;      // the main window with a frame of 8 x 46
 };
 
-// The geometry of scale index n; n is clamped to 0..3. Index 0 keeps the
+// The geometry of scale index n; n is clamped to that range. Index 0 keeps the
 // window of index 1, leaving free space beside the small display.
 ScaleGeometry GeometryForScale(int n);
 

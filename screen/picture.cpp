@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dot_pattern.h"
+
 namespace screen {
 namespace {
 
@@ -238,14 +240,11 @@ DotScreen ToDots(const GreyScreen& grey, const DotOptions& options) {
 }
 
 std::string DotsToText(const DotScreen& dots) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   text.reserve(6 * (2 * kW + 2));
   for (int band = 0; band < 6; ++band) {
     for (int x = 0; x < kW; ++x) {
-      const std::uint8_t b = dots[band * kW + x];
-      text += kHex[b >> 4];
-      text += kHex[b & 15];
+      AppendHexPair(text, dots[band * kW + x]);
     }
     text += "\r\n";
   }

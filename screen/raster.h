@@ -7,15 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "common.h"
+
 namespace screen {
 
 using Pixel = std::uint32_t;
 
 // A colour value as the settings hold it: 00BBGGRR, red in the low byte.
 using ColorValue = std::int32_t;
-
-inline constexpr ColorValue kDefaultBackColor = 7848280;  // red 88, green 193, blue 119
-inline constexpr ColorValue kDefaultWordColor = 22577;    // red 49, green 88, blue 0
+using ::kDefaultBackColor;
+using ::kDefaultWordColor;
 
 // Converts a colour value to the pixel format once, outside any pixel loop.
 constexpr Pixel ToPixel(ColorValue c) {
