@@ -105,6 +105,40 @@ xdotool key a
 check "About opens" windows "バージョン情報" 1 $pid >/dev/null
 check "SIGHUP with the About dialog open" ends_cleanly $pid HUP
 
+# Text typed and never saved is kept when the window closes, by a signal or
+# by the exit key, and nothing is kept for a window closed untouched.
+kept() {  # kept TEXT: the newest recovery file holds TEXT
+  local newest
+  newest=$(ls "$work/state/q_lvx"/recovery-*.lxv 2>/dev/null | tail -n 1)
+  [ -n "$newest" ] && [ "$(cat "$newest")" = "$1" ]
+}
+for way in TERM ctrl+x; do
+  copy
+  rm -rf "$work/state"
+  XDG_STATE_HOME="$work/state" "$work/app/q_lvx" &
+  pid=$!
+  wid=$(windows Q_LVX 1 $pid)
+  xdotool windowactivate --sync "$wid" 2>/dev/null
+  xdotool key --window "$wid" Tab  # from the draw button into the text area
+  xdotool type --window "$wid" "0102$way"
+  sleep 0.3
+  if [ "$way" = TERM ]; then
+    ends_cleanly $pid TERM
+  else
+    xdotool key --window "$wid" Tab ctrl+x  # on the save button: the exit key
+    for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    wait $pid
+  fi
+  check "typed text kept on closing by $way" kept "0102$way"
+done
+copy
+rm -rf "$work/state"
+XDG_STATE_HOME="$work/state" "$work/app/q_lvx" &
+pid=$!
+windows Q_LVX 1 $pid >/dev/null
+ends_cleanly $pid TERM
+check "nothing kept for an untouched window" test ! -e "$work/state"
+
 # The end of the desktop session: a session manager logs out its one client.
 sm=${QLVX_SESSION_MANAGER:-$(dirname "$exe")/../tests/tiny_session_manager}
 if [ -x "$sm" ]; then
