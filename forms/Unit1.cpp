@@ -34,7 +34,8 @@ constexpr int kStatusHeight = 19;
 // The names as the dialogs show them. Every file is "*", not "*.*": Qt's "*.*"
 // would leave out names without a dot and turn a typed ".bmp" into ".*".
 const QString kDataFilter = QStringLiteral(u"ＬＸデータファイル(*.lxv);;テキストファイル(*.txt)");
-const QString kImageFilter = QStringLiteral(u"windows ビットマップ(*.bmp);;すべてのファイル(*)");
+const QString kImageFilter =
+    QStringLiteral(u"windows ビットマップ(*.bmp);;すべてのファイル(*);;PNG 画像(*.png)");
 const QPoint kFirstPlace(192, 106);
 
 }  // namespace
@@ -92,6 +93,9 @@ void TMainForm::createComponents() {
   connect(document_, &DotDocument::redrawWanted, this, &TMainForm::Redraw);
   Display2->OnStale = [this] { Display2Stale(); };
   Display2->OnFault = [this](const screen::ReadOutcome& fault) { ShowFault(fault); };
+  Display2->OnEdited = [this] {
+    StatusText->setText(QStringLiteral(u"ドットを編集しました（Ctrl+Z で元に戻せます）"));
+  };
   ViewButton = new QPushButton(QStringLiteral(u"描画"), client_);
   ViewButton->setObjectName("ViewButton");
   ClearButton = new QPushButton(QStringLiteral(u"クリア"), client_);
@@ -114,6 +118,17 @@ void TMainForm::createComponents() {
   ViewButton->setFocus();
   // The window takes exactly the size of its contents and cannot be resized.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  ViewButton->setToolTip(
+      QStringLiteral(u"テキストのドットを描きます（F5、テキスト欄では Ctrl+Enter）"));
+  ClearButton->setToolTip(
+      QStringLiteral(u"画面とテキストを消します（Ctrl+N。テキスト欄の Ctrl+Z で元に戻せます）"));
+  SaveButton->setToolTip(QStringLiteral(u"表示中の画像を BMP または PNG で保存します（Alt+S）"));
+  Display2->setToolTip(QStringLiteral(
+      u"描画後はここでドットを編集できます：クリックで反転、左ドラッグで描く、右ドラッグで消す。"
+      u"テキストを変えたら F5 で描き直します"));
+  // The pointer shows that the display takes clicks.
+  Display2->setCursor(Qt::CrossCursor);
 
   connect(ViewButton, &QPushButton::clicked, this, &TMainForm::ViewButtonClick);
   connect(ClearButton, &QPushButton::clicked, this, &TMainForm::ClearButtonClick);
@@ -160,8 +175,10 @@ void TMainForm::createActions() {
   V1 = add(Edit1, "V1", QStringLiteral(u"画像を貼り付け(&V)"), QKeySequence("Ctrl+Shift+V"),
            &TMainForm::V1Click);
   Edit1->addSeparator()->setObjectName("N5");
-  // No shortcut: Ctrl+O belongs to LVX1.
-  N6 = add(Edit1, "N6", QStringLiteral(u"設定(&S)"), QKeySequence(), &TMainForm::N6Click);
+  // Ctrl+O shows beside the caption, but the key belongs to LVX1: the item
+  // takes it only while its own menu is open.
+  N6 = add(Edit1, "N6", QStringLiteral(u"設定(&S)"), QKeySequence("Ctrl+O"), &TMainForm::N6Click);
+  N6->setShortcutContext(Qt::WidgetShortcut);
 
   QMenu* H1 = menuBar()->addMenu(QStringLiteral(u"ヘルプ(&H)"));
   H1->setObjectName("H1");
@@ -356,7 +373,9 @@ bool TMainForm::OpenDataFile(const QString& name) {
 void TMainForm::S1Click() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
-  if (const common::Error error = document_->Save(LocalPath(name))) {
+  const common::Error error = document_->Save(LocalPath(name));
+  ReportSaved(name, error);
+  if (error) {
     ReportFileError(dialogs, this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
                     error);
   }
@@ -369,8 +388,17 @@ void TMainForm::SaveButtonClick() {
   const common::Error error = screen::SaveImageFile(
       path, Display2->Surface,
       screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
+  ReportSaved(name, error);
   if (error) {
     ReportFileError(dialogs, this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
+  }
+}
+
+void TMainForm::ReportSaved(const QString& name, const common::Error& error) {
+  // A file renamed into place is saved, even when the box below says it may
+  // not yet survive a power cut.
+  if (!error || error.kind == common::ErrorKind::kNotDurable) {
+    StatusText->setText(QStringLiteral(u"保存しました：%1").arg(QFileInfo(name).fileName()));
   }
 }
 
@@ -380,7 +408,9 @@ void TMainForm::R1Click() {
   if (const common::Error error = document_->Restore()) {
     ReportFileError(dialogs, this, QStringLiteral(u"前回の内容を復元できませんでした。"),
                     QString::fromStdString(DotDocument::NewestRecovery()), error);
+    return;
   }
+  StatusText->setText(QStringLiteral(u"前回の内容を復元しました（Ctrl+Z で元に戻せます）"));
 }
 
 void TMainForm::N6Click() {

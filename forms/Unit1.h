@@ -116,9 +116,12 @@ class TMainForm : public QMainWindow {
   void Redraw();
   // A press on a display that no longer shows the text draws it first.
   void Display2Stale();
+  // The status line's word after a save that put the file in place.
+  void ReportSaved(const QString& name, const common::Error& error);
 
   void connectPictureCommands();
-  bool ImportPicture(const screen::Picture& picture);
+  // done names what happened on the status line: 「画像を読み込みました」.
+  bool ImportPicture(const screen::Picture& picture, const QString& done);
 
   DotDocument* document_;
 

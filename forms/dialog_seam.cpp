@@ -18,6 +18,19 @@ class FileDialog : public QFileDialog {
              const QString& defaultSuffix)
       : QFileDialog(parent, QString(), startDir, filter), suffix_(defaultSuffix) {
     setDefaultSuffix(suffix_);
+    // The image filters are named bare, as the save dialog has always named
+    // them; the data filters' names carry their pattern as part of the name.
+    if (defaultSuffix == "bmp") setOption(QFileDialog::HideNameFilterDetails);
+    // A name typed without an extension takes the chosen filter's (".bmp"
+    // under "all files").
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& chosen) {
+      if (chosen.contains("*.png")) {
+        suffix_ = "png";
+      } else if (chosen.contains("*.bmp")) {
+        suffix_ = "bmp";
+      }
+      if (!suffix_.isEmpty()) setDefaultSuffix(suffix_);
+    });
   }
 
   void accept() override {
@@ -59,7 +72,8 @@ DialogSeam DialogSeam::Real() {
     return RunFileDialog(parent, QFileDialog::AcceptSave, dir, filter, suffix);
   };
   seam.chooseFolder = [](QWidget* parent, const QString& start) {
-    return QFileDialog::getExistingDirectory(parent, QString(), start);
+    // Qt's own title says 「ディレクトリの検索」, which is not this program's word.
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral(u"フォルダーの選択"), start);
   };
   seam.chooseColor = [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
     QColor chosen = QColorDialog::getColor(initial, parent);

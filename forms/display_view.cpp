@@ -60,6 +60,7 @@ bool TDisplay::Change(std::span<const screen::DotChange> changes) {
     return false;
   }
   stroke_.edited = true;
+  if (OnEdited) OnEdited();
   return true;
 }
 

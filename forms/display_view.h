@@ -27,6 +27,8 @@ class TDisplay : public QWidget {
   std::function<void()> OnStale;
   // The text cannot be edited: its first faulty pair.
   std::function<void(const screen::ReadOutcome&)> OnFault;
+  // Dots have been changed.
+  std::function<void()> OnEdited;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

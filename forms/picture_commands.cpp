@@ -94,16 +94,19 @@ bool TMainForm::ImportPictureFile(const QString& name) {
     ReportFileError(dialogs, this, kCannotImport, name, decoded.error);
     return false;
   }
-  return ImportPicture(decoded.picture);
+  return ImportPicture(decoded.picture, QStringLiteral(u"画像を読み込みました"));
 }
 
-bool TMainForm::ImportPicture(const screen::Picture& picture) {
+bool TMainForm::ImportPicture(const screen::Picture& picture, const QString& done) {
   TImportDialog dialog(this, picture, ImportSetting, Setting);
   if (dialogs.exec(dialog) != QDialog::Accepted) return false;
   ImportSetting = dialog.Choices;
   // One undo step: Ctrl+Z in the text area brings the old text back whole.
   document_->ReplaceAll(QString::fromStdU16String(screen::DataFileToText(dialog.Text)));
   ViewButtonClick();
+  const QString threshold = ImportSetting.autoThreshold ? QStringLiteral(u"自動")
+                                                        : QString::number(ImportSetting.threshold);
+  StatusText->setText(QStringLiteral(u"%1（しきい値 %2）").arg(done, threshold));
   return true;
 }
 
@@ -112,6 +115,7 @@ void TMainForm::Y1Click() {
   const QImage shown(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
                      surface.height, surface.width * 4, QImage::Format_RGB32);
   QGuiApplication::clipboard()->setImage(shown.copy());
+  StatusText->setText(QStringLiteral(u"画像をコピーしました"));
 }
 
 void TMainForm::V1Click() {
@@ -132,7 +136,7 @@ void TMainForm::V1Click() {
     dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(decoded.error));
     return;
   }
-  ImportPicture(decoded.picture);
+  ImportPicture(decoded.picture, QStringLiteral(u"画像を貼り付けました"));
 }
 
 void TMainForm::DropFile(const QString& name) {

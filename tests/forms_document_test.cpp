@@ -265,3 +265,44 @@ TEST_F(DocumentTest, OnlyTheNewestFewAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, TheStatusLineSaysWhatJustHappened) {
+  auto form = Start();
+  QImage half(144, 48, QImage::Format_RGB32);
+  half.fill(Qt::black);
+  fileToOpen = QString::fromStdString(dir / "dark.png");
+  half.save(fileToOpen);
+  form->I1->trigger();
+  EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"画像を読み込みました（しきい値 128）"));
+  form->Y1->trigger();
+  EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"画像をコピーしました"));
+  Click(*form, {0, 0});
+  EXPECT_TRUE(form->StatusText->text().startsWith(QStringLiteral(u"ドットを編集しました")));
+  fileToSave = QString::fromStdString(dir / "shot.bmp");
+  form->N2->trigger();
+  EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"保存しました：shot.bmp"));
+  form->ViewButton->click();  // a draw empties it, as always
+  EXPECT_TRUE(form->StatusText->text().isEmpty());
+  // A save that fails says nothing of saving.
+  fileToSave = QString::fromStdString(dir / "no/such/folder/shot.bmp");
+  form->N2->trigger();
+  EXPECT_TRUE(form->StatusText->text().isEmpty());
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral(u"見つかりません")));
+}
+
+TEST_F(DocumentTest, ButtonsAndTheDisplayExplainThemselves) {
+  auto form = Start();
+  for (QWidget* widget : std::initializer_list<QWidget*>{form->ViewButton, form->ClearButton,
+                                                         form->SaveButton, form->Display2}) {
+    SCOPED_TRACE(widget->objectName().toStdString());
+    EXPECT_FALSE(widget->toolTip().isEmpty());
+  }
+  EXPECT_TRUE(form->Display2->toolTip().contains("F5"));
+  EXPECT_TRUE(form->ViewButton->toolTip().contains("F5"));
+  EXPECT_EQ(form->Display2->cursor().shape(), Qt::CrossCursor);
+}
+
+}  // namespace

@@ -93,7 +93,7 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
                        {"Y1", u"画像をコピー(&Y)", "Ctrl+Shift+C"},
                        {"V1", u"画像を貼り付け(&V)", "Ctrl+Shift+V"},
                        {"N5", u"", ""},
-                       {"N6", u"設定(&S)", ""}};
+                       {"N6", u"設定(&S)", "Ctrl+O"}};
   auto check = [&](const char* menu, auto& items) {
     const QList<QAction*> actions = form->findChild<QMenu*>(menu)->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(items)));

@@ -388,8 +388,8 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
   form->DataMemo->setPlainText("01");
   form->ViewButton->click();
   const QImage shown(reinterpret_cast<const uchar*>(form->Display2->Surface.pixels.data()),
-                     form->Display2->Surface.width, form->Display2->Surface.height, form->Display2->Surface.width * 4,
-                     QImage::Format_RGB32);
+                     form->Display2->Surface.width, form->Display2->Surface.height,
+                     form->Display2->Surface.width * 4, QImage::Format_RGB32);
   // Both formats are written as two-colour files; Qt's own decoders must see
   // exactly the pixels the display shows.
   for (const char* name : {"shot.bmp", "shot.png", "SHOT.PNG"}) {
@@ -540,7 +540,9 @@ TEST_F(FormsTest, MenuShortcutsWorkAndCtrlXCutsInTheTextArea) {
   QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier);  // save text
   EXPECT_EQ(fake.opens, 1);
   EXPECT_EQ(fake.saves, 2);
-  EXPECT_TRUE(form->N6->shortcut().isEmpty());
+  // Settings shows Ctrl+O beside its caption without taking the key.
+  EXPECT_EQ(form->N6->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(form->N6->shortcutContext(), Qt::WidgetShortcut);
 
   form->ViewButton->setFocus();
   QTest::keyClick(form->ViewButton, Qt::Key_X, Qt::ControlModifier);
