@@ -3,10 +3,37 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <algorithm>
 
 namespace {
+
+// Qt's file model writes dates and sizes in the system locale, whatever
+// language the program speaks; these columns are written in the program's
+// own (Japanese) locale instead.
+class LocalisedFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    switch (index.column()) {
+      case 1:
+        if (files->isDir(source)) break;
+        return QLocale().formattedDataSize(files->size(source), 1,
+                                           QLocale::DataSizeTraditionalFormat);
+      case 3:
+        return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+      default:
+        break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
 
 // Qt gives every typed name without an extension the default one, so a file
 // named so could not be opened by typing its name. To open, a typed name that
@@ -52,6 +79,7 @@ class FileDialog : public QFileDialog {
 QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& startDir,
                       const QString& filter, const QString& defaultSuffix) {
   FileDialog dialog(parent, startDir, filter, defaultSuffix);
+  dialog.setProxyModel(new LocalisedFileColumns(&dialog));
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
@@ -72,8 +100,13 @@ DialogSeam DialogSeam::Real() {
     return RunFileDialog(parent, QFileDialog::AcceptSave, dir, filter, suffix);
   };
   seam.chooseFolder = [](QWidget* parent, const QString& start) {
-    // Qt's own title says 「ディレクトリの検索」, which is not this program's word.
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral(u"フォルダーの選択"), start);
+    // Titled in the program's own words: Qt's says 「ディレクトリの検索」.
+    QFileDialog dialog(parent, QStringLiteral(u"フォルダーの選択"), start);
+    dialog.setProxyModel(new LocalisedFileColumns(&dialog));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
   };
   seam.chooseColor = [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
     QColor chosen = QColorDialog::getColor(initial, parent);
