@@ -76,37 +76,45 @@ class FileDialog : public QFileDialog {
   QString suffix_;
 };
 
-QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& startDir,
-                      const QString& filter, const QString& defaultSuffix) {
-  FileDialog dialog(parent, startDir, filter, defaultSuffix);
-  dialog.setProxyModel(new LocalisedFileColumns(&dialog));
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
+QString Run(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
 
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                           const QString& startDir, const QString& filter,
+                                           const QString& defaultSuffix) {
+  auto dialog = std::make_unique<FileDialog>(parent, startDir, filter, defaultSuffix);
+  dialog->setProxyModel(new LocalisedFileColumns(dialog.get()));
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+  return dialog;
+}
+
+std::unique_ptr<QFileDialog> NewFolderDialog(QWidget* parent, const QString& start) {
+  // Titled in the program's own words: Qt's says 「ディレクトリの検索」.
+  auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral(u"フォルダーの選択"), start);
+  dialog->setProxyModel(new LocalisedFileColumns(dialog.get()));
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  return dialog;
+}
+
 DialogSeam DialogSeam::Real() {
   DialogSeam seam;
   seam.openFile = [](QWidget* parent, const QString& dir, const QString& filter,
                      const QString& suffix) {
-    return RunFileDialog(parent, QFileDialog::AcceptOpen, dir, filter, suffix);
+    return Run(*NewFileDialog(parent, QFileDialog::AcceptOpen, dir, filter, suffix));
   };
   seam.saveFile = [](QWidget* parent, const QString& dir, const QString& filter,
                      const QString& suffix) {
-    return RunFileDialog(parent, QFileDialog::AcceptSave, dir, filter, suffix);
+    return Run(*NewFileDialog(parent, QFileDialog::AcceptSave, dir, filter, suffix));
   };
   seam.chooseFolder = [](QWidget* parent, const QString& start) {
-    // Titled in the program's own words: Qt's says 「ディレクトリの検索」.
-    QFileDialog dialog(parent, QStringLiteral(u"フォルダーの選択"), start);
-    dialog.setProxyModel(new LocalisedFileColumns(&dialog));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    return Run(*NewFolderDialog(parent, start));
   };
   seam.chooseColor = [](QWidget* parent, const QColor& initial) -> std::optional<QColor> {
     QColor chosen = QColorDialog::getColor(initial, parent);

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFileDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -31,3 +33,10 @@ struct DialogSeam {
   // The platform's own dialogs.
   static DialogSeam Real();
 };
+
+// The dialogs DialogSeam::Real runs for files and folders, made but not run,
+// so that a test can look at them.
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                           const QString& startDir, const QString& filter,
+                                           const QString& defaultSuffix);
+std::unique_ptr<QFileDialog> NewFolderDialog(QWidget* parent, const QString& start);

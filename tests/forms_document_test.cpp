@@ -3,7 +3,10 @@
 // closing keeps unsaved text for the next start.
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -27,10 +30,14 @@ class DocumentTest : public ::testing::Test {
 
   std::unique_ptr<TMainForm> Start() {
     DialogSeam s;
-    s.openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+    s.openFile = [this](QWidget*, const QString&, const QString& filter, const QString& suffix) {
+      lastFilter = filter;
+      lastSuffix = suffix;
       return fileToOpen;
     };
-    s.saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+    s.saveFile = [this](QWidget*, const QString&, const QString& filter, const QString& suffix) {
+      lastFilter = filter;
+      lastSuffix = suffix;
       return fileToSave;
     };
     s.information = [this](QWidget*, const QString&, const QString& text) { infos << text; };
@@ -73,6 +80,7 @@ class DocumentTest : public ::testing::Test {
 
   TempDir dir;
   QString fileToOpen, fileToSave;
+  QString lastFilter, lastSuffix;  // what the last file dialog was asked for
   QStringList infos, errors;
 };
 
@@ -303,6 +311,53 @@ TEST_F(DocumentTest, ButtonsAndTheDisplayExplainThemselves) {
   EXPECT_TRUE(form->Display2->toolTip().contains("F5"));
   EXPECT_TRUE(form->ViewButton->toolTip().contains("F5"));
   EXPECT_EQ(form->Display2->cursor().shape(), Qt::CrossCursor);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList FilterNames(QFileDialog& dialog) {
+  QStringList names;
+  const auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+  for (int i = 0; types != nullptr && i < types->count(); ++i) names << types->itemText(i);
+  return names;
+}
+
+TEST_F(DocumentTest, StandardDialogsSpeakTheProgramsWords) {
+  auto form = Start();
+  form->N2->trigger();  // cancelled: only what the dialog was asked for is kept
+  auto save = NewFileDialog(form.get(), QFileDialog::AcceptSave, QString::fromStdString(dir / ""),
+                            lastFilter, lastSuffix);
+  EXPECT_EQ(FilterNames(*save),
+            QStringList({QStringLiteral(u"windows ビットマップ"),
+                         QStringLiteral(u"すべてのファイル"), QStringLiteral(u"PNG 画像")}));
+  EXPECT_EQ(save->defaultSuffix(), "bmp");
+  emit save->filterSelected(save->nameFilters().last());  // PNG chosen
+  EXPECT_EQ(save->defaultSuffix(), "png");
+
+  form->LVX1->trigger();  // the data filters keep their patterns in their names
+  auto open = NewFileDialog(form.get(), QFileDialog::AcceptOpen, QString::fromStdString(dir / ""),
+                            lastFilter, lastSuffix);
+  EXPECT_EQ(FilterNames(*open).value(0), QStringLiteral(u"ＬＸデータファイル(*.lxv)"));
+
+  auto folder = NewFolderDialog(form.get(), QString::fromStdString(dir / ""));
+  EXPECT_EQ(folder->windowTitle(), QStringLiteral(u"フォルダーの選択"));
+
+  // Dates and sizes in the program's locale, not the system's.
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  WriteAll(dir / "some.bmp", std::string(2048, 'x'));
+  auto* files = qobject_cast<QFileSystemModel*>(save->proxyModel()->sourceModel());
+  ASSERT_NE(files, nullptr);
+  const QModelIndex source = files->index(QString::fromStdString(dir / "some.bmp"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return files->index(QString::fromStdString(dir / "some.bmp")).isValid(); }));
+  const QModelIndex shown =
+      save->proxyModel()->mapFromSource(files->index(QString::fromStdString(dir / "some.bmp"), 3));
+  EXPECT_EQ(shown.data().toString(),
+            QLocale().toString(files->lastModified(source), QLocale::ShortFormat));
+  EXPECT_EQ(shown.siblingAtColumn(1).data().toString(), "2.0 KB");
+  QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace
