@@ -392,10 +392,10 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
   const std::optional<int> bands = options.bands ? options.bands : header.bands;
   const int lastLine = values.back().line;
   if (columns && (*columns < 1 || *columns > kScreenColumns)) {
-    return {CodeFaultKind::kTooWide, 0, std::to_string(*columns), kScreenColumns};
+    return {CodeFaultKind::kBadRegion, 0, std::to_string(*columns) + " columns", 0};
   }
   if (bands && (*bands < 1 || *bands > kBands)) {
-    return {CodeFaultKind::kTooManyBytes, 0, std::to_string(*bands), kBands};
+    return {CodeFaultKind::kBadRegion, 0, std::to_string(*bands) + " bands", 0};
   }
   if (columns && bands) {
     const int need = *columns * *bands;
