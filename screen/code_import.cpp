@@ -1,7 +1,7 @@
 #include "code_import.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,38 +42,87 @@ std::string Normalised(std::string_view text) {
   return out;
 }
 
-// The first comment that gives a size; its other words go with it.
+// The words of a comment: runs of letters and digits, in lower case. Plain
+// scanning, not std::regex, whose recursion a long run of digits or blanks
+// would take past the end of the stack.
+std::vector<std::string> CommentWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// A word of at most digits decimal digits, or -1.
+int SmallNumber(const std::string& word, std::size_t digits) {
+  if (word.empty() || word.size() > digits ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return -1;
+  }
+  return std::stoi(word);
+}
+
+// The first comment that gives a size, "W x H dots"; its other words ("LSB
+// top", "inverted", "rows A to B") go with it.
 CodeFault ReadHeader(const std::vector<Token>& comments, Header& header) {
-  static const std::regex kSize(R"((\d+) x (\d+) dots)", std::regex::icase);
-  static const std::regex kOrder(R"(\b(LSB|MSB) top\b)", std::regex::icase);
-  static const std::regex kRows(R"(\brows (\d+) to (\d+)\b)", std::regex::icase);
-  static const std::regex kInverted(R"(\binverted\b)", std::regex::icase);
   for (const Token& comment : comments) {
-    std::smatch m;
-    if (!std::regex_search(comment.text, m, kSize)) continue;
-    const CodeFault bad{CodeFaultKind::kBadHeader, comment.line, m[0].str()};
-    if (m[1].length() > 3 || m[2].length() > 3) return bad;
-    const int columns = std::stoi(m[1].str()), height = std::stoi(m[2].str());
+    const std::vector<std::string> w = CommentWords(comment.text);
+    const auto at = [&](std::size_t i) { return i < w.size() ? w[i] : std::string(); };
+    std::size_t size = 0;
+    while (size < w.size() &&
+           !(at(size + 1) == "x" && at(size + 3) == "dots" && !at(size).empty() &&
+             std::isdigit(static_cast<unsigned char>(at(size)[0])))) {
+      ++size;
+    }
+    if (size == w.size()) continue;
+    const CodeFault bad{CodeFaultKind::kBadHeader, comment.line,
+                        at(size) + " x " + at(size + 2) + " dots", 0};
+    const int columns = SmallNumber(at(size), 3), height = SmallNumber(at(size + 2), 3);
     if (columns < 1 || columns > kScreenColumns || height < 8 || height > kScreenRows ||
         height % 8 != 0) {
       return bad;
     }
     header.columns = columns;
     header.bands = height / 8;
-    if (std::regex_search(comment.text, m, kOrder)) {
-      header.order = Lower(m[1].str()) == "lsb" ? BitOrder::kLsbTop : BitOrder::kMsbTop;
-    }
-    header.invert = std::regex_search(comment.text, kInverted);
-    if (std::regex_search(comment.text, m, kRows)) {
-      const CodeFault badRows{CodeFaultKind::kBadHeader, comment.line, m[0].str()};
-      if (m[1].length() > 2 || m[2].length() > 2) return badRows;
-      header.top = std::stoi(m[1].str());
-      header.bottom = std::stoi(m[2].str());
-      if (header.top > header.bottom || header.bottom >= height) return badRows;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      if ((w[i] == "lsb" || w[i] == "msb") && at(i + 1) == "top") {
+        header.order = w[i] == "lsb" ? BitOrder::kLsbTop : BitOrder::kMsbTop;
+      } else if (w[i] == "inverted") {
+        header.invert = true;
+      } else if (w[i] == "rows" && at(i + 2) == "to") {
+        const CodeFault badRows{CodeFaultKind::kBadHeader, comment.line,
+                                "rows " + at(i + 1) + " to " + at(i + 3), 0};
+        header.top = SmallNumber(at(i + 1), 2);
+        header.bottom = SmallNumber(at(i + 3), 2);
+        if (header.top < 0 || header.top > header.bottom || header.bottom >= height) {
+          return badRows;
+        }
+      }
     }
     break;
   }
   return {};
+}
+
+// A line number and then DATA or REM, as a BASIC line starts.
+bool IsBasicLine(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  const std::size_t digits = i;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+  if (i == digits) return false;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  const std::string keyword = Lower(line.substr(i, 4));
+  const std::size_t end = i + (keyword == "data" ? 4 : 3);
+  return (keyword == "data" || keyword.starts_with("rem")) &&
+         (end >= line.size() || !std::isalnum(static_cast<unsigned char>(line[end])));
 }
 
 Scan ScanDotText(const std::string& text, CodeRead& read) {
@@ -108,10 +157,8 @@ Scan ScanDotText(const std::string& text, CodeRead& read) {
 CodeSyntax Recognised(const std::string& text, const CodeReadOptions& options) {
   if (options.syntax) return *options.syntax;
   if (text.find('{') != std::string::npos) return CodeSyntax::kC;
-  static const std::regex kBasicLine(R"(^[ \t]*\d+[ \t]*(DATA|REM)\b)",
-                                     std::regex::icase | std::regex::multiline);
-  if (std::regex_search(text, kBasicLine)) return CodeSyntax::kBasic;
   const auto lines = Lines(text);
+  if (std::any_of(lines.begin(), lines.end(), IsBasicLine)) return CodeSyntax::kBasic;
   bool hexOnly = lines.size() <= static_cast<std::size_t>(kBands) && !options.columns;
   for (const std::string_view line : lines) {
     const auto words = Words(line);
@@ -223,6 +270,10 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   if (!scan.fault && read.syntax != CodeSyntax::kDotText)
     scan.fault = Lay(scan, header, options, read);
   if (scan.fault) {
+    if (scan.fault.token.size() > kMaxFaultToken) {
+      scan.fault.token.resize(kMaxFaultToken - 3);
+      scan.fault.token += "...";
+    }
     CodeRead refused;
     refused.syntax = read.syntax;
     refused.fault = scan.fault;

@@ -25,6 +25,8 @@ struct CodeReadOptions {
   bool decimal = false;              // a plain list's bare numbers are decimal, not hexadecimal
 };
 
+inline constexpr std::size_t kMaxFaultToken = 40;
+
 struct CodeRead {
   DotScreen dots{};  // the region's dots at the screen's top left, the rest off
   int columns = 0;   // the region's size
@@ -36,7 +38,8 @@ struct CodeRead {
 // The dots of code in any of the forms above. Without a comment or options,
 // up to 144 bytes are one band and a multiple of 144 full-width bands.
 // Refuses, with the line and token, a word that does not belong, a number
-// outside 0..255, more or fewer bytes than the size needs, and the like.
+// outside 0..255, more or fewer bytes than the size needs, and the like; a
+// token longer than kMaxFaultToken is cut short, ending in "...".
 CodeRead ReadCode(std::string_view text, const CodeReadOptions& options = {});
 
 }  // namespace screen

@@ -184,6 +184,13 @@ TEST(CodeImport, RefusesBrokenCodeNamingLineAndToken) {
        "145 columns"},
       {"0102\n" + std::string(290, '0'), {}, CodeFaultKind::kTooWide, 2, "00"},
       {" \n, ", {}, CodeFaultKind::kEmpty, 0, ""},
+      // Long runs that once took a regular expression past the end of the stack.
+      {"/* " + std::string(100000, '9') + " x 8 dots */ char d[] = {1};",
+       {},
+       CodeFaultKind::kBadHeader,
+       1,
+       std::string(37, '9') + "..."},
+      {std::string(100000, ' ') + "1 2 3 x", {}, CodeFaultKind::kUnknownToken, 1, "x"},
       {sevenBands, Told([](CodeReadOptions& o) { o.columns = 144; }), CodeFaultKind::kTooManyBytes,
        1, "1"},
       {sevenBands.substr(0, 2 * 150), {}, CodeFaultKind::kNeedWidth, 1, "1"},
