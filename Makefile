@@ -6,6 +6,7 @@ CMAKE_FLAGS ?=
 
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev fonts-ipafont-gothic \
+  fonts-misaki libfreetype-dev \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
   dpkg-dev desktop-file-utils appstream libsm-dev
 FUZZ_PACKAGES := clang libclang-rt-14-dev

@@ -12,8 +12,6 @@
 namespace common {
 namespace {
 
-std::string Reason(int err) { return std::strerror(err); }
-
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -42,22 +40,50 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+void MakeFolders(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at == folder.size() || folder[at] == '/') {
+      ::mkdir(folder.substr(0, at).c_str(), 0755);
+    }
+  }
+}
+
 namespace {
 
-std::string TooLarge(std::size_t maxBytes) {
-  return "the file is too large (over " + std::to_string(maxBytes) + " bytes)";
+Error TooLarge(const std::string& path, std::size_t maxBytes, std::uint64_t size) {
+  Error error;
+  error.kind = ErrorKind::kTooLarge;
+  error.path = path;
+  error.limit = maxBytes;
+  error.value = size;
+  return error;
+}
+
+Error NotRegular(const std::string& path, mode_t mode) {
+  Error error;
+  error.path = path;
+  if (S_ISDIR(mode)) {
+    error.kind = ErrorKind::kIsFolder;
+    return error;
+  }
+  error.kind = ErrorKind::kNotRegular;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) error.fileType = FileType::kDevice;
+  if (S_ISFIFO(mode)) error.fileType = FileType::kFifo;
+  if (S_ISSOCK(mode)) error.fileType = FileType::kSocket;
+  return error;
 }
 
 // Reads fd to its end into result.bytes. A regular file's size is known, so
 // the buffer is made that size once and never grows unless the file grows
 // while it is read; other sources grow it as data comes.
-void ReadToEnd(int fd, const struct stat& st, std::size_t maxBytes, ReadResult& result) {
+void ReadToEnd(int fd, const struct stat& st, std::size_t maxBytes, const std::string& path,
+               ReadResult& result) {
   std::string bytes;
   if (S_ISREG(st.st_mode)) {
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     const off_t left = st.st_size - (at > 0 ? at : 0);
     if (left > 0 && static_cast<unsigned long long>(left) > maxBytes) {
-      result.error = TooLarge(maxBytes);
+      result.error = TooLarge(path, maxBytes, static_cast<std::uint64_t>(left));
       return;
     }
     bytes.resize(left > 0 ? static_cast<std::size_t>(left) : 0);
@@ -67,7 +93,7 @@ void ReadToEnd(int fd, const struct stat& st, std::size_t maxBytes, ReadResult& 
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      result.error = Reason(errno);
+      result.error = ErrorFromErrno(errno, path, ErrorKind::kReadFailed);
       return;
     }
     if (n == 0) break;  // the file shrank
@@ -81,12 +107,12 @@ void ReadToEnd(int fd, const struct stat& st, std::size_t maxBytes, ReadResult& 
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      result.error = Reason(errno);
+      result.error = ErrorFromErrno(errno, path, ErrorKind::kReadFailed);
       return;
     }
     if (n == 0) break;
     if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
-      result.error = TooLarge(maxBytes);
+      result.error = TooLarge(path, maxBytes, 0);
       return;
     }
     bytes.append(chunk, static_cast<std::size_t>(n));
@@ -102,24 +128,19 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   // check below refuses it before anything is read.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
-    result.exists = errno != ENOENT;
-    result.error = Reason(errno);
+    result.error = ErrorFromErrno(errno, path, ErrorKind::kReadFailed);
     return result;
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
-    result.error = Reason(errno);
-    return result;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    result.error = "it is a folder, not a file";
+    result.error = ErrorFromErrno(errno, path, ErrorKind::kReadFailed);
     return result;
   }
   if (!S_ISREG(st.st_mode)) {
-    result.error = "it is not a regular file";
+    result.error = NotRegular(path, st.st_mode);
     return result;
   }
-  ReadToEnd(fd.get(), st, maxBytes, result);
+  ReadToEnd(fd.get(), st, maxBytes, path, result);
   return result;
 }
 
@@ -129,34 +150,23 @@ ReadResult ReadInputFile(const std::string& path, std::size_t maxBytes) {
   Fd fd(standardInput ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   const int in = standardInput ? STDIN_FILENO : fd.get();
   if (in < 0) {
-    result.exists = errno != ENOENT;
-    result.error = Reason(errno);
+    result.error = ErrorFromErrno(errno, path, ErrorKind::kReadFailed);
     return result;
   }
   struct stat st {};
   if (::fstat(in, &st) != 0) {
-    result.error = Reason(errno);
+    result.error = ErrorFromErrno(errno, path, ErrorKind::kReadFailed);
     return result;
   }
   if (S_ISDIR(st.st_mode)) {
-    result.error = "it is a folder, not a file";
+    result.error = NotRegular(path, st.st_mode);
     return result;
   }
-  ReadToEnd(in, st, maxBytes, result);
+  ReadToEnd(in, st, maxBytes, path, result);
   return result;
 }
 
 namespace {
-
-// Why an existing target that is not a regular file is left alone: renaming
-// over a device, a FIFO or a socket would put a plain file in its place.
-std::string NotAFileReason(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
-  if (S_ISFIFO(mode)) return "it is a FIFO (named pipe), not a regular file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-  return "it is not a regular file";
-}
 
 // The file a chain of symbolic links ends at, so that a save through a link
 // replaces the file it points to and the link stays. A link to a missing
@@ -194,22 +204,23 @@ void AtomicWriteBatch::Discard() {
   pending_.clear();
 }
 
-std::string AtomicWriteBatch::Add(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return "no file name";
+Error AtomicWriteBatch::Add(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return Error{ErrorKind::kNoName};
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) return Reason(errno);
-  if (exists && !S_ISREG(st.st_mode)) return NotAFileReason(st.st_mode);
+  if (!exists && errno != ENOENT) return ErrorFromErrno(errno, path, ErrorKind::kWriteFailed);
+  // Renaming over a device, a FIFO or a socket would put a plain file in its place.
+  if (exists && !S_ISREG(st.st_mode)) return NotRegular(path, st.st_mode);
   std::string target = path;
-  if (!ResolveLinks(target)) return Reason(ELOOP);
+  if (!ResolveLinks(target)) return ErrorFromErrno(ELOOP, path, ErrorKind::kWriteFailed);
 
   // A short fixed name fits the file-name limit whatever the target's name.
   const std::string folder = FolderOf(target);
   std::string temp = folder + "/.q_lvx-XXXXXX";
   const int raw = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (raw < 0) return "cannot create a file in " + folder + ": " + Reason(errno);
+  if (raw < 0) return ErrorFromErrno(errno, folder, ErrorKind::kCannotCreate);
   Fd fd(raw);
-  auto fail = [&](const std::string& why) {
+  auto fail = [&](Error why) {
     ::unlink(temp.c_str());
     return why;
   };
@@ -232,10 +243,10 @@ std::string AtomicWriteBatch::Add(const std::string& path, std::string_view byte
   while (done < bytes.size()) {
     const ssize_t n = writeFn_(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail("write failed: " + Reason(errno));
+    if (n < 0) return fail(ErrorFromErrno(errno, path, ErrorKind::kWriteFailed));
     // A full disk may accept part of the data without an error, and then
     // nothing more: treat a write that makes no progress as a failure.
-    if (n == 0) return fail("write failed: the disk is full");
+    if (n == 0) return fail(ErrorFromErrno(ENOSPC, path, ErrorKind::kWriteFailed));
     done += static_cast<std::size_t>(n);
   }
   // Only the newest file keeps its descriptor (Commit reopens the others):
@@ -244,7 +255,7 @@ std::string AtomicWriteBatch::Add(const std::string& path, std::string_view byte
     Pending& last = pending_.back();
     const int closed = ::close(last.fd);
     last.fd = -1;
-    if (closed != 0) last.error = "write failed: " + Reason(errno);
+    if (closed != 0) last.error = ErrorFromErrno(errno, last.path, ErrorKind::kWriteFailed);
   }
   pending_.push_back({path, target, std::move(temp), fd.release(), {}});
   return {};
@@ -258,42 +269,54 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit() {
   // the journal for every temporary at once, so the others cost little, and
   // unlike syncfs this does not wait for other programs' unrelated writes.
   for (Pending& p : pending_) {
-    if (!p.error.empty()) continue;
+    if (p.error) continue;
     Fd reopened(p.fd >= 0 ? -1 : ::open(p.temp.c_str(), O_RDONLY | O_CLOEXEC));
     const int fd = p.fd >= 0 ? p.fd : reopened.get();
-    if (fd < 0 || ::fsync(fd) != 0) p.error = "write failed: " + Reason(errno);
+    if (fd < 0 || ::fsync(fd) != 0)
+      p.error = ErrorFromErrno(errno, p.path, ErrorKind::kWriteFailed);
   }
-  std::vector<std::string> folders;
+  // Each folder once, with the files renamed into it.
+  std::vector<std::pair<std::string, std::vector<std::string>>> folders;
   for (Pending& p : pending_) {
-    if (p.fd >= 0 && ::close(p.fd) != 0 && p.error.empty())
-      p.error = "write failed: " + Reason(errno);
+    if (p.fd >= 0 && ::close(p.fd) != 0 && !p.error)
+      p.error = ErrorFromErrno(errno, p.path, ErrorKind::kWriteFailed);
     p.fd = -1;
-    if (p.error.empty() && ::rename(p.temp.c_str(), p.target.c_str()) != 0) p.error = Reason(errno);
-    if (!p.error.empty()) {
+    if (!p.error && ::rename(p.temp.c_str(), p.target.c_str()) != 0)
+      p.error = ErrorFromErrno(errno, p.path, ErrorKind::kWriteFailed);
+    if (p.error) {
       ::unlink(p.temp.c_str());
       failures.push_back({p.path, p.error});
       continue;
     }
     const std::string folder = FolderOf(p.target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(folder);
+    auto at = std::find_if(folders.begin(), folders.end(),
+                           [&](const auto& entry) { return entry.first == folder; });
+    if (at == folders.end()) at = folders.insert(folders.end(), {folder, {}});
+    at->second.push_back(p.path);
   }
   pending_.clear();
-  // The renames themselves are durable only once their folders are.
-  for (const std::string& folder : folders) {
-    if (!SyncFolder(folder)) {
-      failures.push_back({folder, "the folder could not be synced: " + Reason(errno)});
+  // The renames themselves are durable only once their folders are. The new
+  // content is in place by now, so this is not "the old file is untouched":
+  // each such file is reported as saved but not yet safe from a power cut.
+  for (const auto& [folder, paths] : folders) {
+    if (SyncFolder(folder)) continue;
+    const int err = errno;
+    for (const std::string& path : paths) {
+      Error error{ErrorKind::kNotDurable};
+      error.path = path;
+      error.err = err;
+      failures.push_back({path, error});
     }
   }
   return failures;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes, WriteFn writeFn) {
+Error WriteFileAtomically(const std::string& path, std::string_view bytes, WriteFn writeFn) {
   AtomicWriteBatch batch(writeFn);
-  std::string error = batch.Add(path, bytes);
-  if (!error.empty()) return error;
+  Error error = batch.Add(path, bytes);
+  if (error) return error;
   const auto failures = batch.Commit();
-  return failures.empty() ? std::string() : failures.front().reason;
+  return failures.empty() ? Error() : failures.front().error;
 }
 
 }  // namespace common

@@ -9,16 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "error.h"
+
 namespace common {
 
 struct ReadResult {
-  std::string bytes;   // the file's content, byte for byte
-  std::string error;   // empty on success, else a one-line reason
-  bool exists = true;  // false when the file is simply not there
+  std::string bytes;  // the file's content, byte for byte
+  Error error;        // kNone on success; kNotFound when the file is simply not there
 };
 
 // The folder part of path: "." when it has none, "/" for a file in the root.
 std::string FolderOf(const std::string& path);
+
+// Creates folder and the folders above it that are missing, as mkdir -p
+// does; what cannot be made shows when a file is written there.
+void MakeFolders(const std::string& folder);
 
 // Reads a whole regular file of at most maxBytes. A FIFO, device or folder,
 // a larger file, or any I/O failure gives an error instead of blocking or
@@ -42,10 +47,12 @@ using WriteFn = ssize_t (*)(int fd, const void* buf, std::size_t count);
 // stays and the file it points to is replaced; an existing file's permission
 // bits (and owner, where the process may set it) are kept; an existing target
 // that is not a regular file (folder, device, FIFO, socket) is refused and
-// left alone. Returns the empty text on success, otherwise a one-line reason;
-// on failure no temporary file is left and the old file is untouched.
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                WriteFn writeFn = nullptr);
+// left alone. Returns kNone on success. On any failure but kNotDurable no
+// temporary file is left and the old file is untouched; kNotDurable means the
+// new file is in place but its folder could not be synced, so a power cut may
+// still bring the old one back.
+Error WriteFileAtomically(const std::string& path, std::string_view bytes,
+                          WriteFn writeFn = nullptr);
 
 // Several files replaced as WriteFileAtomically does each, with the disk
 // flushed for all of them together instead of twice per file: Add writes a
@@ -55,8 +62,8 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
 class AtomicWriteBatch {
  public:
   struct Failure {
-    std::string path;  // as given to Add, or a folder that could not be synced
-    std::string reason;
+    std::string path;  // as given to Add
+    Error error;
   };
 
   explicit AtomicWriteBatch(WriteFn writeFn = nullptr);
@@ -65,11 +72,12 @@ class AtomicWriteBatch {
   AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
 
   // Checks path and writes its temporary; the target is not touched yet.
-  // Returns the empty text, or the reason (and nothing is pending for path).
-  std::string Add(const std::string& path, std::string_view bytes);
+  // Returns kNone, or why not (and nothing is pending for path).
+  Error Add(const std::string& path, std::string_view bytes);
 
   // Puts every added file in place; returns one entry per file that failed
-  // (its old file untouched, its temporary gone). The batch is empty after.
+  // (its old file untouched, its temporary gone), or that is in place but
+  // whose folder could not be synced (kNotDurable). The batch is empty after.
   std::vector<Failure> Commit();
 
  private:
@@ -78,7 +86,7 @@ class AtomicWriteBatch {
     std::string target;  // after symbolic links
     std::string temp;
     int fd;  // open only for the newest file
-    std::string error;
+    Error error;
   };
   void Discard();
 

@@ -23,15 +23,6 @@ std::int32_t ReadColor(const IniStore& ini, const char* key, std::int32_t def) {
 }
 
 // Creates the folders leading to path, as mkdir -p would.
-void MakeParentFolders(const std::string& path) {
-  std::string folder = FolderOf(path);
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at == folder.size() || folder[at] == '/') {
-      ::mkdir(folder.substr(0, at).c_str(), 0755);
-    }
-  }
-}
-
 // Root passes access(W_OK) everywhere, even where nothing can be created, so
 // the only honest test is to create a file.
 bool FolderIsWritable(const std::string& folder) {
@@ -171,20 +162,17 @@ SettingsLocation CurrentSettingsLocation(const std::string& installBinDir) {
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {
   ReadResult read = ReadRegularFile(path_, kMaxSettingsFileBytes);
-  if (read.error.empty()) {
+  if (!read.error) {
     store_.Load(read.bytes);
-  } else if (read.exists) {
+  } else if (read.error.kind != ErrorKind::kNotFound) {
     loadError_ = read.error;
   }
 }
 
-std::string SettingsFile::Save() const {
-  if (!loadError_.empty()) {
-    return path_ + " was not saved: the existing file could not be read (" + loadError_ + ")";
-  }
-  MakeParentFolders(path_);
-  std::string error = WriteFileAtomically(path_, store_.Serialize());
-  return error.empty() ? error : path_ + " could not be saved: " + error;
+Error SettingsFile::Save() const {
+  if (loadError_) return loadError_;
+  MakeFolders(FolderOf(path_));
+  return WriteFileAtomically(path_, store_.Serialize());
 }
 
 }  // namespace common

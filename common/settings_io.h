@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common.h"
+#include "error.h"
 #include "ini_store.h"
 
 namespace common {
@@ -63,16 +64,17 @@ class SettingsFile {
 
   IniStore& store() { return store_; }
   const std::string& path() const { return path_; }
-  // Why the existing file could not be read; empty when it was read or absent.
-  const std::string& loadError() const { return loadError_; }
+  // Why the existing file could not be read; kNone when it was read or absent.
+  const Error& loadError() const { return loadError_; }
 
-  // Returns the empty text on success, else a one-line reason naming the file.
-  std::string Save() const;
+  // Returns kNone on success; when the existing file could not be read, that
+  // reading's error, and nothing is written.
+  Error Save() const;
 
  private:
   std::string path_;
   IniStore store_;
-  std::string loadError_;
+  Error loadError_;
 };
 
 }  // namespace common

@@ -6,22 +6,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QShortcut>
-#include <QWindow>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
+#include <QWindow>
 
 #include "Unit2.h"
 #include "Unit3.h"
 #include "data_file.h"
 #include "dot_pattern.h"
+#include "error_text.h"
 #include "file_io.h"
 #include "geometry.h"
 #include "image_file.h"
+#include "recovery.h"
 #include "renderer.h"
 #include "settings_io.h"
 #include "ui_support.h"
@@ -41,25 +43,9 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
-                     const QString& name, const std::string& reason) {
+                     const QString& name, const common::Error& error) {
   dialogs.error(parent, "Q_LVX",
-                QStringLiteral("%1\n%2\n%3").arg(what, name, QString::fromStdString(reason)));
-}
-
-TDisplay::TDisplay(const screen::Raster& surface, QWidget* parent)
-    : QWidget(parent), surface_(surface) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TDisplay::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), palette().window());
-  if (surface_.pixels.empty()) return;
-  const QImage image(reinterpret_cast<const uchar*>(surface_.pixels.data()), surface_.width,
-                     surface_.height, surface_.width * 4, QImage::Format_RGB32);
-  // Without smoothing a HiDPI screen enlarges each dot by nearest neighbour.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(0, 0, surface_.width, surface_.height), image);
+                QStringLiteral("%1\n%2\n%3").arg(what, name, JapaneseReason(error)));
 }
 
 TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam seam, QWidget* parent)
@@ -81,12 +67,16 @@ void TMainForm::createComponents() {
                  Qt::WindowCloseButtonHint);
   setFont(PixelFont(kPGothic, 12));
 
+  document_ = new DotDocument(this);
   client_ = new QWidget(this);
   setCentralWidget(client_);
-  Display2 = new TDisplay(Surface, client_);
+  Display2 = new TDisplay(document_, client_);
   Display2->setObjectName("Display2");
   DataMemo = new QPlainTextEdit(client_);
   DataMemo->setObjectName("DataMemo");
+  // Before the font: the text area gives its font to the document it shows.
+  DataMemo->setDocument(document_->textDocument());
+  document_->setCaretView(DataMemo);
   QFont memoFont = PixelFont(kGothic, 12);
   // Hex digits in a fixed-pitch face need no shaping, and a byte the face has
   // no glyph for (the C1 controls of a binary file) is better a box than a
@@ -98,7 +88,10 @@ void TMainForm::createComponents() {
   DataMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Tab moves on to the next control: a typed tab would only make the text faulty.
   DataMemo->setTabChangesFocus(true);
-  loader_ = new TextLoader(DataMemo);
+  connect(document_, &DotDocument::loadingChanged, DataMemo, &QPlainTextEdit::setReadOnly);
+  connect(document_, &DotDocument::redrawWanted, this, &TMainForm::Redraw);
+  Display2->OnStale = [this] { Display2Stale(); };
+  Display2->OnFault = [this](const screen::ReadOutcome& fault) { ShowFault(fault); };
   ViewButton = new QPushButton(QStringLiteral(u"描画"), client_);
   ViewButton->setObjectName("ViewButton");
   ClearButton = new QPushButton(QStringLiteral(u"クリア"), client_);
@@ -142,6 +135,13 @@ void TMainForm::createActions() {
              &TMainForm::LVX1Click);
   I1 = add(File1, "I1", QStringLiteral(u"画像を読み込む(&I)..."), QKeySequence("Ctrl+I"),
            &TMainForm::I1Click);
+  R1 = add(File1, "R1", QStringLiteral(u"前回の内容を復元(&R)"), QKeySequence(),
+           &TMainForm::R1Click);
+  // Whether there is a kept text is asked each time the menu opens: another
+  // copy of the program may have closed since.
+  R1->setEnabled(!DotDocument::NewestRecovery().empty());
+  connect(File1, &QMenu::aboutToShow, this,
+          [this] { R1->setEnabled(!DotDocument::NewestRecovery().empty()); });
   File1->addSeparator()->setObjectName("N3");
   S1 = add(File1, "S1", QStringLiteral(u"ＬＶＸファイルを保存(&S)"), QKeySequence("Ctrl+S"),
            &TMainForm::S1Click);
@@ -215,6 +215,12 @@ void TMainForm::PlaceFrame(QPoint place) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // However the window closes, a text not saved is kept first, without a
+  // question: the close itself stays as it always was.
+  if (const common::Error error = document_->KeepForRecovery()) {
+    ReportFileError(dialogs, this, QStringLiteral(u"編集中の内容を保存できませんでした。"),
+                    QString::fromStdString(common::RecoveryFolder()), error);
+  }
   FormClose();
   event->accept();
 }
@@ -223,11 +229,9 @@ void TMainForm::FormClose() {
   common::SettingsFile store(LocalPath(settingsPath_));
   common::WriteSettings(store.store(), Setting, {y(), x()});
   common::WriteImportChoices(store.store(), ImportSetting);
-  const std::string error = store.Save();
-  if (!error.empty()) {
-    dialogs.error(
-        this, "Q_LVX",
-        QStringLiteral(u"設定を保存できませんでした。\n") + QString::fromStdString(error));
+  if (const common::Error error = store.Save()) {
+    ReportFileError(dialogs, this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
+                    error);
   }
 }
 
@@ -241,7 +245,8 @@ void TMainForm::ViewSizeChange() {
   ViewButton->setGeometry(8, 250 + dh, 129, 25);
   ClearButton->setGeometry(144, 250 + dh, 75, 25);
   SaveButton->setGeometry(224, 250 + dh, 75, 25);
-  Surface.resize(g.displayWidth, g.displayHeight);
+  Display2->Surface.resize(g.displayWidth, g.displayHeight);
+  Display2->factor = Setting.ViewSize + 1;
   Display2->update();
 }
 
@@ -250,25 +255,13 @@ void TMainForm::CreateBmpPallet() {
 }
 
 void TMainForm::DobleScreenClear() {
-  screen::DobleScreenClear(Surface, Setting.BackColor);
-  dotsShown_ = false;
+  screen::DobleScreenClear(Display2->Surface, Setting.BackColor);
+  document_->setDisplayDrawn(false);
   Display2->update();
 }
 
-QString TMainForm::DrawnLines() const {
-  // Only the lines the reader reads are copied out of a possibly large text.
-  QString text;
-  QTextBlock block = DataMemo->document()->firstBlock();
-  for (int line = 0; line < screen::kBands && block.isValid(); ++line) {
-    if (line > 0) text += u'\n';
-    text += block.text();
-    block = block.next();
-  }
-  return text;
-}
-
 void TMainForm::ViewButtonClick() {
-  if (DataMemo->document()->isEmpty()) {
+  if (document_->isEmpty()) {
     dialogs.information(this, QString::fromUtf8(screen::kEmptyTextCaption),
                         QString::fromUtf8(screen::kEmptyTextMessage));
     return;
@@ -282,16 +275,36 @@ void TMainForm::ViewButtonClick() {
   StatusText->clear();
   // Clear and draw in one pass: the surface ends up as a clear followed by
   // the draw would leave it, without filling it twice.
-  const screen::ReadOutcome outcome = screen::DrawScreen(
-      screen::ToDotBytes(DrawnLines().toStdU16String()), PalletBitmap, Setting.BackColor, Surface);
-  if (outcome.kind == screen::ReadOutcome::kFault) {
-    StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
-    ShowFault(outcome.line, outcome.character);
-  }
-  dotsShown_ = outcome.kind == screen::ReadOutcome::kComplete;
+  const screen::ReadOutcome outcome =
+      screen::DrawScreen(screen::ToDotBytes(document_->DrawnLines().toStdU16String()), PalletBitmap,
+                         Setting.BackColor, Display2->Surface);
+  document_->setDisplayDrawn(outcome.kind == screen::ReadOutcome::kComplete);
+  if (outcome.kind == screen::ReadOutcome::kFault) ShowFault(outcome);
   Display2->update();
   ViewButton->setEnabled(true);
   if (buttonHadFocus && outcome.kind != screen::ReadOutcome::kFault) ViewButton->setFocus();
+}
+
+void TMainForm::Redraw() {
+  if (document_->isEmpty()) {
+    StatusText->clear();
+    DobleScreenClear();
+  } else {
+    ViewButtonClick();
+  }
+}
+
+void TMainForm::Display2Stale() {
+  ViewButtonClick();
+  if (document_->displayCurrent()) {
+    StatusText->setText(QStringLiteral(
+        u"テキストが変わっていたので描き直しました。もう一度クリックすると編集できます"));
+  }
+}
+
+void TMainForm::ShowFault(const screen::ReadOutcome& fault) {
+  StatusText->setText(QString::fromStdString(screen::FaultMessage(fault)));
+  ShowFault(fault.line, fault.character);
 }
 
 void TMainForm::ShowFault(int line, int character) {
@@ -317,11 +330,7 @@ void TMainForm::ShowFault(int line, int character) {
 
 void TMainForm::ClearButtonClick() {
   DobleScreenClear();
-  loader_->Cancel();
-  // Removed inside the undo stack, so that Ctrl+Z brings a cleared text back.
-  QTextCursor all(DataMemo->document());
-  all.select(QTextCursor::Document);
-  all.removeSelectedText();
+  document_->Clear();
 }
 
 QString TMainForm::StartFolder(const std::string& folder) const {
@@ -337,33 +346,17 @@ void TMainForm::LVX1Click() {
 }
 
 bool TMainForm::OpenDataFile(const QString& name) {
-  const common::ReadResult read =
-      common::ReadRegularFile(LocalPath(name), screen::kMaxDataFileBytes);
-  std::string reason = read.error;
-  if (!reason.empty()) {
-    const QFileInfo info(name);
-    if (info.isFile() && info.size() > qint64(screen::kMaxDataFileBytes)) {
-      reason = screen::DataFileSizeRefusal(static_cast<std::uintmax_t>(info.size()));
-    }
-  } else {
-    reason = screen::DataFileRefusal(read.bytes);
-  }
-  if (!reason.empty()) {
-    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name, reason);
+  if (const common::Error error = document_->Open(LocalPath(name))) {
+    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name, error);
     return false;
   }
-  loader_->Load(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
   return true;
 }
 
 void TMainForm::S1Click() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
-  loader_->Finish();
-  // The raw text: toPlainText() would turn every U+00A0 (byte A0) into a space.
-  const std::string error = common::WriteFileAtomically(
-      LocalPath(name), screen::TextToDataFile(DataMemo->document()->toRawText().toStdU16String()));
-  if (!error.empty()) {
+  if (const common::Error error = document_->Save(LocalPath(name))) {
     ReportFileError(dialogs, this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
                     error);
   }
@@ -373,14 +366,22 @@ void TMainForm::SaveButtonClick() {
   const QString name = dialogs.saveFile(this, StartFolder(Setting.BmpPath), kImageFilter, "bmp");
   if (name.isEmpty()) return;
   const std::string path = LocalPath(name);
-  const std::string error = screen::SaveImageFile(
-      path, Surface, screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
-  if (!error.empty()) {
+  const common::Error error = screen::SaveImageFile(
+      path, Display2->Surface,
+      screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
+  if (error) {
     ReportFileError(dialogs, this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
   }
 }
 
 void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::R1Click() {
+  if (const common::Error error = document_->Restore()) {
+    ReportFileError(dialogs, this, QStringLiteral(u"前回の内容を復元できませんでした。"),
+                    QString::fromStdString(DotDocument::NewestRecovery()), error);
+  }
+}
 
 void TMainForm::N6Click() {
   TSettigDialog dialog(this, dialogs);

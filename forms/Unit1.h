@@ -15,8 +15,10 @@
 
 #include "common.h"
 #include "dialog_seam.h"
-#include "text_loader.h"
+#include "display_view.h"
+#include "dot_document.h"
 #include "dot_edit.h"
+#include "error.h"
 #include "import_settings.h"
 #include "raster.h"
 
@@ -30,25 +32,7 @@ std::string LocalPath(const QString& path);
 
 // The error box of a file command: what failed, the file and the reason.
 void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& what,
-                     const QString& name, const std::string& reason);
-
-// Shows the display surface at its top left, pixel for pixel.
-class TDisplay : public QWidget {
- public:
-  TDisplay(const screen::Raster& surface, QWidget* parent);
-
-  // What a press, a move with a button held and a release do; unset, nothing.
-  std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  const screen::Raster& surface_;
-};
+                     const QString& name, const common::Error& error);
 
 class TMainForm : public QMainWindow {
  public:
@@ -59,7 +43,6 @@ class TMainForm : public QMainWindow {
 
   QLVXSetting Setting;
   screen::Raster PalletBitmap;
-  screen::Raster Surface;  // what Display2 shows and the save command writes
 
   TDisplay* Display2;
   QPlainTextEdit* DataMemo;
@@ -79,6 +62,7 @@ class TMainForm : public QMainWindow {
   QAction* I1;  // pictures in and out (picture_commands.cpp)
   QAction* Y1;
   QAction* V1;
+  QAction* R1;  // the text kept when the window last closed unsaved
 
   common::ImportChoices ImportSetting;  // the import dialog's last choices
 
@@ -95,6 +79,10 @@ class TMainForm : public QMainWindow {
   void I1Click();
   void Y1Click();
   void V1Click();
+  void R1Click();
+
+  // The text and every change to it; DataMemo and Display2 are its views.
+  DotDocument* document() const { return document_; }
 
   // Reads and decodes a picture file and imports it through the import
   // dialog; false when the file was refused or the dialog cancelled.
@@ -120,28 +108,19 @@ class TMainForm : public QMainWindow {
   void createComponents();
   void createActions();
   void ShowFault(int line, int character);
+  void ShowFault(const screen::ReadOutcome& fault);
   void PlaceFrame(QPoint place);
-  QString DrawnLines() const;
-  TextLoader* loader_;  // puts an opened file's text in, a piece at a time
   QString StartFolder(const std::string& folder) const;
+  // Draws again after an undo or a dot edit, as the draw command does; an
+  // empty text leaves the background.
+  void Redraw();
+  // A press on a display that no longer shows the text draws it first.
+  void Display2Stale();
 
   void connectPictureCommands();
   bool ImportPicture(const screen::Picture& picture);
-  // Dot editing on the display (dot_editing.cpp).
-  void Display2MouseDown(QMouseEvent* event);
-  void Display2MouseMove(QMouseEvent* event);
-  void Display2MouseUp(QMouseEvent* event);
-  void ApplyDotChanges(const std::vector<screen::DotChange>& changes);
 
-  struct DotStroke {
-    bool active = false;
-    Qt::MouseButton button = Qt::NoButton;
-    QPoint start, last;    // in dots
-    bool dragged = false;  // the pointer has left the first dot
-    bool edited = false;   // the text has this stroke's undo step to join
-  };
-  DotStroke stroke_;
-  bool dotsShown_ = false;  // the display shows what the text drew
+  DotDocument* document_;
 
   QString settingsPath_;
   QString versionSource_;

@@ -47,9 +47,9 @@ TImportDialog::TImportDialog(QWidget* parent, const screen::Picture& picture,
               top + kGroupHeight + 41);
 
   screen::CreateBmpPallet(pallet_, setting.BackColor, setting.WordColor);
-  preview_.resize(previewWidth, previewHeight);
-  screen::DobleScreenClear(preview_, back_);
-  PreviewImage = new TDisplay(preview_, this);
+  PreviewImage = new TDisplay(nullptr, this);
+  PreviewImage->Surface.resize(previewWidth, previewHeight);
+  screen::DobleScreenClear(PreviewImage->Surface, back_);
   PreviewImage->setObjectName("PreviewImage");
   PreviewImage->setGeometry((width - previewWidth) / 2, 8, previewWidth, previewHeight);
 
@@ -191,7 +191,7 @@ void TImportDialog::DotsChange() {
                               : QString());
 
   Text = screen::DotsToText(screen::ToDots(grey_, DotOptionsOf(Choices)));
-  screen::DrawDotPattern(Text, pallet_, back_, preview_);
+  screen::DrawDotPattern(Text, pallet_, back_, PreviewImage->Surface);
   PreviewImage->update();
 }
 

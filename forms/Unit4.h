@@ -66,6 +66,5 @@ class TImportDialog : public QDialog {
   const screen::Picture& picture_;
   screen::GreyScreen grey_{};
   screen::Raster pallet_;
-  screen::Raster preview_;
   screen::ColorValue back_;
 };

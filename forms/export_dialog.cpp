@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "error_text.h"
 #include "file_io.h"
 
 namespace {
@@ -233,10 +234,8 @@ void TExportDialog::SaveButtonClick() {
       Choices.name.empty() ? QString("dots") : QString::fromStdString(Choices.name);
   const QString path = saveFile_(this, base + kExtensions[Choices.format]);
   if (path.isEmpty()) return;
-  const std::string error =
+  const common::Error error =
       common::WriteFileAtomically(QFile::encodeName(path).toStdString(), Text.toStdString());
-  StatusLabel->setText(
-      error.empty()
-          ? QString("%1 に保存しました").arg(path)
-          : QString("保存できませんでした: %1").arg(QString::fromLocal8Bit(error.c_str())));
+  StatusLabel->setText(error ? QString("保存できませんでした: %1").arg(JapaneseReason(error))
+                             : QString("%1 に保存しました").arg(path));
 }

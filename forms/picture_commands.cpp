@@ -12,6 +12,7 @@
 #include "Unit1.h"
 #include "Unit4.h"
 #include "data_file.h"
+#include "error_text.h"
 #include "file_io.h"
 #include "picture.h"
 
@@ -69,11 +70,6 @@ class FileDropFilter : public QObject {
 }  // namespace
 
 void TMainForm::connectPictureCommands() {
-  Display2->setContextMenuPolicy(Qt::PreventContextMenu);
-  Display2->OnMouseDown = [this](QMouseEvent* event) { Display2MouseDown(event); };
-  Display2->OnMouseMove = [this](QMouseEvent* event) { Display2MouseMove(event); };
-  Display2->OnMouseUp = [this](QMouseEvent* event) { Display2MouseUp(event); };
-
   setAcceptDrops(true);
   auto* drops = new FileDropFilter(this);
   installEventFilter(drops);
@@ -89,12 +85,12 @@ void TMainForm::I1Click() {
 bool TMainForm::ImportPictureFile(const QString& name) {
   const common::ReadResult read =
       common::ReadRegularFile(LocalPath(name), screen::kMaxPictureFileBytes);
-  if (!read.error.empty()) {
+  if (read.error) {
     ReportFileError(dialogs, this, kCannotImport, name, read.error);
     return false;
   }
   const screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
-  if (!decoded.error.empty()) {
+  if (decoded.error) {
     ReportFileError(dialogs, this, kCannotImport, name, decoded.error);
     return false;
   }
@@ -105,19 +101,16 @@ bool TMainForm::ImportPicture(const screen::Picture& picture) {
   TImportDialog dialog(this, picture, ImportSetting, Setting);
   if (dialogs.exec(dialog) != QDialog::Accepted) return false;
   ImportSetting = dialog.Choices;
-  // One edit block: Ctrl+Z in the text area brings the old text back whole.
-  QTextCursor cursor(DataMemo->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(QString::fromStdU16String(screen::DataFileToText(dialog.Text)));
-  cursor.endEditBlock();
+  // One undo step: Ctrl+Z in the text area brings the old text back whole.
+  document_->ReplaceAll(QString::fromStdU16String(screen::DataFileToText(dialog.Text)));
   ViewButtonClick();
   return true;
 }
 
 void TMainForm::Y1Click() {
-  const QImage shown(reinterpret_cast<const uchar*>(Surface.pixels.data()), Surface.width,
-                     Surface.height, Surface.width * 4, QImage::Format_RGB32);
+  const screen::Raster& surface = Display2->Surface;
+  const QImage shown(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
+                     surface.height, surface.width * 4, QImage::Format_RGB32);
   QGuiApplication::clipboard()->setImage(shown.copy());
 }
 
@@ -135,8 +128,8 @@ void TMainForm::V1Click() {
   image.save(&buffer, "PNG");
   const screen::DecodeResult decoded = screen::DecodePicture(
       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-  if (!decoded.error.empty()) {
-    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + QString::fromStdString(decoded.error));
+  if (decoded.error) {
+    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(decoded.error));
     return;
   }
   ImportPicture(decoded.picture);

@@ -36,29 +36,21 @@ std::string Hex2(unsigned v) {
   return buf;
 }
 
-// One value as the format writes it.
+// One value as the format writes it. Formatted into a buffer: GCC 12 at -O3
+// warns falsely about "literal" + std::string.
 std::string Value(unsigned char v, const CodeOptions& o) {
-  switch (o.format) {
-    case CodeFormat::kC:
-      return "0x" + Hex2(v);
-    case CodeFormat::kBasic:
-      return o.basicDecimal ? std::to_string(v) : "&H" + Hex2(v);
-    case CodeFormat::kAsm:
-      switch (o.dialect) {
-        case AsmDialect::kGnu:
-          return "0x" + Hex2(v);
-        case AsmDialect::kDbH:
-          return "0" + Hex2(v) + "H";
-        case AsmDialect::kDbDollar:
-          return "$" + Hex2(v);
-        case AsmDialect::kDefb:
-          return "&" + Hex2(v);
-      }
-      break;
-    case CodeFormat::kDotText:
-      break;
+  const char* form = "%02X";
+  if (o.format == CodeFormat::kC) {
+    form = "0x%02X";
+  } else if (o.format == CodeFormat::kBasic) {
+    form = o.basicDecimal ? "%u" : "&H%02X";
+  } else if (o.format == CodeFormat::kAsm) {
+    const char* const forms[] = {"0x%02X", "0%02XH", "$%02X", "&%02X"};
+    form = forms[static_cast<int>(o.dialect)];
   }
-  return Hex2(v);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, form, static_cast<unsigned>(v));
+  return buf;
 }
 
 // The bytes cut into lines of at most bytesPerLine values joined by ", ".

@@ -24,14 +24,16 @@ bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
-std::string DataFileSizeRefusal(std::uintmax_t size) {
+common::Error DataFileSizeRefusal(std::uintmax_t size) {
   if (size <= kMaxDataFileBytes) return {};
-  return "ファイルが大きすぎます（" + std::to_string(size) + " バイト。" +
-         std::to_string(kMaxDataFileBytes) + " バイトまで）";
+  common::Error error{common::ErrorKind::kTooLarge};
+  error.limit = kMaxDataFileBytes;
+  error.value = size;
+  return error;
 }
 
-std::string DataFileRefusal(std::string_view bytes) {
-  if (std::string refusal = DataFileSizeRefusal(bytes.size()); !refusal.empty()) return refusal;
+common::Error DataFileRefusal(std::string_view bytes) {
+  if (common::Error refusal = DataFileSizeRefusal(bytes.size())) return refusal;
   std::size_t line = 1, length = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' || bytes[i] == '\n') {
@@ -39,8 +41,10 @@ std::string DataFileRefusal(std::string_view bytes) {
       ++line;
       length = 0;
     } else if (++length > kMaxDataLineLength) {
-      return std::to_string(line) + " 行目が長すぎます（" + std::to_string(kMaxDataLineLength) +
-             " 文字まで）";
+      common::Error error{common::ErrorKind::kLineTooLong};
+      error.limit = kMaxDataLineLength;
+      error.value = line;
+      return error;
     }
   }
   return {};

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "error.h"
+
 namespace screen {
 
 // The largest data file the window takes: a full screen is under 2 KB, and a
@@ -14,11 +16,11 @@ inline constexpr std::size_t kMaxDataFileBytes = 1024 * 1024;
 // The longest line, without its line end, that the window takes.
 inline constexpr std::size_t kMaxDataLineLength = 65536;
 
-// Why bytes are refused as a data file (UTF-8, one line), or the empty text
-// when they are within both limits above.
-std::string DataFileRefusal(std::string_view bytes);
+// Why bytes are refused as a data file (kTooLarge, or kLineTooLong with the
+// line in value), or kNone when they are within both limits above.
+common::Error DataFileRefusal(std::string_view bytes);
 // The same for a file of size bytes whose content was not read.
-std::string DataFileSizeRefusal(std::uintmax_t size);
+common::Error DataFileSizeRefusal(std::uintmax_t size);
 
 // A file is single-byte text: each byte becomes the character of the same
 // value (U+0000..U+00FF), and every line end (CR LF, a lone CR or LF) becomes

@@ -47,48 +47,33 @@ std::uint8_t PairValue(std::string_view text, std::size_t at) {
                                    detail::HexValue(text[at + 1]));
 }
 
-}  // namespace
+using Bytes = std::array<std::array<std::uint8_t, kScreenColumns>, kBands>;
 
-std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange> changes) {
-  const std::vector<Line> lines = DrawnLines(text);
-  auto pairsOf = [&](int band) -> std::size_t {
-    return band < static_cast<int>(lines.size()) ? (lines[band].end - lines[band].start) / 2 : 0;
-  };
+std::size_t PairsOf(const std::vector<Line>& lines, int band) {
+  return band < static_cast<int>(lines.size()) ? (lines[band].end - lines[band].start) / 2 : 0;
+}
 
-  // The screen's bytes before and after, as far as the text draws them.
-  std::array<std::array<std::uint8_t, kScreenColumns>, kBands> before{}, after{};
+// The screen's bytes as far as the text draws them.
+Bytes DrawnBytes(std::string_view text, const std::vector<Line>& lines) {
+  Bytes bytes{};
   for (int band = 0; band < static_cast<int>(lines.size()); ++band) {
-    const std::size_t pairs = std::min<std::size_t>(pairsOf(band), kScreenColumns);
+    const std::size_t pairs = std::min<std::size_t>(PairsOf(lines, band), kScreenColumns);
     for (std::size_t k = 0; k < pairs; ++k) {
-      before[band][k] = PairValue(text, lines[band].start + 2 * k);
+      bytes[band][k] = PairValue(text, lines[band].start + 2 * k);
     }
   }
-  after = before;
-  for (const DotChange& change : changes) {
-    if (change.x < 0 || change.x >= kScreenColumns || change.y < 0 || change.y >= kScreenRows) {
-      continue;
-    }
-    std::uint8_t& byte = after[change.y / 8][change.x];
-    const auto bit = static_cast<std::uint8_t>(1u << (change.y % 8));
-    switch (change.kind) {
-      case DotChange::kOn:
-        byte |= bit;
-        break;
-      case DotChange::kOff:
-        byte &= static_cast<std::uint8_t>(~bit);
-        break;
-      case DotChange::kToggle:
-        byte ^= bit;
-        break;
-    }
-  }
+  return bytes;
+}
 
+// The edits that make text, whose lines draw before, draw after instead.
+std::vector<TextEdit> EditsFor(std::string_view text, const std::vector<Line>& lines,
+                               const Bytes& before, const Bytes& after) {
   std::vector<TextEdit> edits;
   const int present = static_cast<int>(lines.size());
   std::string tails[kBands];  // the pairs that lengthen a line or make a new one
   int lastNewBand = -1;
   for (int band = 0; band < kBands; ++band) {
-    const std::size_t pairs = pairsOf(band);
+    const std::size_t pairs = PairsOf(lines, band);
     int last = -1;  // the last column that differs
     for (int k = 0; k < kScreenColumns; ++k) {
       if (after[band][k] != before[band][k]) last = k;
@@ -121,6 +106,43 @@ std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange>
     edits.push_back(std::move(added));
   }
   return edits;
+}
+
+}  // namespace
+
+std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange> changes) {
+  const std::vector<Line> lines = DrawnLines(text);
+  const Bytes before = DrawnBytes(text, lines);
+  Bytes after = before;
+  for (const DotChange& change : changes) {
+    if (change.x < 0 || change.x >= kScreenColumns || change.y < 0 || change.y >= kScreenRows) {
+      continue;
+    }
+    std::uint8_t& byte = after[change.y / 8][change.x];
+    const auto bit = static_cast<std::uint8_t>(1u << (change.y % 8));
+    switch (change.kind) {
+      case DotChange::kOn:
+        byte |= bit;
+        break;
+      case DotChange::kOff:
+        byte &= static_cast<std::uint8_t>(~bit);
+        break;
+      case DotChange::kToggle:
+        byte ^= bit;
+        break;
+    }
+  }
+  return EditsFor(text, lines, before, after);
+}
+
+std::vector<TextEdit> EditBytes(std::string_view text,
+                                std::span<const std::uint8_t, kBands * kScreenColumns> after) {
+  const std::vector<Line> lines = DrawnLines(text);
+  Bytes wanted;
+  for (int band = 0; band < kBands; ++band) {
+    std::copy_n(after.begin() + band * kScreenColumns, kScreenColumns, wanted[band].begin());
+  }
+  return EditsFor(text, lines, DrawnBytes(text, lines), wanted);
 }
 
 std::size_t PositionAfterEdits(std::size_t position, std::span<const TextEdit> edits) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ struct TextEdit {
 // band are added with the text's own line break ("\n" when it has none). The
 // edits are in ascending order and never overlap; none when nothing changes.
 std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange> changes);
+
+// The same edits, by the same rules, for a whole screen of bytes at once:
+// they make text draw after (bytes[band * 144 + column], as a DotScreen holds
+// them). Text must be valid dot-pattern text, as for EditDots.
+std::vector<TextEdit> EditBytes(std::string_view text,
+                                std::span<const std::uint8_t, 6 * 144> after);
 
 // Where a position in the text (the caret, the anchor of a selection) is after
 // the edits, in the same units as the edits: it moves with the text before it

@@ -186,11 +186,12 @@ ImageOptions ImageOptionsForName(const std::string& path, ColorValue back, Color
   return options;
 }
 
-std::string SaveImageFile(const std::string& path, const Raster& image,
-                          const ImageOptions& options) {
-  if (image.width <= 0 || image.height <= 0) return "the image is empty";
+common::Error SaveImageFile(const std::string& path, const Raster& image,
+                            const ImageOptions& options) {
+  if (image.width <= 0 || image.height <= 0) return {common::ErrorKind::kEmptyImage};
   const std::string bytes = EncodeImage(image, options);
-  if (bytes.empty()) return "the image could not be encoded";
+  // libpng fails on a valid image only when it runs out of memory.
+  if (bytes.empty()) return {common::ErrorKind::kOutOfMemory};
   return common::WriteFileAtomically(path, bytes);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "error.h"
 #include "raster.h"
 
 namespace screen {
@@ -41,9 +42,9 @@ std::optional<ImageFormat> FormatOfName(const std::string& path);
 ImageOptions ImageOptionsForName(const std::string& path, ColorValue back, ColorValue word);
 
 // Writes image to path with the safe writer (common::WriteFileAtomically).
-// Returns the empty text on success, else a one-line reason; on failure an
-// existing file keeps its content and no temporary file is left.
-std::string SaveImageFile(const std::string& path, const Raster& image,
-                          const ImageOptions& options);
+// Returns kNone on success, else the writer's error (kEmptyImage for an image
+// without pixels); see WriteFileAtomically for what a failure leaves.
+common::Error SaveImageFile(const std::string& path, const Raster& image,
+                            const ImageOptions& options);
 
 }  // namespace screen

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "error.h"
+
 namespace screen {
 
 // Pictures larger than this many pixels (by their header) are refused before
@@ -29,7 +31,7 @@ struct Picture {
 
 struct DecodeResult {
   Picture picture;
-  std::string error;  // empty on success, else a one-line reason
+  common::Error error;  // kNone on success
 };
 
 // Decodes PNG, BMP, GIF (first frame), JPEG, PNM and TGA from bytes. Anything

@@ -14,7 +14,14 @@
 namespace screen {
 namespace {
 
-DecodeResult Fail(std::string why) { return {{}, std::move(why)}; }
+using common::PictureFault;
+using common::PictureFormat;
+
+DecodeResult Fail(common::Error why) { return {{}, std::move(why)}; }
+DecodeResult Fail(common::ErrorKind kind) { return Fail(common::Error{kind}); }
+DecodeResult Broken(PictureFormat format, PictureFault fault, std::string detail = {}) {
+  return Fail(common::BrokenPicture(format, fault, std::move(detail)));
+}
 
 bool StartsWith(std::string_view bytes, std::string_view magic) {
   return bytes.substr(0, magic.size()) == magic;
@@ -22,14 +29,15 @@ bool StartsWith(std::string_view bytes, std::string_view magic) {
 
 // The format a file claims by its signature. TGA has none: a file stb_image
 // recognised without one of the others' signatures is a TGA.
-const char* ClaimedFormat(std::string_view bytes) {
-  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return "PNG";
-  if (StartsWith(bytes, "BM")) return "BMP";
-  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return "GIF";
+PictureFormat ClaimedFormat(std::string_view bytes) {
+  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return PictureFormat::kPng;
+  if (StartsWith(bytes, "BM")) return PictureFormat::kBmp;
+  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return PictureFormat::kGif;
   // stb_image, like JPEG itself, lets fill bytes (0xFF) come before a marker.
   const std::size_t marker = bytes.find_first_not_of('\xFF');
-  if (marker > 0 && marker != std::string_view::npos && bytes[marker] == '\xD8') return "JPEG";
-  return nullptr;
+  if (marker > 0 && marker != std::string_view::npos && bytes[marker] == '\xD8')
+    return PictureFormat::kJpeg;
+  return PictureFormat::kUnknown;
 }
 
 // stb_image's reason for a failure, fit for a one-line message: an unknown
@@ -43,9 +51,14 @@ std::string StbReason() {
   return text.empty() ? "unreadable data" : text;
 }
 
-std::string TooLarge(long long width, long long height, long long maxPixels) {
-  return "picture too large: " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels (at most " + std::to_string(maxPixels / 1'000'000) + " megapixels)";
+DecodeResult TooLarge(PictureFormat format, long long width, long long height,
+                      long long maxPixels) {
+  common::Error error{common::ErrorKind::kPictureTooLarge};
+  error.format = format;
+  error.width = width;
+  error.height = height;
+  error.limit = static_cast<std::uint64_t>(maxPixels);
+  return Fail(error);
 }
 
 // Rec. 601 weights in integers, so that every build gives the same levels.
@@ -158,7 +171,7 @@ std::uint64_t PngImageDataBytes(std::uint64_t width, std::uint64_t height, int d
 // too little to matter for memory.
 constexpr std::uint64_t kPngExcessAllowed = 64 * 1024;
 
-std::string PngImageDataProblem(std::string_view b) {
+common::Error PngImageDataProblem(std::string_view b) {
   std::uint64_t needed = 0;
   bool raw = false;
   for (std::size_t at = 8; at + 12 <= b.size() && b.compare(at + 4, 4, "IEND") != 0;
@@ -170,10 +183,10 @@ std::string PngImageDataProblem(std::string_view b) {
                                  static_cast<unsigned char>(b[at + 17]), b[at + 20] == 1);
     }
   }
-  if (needed == 0) return "broken PNG file (bad header)";
+  if (needed == 0) return common::BrokenPicture(PictureFormat::kPng, PictureFault::kBadHeader);
 
   z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return "out of memory";
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return {common::ErrorKind::kOutOfMemory};
   std::unique_ptr<z_stream, int (*)(z_stream*)> closer(&z, inflateEnd);
   std::vector<unsigned char> out(64 * 1024);
   unsigned char header[2];
@@ -191,7 +204,7 @@ std::string PngImageDataProblem(std::string_view b) {
       if (headerBytes == 2 && !raw) {
         const bool deflate = (header[0] & 15) == 8, noDictionary = !(header[1] & 32);
         if ((header[0] * 256 + header[1]) % 31 != 0 || !deflate || !noDictionary) {
-          return "broken PNG file (corrupt image data)";
+          return common::BrokenPicture(PictureFormat::kPng, PictureFault::kCorruptData);
         }
       }
     }
@@ -204,16 +217,19 @@ std::string PngImageDataProblem(std::string_view b) {
       z.avail_out = static_cast<uInt>(out.size());
       const int status = inflate(&z, Z_NO_FLUSH);
       produced += out.size() - z.avail_out;
-      if (produced > needed + kPngExcessAllowed) return "broken PNG file (image data larger than its size says)";
+      if (produced > needed + kPngExcessAllowed) {
+        return common::BrokenPicture(PictureFormat::kPng, PictureFault::kTooMuchData);
+      }
       if (status == Z_STREAM_END) {
         ended = true;
       } else if (status != Z_OK && status != Z_BUF_ERROR) {
-        return "broken PNG file (corrupt image data)";
+        return common::BrokenPicture(PictureFormat::kPng, PictureFault::kCorruptData);
       }
     } while (!ended && (z.avail_in > 0 || z.avail_out == 0));
   }
-  if (!ended) return "broken PNG file (image data ends early)";
-  if (produced < needed) return "broken PNG file (image data smaller than its size says)";
+  if (!ended) return common::BrokenPicture(PictureFormat::kPng, PictureFault::kTruncated);
+  if (produced < needed)
+    return common::BrokenPicture(PictureFormat::kPng, PictureFault::kTruncated);
   return {};
 }
 
@@ -282,8 +298,8 @@ bool JpegTablesSafe(std::string_view b) {
 // stb_image reads past the end of a BMP or TGA as zeros and of a JPEG as an
 // empty scan, giving a picture with a black or grey part instead of an error.
 // These formats say how much data they hold, so a short file is caught here.
-bool LooksTruncated(std::string_view b, const std::string& format) {
-  if (format == "BMP" && b.size() >= 34) {
+bool LooksTruncated(std::string_view b, PictureFormat format) {
+  if (format == PictureFormat::kBmp && b.size() >= 34) {
     const long long offset = Le(b, 10, 4);
     const std::uint32_t header = Le(b, 14, 4);
     const bool core = header == 12;
@@ -296,56 +312,63 @@ bool LooksTruncated(std::string_view b, const std::string& format) {
     return plain &&
            offset + (width * bits + 31) / 32 * 4 * height > static_cast<long long>(b.size());
   }
-  if (format == "TGA" && b.size() >= 18) {
+  if (format == PictureFormat::kTga && b.size() >= 18) {
     const int type = static_cast<unsigned char>(b[2]);
     if (type != 1 && type != 2 && type != 3) return false;  // run-length coded: no size known
     const long long mapBytes = b[1] ? Le(b, 5, 2) * ((Le(b, 7, 1) + 7) / 8) : 0;
     const long long pixelBytes = Le(b, 12, 2) * Le(b, 14, 2) * ((Le(b, 16, 1) + 7) / 8);
     return 18 + Le(b, 0, 1) + mapBytes + pixelBytes > static_cast<long long>(b.size());
   }
-  if (format == "JPEG") {
+  if (format == PictureFormat::kJpeg) {
     // The image ends with its EOI marker after its last scan; an embedded
     // thumbnail's EOI comes before the main image's scan.
     const std::size_t scan = b.rfind("\xFF\xDA");
     const std::size_t end = b.rfind("\xFF\xD9");
     return end == std::string_view::npos || (scan != std::string_view::npos && end < scan);
   }
-  if (format == "GIF") return !FirstGifImageComplete(b);
-  if (format == "PNG") return !PngChunksComplete(b);
+  if (format == PictureFormat::kGif) return !FirstGifImageComplete(b);
+  if (format == PictureFormat::kPng) return !PngChunksComplete(b);
   return false;
 }
 
 }  // namespace
 
 DecodeResult DecodePicture(std::string_view bytes, long long maxPixels) {
-  if (bytes.empty()) return Fail("empty file");
+  if (bytes.empty()) return Fail(common::ErrorKind::kNotPicture);
   // No TGA starts like a PNM: its second byte, the colour-map type, is 0 or 1.
   if (detail::LooksLikePnm(bytes)) return detail::DecodePnm(bytes, maxPixels);
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail("file too large");
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    common::Error error{common::ErrorKind::kTooLarge};
+    error.limit = INT_MAX;
+    return Fail(error);
+  }
 
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
-  const char* claimed = ClaimedFormat(bytes);
-  if (claimed && std::string_view(claimed) == "JPEG" && !JpegTablesSafe(bytes)) {
-    return Fail("broken JPEG file (bad Huffman table)");
+  const PictureFormat claimed = ClaimedFormat(bytes);
+  if (claimed == PictureFormat::kJpeg && !JpegTablesSafe(bytes)) {
+    return Broken(PictureFormat::kJpeg, PictureFault::kOther, "bad Huffman table");
   }
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
-    if (!claimed) return Fail("not a PNG, BMP, GIF, JPEG, PNM or TGA picture");
-    if (std::string_view(claimed) == "BMP" && bytes.size() >= 34 && Le(bytes, 14, 4) >= 40 &&
+    if (claimed == PictureFormat::kUnknown) return Fail(common::ErrorKind::kNotPicture);
+    if (claimed == PictureFormat::kBmp && bytes.size() >= 34 && Le(bytes, 14, 4) >= 40 &&
         (Le(bytes, 30, 4) == 1 || Le(bytes, 30, 4) == 2)) {
-      return Fail("run-length compressed BMP files are not supported");
+      common::Error error{common::ErrorKind::kUnsupported};
+      error.format = PictureFormat::kBmp;
+      error.detail = "run-length compressed";
+      return Fail(error);
     }
-    return Fail(std::string("broken ") + claimed + " file (" + StbReason() + ")");
+    return Broken(claimed, PictureFault::kOther, StbReason());
   }
-  const std::string format = claimed ? claimed : "TGA";
-  if (width <= 0 || height <= 0) return Fail("broken " + format + " file (no pixels)");
+  const PictureFormat format = claimed != PictureFormat::kUnknown ? claimed : PictureFormat::kTga;
+  if (width <= 0 || height <= 0) return Broken(format, PictureFault::kBadHeader);
   if (static_cast<long long>(width) * height > maxPixels) {
-    return Fail(TooLarge(width, height, maxPixels));
+    return TooLarge(format, width, height, maxPixels);
   }
-  if (LooksTruncated(bytes, format)) return Fail("truncated " + format + " file");
-  if (format == "PNG") {
-    if (std::string problem = PngImageDataProblem(bytes); !problem.empty()) return Fail(problem);
+  if (LooksTruncated(bytes, format)) return Broken(format, PictureFault::kTruncated);
+  if (format == PictureFormat::kPng) {
+    if (common::Error problem = PngImageDataProblem(bytes)) return Fail(problem);
   }
 
   // Grey pictures stay grey (with alpha), so their levels are taken as they
@@ -354,8 +377,8 @@ DecodeResult DecodePicture(std::string_view bytes, long long maxPixels) {
   int w = 0, h = 0, ignored = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(data, size, &w, &h, &ignored, wanted), stbi_image_free);
-  if (!pixels) return Fail("broken " + format + " file (" + StbReason() + ")");
-  if (w != width || h != height) return Fail("broken " + format + " file (size changed)");
+  if (!pixels) return Broken(format, PictureFault::kOther, StbReason());
+  if (w != width || h != height) return Broken(format, PictureFault::kCorruptData);
 
   Picture picture;
   picture.width = w;

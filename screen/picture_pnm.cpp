@@ -54,7 +54,9 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-DecodeResult Fail(std::string why) { return {{}, std::move(why)}; }
+DecodeResult Fail(common::PictureFault fault) {
+  return {{}, common::BrokenPicture(common::PictureFormat::kPnm, fault)};
+}
 
 std::uint8_t Luma(int r, int g, int b) {
   return static_cast<std::uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
@@ -78,16 +80,20 @@ DecodeResult DecodePnm(std::string_view bytes, long long maxPixels) {
   long long width = 0, height = 0, maxValue = 1;
   if (!in.Number(1LL << 30, width) || !in.Number(1LL << 30, height) ||
       (!bitmap && !in.Number(65535, maxValue))) {
-    return Fail("broken PNM file (bad header)");
+    return Fail(common::PictureFault::kBadHeader);
   }
-  if (width == 0 || height == 0 || maxValue == 0) return Fail("broken PNM file (bad header)");
+  if (width == 0 || height == 0 || maxValue == 0) return Fail(common::PictureFault::kBadHeader);
   if (width * height > maxPixels) {
-    return Fail("picture too large: " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels (at most " + std::to_string(maxPixels / 1'000'000) + " megapixels)");
+    common::Error error{common::ErrorKind::kPictureTooLarge};
+    error.format = common::PictureFormat::kPnm;
+    error.width = width;
+    error.height = height;
+    error.limit = static_cast<std::uint64_t>(maxPixels);
+    return {{}, error};
   }
   // Binary samples start after exactly one whitespace character.
   if (!plain) {
-    if (in.AtEnd() || !IsSpace(in.Peek())) return Fail("broken PNM file (bad header)");
+    if (in.AtEnd() || !IsSpace(in.Peek())) return Fail(common::PictureFault::kBadHeader);
     in.Skip(1);
   }
 
@@ -96,7 +102,7 @@ DecodeResult DecodePnm(std::string_view bytes, long long maxPixels) {
   const long long needed = kind == 4 ? (width + 7) / 8 * height
                            : plain   ? pixels * channels  // at least one character each
                                      : pixels * channels * sampleBytes;
-  if (static_cast<long long>(in.left()) < needed) return Fail("truncated PNM file");
+  if (static_cast<long long>(in.left()) < needed) return Fail(common::PictureFault::kTruncated);
 
   Picture picture;
   picture.width = static_cast<int>(width);
@@ -119,9 +125,9 @@ DecodeResult DecodePnm(std::string_view bytes, long long maxPixels) {
     // Plain bitmap digits need no whitespace between them.
     for (long long i = 0; i < pixels; ++i) {
       in.SkipFiller();
-      if (in.AtEnd()) return Fail("truncated PNM file");
+      if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
       const char c = in.Peek();
-      if (c != '0' && c != '1') return Fail("broken PNM file (bad sample)");
+      if (c != '0' && c != '1') return Fail(common::PictureFault::kBadSample);
       in.Skip(1);
       *out++ = c == '1' ? 0 : 255;
     }
@@ -130,8 +136,8 @@ DecodeResult DecodePnm(std::string_view bytes, long long maxPixels) {
       long long v[3] = {0, 0, 0};
       for (int c = 0; c < channels; ++c) {
         in.SkipFiller();
-        if (in.AtEnd()) return Fail("truncated PNM file");
-        if (!in.Number(maxValue, v[c])) return Fail("broken PNM file (bad sample)");
+        if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
+        if (!in.Number(maxValue, v[c])) return Fail(common::PictureFault::kBadSample);
       }
       *out++ = channels == 1 ? static_cast<std::uint8_t>(level(v[0]))
                              : Luma(level(v[0]), level(v[1]), level(v[2]));

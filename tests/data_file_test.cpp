@@ -32,32 +32,38 @@ TEST(DataFile, ParagraphSeparatorsSaveAsLineBreaks) {
 TEST(DataFile, SizeAndLineLengthLimits) {
   const std::size_t line = screen::kMaxDataLineLength;
   const std::string longest(line, '0');
+  constexpr auto kNone = common::ErrorKind::kNone;
+  constexpr auto kLine = common::ErrorKind::kLineTooLong;
+  constexpr auto kSize = common::ErrorKind::kTooLarge;
   struct Case {
     std::string name;
     std::string bytes;
-    std::string refusal;  // a part of the reason, or empty when accepted
+    common::ErrorKind refusal;  // kNone when accepted
+    std::uint64_t value;        // the line too long, or the size
   } cases[] = {
-      {"empty", "", ""},
-      {"longest line", longest, ""},
-      {"longest lines, each line end", longest + "\r\n" + longest + "\r" + longest + "\n", ""},
-      {"one character too long", longest + "0", "1 行目が長すぎます（65536 文字まで）"},
-      {"too long after a CR LF", "00\r\n" + longest + "0", "2 行目が長すぎます"},
-      {"too long after lone CRs", "\r\r" + longest + "0", "3 行目が長すぎます"},
-      {"largest file", std::string(screen::kMaxDataFileBytes, '\n'), ""},
-      {"one byte too many", std::string(screen::kMaxDataFileBytes + 1, '\n'),
-       "ファイルが大きすぎます（1048577 バイト。1048576 バイトまで）"},
+      {"empty", "", kNone, 0},
+      {"longest line", longest, kNone, 0},
+      {"longest lines, each line end", longest + "\r\n" + longest + "\r" + longest + "\n", kNone,
+       0},
+      {"one character too long", longest + "0", kLine, 1},
+      {"too long after a CR LF", "00\r\n" + longest + "0", kLine, 2},
+      {"too long after lone CRs", "\r\r" + longest + "0", kLine, 3},
+      {"largest file", std::string(screen::kMaxDataFileBytes, '\n'), kNone, 0},
+      {"one byte too many", std::string(screen::kMaxDataFileBytes + 1, '\n'), kSize,
+       screen::kMaxDataFileBytes + 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string refusal = screen::DataFileRefusal(c.bytes);
-    if (c.refusal.empty()) {
-      EXPECT_EQ(refusal, "");
-    } else {
-      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    const common::Error refusal = screen::DataFileRefusal(c.bytes);
+    EXPECT_EQ(refusal.kind, c.refusal);
+    if (refusal) {
+      EXPECT_EQ(refusal.value, c.value);
+      EXPECT_EQ(refusal.limit,
+                c.refusal == kLine ? screen::kMaxDataLineLength : screen::kMaxDataFileBytes);
     }
   }
-  EXPECT_EQ(screen::DataFileSizeRefusal(screen::kMaxDataFileBytes), "");
-  EXPECT_NE(screen::DataFileSizeRefusal(std::uintmax_t{1} << 40), "");
+  EXPECT_FALSE(screen::DataFileSizeRefusal(screen::kMaxDataFileBytes));
+  EXPECT_EQ(screen::DataFileSizeRefusal(std::uintmax_t{1} << 40).kind, kSize);
 }
 
 TEST(DataFile, WideCharactersSaveAsUtf8) {

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <thread>
 
+#include "error_words.h"
 #include "temp_dir.h"
 
 namespace {
@@ -61,8 +62,14 @@ TEST(SafeWrite, RefusesWhatIsNotARegularFileAndLeavesItAlone) {
                {Special::kCharDevice, "device"},
                {Special::kBlockDevice, "device"},
                {Special::kSocket, "socket"}};
+  bool skipped = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
+    const bool device = c.kind == Special::kCharDevice || c.kind == Special::kBlockDevice;
+    if (device && ::geteuid() != 0) {
+      skipped = true;  // only root may make device nodes
+      continue;
+    }
     TempDir dir;
     const std::string target = dir / "target";
     MakeSpecial(c.kind, target);
@@ -70,7 +77,7 @@ TEST(SafeWrite, RefusesWhatIsNotARegularFileAndLeavesItAlone) {
     ASSERT_EQ(::symlink(target.c_str(), (dir / "link").c_str()), 0);
     const struct stat before = Lstat(target);
     for (const std::string& path : {target, dir / "link"}) {
-      const std::string error = common::WriteFileAtomically(path, "bytes");
+      const std::string error = Words(common::WriteFileAtomically(path, "bytes"));
       EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     const struct stat after = Lstat(target);
@@ -79,6 +86,7 @@ TEST(SafeWrite, RefusesWhatIsNotARegularFileAndLeavesItAlone) {
     EXPECT_TRUE(S_ISLNK(Lstat(dir / "link").st_mode));
     EXPECT_EQ(dir.FileCount(), 2u);  // no temporary
   }
+  if (skipped) GTEST_SKIP() << "device nodes were left out: making them needs root";
 }
 
 TEST(SafeWrite, ThroughSymbolicLinksTheTargetIsReplacedAndTheLinksStay) {
@@ -96,7 +104,7 @@ TEST(SafeWrite, ThroughSymbolicLinksTheTargetIsReplacedAndTheLinksStay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
     const std::string content = std::string("via ") + c.link;
-    ASSERT_EQ(common::WriteFileAtomically(dir / c.link, content), "");
+    ASSERT_FALSE(common::WriteFileAtomically(dir / c.link, content));
     EXPECT_TRUE(S_ISLNK(Lstat(dir / c.link).st_mode));
     EXPECT_EQ(ReadAll(dir / c.file), content);
   }
@@ -113,18 +121,24 @@ TEST(SafeWrite, KeepsPermissionBitsAndOwner) {
     SCOPED_TRACE(mode);
     WriteAll(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
-    ASSERT_EQ(::chown(target.c_str(), 1234, 5678), 0) << "needs root";
-    ASSERT_EQ(common::WriteFileAtomically(target, "new"), "");
+    // Only root may give a file to another owner; anyone keeps the bits.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(::chown(target.c_str(), 1234, 5678), 0);
+    }
+    ASSERT_FALSE(common::WriteFileAtomically(target, "new"));
     const struct stat st = Lstat(target);
     EXPECT_EQ(st.st_mode & 07777, mode);
-    EXPECT_EQ(st.st_uid, 1234u);
-    EXPECT_EQ(st.st_gid, 5678u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, 1234u);
+      EXPECT_EQ(st.st_gid, 5678u);
+    }
     EXPECT_EQ(ReadAll(target), "new");
     ::unlink(target.c_str());
   }
   // A new file follows the umask, as any other program's would.
   const mode_t old = ::umask(027);
-  ASSERT_EQ(common::WriteFileAtomically(target, "new"), "");
+  ASSERT_FALSE(common::WriteFileAtomically(target, "new"));
   ::umask(old);
   EXPECT_EQ(Lstat(target).st_mode & 07777, 0640u);
 }
@@ -135,12 +149,12 @@ TEST(SafeWrite, NamesUpToTheFileNameLimit) {
     SCOPED_TRACE(length);
     const std::string target = dir / std::string(length, 'n');
     for (const char* content : {"first", "second"}) {  // created, then replaced
-      ASSERT_EQ(common::WriteFileAtomically(target, content), "");
+      ASSERT_FALSE(common::WriteFileAtomically(target, content));
       EXPECT_EQ(ReadAll(target), content);
     }
     ::unlink(target.c_str());
   }
-  EXPECT_NE(common::WriteFileAtomically(dir / std::string(256, 'n'), "x"), "");
+  EXPECT_TRUE(common::WriteFileAtomically(dir / std::string(256, 'n'), "x"));
   EXPECT_EQ(dir.FileCount(), 0u);
 }
 
@@ -157,13 +171,13 @@ TEST(SafeWrite, FailureKeepsTheOldFileAndLeavesNoTemporary) {
   const std::string target = dir / "kept.bmp";
   WriteAll(target, "old content");
   for (auto fn : {&ShortThenFull, &WritesNothing}) {
-    const std::string error = common::WriteFileAtomically(target, std::string(5000, 'x'), fn);
-    EXPECT_NE(error, "");
+    const common::Error error = common::WriteFileAtomically(target, std::string(5000, 'x'), fn);
+    EXPECT_EQ(error.kind, common::ErrorKind::kNoSpace) << Words(error);
     EXPECT_EQ(ReadAll(target), "old content");
     EXPECT_EQ(dir.FileCount(), 1u);
   }
-  EXPECT_NE(common::WriteFileAtomically(dir / "no/such/folder", "x"), "");
-  EXPECT_EQ(common::WriteFileAtomically(target, "new"), "");
+  EXPECT_TRUE(common::WriteFileAtomically(dir / "no/such/folder", "x"));
+  EXPECT_FALSE(common::WriteFileAtomically(target, "new"));
   EXPECT_EQ(ReadAll(target), "new");
   EXPECT_EQ(dir.FileCount(), 1u);
 }
@@ -174,9 +188,9 @@ TEST(SafeWriteBatch, WritesTheGoodOnesAndNothingUntilCommitted) {
   MakeSpecial(Special::kFifo, dir / "fifo");
   {
     common::AtomicWriteBatch batch;
-    EXPECT_EQ(batch.Add(dir / "a", "new a"), "");
-    EXPECT_EQ(batch.Add(dir / "b", "new b"), "");
-    EXPECT_NE(batch.Add(dir / "fifo", "never"), "");
+    EXPECT_FALSE(batch.Add(dir / "a", "new a"));
+    EXPECT_FALSE(batch.Add(dir / "b", "new b"));
+    EXPECT_TRUE(batch.Add(dir / "fifo", "never"));
     EXPECT_EQ(ReadAll(dir / "b"), "old b");
     EXPECT_FALSE(std::filesystem::exists(dir / "a"));
   }  // dropped uncommitted: the temporaries go
@@ -184,7 +198,7 @@ TEST(SafeWriteBatch, WritesTheGoodOnesAndNothingUntilCommitted) {
 
   common::AtomicWriteBatch batch;
   for (const char* name : {"a", "b", "c"}) {
-    ASSERT_EQ(batch.Add(dir / name, std::string("new ") + name), "");
+    ASSERT_FALSE(batch.Add(dir / name, std::string("new ") + name));
   }
   EXPECT_TRUE(batch.Commit().empty());
   for (const char* name : {"a", "b", "c"})
@@ -215,14 +229,14 @@ TEST(ReadInputFile, ReadsAnythingReadableUpToTheCap) {
   std::thread writer = Feed(dir / "fifo", big);
   const auto fromFifo = common::ReadInputFile(dir / "fifo", big.size());
   writer.join();
-  EXPECT_EQ(fromFifo.error, "");
+  EXPECT_FALSE(fromFifo.error);
   EXPECT_EQ(fromFifo.bytes, big);
 
   // The reader stops at the cap and closes; the writer then meets a closed
   // pipe, which must not end the test process.
   ::signal(SIGPIPE, SIG_IGN);
   writer = Feed(dir / "fifo", big);
-  EXPECT_NE(common::ReadInputFile(dir / "fifo", big.size() - 1).error.find("too large"),
+  EXPECT_NE(Words(common::ReadInputFile(dir / "fifo", big.size() - 1).error).find("too large"),
             std::string::npos);
   writer.join();
 
@@ -240,12 +254,12 @@ TEST(ReadInputFile, ReadsAnythingReadableUpToTheCap) {
     SCOPED_TRACE(c.path);
     const auto read = common::ReadInputFile(c.path, c.cap);
     if (*c.error == '\0') {
-      EXPECT_EQ(read.error, "");
+      EXPECT_FALSE(read.error) << Words(read.error);
     } else {
-      EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+      EXPECT_NE(Words(read.error).find(c.error), std::string::npos) << Words(read.error);
     }
   }
-  EXPECT_FALSE(common::ReadInputFile(dir / "absent", 10).exists);
+  EXPECT_EQ(common::ReadInputFile(dir / "absent", 10).error.kind, common::ErrorKind::kNotFound);
 }
 
 TEST(ReadInputFile, DashIsStandardInput) {
@@ -262,7 +276,7 @@ TEST(ReadInputFile, DashIsStandardInput) {
   writer.join();
   ::dup2(savedStdin, STDIN_FILENO);
   ::close(savedStdin);
-  EXPECT_EQ(read.error, "");
+  EXPECT_FALSE(read.error);
   EXPECT_EQ(read.bytes, "FF\r\n01");
 }
 
@@ -281,10 +295,10 @@ TEST(ReadRegularFile, RefusesWhatIsNotASmallRegularFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     auto read = common::ReadRegularFile(c.path, 1024);
-    EXPECT_EQ(read.error.empty(), c.ok) << read.error;
+    EXPECT_EQ(!read.error, c.ok) << Words(read.error);
   }
-  EXPECT_FALSE(common::ReadRegularFile(dir / "absent", 10).exists);
-  EXPECT_NE(common::ReadRegularFile(dir / "small", 2).error, "");  // over the cap
+  EXPECT_EQ(common::ReadRegularFile(dir / "absent", 10).error.kind, common::ErrorKind::kNotFound);
+  EXPECT_EQ(common::ReadRegularFile(dir / "small", 2).error.kind, common::ErrorKind::kTooLarge);
   EXPECT_EQ(common::ReadRegularFile(dir / "small", 3).bytes, "abc");
 }
 

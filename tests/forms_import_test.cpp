@@ -83,6 +83,7 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
   };
   const Item file[] = {{"LVX1", u"ＬＸＶファイルを開く(&O)", "Ctrl+O"},
                        {"I1", u"画像を読み込む(&I)...", "Ctrl+I"},
+                       {"R1", u"前回の内容を復元(&R)", ""},
                        {"N3", u"", ""},
                        {"S1", u"ＬＶＸファイルを保存(&S)", "Ctrl+S"},
                        {"N2", u"画像を保存(&P)", "Alt+S"},

@@ -120,7 +120,7 @@ TEST_F(FormsTest, ComponentsFollowTheScale) {
     if (r.n >= 1) {
       EXPECT_EQ(form->DataMemo->y() - form->Display2->geometry().bottom() - 1, 10);
     }
-    EXPECT_EQ(form->Surface.width, r.display_w);
+    EXPECT_EQ(form->Display2->Surface.width, r.display_w);
   }
 }
 
@@ -329,11 +329,10 @@ TEST_F(FormsTest, OpenRefusesWhatCannotBeReadOrWouldFreezeTheWindow) {
     std::string name;
     QString reason;  // a part of the message besides the name
   } rows[] = {
-      {"fifo", ""},
-      {"absent.lxv", ""},
-      {"long-line.lxv", QStringLiteral(u"2 行目が長すぎます（65536 文字まで）")},
-      {"large.lxv",
-       QStringLiteral(u"ファイルが大きすぎます（1048577 バイト。1048576 バイトまで）")},
+      {"fifo", QStringLiteral(u"名前付きパイプです")},
+      {"absent.lxv", QStringLiteral(u"見つかりません")},
+      {"long-line.lxv", QStringLiteral(u"2 行目が長すぎます（65,536 文字まで）")},
+      {"large.lxv", QStringLiteral(u"ファイルが大きすぎます（1,048,577 バイト。1 MiB まで）")},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -388,8 +387,8 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
   form->DobleScreenClear();
   form->DataMemo->setPlainText("01");
   form->ViewButton->click();
-  const QImage shown(reinterpret_cast<const uchar*>(form->Surface.pixels.data()),
-                     form->Surface.width, form->Surface.height, form->Surface.width * 4,
+  const QImage shown(reinterpret_cast<const uchar*>(form->Display2->Surface.pixels.data()),
+                     form->Display2->Surface.width, form->Display2->Surface.height, form->Display2->Surface.width * 4,
                      QImage::Format_RGB32);
   // Both formats are written as two-colour files; Qt's own decoders must see
   // exactly the pixels the display shows.

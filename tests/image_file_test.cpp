@@ -189,9 +189,8 @@ TEST(ImageFile, TheWindowsSaveIsTwoColoursInTheNamedFormat) {
   const screen::Raster surface = Drawn(1, kBack, kWord);
   for (const char* name : {"out.bmp", "out.PNG", "out.img"}) {
     SCOPED_TRACE(name);
-    ASSERT_EQ(
-        screen::SaveImageFile(dir / name, surface, screen::ImageOptionsForName(name, kBack, kWord)),
-        "");
+    ASSERT_FALSE(screen::SaveImageFile(dir / name, surface,
+                                       screen::ImageOptionsForName(name, kBack, kWord)));
     const std::string bytes = ReadAll(dir / name);
     if (std::string(name) == "out.PNG") {
       EXPECT_EQ(bytes.substr(1, 3), "PNG");
@@ -201,7 +200,8 @@ TEST(ImageFile, TheWindowsSaveIsTwoColoursInTheNamedFormat) {
       EXPECT_EQ(U16(bytes, 28), 1u);
     }
   }
-  EXPECT_NE(screen::SaveImageFile(dir / "no/such/out.bmp", surface, {}), "");
+  EXPECT_EQ(screen::SaveImageFile(dir / "no/such/out.bmp", surface, {}).kind,
+            common::ErrorKind::kNotFound);
   EXPECT_EQ(dir.FileCount(), 3u);
 }
 

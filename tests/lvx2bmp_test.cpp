@@ -151,7 +151,10 @@ TEST(Lvx2bmp, ExitCodesAndMessages) {
   WriteAll(dir / "good.lxv", "FF");
   std::filesystem::create_directory(dir / "folder");
   ::mkfifo((dir / "fifo.bmp").c_str(), 0600);
-  ::mknod((dir / "null.bmp").c_str(), S_IFCHR | 0666, makedev(1, 3));
+  // A device node of our own as root; anyone else reaches one through a link.
+  if (::mknod((dir / "null.bmp").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    std::filesystem::create_symlink("/dev/null", dir / "null.bmp");
+  }
   std::filesystem::resize_file((WriteAll(dir / "huge", ""), dir / "huge"), 17 << 20);
   const std::string good = dir / "good.lxv";
   const std::string o = " " + dir / "o.bmp";

@@ -10,6 +10,7 @@
 #include "picture.h"
 #include "renderer.h"
 #include "temp_dir.h"
+#include "error_words.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void ExpectRoundTrip(const std::string& text, int depth, const screen::PlaceOpti
       options.depth = depth;
       const screen::DecodeResult decoded =
           screen::DecodePicture(screen::EncodeImage(surface, options));
-      ASSERT_EQ(decoded.error, "");
+      ASSERT_FALSE(decoded.error) << Words(decoded.error);
       ASSERT_EQ(
           screen::DotsToText(screen::ToDots(screen::PlacePicture(decoded.picture, place), dots)),
           expected);

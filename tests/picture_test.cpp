@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "error_words.h"
 #include "temp_dir.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST(DecodePicture, EveryFormatGivesTheSameLevels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const screen::DecodeResult r = screen::DecodePicture(c.bytes);
-    ASSERT_EQ(r.error, "");
+    ASSERT_FALSE(r.error) << Words(r.error);
     ASSERT_EQ(r.picture.width, c.width);
     ASSERT_EQ(r.picture.height, c.height);
     ASSERT_EQ(r.picture.luma.size(), c.levels.size());
@@ -174,7 +175,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
   struct Case {
     std::string name, bytes, error;
   } cases[] = {
-      {"empty", "", "empty file"},
+      {"empty", "", "not a PNG"},
       {"text", "00FF00FF\r\n", "not a PNG, BMP, GIF, JPEG, PNM or TGA picture"},
       {"png signature only", png.substr(0, 8), "broken PNG file"},
       {"bmp header only", bmp.substr(0, 20), "broken BMP file"},
@@ -183,7 +184,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
       {"pnm sample over maximum", "P2 1 1 7 8\n", "broken PNM file (bad sample)"},
       {"pbm sample not a bit", "P1 2 1 02", "broken PNM file (bad sample)"},
       {"bmp run-length", Patched(Fixture("colours-3x2-8bit.bmp"), 30, "\x01"),
-       "run-length compressed BMP files are not supported"},
+       "unsupported BMP file (run-length compressed)"},
       // A decoder that trusts these overruns its tables or allocates
       // gigabytes for a few bytes.
       {"jpeg Huffman table of 510 codes", Patched(jpeg, huffman + 19, "\xFF\xFF"),
@@ -191,8 +192,8 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
       {"jpeg scan using a table never defined", Fixture("progressive-undefined-ac-table.jpg"),
        "broken JPEG file (bad Huffman table)"},
       {"png data chunk claiming 2 GB", Patched(png, idat - 4, "\x7F\xFF\xFF\xF0"),
-       "truncated PNG file"},
-      {"png", Cut(png, 12), "truncated PNG file"},
+       "broken PNG file (the file ends early)"},
+      {"png", Cut(png, 12), "broken PNG file (the file ends early)"},
       // Image data that a decoder inflating it whole would hold in memory
       // (64 MiB from 64 KiB for one pixel), or cannot inflate.
       {"png of one pixel inflating to 64 MiB",
@@ -204,15 +205,15 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
        "broken PNG file (corrupt image data)"},
       {"png data cut short",
        MakePng({1, 1, 8, 0, false}, {Deflated(std::string(2, '\0')).substr(0, 4)}),
-       "broken PNG file (image data ends early)"},
-      {"bmp", Cut(bmp, 4), "truncated BMP file"},
-      {"gif", Cut(gif, 4), "truncated GIF file"},
-      {"jpeg", Cut(jpeg, 4), "truncated JPEG file"},
-      {"tga", Cut(Fixture("colours-3x2-24bit.tga"), 4), "truncated TGA file"},
-      {"pgm", "P5 3 2 255\n\1\2\3\4\5", "truncated PNM file"},
-      {"pgm plain", "P2 3 2 255\n1 2 3 4 5    ", "truncated PNM file"},
+       "broken PNG file (the file ends early)"},
+      {"bmp", Cut(bmp, 4), "broken BMP file (the file ends early)"},
+      {"gif", Cut(gif, 4), "broken GIF file (the file ends early)"},
+      {"jpeg", Cut(jpeg, 4), "broken JPEG file (the file ends early)"},
+      {"tga", Cut(Fixture("colours-3x2-24bit.tga"), 4), "broken TGA file (the file ends early)"},
+      {"pgm", "P5 3 2 255\n\1\2\3\4\5", "broken PNM file (the file ends early)"},
+      {"pgm plain", "P2 3 2 255\n1 2 3 4 5    ", "broken PNM file (the file ends early)"},
       // Exactly 50 megapixels may be read; one row more may not.
-      {"pbm at the cap", "P4\n10000 5000\n", "truncated PNM file"},
+      {"pbm at the cap", "P4\n10000 5000\n", "broken PNM file (the file ends early)"},
       {"pbm over the cap", "P4\n10000 5001\n", "picture too large: 10000 x 5001 pixels"},
       {"png", Patched(png, 16, std::string("\0\0\x27\x10\0\0\x17\x71", 8)),
        "picture too large: 10000 x 6001 pixels (at most 50 megapixels)"},
@@ -224,7 +225,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + ": " + c.error);
     const screen::DecodeResult r = screen::DecodePicture(c.bytes);
-    EXPECT_EQ(r.error.substr(0, c.error.size()), c.error) << r.error;
+    EXPECT_EQ(Words(r.error).substr(0, c.error.size()), c.error) << Words(r.error);
     EXPECT_EQ(r.picture.luma.size(), 0u);
   }
 }
@@ -253,23 +254,24 @@ TEST(DecodePicture, PngImageDataIsExactlyWhatTheHeaderNeeds) {
       return MakePng(c.header, {Deflated(std::string(bytes, '\0'), 1, c.cgbi)}, c.cgbi);
     };
     const screen::DecodeResult exact = screen::DecodePicture(png(c.bytes));
-    EXPECT_EQ(exact.error, "");
+    EXPECT_FALSE(exact.error) << Words(exact.error);
     EXPECT_EQ(exact.picture.width, c.header.width);
     EXPECT_EQ(exact.picture.height, c.header.height);
     // A little trailing data is taken, as decoders commonly do; more is not.
     constexpr std::size_t kAllowed = 64 * 1024;
     if (!c.cgbi) {
-      EXPECT_EQ(screen::DecodePicture(png(c.bytes + kAllowed)).error, "");
+      EXPECT_FALSE(screen::DecodePicture(png(c.bytes + kAllowed)).error);
     }
-    EXPECT_EQ(screen::DecodePicture(png(c.bytes + kAllowed + 1)).error,
+    EXPECT_EQ(Words(screen::DecodePicture(png(c.bytes + kAllowed + 1)).error),
               "broken PNG file (image data larger than its size says)");
-    EXPECT_EQ(screen::DecodePicture(png(c.bytes - 1)).error,
-              "broken PNG file (image data smaller than its size says)");
+    EXPECT_EQ(Words(screen::DecodePicture(png(c.bytes - 1)).error),
+              "broken PNG file (the file ends early)");
     // The data may be split anywhere over several chunks, even in its header.
     if (!c.cgbi) {
       const std::string data = Deflated(std::string(c.bytes, '\0'));
       EXPECT_EQ(
-          screen::DecodePicture(MakePng(c.header, {data.substr(0, 1), "", data.substr(1)})).error,
+          Words(screen::DecodePicture(MakePng(c.header, {data.substr(0, 1), "", data.substr(1)}))
+                    .error),
           "");
     }
   }

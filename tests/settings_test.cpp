@@ -23,7 +23,7 @@ QLVXSetting StartAndClose(const std::string& path, common::WindowPlace place) {
   common::ReadSettings(common::SettingsFile(path).store(), s);
   common::SettingsFile out(path);
   common::WriteSettings(out.store(), s, place);
-  EXPECT_EQ(out.Save(), "");
+  EXPECT_FALSE(out.Save());
   return s;
 }
 
@@ -96,15 +96,15 @@ TEST(SettingsFile, UnreadableFileIsNeverSavedOver) {
   TempDir dir;
   std::filesystem::create_directory(dir / "q.ini");  // exists, but cannot be read as a file
   common::SettingsFile file(dir / "q.ini");
-  EXPECT_NE(file.loadError(), "");
+  EXPECT_TRUE(file.loadError());
   file.store().WriteInteger("view", "size", 2);
-  EXPECT_NE(file.Save().find("q.ini"), std::string::npos);
+  EXPECT_EQ(file.Save().kind, common::ErrorKind::kIsFolder);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "q.ini"));
 
   std::filesystem::resize_file((WriteAll(dir / "big.ini", ""), dir / "big.ini"),
                                common::kMaxSettingsFileBytes + 1);
   common::SettingsFile big(dir / "big.ini");
-  EXPECT_NE(big.Save(), "");
+  EXPECT_EQ(big.Save().kind, common::ErrorKind::kTooLarge);
   EXPECT_EQ(std::filesystem::file_size(dir / "big.ini"), common::kMaxSettingsFileBytes + 1);
 }
 
@@ -164,7 +164,7 @@ TEST(SettingsFile, TheConfigFolderIsMadeAtTheFirstSave) {
   const std::string path = common::SettingsFilePath({"", "", dir / "config", ""});
   common::SettingsFile file(path);
   file.store().WriteInteger("view", "size", 3);
-  EXPECT_EQ(file.Save(), "");
+  EXPECT_FALSE(file.Save());
   EXPECT_EQ(ReadAll(dir / "config/q_lvx/q_lvx.ini"), "[view]\r\nsize=3\r\n\r\n");
 }
 

@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
     return FileError(input, "is also the output " + output + "; nothing written");
   }
   const common::ReadResult read = common::ReadInputFile(input, screen::kMaxPictureFileBytes);
-  if (!read.error.empty()) return FileError(input, read.error);
+  if (read.error) return FileError(input, common::EnglishReason(read.error));
   const screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
-  if (!decoded.error.empty()) return FileError(input, decoded.error);
+  if (decoded.error) return FileError(input, common::EnglishReason(decoded.error));
 
   const std::string text =
       screen::DotsToText(screen::ToDots(screen::PlacePicture(decoded.picture, place), dots));
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  const std::string error = common::WriteFileAtomically(output, text);
-  if (!error.empty()) return FileError(output, error);
+  const common::Error error = common::WriteFileAtomically(output, text);
+  if (error) return FileError(output, common::EnglishReason(error));
   return 0;
 }

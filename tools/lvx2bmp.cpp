@@ -90,7 +90,7 @@ class Converter {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
-    if (!read.error.empty()) return Report(kFailed, input, read.error);
+    if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
     const screen::ReadOutcome outcome =
         screen::DrawScreen(read.bytes, pallet_, options_.image.back, surface_);
     if (outcome.kind == screen::ReadOutcome::kEmpty) {
@@ -101,14 +101,15 @@ class Converter {
     }
     const std::string bytes = screen::EncodeImage(surface_, image);
     if (bytes.empty()) return Report(kFailed, output, "the image could not be encoded");
-    const std::string error = output == "-" ? cli::WriteToStdout(bytes) : batch_.Add(output, bytes);
+    const std::string error = output == "-" ? cli::WriteToStdout(bytes)
+                                            : common::EnglishReason(batch_.Add(output, bytes));
     return error.empty() ? kWritten : Report(kFailed, output, error);
   }
 
   Status Finish() {
     Status status = kWritten;
     for (const auto& failure : batch_.Commit())
-      status = Report(kFailed, failure.path, failure.reason);
+      status = Report(kFailed, failure.path, common::EnglishReason(failure.error));
     return status;
   }
 

@@ -135,7 +135,7 @@ class Converter {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
-    if (!read.error.empty()) return Report(kFailed, input, read.error);
+    if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
     std::string text;
     if (options_.reverse) {
       const screen::CodeRead back = screen::ReadCode(read.bytes, options_.read);
@@ -155,14 +155,15 @@ class Converter {
       if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
       text = out.text;
     }
-    const std::string error = output == "-" ? cli::WriteToStdout(text) : batch_.Add(output, text);
+    const std::string error =
+        output == "-" ? cli::WriteToStdout(text) : common::EnglishReason(batch_.Add(output, text));
     return error.empty() ? kWritten : Report(kFailed, output, error);
   }
 
   Status Finish() {
     Status status = kWritten;
     for (const auto& failure : batch_.Commit())
-      status = Report(kFailed, failure.path, failure.reason);
+      status = Report(kFailed, failure.path, common::EnglishReason(failure.error));
     return status;
   }
 

@@ -1,0 +1,103 @@
+// The dot editor's operations on the whole screen, and the text edits that
+// follow each one: a pen drag runs a dot and its edits per mouse move, a
+// fill or an invert rewrites every pair of a full text.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "dot_ops.h"
+#include "dot_transfer.h"
+
+namespace {
+
+// Six lines of 288 characters, every byte a different one.
+std::string FullScreenText() {
+  std::string text;
+  for (int band = 0; band < screen::kBands; ++band) {
+    for (int column = 0; column < screen::kScreenColumns; ++column) {
+      static const char kHex[] = "0123456789abcdef";
+      const int v = (column * 7 + band * 31) & 0xFF;
+      text += kHex[v >> 4];
+      text += kHex[v & 15];
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+const std::string kText = FullScreenText();
+const screen::DotScreen kDots = *screen::DotsOfText(kText);
+
+template <class Op>
+void RunOp(benchmark::State& state, Op op) {
+  for (auto _ : state) {
+    screen::DotScreen dots = kDots;
+    op(dots);
+    benchmark::DoNotOptimize(dots);
+  }
+}
+
+void BM_FillRectangle(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) { screen::FillRectangle(d, {0, 0}, {143, 47}, true); });
+}
+void BM_FloodFill(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) {
+    screen::Clear(d, screen::kWholeScreen);
+    screen::FloodFill(d, {70, 20}, true);
+  });
+}
+void BM_Invert(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) { screen::Invert(d, screen::kWholeScreen); });
+}
+void BM_FlipHorizontal(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) { screen::FlipHorizontal(d, screen::kWholeScreen); });
+}
+void BM_FlipVertical(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) { screen::FlipVertical(d, screen::kWholeScreen); });
+}
+void BM_ShiftScreen(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) { screen::ShiftScreen(d, screen::ShiftDirection::kLeft); });
+}
+void BM_FillEllipse(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) { screen::FillEllipse(d, {0, 0}, {143, 47}, true); });
+}
+void BM_PasteFullScreenText(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) { screen::PasteText(d, kText, 0, 0); });
+}
+
+// Every byte changes: 864 pairs rewritten.
+void BM_TextEditsForDotsWholeScreen(benchmark::State& state) {
+  screen::DotScreen inverted = kDots;
+  screen::Invert(inverted, screen::kWholeScreen);
+  for (auto _ : state) {
+    auto edits = screen::TextEditsForDots(kText, inverted);
+    benchmark::DoNotOptimize(edits);
+  }
+}
+
+// One mouse move of the pen: the dot, then the edit for it.
+void BM_PenStep(benchmark::State& state) {
+  int x = 0;
+  for (auto _ : state) {
+    screen::DotScreen dots = kDots;
+    screen::SetDot(dots, x, 20, !screen::GetDot(dots, x, 20));
+    auto edits = screen::TextEditsForDots(kText, kDots, dots);
+    benchmark::DoNotOptimize(edits);
+    x = (x + 1) % screen::kScreenColumns;
+  }
+}
+
+BENCHMARK(BM_FillRectangle);
+BENCHMARK(BM_FloodFill);
+BENCHMARK(BM_Invert);
+BENCHMARK(BM_FlipHorizontal);
+BENCHMARK(BM_FlipVertical);
+BENCHMARK(BM_ShiftScreen);
+BENCHMARK(BM_FillEllipse);
+BENCHMARK(BM_PasteFullScreenText);
+BENCHMARK(BM_TextEditsForDotsWholeScreen);
+BENCHMARK(BM_PenStep);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+// How the core reports a failure: a kind and the details that go with it,
+// never a sentence. Each front end words it in one place: the window in
+// Japanese, the command-line tools in English (EnglishReason below).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace common {
+
+enum class ErrorKind {
+  kNone,
+  kNoName,           // an empty file name
+  kNotFound,         // path
+  kIsFolder,         // path
+  kNotRegular,       // path, fileType
+  kPermission,       // path, err
+  kNoSpace,          // path, err
+  kReadOnly,         // path: a read-only file system
+  kTooLarge,         // path, limit (bytes), value (the file's size, 0 when unknown)
+  kLineTooLong,      // path, limit (characters), value (the line, from 1)
+  kReadFailed,       // path, err
+  kWriteFailed,      // path, err
+  kCannotCreate,     // path (the folder), err: no temporary file could be made there
+  kNotDurable,       // path: renamed into place, but its folder could not be synced
+  kNotPicture,       // none of the picture formats read
+  kBrokenPicture,    // format, fault, detail (a library's own reason, when it gave one)
+  kUnsupported,      // format, detail: a valid file of a kind not read (an RLE BMP)
+  kPictureTooLarge,  // format, width, height, limit (pixels)
+  kEmptyImage,       // an image with no pixels to save
+  kOutOfMemory,
+};
+
+// What kind of thing stands where a regular file was wanted.
+enum class FileType { kOther, kFolder, kDevice, kFifo, kSocket };
+
+// The picture formats, told from a file's first bytes.
+enum class PictureFormat { kUnknown, kPng, kBmp, kGif, kJpeg, kPnm, kTga, kWebp };
+
+// What is wrong inside a broken picture.
+enum class PictureFault {
+  kOther,         // detail says it (a library's reason)
+  kBadHeader,     // the header's numbers can't be right
+  kTruncated,     // the file ends before its pixels do
+  kCorruptData,   // the compressed data does not decode
+  kBadChecksum,   // a CRC or Adler-32 check failed
+  kTooMuchData,   // more image data than the header's size needs
+  kBadSample,     // a sample beyond the file's own maximum or palette
+  kTooManyScans,  // a progressive JPEG with more scans than a real one has
+  kAppleCgbi,     // an iPhone-optimised PNG, which is not a standard PNG
+};
+
+struct Error {
+  Error() = default;
+  Error(ErrorKind k) : kind(k) {}  // NOLINT: a bare kind is an error without details
+
+  ErrorKind kind = ErrorKind::kNone;
+  std::string path;  // the file (or folder) concerned, as given; may be empty
+  int err = 0;       // errno, where the system gave one
+  FileType fileType = FileType::kOther;
+  PictureFormat format = PictureFormat::kUnknown;
+  PictureFault fault = PictureFault::kOther;
+  std::string detail;  // a library's own words, untranslated; may be empty
+  std::uint64_t limit = 0;
+  std::uint64_t value = 0;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+
+  explicit operator bool() const { return kind != ErrorKind::kNone; }
+};
+
+// The error for a failed system call on path: errno values with a kind of
+// their own (ENOENT, EACCES, ENOSPC, EROFS, EISDIR, ...) get it, any other
+// gives fallback with err set.
+Error ErrorFromErrno(int err, const std::string& path, ErrorKind fallback);
+
+// A broken picture of format: fault, and the library's words if any.
+Error BrokenPicture(PictureFormat format, PictureFault fault, std::string detail = {});
+
+// "PNG", "BMP", ... for messages in any language; "picture" for kUnknown.
+const char* PictureFormatName(PictureFormat format);
+
+// The reason in English for the command-line tools, without the file name
+// (which they put in front): "it is a folder, not a file".
+std::string EnglishReason(const Error& error);
+
+}  // namespace common

@@ -1,0 +1,27 @@
+// Unsaved text kept when the window closes, so that closing never loses what
+// the user typed: a few files in the user's state folder, newest last.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "error.h"
+
+namespace common {
+
+// How many recovery files are kept; older ones are removed as new ones come.
+inline constexpr int kRecoveryFilesKept = 5;
+
+// $XDG_STATE_HOME/q_lvx when that is an absolute path, else
+// $HOME/.local/state/q_lvx; empty when neither can be known.
+std::string RecoveryFolder();
+
+// Writes bytes as a new recovery file in folder (made if missing) through the
+// safe writer, then removes all but the newest kRecoveryFilesKept. Returns
+// the writer's error, or kNoName when folder is empty.
+Error WriteRecovery(const std::string& folder, std::string_view bytes);
+
+// The newest recovery file in folder, or the empty text when there is none.
+std::string NewestRecovery(const std::string& folder);
+
+}  // namespace common

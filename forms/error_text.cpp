@@ -1,0 +1,131 @@
+#include "error_text.h"
+
+#include <cstring>
+
+namespace {
+
+using common::ErrorKind;
+using common::PictureFault;
+
+QString FileTypeText(common::FileType type) {
+  switch (type) {
+    case common::FileType::kFolder:
+      return QStringLiteral(u"フォルダーです（ファイルではありません）");
+    case common::FileType::kDevice:
+      return QStringLiteral(u"デバイスです（通常のファイルではありません）");
+    case common::FileType::kFifo:
+      return QStringLiteral(u"名前付きパイプです（通常のファイルではありません）");
+    case common::FileType::kSocket:
+      return QStringLiteral(u"ソケットです（通常のファイルではありません）");
+    case common::FileType::kOther:
+      break;
+  }
+  return QStringLiteral(u"通常のファイルではありません");
+}
+
+QString FaultText(const common::Error& error) {
+  switch (error.fault) {
+    case PictureFault::kBadHeader:
+      return QStringLiteral(u"ヘッダーの値が正しくありません");
+    case PictureFault::kTruncated:
+      return QStringLiteral(u"ファイルが途中で切れています");
+    case PictureFault::kCorruptData:
+      return QStringLiteral(u"画像データが壊れています");
+    case PictureFault::kBadChecksum:
+      return QStringLiteral(u"チェックサムが合いません");
+    case PictureFault::kTooMuchData:
+      return QStringLiteral(u"画像データがヘッダーの示す大きさより多すぎます");
+    case PictureFault::kBadSample:
+      return QStringLiteral(u"範囲外の値があります");
+    case PictureFault::kTooManyScans:
+      return QStringLiteral(u"プログレッシブ JPEG のスキャンが多すぎます");
+    case PictureFault::kAppleCgbi:
+      return QStringLiteral(u"Apple の CgBI 形式で、標準の PNG ではありません");
+    case PictureFault::kOther:
+      break;
+  }
+  return QStringLiteral(u"読み取れません");
+}
+
+// A system or library reason, kept in its own words inside brackets.
+QString Aside(const std::string& words) {
+  return words.empty() ? QString() : QStringLiteral(u"（%1）").arg(QString::fromStdString(words));
+}
+
+QString SystemAside(int err) { return err != 0 ? Aside(std::strerror(err)) : QString(); }
+
+}  // namespace
+
+QString GroupedNumber(std::uint64_t number) {
+  QString digits = QString::number(number);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+  return digits;
+}
+
+QString NaturalBytes(std::uint64_t bytes) {
+  constexpr std::uint64_t kKiB = 1024, kMiB = kKiB * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return GroupedNumber(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return GroupedNumber(bytes / kKiB) + " KiB";
+  return GroupedNumber(bytes) + QStringLiteral(u" バイト");
+}
+
+QString JapaneseReason(const common::Error& error) {
+  const QString format = QString::fromLatin1(common::PictureFormatName(error.format));
+  switch (error.kind) {
+    case ErrorKind::kNone:
+      return {};
+    case ErrorKind::kNoName:
+      return QStringLiteral(u"ファイル名がありません");
+    case ErrorKind::kNotFound:
+      return QStringLiteral(u"ファイルまたはフォルダーが見つかりません");
+    case ErrorKind::kIsFolder:
+      return FileTypeText(common::FileType::kFolder);
+    case ErrorKind::kNotRegular:
+      return FileTypeText(error.fileType);
+    case ErrorKind::kPermission:
+      return QStringLiteral(u"アクセスが許可されていません");
+    case ErrorKind::kNoSpace:
+      return QStringLiteral(u"ディスクの空き容量が足りません");
+    case ErrorKind::kReadOnly:
+      return QStringLiteral(u"読み取り専用のファイルシステムです");
+    case ErrorKind::kTooLarge:
+      if (error.value == 0) {
+        return QStringLiteral(u"ファイルが大きすぎます（%1 まで）").arg(NaturalBytes(error.limit));
+      }
+      return QStringLiteral(u"ファイルが大きすぎます（%1 バイト。%2 まで）")
+          .arg(GroupedNumber(error.value), NaturalBytes(error.limit));
+    case ErrorKind::kLineTooLong:
+      return QStringLiteral(u"%1 行目が長すぎます（%2 文字まで）")
+          .arg(GroupedNumber(error.value), GroupedNumber(error.limit));
+    case ErrorKind::kReadFailed:
+      return QStringLiteral(u"読み込みに失敗しました") + SystemAside(error.err);
+    case ErrorKind::kWriteFailed:
+      return QStringLiteral(u"書き込みに失敗しました") + SystemAside(error.err);
+    case ErrorKind::kCannotCreate:
+      return QStringLiteral(u"フォルダー %1 にファイルを作れません")
+                 .arg(QString::fromStdString(error.path)) +
+             SystemAside(error.err);
+    case ErrorKind::kNotDurable:
+      return QStringLiteral(
+          u"保存しましたが、フォルダーへの記録を確定できなかったため、"
+          u"停電などで失われるおそれがあります");
+    case ErrorKind::kNotPicture:
+      return QStringLiteral(u"読み込める画像ではありません（PNG、BMP、GIF、JPEG、PNM、TGA）");
+    case ErrorKind::kBrokenPicture:
+      return QStringLiteral(u"%1 ファイルが壊れています：").arg(format) + FaultText(error) +
+             Aside(error.detail);
+    case ErrorKind::kUnsupported:
+      return QStringLiteral(u"この種類の %1 ファイルには対応していません").arg(format) +
+             Aside(error.detail);
+    case ErrorKind::kPictureTooLarge:
+      return QStringLiteral(u"画像が大きすぎます（%1 × %2 ピクセル。%3 万ピクセルまで）")
+          .arg(GroupedNumber(static_cast<std::uint64_t>(error.width)),
+               GroupedNumber(static_cast<std::uint64_t>(error.height)),
+               GroupedNumber(error.limit / 10'000));
+    case ErrorKind::kEmptyImage:
+      return QStringLiteral(u"画像が空です");
+    case ErrorKind::kOutOfMemory:
+      return QStringLiteral(u"メモリが足りません");
+  }
+  return QStringLiteral(u"不明なエラーです");
+}

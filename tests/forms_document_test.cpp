@@ -1,0 +1,267 @@
+// The document under its views: nothing a command does to a text that is
+// still going in loses any of it, the display edits only what it shows, and
+// closing keeps unsaved text for the next start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <csignal>
+#include <cstdlib>
+
+#include "Unit1.h"
+#include "Unit4.h"
+#include "data_file.h"
+#include "shutdown_requests.h"
+#include "temp_dir.h"
+
+namespace {
+
+const QRgb kBack = 0xFF58C177;
+const QRgb kWord = 0xFF315800;
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1); }
+
+  std::unique_ptr<TMainForm> Start() {
+    DialogSeam s;
+    s.openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+      return fileToOpen;
+    };
+    s.saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+      return fileToSave;
+    };
+    s.information = [this](QWidget*, const QString&, const QString& text) { infos << text; };
+    s.error = [this](QWidget*, const QString&, const QString& text) { errors << text; };
+    s.exec = [](QDialog& d) {
+      d.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+      static_cast<TImportDialog&>(d).OkButton->click();
+      return d.result();
+    };
+    auto form = std::make_unique<TMainForm>(QString::fromStdString(dir / "q_lvx.ini"),
+                                            QString(Q_LVX_PATH), s);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    return form;
+  }
+
+  // A press and release on dot (x, y) at the default scale.
+  static void Click(TMainForm& form, QPoint dot, Qt::MouseButton button = Qt::LeftButton) {
+    const QPoint at(dot.x() * 2 + 1, dot.y() * 2 + 1);
+    QTest::mouseClick(form.Display2, button, Qt::NoModifier, at);
+  }
+  static QRgb DotShown(TMainForm& form, QPoint dot) {
+    return form.Display2->grab().toImage().pixel(dot.x() * 2, dot.y() * 2);
+  }
+  static QString Text(TMainForm& form) {
+    return form.DataMemo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+  }
+  static void Undo(TMainForm& form) {
+    QTest::keyClick(form.DataMemo, Qt::Key_Z, Qt::ControlModifier);
+  }
+
+  // A file large enough to go in over many turns of the event loop.
+  std::string LargeFile() {
+    std::string lines = "0000\r\n";
+    while (lines.size() < 400000) lines += "0506\r\n";
+    WriteAll(dir / "large.lxv", lines);
+    return lines;
+  }
+
+  TempDir dir;
+  QString fileToOpen, fileToSave;
+  QStringList infos, errors;
+};
+
+TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
+  const std::string lines = LargeFile();
+  const QString whole = QString::fromStdU16String(screen::DataFileToText(lines));
+  QString picture = QString::fromStdString(dir / "white.png");
+  QImage white(144, 48, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  white.save(picture);
+
+  struct Way {
+    const char* name;
+    std::function<void(TMainForm&)> edit;
+    std::function<QString()> edited;  // the text after the edit
+  } ways[] = {
+      {"a dot clicked on the display",
+       [](TMainForm& form) {
+         Click(form, {0, 0});
+       },
+       [&] { return QString(whole).replace(0, 4, "0100"); }},
+      {"an import",
+       [&](TMainForm& form) {
+         fileToOpen = picture;
+         form.I1->trigger();
+       },
+       [] { return (QString("00").repeated(144) + "\n").repeated(6); }},
+      {"a clear", [](TMainForm& form) { form.C1->trigger(); }, [] { return QString(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto form = Start();
+    ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "large.lxv")));
+    form->ViewButton->click();
+    ASSERT_TRUE(form->DataMemo->isReadOnly()) << "the file went in too fast to test this";
+    way.edit(*form);
+    EXPECT_EQ(Text(*form), way.edited());
+    EXPECT_FALSE(form->DataMemo->isReadOnly());
+    fileToSave = QString::fromStdString(dir / "saved.lxv");
+    form->S1->trigger();
+    EXPECT_EQ(QString::fromStdU16String(screen::DataFileToText(ReadAll(dir / "saved.lxv"))),
+              way.edited());
+    Undo(*form);
+    EXPECT_EQ(Text(*form), whole);
+    EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
+  }
+}
+
+TEST_F(DocumentTest, TheDisplayEditsOnlyWhatItShows) {
+  auto form = Start();
+  form->DataMemo->setPlainText("FF");
+  form->ViewButton->click();
+  WriteAll(dir / "zero.lxv", "00");
+  ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "zero.lxv")));
+  EXPECT_EQ(DotShown(*form, {0, 0}), kWord);  // opening does not draw
+
+  Click(*form, {0, 0});
+  EXPECT_EQ(Text(*form), "00");  // the press drew instead of editing
+  EXPECT_EQ(DotShown(*form, {0, 0}), kBack);
+  EXPECT_TRUE(form->StatusText->text().startsWith(QStringLiteral(u"テキストが変わっていたので")));
+  Click(*form, {0, 0});
+  EXPECT_EQ(Text(*form), "01");
+
+  // Typing makes the display stale again; a faulty text is reported instead.
+  QTest::keyClicks(form->DataMemo, "zz");
+  Click(*form, {1, 0});
+  EXPECT_TRUE(form->StatusText->text().contains(QStringLiteral(u"不正な文字列")));
+}
+
+TEST_F(DocumentTest, UndoAndRedoOfADotEditRedrawTheDisplay) {
+  auto form = Start();
+  form->DataMemo->setPlainText("00");
+  form->ViewButton->click();
+  Click(*form, {0, 0});
+  Click(*form, {1, 1});
+  ASSERT_EQ(Text(*form), "0102");
+  Undo(*form);
+  EXPECT_EQ(Text(*form), "01");
+  EXPECT_EQ(DotShown(*form, {1, 1}), kBack);
+  EXPECT_EQ(DotShown(*form, {0, 0}), kWord);
+  Undo(*form);
+  EXPECT_EQ(DotShown(*form, {0, 0}), kBack);
+  QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(*form), "01");
+  EXPECT_EQ(DotShown(*form, {0, 0}), kWord);
+
+  // An empty text is a blank screen to draw on, and undoing the first dot
+  // leaves it blank again without asking for a text.
+  form->C1->trigger();
+  Click(*form, {0, 0});
+  EXPECT_EQ(Text(*form), "01");
+  Undo(*form);
+  EXPECT_EQ(Text(*form), "");
+  EXPECT_EQ(DotShown(*form, {0, 0}), kBack);
+  EXPECT_TRUE(infos.isEmpty());
+}
+
+TEST_F(DocumentTest, EveryWayOfClosingKeepsUnsavedTextForRestore) {
+  const QString typed = QStringLiteral("0102\n\u00A0zz\n\u3042");
+  struct Way {
+    const char* name;
+    std::function<void(TMainForm&)> close;
+  } ways[] = {
+      {"close box", [](TMainForm& form) { form.close(); }},
+      {"exit command", [](TMainForm& form) { form.Exit1->trigger(); }},
+      {"Ctrl+X",
+       [](TMainForm& form) {
+         form.ViewButton->setFocus();
+         QTest::keyClick(form.ViewButton, Qt::Key_X, Qt::ControlModifier);
+       }},
+      {"SIGTERM", [](TMainForm&) { ::raise(SIGTERM); }},
+      {"SIGHUP", [](TMainForm&) { ::raise(SIGHUP); }},
+      {"SIGINT", [](TMainForm&) { ::raise(SIGINT); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::filesystem::remove_all(dir / "state");
+    {
+      auto form = Start();
+      EXPECT_FALSE(form->R1->isEnabled());
+      CloseOnShutdownRequests(*form);
+      form->DataMemo->setFocus();
+      QTest::keyClicks(form->DataMemo, "x");
+      form->DataMemo->selectAll();
+      form->DataMemo->insertPlainText(typed);
+      way.close(*form);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }));
+    }
+    auto form = Start();
+    ASSERT_TRUE(form->R1->isEnabled());
+    form->DataMemo->setPlainText("kept under the restore");
+    form->R1->trigger();
+    EXPECT_EQ(Text(*form), typed);
+    Undo(*form);
+    EXPECT_EQ(Text(*form), "kept under the restore");
+    EXPECT_TRUE(errors.isEmpty());
+  }
+}
+
+TEST_F(DocumentTest, NothingIsKeptWhenNothingWouldBeLost) {
+  WriteAll(dir / "file.lxv", "0102\r\n");
+  struct Way {
+    const char* name;
+    std::function<void(TMainForm&)> use;
+  } ways[] = {
+      {"untouched", [](TMainForm&) {}},
+      {"opened, not changed",
+       [&](TMainForm& form) { form.OpenDataFile(QString::fromStdString(dir / "file.lxv")); }},
+      {"typed, then emptied",
+       [](TMainForm& form) {
+         QTest::keyClicks(form.DataMemo, "00");
+         form.C1->trigger();
+       }},
+      {"edited, then saved",
+       [&](TMainForm& form) {
+         QTest::keyClicks(form.DataMemo, "00");
+         fileToSave = QString::fromStdString(dir / "saved.lxv");
+         form.S1->trigger();
+       }},
+      {"edited, then undone to the opened text",
+       [&](TMainForm& form) {
+         form.OpenDataFile(QString::fromStdString(dir / "file.lxv"));
+         QTest::keyClicks(form.DataMemo, "0");
+         Undo(form);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    {
+      auto form = Start();
+      way.use(*form);
+      form->close();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "state")) << way.name;
+  }
+}
+
+TEST_F(DocumentTest, OnlyTheNewestFewAreKept) {
+  for (int i = 0; i < 7; ++i) {
+    auto form = Start();
+    QTest::keyClicks(form->DataMemo, QString::number(i));
+    form->close();
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "state/q_lvx"),
+                          std::filesystem::directory_iterator()),
+            5);
+  auto form = Start();
+  form->R1->trigger();
+  EXPECT_EQ(Text(*form), "6");
+}
+
+}  // namespace
