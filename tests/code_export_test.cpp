@@ -179,7 +179,9 @@ std::vector<RandomExport> RandomExports(CodeFormat format, int count) {
                 y0 + static_cast<int>(random() % (48 - y0))};
     if (i == 0) e.region = CodeRegion();
     e.options.format = format;
-    e.options.name = "a" + std::to_string(i);
+    std::string name(1, 'a');  // built, not assigned: GCC 12 -O3 warns falsely on that
+    name += std::to_string(i);
+    e.options.name = std::move(name);
     e.options.bytesPerLine = 1 + static_cast<int>(random() % 40);
     e.options.bitOrder = random() % 2 ? screen::BitOrder::kMsbTop : screen::BitOrder::kLsbTop;
     e.options.invert = random() % 2;
