@@ -20,8 +20,8 @@ ToolRun Shell(const TempDir& dir, const std::string& commandLine, std::string ou
   const std::string err = dir / "stderr.txt";
   if (out.empty()) out = dir / "stdout.txt";
   const std::string command = "IMG2LVX='" + std::string(IMG2LVX_PATH) + "' LVX2BMP='" +
-                              std::string(LVX2BMP_PATH) + "'; { " + commandLine + "; } </dev/null >" + out +
-                              " 2>" + err;
+                              std::string(LVX2BMP_PATH) + "'; { " + commandLine +
+                              "; } </dev/null >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
   const bool captured = out == dir / "stdout.txt";
   ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, captured ? ReadAll(out) : "",
@@ -160,6 +160,46 @@ TEST(Img2lvx, HelpAndVersion) {
   const ToolRun version = Shell(dir, "$IMG2LVX --version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, std::string("img2lvx ") + QLVX_VERSION + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every option has a short form that does what the long one does.
+TEST(Img2lvx, ShortOptions) {
+  TempDir dir;
+  WriteAll(dir / "grey.pgm", Grey(128));
+  WriteAll(dir / "top.pgm",
+           "P5 200 60 255\n" + std::string(200 * 6, '\0') + std::string(200 * 54, '\xFF'));
+  const std::string grey = " " + dir / "grey.pgm" + " -", top = " " + dir / "top.pgm" + " -";
+  const struct {
+    std::string shortForm, longForm;
+  } cases[] = {
+      {"-t 129" + grey, "--threshold=129" + grey},
+      {"-t129 -i" + grey, "--threshold 129 --invert" + grey},
+      {"-d ordered" + grey, "--dither=ordered" + grey},
+      {"-t auto -d fs" + grey, "--threshold=auto --dither=fs" + grey},
+      {"-F" + top, "--fill" + top},
+      {"-c 0,3 -f" + top, "--crop=0,3 --fit" + top},
+      {"-c 0,3" + top, "--crop=0,3" + top},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shortForm);
+    const ToolRun a = Shell(dir, "$IMG2LVX " + c.shortForm);
+    EXPECT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out, Shell(dir, "$IMG2LVX " + c.longForm).out);
+  }
+  EXPECT_EQ(Shell(dir, "$IMG2LVX" + grey + " -t").err,
+            "img2lvx: --threshold needs a value (see img2lvx --help)\n");
+  EXPECT_EQ(Shell(dir, "$IMG2LVX -V").out, std::string("img2lvx ") + QLVX_VERSION + "\n");
+  // Help that cannot be written is an error, for lvx2bmp too.
+  const ToolRun full = Shell(dir, "$IMG2LVX --help", "/dev/full");
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_EQ(full.err, "img2lvx: -: No space left on device\n");
+  const ToolRun bmp = Shell(dir, "$LVX2BMP -h", "/dev/full");
+  EXPECT_EQ(bmp.exitCode, 2);
+  EXPECT_EQ(bmp.err, "lvx2bmp: -: No space left on device\n");
 }
 
 }  // namespace

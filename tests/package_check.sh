@@ -53,7 +53,8 @@ for dep in libc6 libqt6widgets6 qt6-translations-l10n; do
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' >"$work/files"
 for f in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/share/man/man1/q_lvx.1 \
-  /usr/share/man/man1/lvx2bmp.1 /usr/share/applications/q_lvx.desktop \
+  /usr/share/man/man1/lvx2bmp.1 /usr/bin/lvx2code /usr/share/man/man1/lvx2code.1 \
+  /usr/share/man/ja/man1/lvx2code.1 /usr/share/applications/q_lvx.desktop \
   /usr/share/mime/packages/q_lvx.xml /usr/share/metainfo/io.github.q_lvx.metainfo.xml \
   /usr/share/icons/hicolor/48x48/apps/q_lvx.png /usr/share/doc/q-lvx/copyright; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
@@ -71,6 +72,7 @@ for exe in /usr/bin/q_lvx /usr/bin/lvx2bmp; do
     fail "$exe has no version note for q-lvx $version"
 done
 lvx2bmp --help >/dev/null || fail "lvx2bmp --help"
+lvx2code -x 0-7 -b 0 docs/demo.lxv - | lvx2code -r - - | grep -q . || fail "lvx2code round trip"
 lvx2bmp docs/demo.lxv "$work/demo.bmp" && [ -s "$work/demo.bmp" ] || fail "lvx2bmp conversion"
 desktop-file-validate /usr/share/applications/q_lvx.desktop || fail "desktop entry"
 appstreamcli validate --no-net /usr/share/metainfo/io.github.q_lvx.metainfo.xml >/dev/null ||

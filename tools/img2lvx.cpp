@@ -2,14 +2,13 @@
 // by the same decoder and conversion as the window's import dialog. Links no
 // toolkit so that it starts at once.
 #include <getopt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "cli.h"
 #include "file_io.h"
 #include "picture.h"
 
@@ -18,16 +17,17 @@ namespace {
 constexpr const char* kUsage =
     "usage: img2lvx [--fit|--fill|--crop X,Y] [--threshold N|auto]\n"
     "               [--dither none|fs|ordered] [--invert] IN OUT\n"
-    "  --fit              scale the whole picture into the screen, centred (default)\n"
-    "  --fill             cover the whole screen, cutting off the overhang evenly\n"
-    "  --crop X,Y         take the picture 1:1, from pixel X,Y at the top left\n"
-    "  --threshold N      a level (0 black to 255 white) below N is a dot (default 128)\n"
-    "  --threshold auto   choose N from the picture (Otsu's method)\n"
-    "  --dither MODE      none (default), fs (Floyd-Steinberg) or ordered (Bayer 4 x 4)\n"
-    "  --invert           light parts become the dots\n"
+    "  -f, --fit              scale the whole picture into the screen, centred (default)\n"
+    "  -F, --fill             cover the whole screen, cutting off the overhang evenly\n"
+    "  -c, --crop X,Y         take the picture 1:1, from pixel X,Y at the top left\n"
+    "  -t, --threshold N      a level (0 black to 255 white) below N is a dot (default 128)\n"
+    "  -t, --threshold auto   choose N from the picture (Otsu's method)\n"
+    "  -d, --dither MODE      none (default), fs (Floyd-Steinberg) or ordered (Bayer 4 x 4)\n"
+    "  -i, --invert           light parts become the dots\n"
     "IN is a PNG, BMP, GIF, JPEG, PNM or TGA picture; OUT receives six lines of\n"
     "288 hexadecimal characters. Either may be - for standard input or output.\n"
-    "  -h, --help         show this help      -V, --version   show the version\n";
+    "  -h, --help             show this help and exit\n"
+    "  -V, --version          show the version and exit\n";
 
 int UsageError(const std::string& why) {
   std::fprintf(stderr, "img2lvx: %s (see img2lvx --help)\n", why.c_str());
@@ -39,45 +39,13 @@ int FileError(const std::string& file, const std::string& why) {
   return 2;
 }
 
-// A whole decimal number within [low, high], nothing else.
-bool ParseInt(std::string_view text, int low, int high, int& out) {
-  if (text.empty() || text.size() > 10) return false;
-  long long v = 0;
-  std::size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-  }
-  if (text[0] == '-') v = -v;
-  if (v < low || v > high) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-// Writing the text over the picture it comes from would lose the picture:
-// the same name, or two names (links, standard streams) for one file.
-bool SameFile(const std::string& input, const std::string& output) {
-  if (input == output && input != "-") return true;
-  struct stat in {
-  }, out{};
-  const int a = input == "-" ? ::fstat(STDIN_FILENO, &in) : ::stat(input.c_str(), &in);
-  const int b = output == "-" ? ::fstat(STDOUT_FILENO, &out) : ::stat(output.c_str(), &out);
-  return a == 0 && b == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
-}
-
-bool WriteStdout(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   screen::PlaceOptions place;
   screen::DotOptions dots;
 
-  enum { kFit = 256, kFill, kCrop, kThreshold, kDither, kInvert };
+  enum { kFit = 'f', kFill = 'F', kCrop = 'c', kThreshold = 't', kDither = 'd', kInvert = 'i' };
   static const option kOptions[] = {
       {"fit", no_argument, nullptr, kFit},
       {"fill", no_argument, nullptr, kFill},
@@ -91,16 +59,14 @@ int main(int argc, char** argv) {
   };
   opterr = 0;  // our own one-line messages instead of getopt's
   for (;;) {
-    const int c = getopt_long(argc, argv, "hV", kOptions, nullptr);
+    const int c = getopt_long(argc, argv, "fFc:t:d:ihV", kOptions, nullptr);
     if (c == -1) break;
     const std::string value = optarg ? optarg : "";
     switch (c) {
       case 'h':
-        std::fputs(kUsage, stdout);
-        return 0;
+        return cli::WriteInfo("img2lvx", kUsage);
       case 'V':
-        std::printf("img2lvx %s\n", QLVX_VERSION);
-        return 0;
+        return cli::WriteInfo("img2lvx", cli::VersionText("img2lvx", false));
       case kFit:
         place.placement = screen::Placement::kFit;
         break;
@@ -109,18 +75,23 @@ int main(int argc, char** argv) {
         break;
       case kCrop: {
         const std::size_t comma = value.find(',');
-        if (comma == std::string::npos ||
-            !ParseInt(std::string_view(value).substr(0, comma), 0, 1 << 30, place.cropX) ||
-            !ParseInt(std::string_view(value).substr(comma + 1), 0, 1 << 30, place.cropY)) {
+        const auto x = cli::ParseInt(std::string_view(value).substr(0, comma), 0, 1 << 30);
+        const auto y = comma == std::string::npos
+                           ? std::nullopt
+                           : cli::ParseInt(std::string_view(value).substr(comma + 1), 0, 1 << 30);
+        if (!x || !y) {
           return UsageError("--crop: '" + value + "' is not X,Y (two whole numbers from 0)");
         }
+        place.cropX = *x;
+        place.cropY = *y;
         place.placement = screen::Placement::kCrop;
         break;
       }
       case kThreshold:
         if (value == "auto") {
           dots.autoThreshold = true;
-        } else if (ParseInt(value, 0, 255, dots.threshold)) {
+        } else if (const auto level = cli::ParseInt(value, 0, 255)) {
+          dots.threshold = *level;
           dots.autoThreshold = false;
         } else {
           return UsageError("--threshold: '" + value + "' is not 0 to 255 or auto");
@@ -154,7 +125,7 @@ int main(int argc, char** argv) {
   if (argc - optind != 2) return UsageError("expected IN and OUT");
   const std::string input = argv[optind], output = argv[optind + 1];
 
-  if (SameFile(input, output)) {
+  if (cli::SameFile(input, output)) {
     return FileError(input, "is also the output " + output + "; nothing written");
   }
   const common::ReadResult read = common::ReadInputFile(input, screen::kMaxPictureFileBytes);
@@ -165,7 +136,9 @@ int main(int argc, char** argv) {
   const std::string text =
       screen::DotsToText(screen::ToDots(screen::PlacePicture(decoded.picture, place), dots));
   if (output == "-") {
-    if (!WriteStdout(text)) return FileError(output, "cannot write to standard output");
+    if (!cli::WriteToStdout(text).empty()) {
+      return FileError(output, "cannot write to standard output");
+    }
     return 0;
   }
   const common::Error error = common::WriteFileAtomically(output, text);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli.h"
 #include "file_io.h"
 #include "geometry.h"
 #include "image_file.h"
@@ -73,33 +74,6 @@ struct Options {
   std::string outputDir;
 };
 
-// The file behind a name, or behind standard input or output for "-".
-std::optional<struct stat> FileOf(const std::string& path, int standardFd) {
-  struct stat st {};
-  const int result = path == "-" ? ::fstat(standardFd, &st) : ::stat(path.c_str(), &st);
-  if (result != 0) return std::nullopt;
-  return st;
-}
-
-// Replacing the input by its own picture would lose the text: the same name,
-// or two names (links, standard streams) for one file.
-bool SameFile(const std::string& input, const std::string& output) {
-  if (input == output && input != "-") return true;
-  const auto in = FileOf(input, STDIN_FILENO);
-  const auto out = FileOf(output, STDOUT_FILENO);
-  return in && out && in->st_dev == out->st_dev && in->st_ino == out->st_ino;
-}
-
-std::string WriteAllToStdout(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? std::strerror(errno) : "nothing could be written";
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 class Converter {
  public:
   explicit Converter(const Options& options) : options_(options) {
@@ -112,7 +86,7 @@ class Converter {
   // are put in place by Finish.
   Status Convert(const std::string& input, const std::string& output,
                  const screen::ImageOptions& image) {
-    if (SameFile(input, output)) {
+    if (cli::SameFile(input, output)) {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
@@ -127,8 +101,8 @@ class Converter {
     }
     const std::string bytes = screen::EncodeImage(surface_, image);
     if (bytes.empty()) return Report(kFailed, output, "the image could not be encoded");
-    const std::string error =
-        output == "-" ? WriteAllToStdout(bytes) : common::EnglishReason(batch_.Add(output, bytes));
+    const std::string error = output == "-" ? cli::WriteToStdout(bytes)
+                                            : common::EnglishReason(batch_.Add(output, bytes));
     return error.empty() ? kWritten : Report(kFailed, output, error);
   }
 
@@ -188,7 +162,7 @@ int ConvertAll(const Options& options, char** inputs, int count) {
 }
 
 int ConvertOne(const Options& options, const std::string& input, const std::string& output) {
-  if (SameFile(input, output)) {
+  if (cli::SameFile(input, output)) {
     return Report(kFailed, input, "is also the output " + output + "; nothing written");
   }
   screen::ImageOptions image = options.image;
@@ -227,10 +201,11 @@ int main(int argc, char** argv) {
     const std::string value = optarg ? optarg : "";
     switch (c) {
       case 's':
-        if (value.size() != 1 || value[0] < '1' || value[0] > '4') {
+        if (const auto factor = cli::ParseInt(value, 1, 4)) {
+          options.factor = *factor;
+        } else {
           return UsageError("--scale", "must be 1, 2, 3 or 4, not '" + value + "'");
         }
-        options.factor = value[0] - '0';
         break;
       case 'b':
       case 'w':
@@ -248,22 +223,22 @@ int main(int argc, char** argv) {
           return UsageError("--format", "must be bmp or png, not '" + value + "'");
         }
         break;
-      case 'd':
-        if (value != "1" && value != "24") {
+      case 'd': {
+        const auto depth = cli::ParseInt(value, 1, 24);
+        if (depth != 1 && depth != 24) {
           return UsageError("--depth", "must be 1 or 24, not '" + value + "'");
         }
-        options.image.depth = std::stoi(value);
+        options.image.depth = *depth;
         break;
+      }
       case 'o':
         if (value.empty()) return UsageError("--output-dir", "needs a folder");
         options.outputDir = value;
         break;
       case 'h':
-        std::fputs(kUsage, stdout);
-        return 0;
+        return cli::WriteInfo("lvx2bmp", kUsage);
       case 'V':
-        std::printf("lvx2bmp (Q_LVX) %s\n", QLVX_VERSION);
-        return 0;
+        return cli::WriteInfo("lvx2bmp", cli::VersionText("lvx2bmp"));
       case ':':
         return UsageError(argv[optind - 1], "needs a value");
       default:

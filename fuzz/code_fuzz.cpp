@@ -1,0 +1,43 @@
+// Any bytes through the code reader: no crash, no sanitizer report, a fault
+// that names a line inside the text and a token of at most 40 characters, or
+// dots inside the size it reports that come back unchanged when written as C
+// and read again. The first byte chooses the reader's options.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "code_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  screen::CodeReadOptions options;
+  const uint8_t choice = data[0];
+  if (choice & 1) options.columns = 1 + (choice >> 1) % 144;
+  if (choice & 2) options.bitOrder = screen::BitOrder::kMsbTop;
+  if (choice & 4) options.invert = true;
+  options.decimal = choice & 8;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const screen::CodeRead read = screen::ReadCode(text, options);
+  if (read.fault) {
+    if (read.fault.line < 0 || static_cast<std::size_t>(read.fault.line) > text.size() + 1 ||
+        read.fault.token.size() > screen::kMaxFaultToken || read.dots != screen::DotScreen{}) {
+      std::abort();
+    }
+    return 0;
+  }
+  if (read.columns < 1 || read.columns > 144 || read.bands < 1 || read.bands > 6) std::abort();
+  for (int band = 0; band < 6; ++band) {
+    for (int x = 0; x < 144; ++x) {
+      if ((band >= read.bands || x >= read.columns) && read.dots[band * 144 + x]) std::abort();
+    }
+  }
+  const screen::CodeExport code = screen::ExportCode(
+      read.dots, screen::CodeRegion::Bands(0, read.columns - 1, 0, read.bands - 1), {});
+  const screen::CodeRead back = screen::ReadCode(code.text);
+  if (code.fault || back.fault || back.dots != read.dots || back.columns != read.columns ||
+      back.bands != read.bands) {
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,55 @@
+// The pieces the command-line filters share.
+#include "cli.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "code_reason.h"
+
+namespace {
+
+TEST(Cli, ParseIntTakesWholeNumbersInRangeOnly) {
+  const struct {
+    const char* text;
+    int low, high;
+    std::optional<int> value;
+  } cases[] = {
+      {"0", 0, 255, 0},
+      {"255", 0, 255, 255},
+      {"256", 0, 255, std::nullopt},
+      {"-1", 0, 255, std::nullopt},
+      {"-1", -5, 5, -1},
+      {"+1", 0, 9, std::nullopt},
+      {"", 0, 9, std::nullopt},
+      {" 1", 0, 9, std::nullopt},
+      {"1 ", 0, 9, std::nullopt},
+      {"0x1", 0, 9, std::nullopt},
+      {"99999999999", 0, 1 << 30, std::nullopt},
+      {"007", 0, 9, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(cli::ParseInt(c.text, c.low, c.high), c.value);
+  }
+}
+
+TEST(Cli, VersionText) {
+  EXPECT_EQ(cli::VersionText("lvx2code"), std::string("lvx2code (Q_LVX) ") + QLVX_VERSION + "\n");
+  EXPECT_EQ(cli::VersionText("img2lvx", false), std::string("img2lvx ") + QLVX_VERSION + "\n");
+}
+
+// Every refusal has words of its own, with the line in front where there is one.
+TEST(Cli, EnglishReasonForEveryKind) {
+  std::set<std::string> seen;
+  for (const auto kind : screen::kCodeFaultKinds) {
+    const std::string reason = cli::EnglishReason({kind, 0, "tok", 9});
+    SCOPED_TRACE(reason);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(seen.insert(reason).second) << "the same words as another kind";
+    EXPECT_EQ(cli::EnglishReason({kind, 12, "tok", 9}), "line 12: " + reason);
+  }
+  EXPECT_EQ(cli::EnglishReason({}), "");
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// lvx2code as scripts use it: formats, regions, the way back, standard
+// streams, batches, and every refusal with its exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "code_export.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out, err;
+};
+
+// Runs a shell command line in which every "lvx2code" is the tool under test,
+// capturing standard output unless the line sends it elsewhere.
+ToolRun Shell(const TempDir& dir, const std::string& line) {
+  std::string command;
+  for (std::size_t at = 0;;) {
+    const std::size_t hit = line.find("lvx2code", at);
+    command += line.substr(at, hit - at);
+    if (hit == std::string::npos) break;
+    command += LVX2CODE_PATH;
+    at = hit + 8;
+  }
+  const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
+  const int status = std::system(("{ " + command + "; } >" + out + " 2>" + err).c_str());
+  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+// Two bands with something in each: diagonal in band 0, full columns in band 1.
+const char* const kText = "0102040810204080\r\nFFFF00FF\r\n";
+
+screen::DotScreen TextDots() {
+  screen::DotScreen dots{};
+  for (int k = 0; k < 8; ++k) dots[k] = static_cast<std::uint8_t>(1 << k);
+  dots[144] = dots[145] = dots[147] = 0xFF;
+  return dots;
+}
+
+TEST(Lvx2code, WritesWhatTheExporterWritesAndReadsItBack) {
+  TempDir dir;
+  WriteAll(dir / "in.lxv", kText);
+  const std::string in = dir / "in.lxv";
+  const struct {
+    std::string args;
+    screen::CodeRegion region;
+    screen::CodeOptions options;
+  } cases[] = {
+      {"", {}, {}},
+      {"-x 1-5 -b 0-1 -n logo", screen::CodeRegion::Bands(1, 5, 0, 1),
+       [] {
+         screen::CodeOptions o;
+         o.name = "logo";
+         return o;
+       }()},
+      {"--format=asm --dialect=db-h --columns=2-3 --per-line=1",
+       screen::CodeRegion::Bands(2, 3, 0, 5),
+       [] {
+         screen::CodeOptions o;
+         o.format = screen::CodeFormat::kAsm;
+         o.dialect = screen::AsmDialect::kDbH;
+         o.bytesPerLine = 1;
+         return o;
+       }()},
+      {"-f asm -a defb -n '' -m -i -R 0,3,7,12",
+       {0, 3, 7, 12},
+       [] {
+         screen::CodeOptions o;
+         o.format = screen::CodeFormat::kAsm;
+         o.dialect = screen::AsmDialect::kDefb;
+         o.name = "";
+         o.bitOrder = screen::BitOrder::kMsbTop;
+         o.invert = true;
+         return o;
+       }()},
+      {"-f basic -L 10 -S 5 -d --bands=1 -x0-9", screen::CodeRegion::Bands(0, 9, 1, 1),
+       [] {
+         screen::CodeOptions o;
+         o.format = screen::CodeFormat::kBasic;
+         o.basicFirstLine = 10;
+         o.basicStep = 5;
+         o.basicDecimal = true;
+         return o;
+       }()},
+      {"--format=text --invert --columns=4", screen::CodeRegion::Bands(4, 4, 0, 5),
+       [] {
+         screen::CodeOptions o;
+         o.format = screen::CodeFormat::kDotText;
+         o.invert = true;
+         return o;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = Shell(dir, "lvx2code " + c.args + " " + in + " -");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, screen::ExportCode(TextDots(), c.region, c.options).text);
+    if (c.options.format == screen::CodeFormat::kDotText) continue;
+    // Read back with no choices at all, the comment says them; -i and -m tell
+    // the reader the same when it has none.
+    screen::CodeOptions plain;
+    plain.format = screen::CodeFormat::kDotText;
+    const std::string back =
+        Shell(dir, "lvx2code " + c.args + " " + in + " - | lvx2code --reverse - -").out;
+    EXPECT_EQ(back, screen::ExportCode(TextDots(), c.region, plain).text);
+  }
+}
+
+TEST(Lvx2code, TheOutputsNameChoosesTheFormat) {
+  TempDir dir;
+  WriteAll(dir / "in.lxv", kText);
+  const struct {
+    const char* name;
+    const char* starts;
+  } cases[] = {{"o.c", "/* 144 x 48 dots"},
+               {"o.h", "/*"},
+               {"o.s", "/* 144 x 48"},
+               {"o.asm", "/*"},
+               {"o.bas", "1000 REM"},
+               {"o.lxv", "0102040810204080"},
+               {"o.inc", "/*"},
+               {"o", "/*"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Shell(dir, "lvx2code " + dir / "in.lxv" + " " + dir / c.name).exitCode, 0);
+    EXPECT_EQ(ReadAll(dir / c.name).rfind(c.starts, 0), 0u) << ReadAll(dir / c.name);
+  }
+  EXPECT_NE(ReadAll(dir / "o.s").find("\t.byte 0x01"), std::string::npos);
+  EXPECT_NE(ReadAll(dir / "o.c").find("const unsigned char dots[]"), std::string::npos);
+  // --format wins over the name.
+  ASSERT_EQ(Shell(dir, "lvx2code -f basic " + dir / "in.lxv" + " " + dir / "o.c").exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "o.c").rfind("1000 REM", 0), 0u);
+}
+
+TEST(Lvx2code, StreamsAndBatches) {
+  TempDir dir;
+  WriteAll(dir / "in.lxv", kText);
+  WriteAll(dir / "list.txt", "1 2 3\n4 5 6\n");
+  std::filesystem::create_directory(dir / "out");
+  const std::string in = dir / "in.lxv", out = dir / "out";
+  const std::string expected = Shell(dir, "lvx2code " + in + " -").out;
+  EXPECT_EQ(Shell(dir, "cat " + in + " | lvx2code - -").out, expected);
+  EXPECT_EQ(Shell(dir, "lvx2code - " + dir / "o.c" + " <" + in).exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "o.c"), expected);
+  // The plain list takes its width from the command line.
+  EXPECT_EQ(Shell(dir, "lvx2code -r -w 3 " + dir / "list.txt" + " -").out, "010203\r\n040506\r\n");
+  EXPECT_EQ(Shell(dir, "lvx2code -r -f list -d " + dir / "list.txt" + " -").out,
+            "010203040506\r\n");
+
+  WriteAll(dir / "two.lxv", "FF");
+  ToolRun run = Shell(dir, "lvx2code -f asm -o " + out + " " + in + " " + dir / "two.lxv");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadAll(out + "/in.s"), Shell(dir, "lvx2code -f asm " + in + " -").out);
+  EXPECT_TRUE(std::filesystem::exists(out + "/two.s"));
+  run = Shell(dir, "lvx2code -r -o " + out + " " + out + "/in.s " + dir / "list.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadAll(out + "/in.lxv"), Shell(dir, "lvx2code -f text " + in + " -").out);
+  EXPECT_EQ(ReadAll(out + "/list.lxv"), "010203040506\r\n");
+  // A faulty input does not stop the others; the worst status is returned.
+  WriteAll(dir / "bad.lxv", "0G");
+  run = Shell(dir, "lvx2code -o " + out + " " + dir / "bad.lxv " + in + " - " + dir / "absent");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "lvx2code: " + dir / "bad.lxv" +
+                         ": line 1, character 1: '0G' is not a hexadecimal pair\n"
+                         "lvx2code: -: standard input has no name to write under -o\n"
+                         "lvx2code: " +
+                         dir / "absent" + ": No such file or directory\n");
+  EXPECT_TRUE(std::filesystem::exists(out + "/in.c"));
+  EXPECT_FALSE(std::filesystem::exists(out + "/bad.c"));
+}
+
+// However the output names the input, the input is kept and nothing written.
+TEST(Lvx2code, NeverWritesOverItsInput) {
+  TempDir dir;
+  WriteAll(dir / "in.lxv", kText);
+  ::link((dir / "in.lxv").c_str(), (dir / "hard.c").c_str());
+  const std::string in = dir / "in.lxv";
+  const std::string lines[] = {
+      "lvx2code -f text " + in + " " + in,
+      "lvx2code " + in + " " + dir / "hard.c",
+      "lvx2code - " + dir / "hard.c" + " <" + in,
+      "lvx2code -r -o " + dir.path().string() + " " + in,
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line);
+    const ToolRun run = Shell(dir, line);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("is also the output"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(in), kText);
+  }
+  EXPECT_EQ(dir.FileCount(), 2u);
+}
+
+TEST(Lvx2code, ExitCodesAndMessages) {
+  TempDir dir;
+  WriteAll(dir / "in.lxv", kText);
+  WriteAll(dir / "empty.lxv", "");
+  WriteAll(dir / "bad.lxv", "00\r\n0000zz\r\n");
+  WriteAll(dir / "bad.c", "const unsigned char d[] = {\n 1, 2,\n 3 4\n};\n");
+  WriteAll(dir / "big.bas", "10 DATA 1, 256\n");
+  const std::string in = dir / "in.lxv", o = " " + dir / "o.c";
+  struct Case {
+    std::string args;
+    int code;
+    std::string err;  // all of standard error
+  } cases[] = {
+      {dir / "empty.lxv" + o, 1, "lvx2code: " + dir / "empty.lxv" + ": the text is empty\n"},
+      {dir / "bad.lxv" + o, 1,
+       "lvx2code: " + dir / "bad.lxv" + ": line 2, character 5: 'zz' is not a hexadecimal pair\n"},
+      {"-r " + dir / "bad.c" + o, 1,
+       "lvx2code: " + dir / "bad.c" + ": line 3: '4' does not belong here\n"},
+      {"-r " + dir / "big.bas" + o, 1,
+       "lvx2code: " + dir / "big.bas" + ": line 1: '256' is not a byte (0 to 255)\n"},
+      {"-r -w 3 " + dir / "big.bas" + o, 1,
+       "lvx2code: " + dir / "big.bas" + ": line 1: '256' is not a byte (0 to 255)\n"},
+      {dir / "absent.lxv" + o, 2,
+       "lvx2code: " + dir / "absent.lxv" + ": No such file or directory\n"},
+      {in + " " + dir / "no/such/o.c", 2, "lvx2code: " + dir / "no/such/o.c" + ": "},
+      {"--format=pascal " + in + o, 2,
+       "lvx2code: --format: must be c, asm, basic, text or list, not 'pascal' (see lvx2code "
+       "--help)\n"},
+      {"-f list " + in + o, 2, "lvx2code: --format: list is only for -r (see lvx2code --help)\n"},
+      {"--dialect=masm " + in + o, 2, "lvx2code: --dialect: must be gnu, db-h, db-dollar or defb"},
+      {"--columns=5-200 " + in + o, 2, "lvx2code: --columns: '5-200' is not X0-X1 within 0 to 143"},
+      {"-x 9-3 " + in + o, 2, "lvx2code: --columns: '9-3' is not X0-X1"},
+      {"--bands=6 " + in + o, 2, "lvx2code: --bands: '6' is not B0-B1 within 0 to 5"},
+      {"--rect=1,2,3 " + in + o, 2, "lvx2code: --rect: '1,2,3' is not X0,Y0,X1,Y1"},
+      {"-R 0,0,143,48 " + in + o, 2, "lvx2code: --rect: '0,0,143,48' is not X0,Y0,X1,Y1"},
+      {"-R 0,0,1,1 -x 0 " + in + o, 2, "lvx2code: --rect: not with --columns or --bands"},
+      {"--per-line=0 " + in + o, 2, "lvx2code: --per-line: '0' is not 1 to 255"},
+      {"-L 65530 " + in + o, 2, "lvx2code: --first-line: '65530' is not 0 to 65529"},
+      {"--step=+1 " + in + o, 2, "lvx2code: --step: '+1' is not 1 to 65529"},
+      {"-f basic -L 65000 -S 1000 " + in + o, 2,
+       "lvx2code: --first-line: the line numbers would reach "},
+      {"--name=9x " + in + o, 2,
+       "lvx2code: --name: '9x' is not a name (letters, digits and _, not starting with a digit)"},
+      {"-n int " + in + o, 2, "lvx2code: --name: 'int' is a C keyword (see lvx2code --help)\n"},
+      {"-w 0 -r " + in + o, 2, "lvx2code: --width: '0' is not 1 to 144"},
+      {"--frobnicate " + in + o, 2,
+       "lvx2code: --frobnicate: unknown option (see lvx2code --help)\n"},
+      {"-q " + in + o, 2, "lvx2code: -q: unknown option"},
+      {in + o + " --name", 2, "lvx2code: --name: needs a value (see lvx2code --help)\n"},
+      {in, 2, "lvx2code: expected INPUT and OUTPUT, or -o DIR INPUT..."},
+      {"-o " + in + " " + in, 2, "lvx2code: " + in + ": is not a folder\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = Shell(dir, "lvx2code " + c.args);
+    EXPECT_EQ(run.exitCode, c.code);
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.c"));
+  }
+  // A keyword is a fine label, and a full disk is an I/O error.
+  EXPECT_EQ(Shell(dir, "lvx2code -n int -f asm " + in + " -").exitCode, 0);
+  const ToolRun full = Shell(dir, "lvx2code " + in + " - >/dev/full");
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_EQ(full.err, "lvx2code: -: No space left on device\n");
+}
+
+TEST(Lvx2code, HelpAndVersion) {
+  TempDir dir;
+  const ToolRun version = Shell(dir, "lvx2code --version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("lvx2code (Q_LVX) ") + QLVX_VERSION + "\n");
+  EXPECT_EQ(Shell(dir, "lvx2code -V").out, version.out);
+  const ToolRun help = Shell(dir, "lvx2code -h");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: lvx2code [OPTION]... INPUT OUTPUT\n", 0), 0u);
+  EXPECT_EQ(Shell(dir, "lvx2code --help").out, help.out);
+  // Help that cannot be written is an error, not a silent success.
+  const ToolRun full = Shell(dir, "lvx2code --help >/dev/full");
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_EQ(full.err, "lvx2code: -: No space left on device\n");
+}
+
+}  // namespace
