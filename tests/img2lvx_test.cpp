@@ -20,8 +20,8 @@ ToolRun Shell(const TempDir& dir, const std::string& commandLine, std::string ou
   const std::string err = dir / "stderr.txt";
   if (out.empty()) out = dir / "stdout.txt";
   const std::string command = "IMG2LVX='" + std::string(IMG2LVX_PATH) + "' LVX2BMP='" +
-                              std::string(LVX2BMP_PATH) + "'; { " + commandLine + "; } </dev/null >" + out +
-                              " 2>" + err;
+                              std::string(LVX2BMP_PATH) + "'; { " + commandLine +
+                              "; } </dev/null >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
   const bool captured = out == dir / "stdout.txt";
   ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, captured ? ReadAll(out) : "",
