@@ -45,14 +45,14 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target q_lvx
 	$(BUILD)/forms/q_lvx
 
-# Every unit test again with AddressSanitizer and UndefinedBehaviorSanitizer.
-# ASAN_CTEST_ARGS narrows the run (e.g. -E forms_tests) where time is short.
+# Every test again with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer, the offscreen GUI tests too. ASAN_CTEST_ARGS
+# narrows the run (e.g. -E 'Forms|Import') where time is short.
 ASAN_CTEST_ARGS ?=
 asan-test: deps
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-	  ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
+	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
 
 # Every C++ file as clang-format (.clang-format) would write it; changes nothing.
 FORMAT_SOURCES = $(shell find common screen forms tools tests bench fuzz -name '*.cpp' -o -name '*.h')
