@@ -1,7 +1,7 @@
 // The program: one main window over the event loop.
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
