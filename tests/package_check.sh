@@ -26,14 +26,18 @@ if dpkg-query -W -f='${Status}' q-lvx 2>/dev/null | grep -q 'ok installed'; then
   fail "q-lvx is installed already; remove it first (dpkg -r q-lvx)"
 fi
 
-# Without the window: the tools and their manual pages still install.
+# Without the window: every tool and its manual page still install, and the
+# Japanese pages there are.
 quietly cmake --preset package -B "$build-nogui" -DQLVX_GUI=OFF
 quietly cmake --build "$build-nogui" -j 2
 quietly cmake --install "$build-nogui" --prefix "$work/nogui"
 for tool in $(sed -n 's/^qlvx_add_tool(\(.*\))$/\1/p' tools/CMakeLists.txt); do
-  for f in bin/$tool share/man/man1/$tool.1.gz share/man/ja/man1/$tool.1.gz; do
+  for f in bin/$tool share/man/man1/$tool.1.gz; do
     [ -e "$work/nogui/$f" ] || fail "without the window, $f is not installed"
   done
+done
+for f in share/man/ja/man1/lvx2bmp.1.gz share/man/ja/man1/img2lvx.1.gz; do
+  [ -e "$work/nogui/$f" ] || fail "without the window, $f is not installed"
 done
 [ ! -e "$work/nogui/bin/q_lvx" ] || fail "without the window, q_lvx is installed"
 
