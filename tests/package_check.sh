@@ -59,9 +59,9 @@ echo "built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 
 # Every error and warning lintian knows fails the check; the informational
 # tags are shown for a look.
-lintian --info --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
-  { cat "$work/lintian"; fail "lintian reports errors or warnings"; }
-echo "lintian: $(grep -c . "$work/lintian" || true) informational tags"
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
+  { cat "$work/lintian"; fail "lintian reports errors or warnings (lintian --info explains them)"; }
+echo "lintian: no error or warning, $(grep -c '^I:' "$work/lintian" || true) informational tags"
 cat "$work/lintian"
 
 [ "$(dpkg-deb -f "$deb" Package)" = q-lvx ] || fail "package name"
