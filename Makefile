@@ -1,5 +1,7 @@
 # The two set-up commands: `make run` builds and starts the program, `make test`
 # builds and runs every test. Both install missing Debian packages first.
+# Every build folder and its options come from CMakePresets.json (dev, asan,
+# release, package, fuzz), so that `cmake --preset NAME` gives the same build.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -8,8 +10,12 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev fonts-ipafont-gothic \
   fonts-misaki libfreetype-dev \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
-  dpkg-dev desktop-file-utils appstream libsm-dev
+  dpkg-dev desktop-file-utils appstream libsm-dev x11-utils clang-format lintian \
+  weston qt6-wayland
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+BENCH_PACKAGES := hyperfine
+# The fixtures in tests/data are remade with ImageMagick and Python.
+DATA_PACKAGES := python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -22,13 +28,13 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build test run bench fuzz clean
+.PHONY: deps build test run asan-test format-check package package-check test-data bench fuzz clean
 
 deps:
 	$(call install_missing,$(PACKAGES))
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --preset dev -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -36,13 +42,41 @@ test: build
 
 # Only what the program needs, so that the window comes up before the tests are built.
 run: deps
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON $(CMAKE_FLAGS)
+	cmake --preset dev -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target q_lvx
 	$(BUILD)/forms/q_lvx
 
+# Every test again with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer, the offscreen GUI tests too. ASAN_CTEST_ARGS
+# narrows the run (e.g. -E 'Forms|Import') where time is short.
+ASAN_CTEST_ARGS ?=
+asan-test: deps
+	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
+
+# Every C++ file as clang-format (.clang-format) would write it; changes nothing.
+FORMAT_SOURCES = $(shell find common screen forms tools tests bench fuzz -name '*.cpp' -o -name '*.h')
+format-check: deps
+	clang-format --dry-run --Werror $(sort $(FORMAT_SOURCES))
+
+# The Debian package (build-package/q-lvx_*.deb); package-check also installs,
+# runs and removes it (as root) and runs lintian on it.
+package: deps
+	cmake --preset package $(CMAKE_FLAGS)
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack -G DEB
+
+package-check: deps
+	$(SUDO) tests/package_check.sh build-package
+
+test-data: deps
+	$(call install_missing,$(DATA_PACKAGES))
+	tests/data/make-pictures.sh
+
 bench: deps
-	$(call install_missing,imagemagick hyperfine)
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLVX_GUI=OFF -DBUILD_TESTING=OFF
+	$(call install_missing,$(BENCH_PACKAGES))
+	cmake --preset release
 	cmake --build build-release -j $(JOBS) --target draw_bench lvx2bmp picture_bench img2lvx
 	build-release/bench/draw_bench
 	bench/lvx2bmp_vs_convert.sh build-release/tools/lvx2bmp
@@ -53,9 +87,9 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	$(call install_missing,$(FUZZ_PACKAGES))
-	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQLVX_FUZZ=ON -DQLVX_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run_all.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-release build-fuzz build-package build-package-nogui $(BUILD)-nogui
+	rm -rf $(BUILD) build-asan build-release build-fuzz build-package build-package-nogui

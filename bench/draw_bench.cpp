@@ -75,8 +75,8 @@ void BM_DrawVersusFill(benchmark::State& state) {
       benchmark::DoNotOptimize(scene.surface.pixels.data());
     }));
     draw.push_back(BlockMicros(kBlock, [&] {
-      auto outcome = screen::DrawScreen(scene.text, scene.pallet, screen::kDefaultBackColor,
-                                        scene.surface);
+      auto outcome =
+          screen::DrawScreen(scene.text, scene.pallet, screen::kDefaultBackColor, scene.surface);
       benchmark::DoNotOptimize(outcome);
       benchmark::DoNotOptimize(scene.surface.pixels.data());
     }));

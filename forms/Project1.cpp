@@ -1,6 +1,7 @@
 // The program: one main window over the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "Unit1.h"
@@ -122,6 +124,41 @@ void NameTheApplication() {
   QCoreApplication::setApplicationVersion(QStringLiteral(QLVX_VERSION));
 }
 
+// A Wayland compositor places every window itself; no client can put its own
+// anywhere. When the window is to reopen where it was and an X server is
+// there as well (XWayland), the window goes through X, where it can; Qt's
+// platform plugin is chosen before the application exists. A platform the
+// user chose (QT_QPA_PLATFORM, or -platform, which Qt puts above it) stays.
+void PreferXWhereThePlaceIsKept(const std::string& settingsPath) {
+  if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY") ||
+      !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    return;
+  }
+  QLVXSetting setting;
+  common::ReadSettings(common::SettingsFile(settingsPath).store(), setting);
+  if (setting.PositionFlg) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// Natively on Wayland the window never learns where it is: Qt reports the
+// corner of its own surface, which would be written over the place kept for
+// the next session under X. The window keeps the place it was given instead,
+// so a settings file comes out of a Wayland session as it would out of one
+// where the window was not moved.
+class KeepGivenPlace : public QObject {
+ public:
+  explicit KeepGivenPlace(QWidget& window) : QObject(&window), place_(window.pos()) {
+    window.installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Before the window's own close handler, which writes the place.
+    if (event->type() == QEvent::Close) static_cast<QWidget*>(watched)->move(place_);
+    return false;
+  }
+
+ private:
+  QPoint place_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +184,10 @@ int main(int argc, char** argv) {
     }
   }
 
+  const std::string settings =
+      common::SettingsFilePath(common::CurrentSettingsLocation(QLVX_INSTALL_BINDIR));
+  PreferXWhereThePlaceIsKept(settings);
+
   // The icon lives in the forms library, whose resources a static link does
   // not register by itself.
   Q_INIT_RESOURCE(q_lvx);
@@ -165,11 +206,12 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/q_lvx.png")));
   RegisterFontSubstitutions();
 
-  const std::string settings =
-      common::SettingsFilePath(common::CurrentSettingsLocation(QLVX_INSTALL_BINDIR));
   // The version note is read from the running file itself, which /proc names
   // whatever bytes the path to it holds.
   TMainForm form(QFile::decodeName(settings.c_str()), QStringLiteral("/proc/self/exe"));
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    new KeepGivenPlace(form);
+  }
   CloseOnShutdownRequests(form);
   form.show();
 

@@ -3,14 +3,20 @@
 // size it claims and within the cap, a crop that is the picture's own pixels
 // and white beyond them, text of six lines of 288 upper-case hex characters
 // that reads back as the same dots, and inverting that gives exactly the
-// other dots.
+// other dots. Then the way back must be exact: those dots (or, for bytes that
+// are no picture, the bytes themselves taken as dots), drawn at a scale and
+// saved in a format and depth the input chooses, decode and convert back to
+// the same dots.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "dot_pattern.h"
+#include "image_file.h"
 #include "picture.h"
+#include "renderer.h"
 
 namespace {
 
@@ -24,6 +30,35 @@ void Check(bool ok) {
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
+// Draws dots as the window does and saves them as lvx2bmp does, at the scale,
+// format, depth, placement and threshold choice picks; the file must come back
+// as the same dots. Under the sanitizers a round trip costs ten to thirty
+// times a decode, so it is made for the first input and then every 32nd one,
+// which halves the run's speed rather than dividing it by thirty. (A byte of
+// the input would not do: the fuzzer soon keeps only inputs that pass it.)
+// An input it fails on fails again when run alone, as the first.
+void CheckRoundTrip(const screen::DotScreen& dots, std::uint8_t choice) {
+  static unsigned runs = 0;
+  if (runs++ % 32 != 0) return;
+  const int scale = 1 + choice % 4;
+  screen::Raster pallet;
+  screen::CreateBmpPallet(pallet, screen::kDefaultBackColor, screen::kDefaultWordColor);
+  screen::Raster surface(144 * scale, 48 * scale);
+  screen::DobleScreenClear(surface, screen::kDefaultBackColor);
+  Check(screen::DrawDotPattern(screen::DotsToText(dots), pallet, screen::kDefaultBackColor, surface)
+            .kind == screen::ReadOutcome::kComplete);
+  screen::ImageOptions image;
+  image.format = choice & 4 ? screen::ImageFormat::kPng : screen::ImageFormat::kBmp;
+  image.depth = choice & 8 ? 24 : 1;
+  const screen::DecodeResult decoded = screen::DecodePicture(screen::EncodeImage(surface, image));
+  Check(decoded.error.empty());
+  screen::PlaceOptions place;
+  place.placement = choice & 16 ? screen::Placement::kFill : screen::Placement::kFit;
+  screen::DotOptions options;
+  options.autoThreshold = choice & 32;
+  Check(screen::ToDots(screen::PlacePicture(decoded.picture, place), options) == dots);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const screen::DecodeResult decoded = screen::DecodePicture(bytes, kFuzzMaxPixels);
   if (!decoded.error.empty()) {
     Check(decoded.picture.luma.empty() && decoded.error.find('\n') == std::string::npos);
+    screen::DotScreen dots{};
+    for (std::size_t i = 0; i < dots.size() && i < size; ++i) dots[i] = data[i];
+    CheckRoundTrip(dots, size > 0 ? data[size - 1] : 0);
     return 0;
   }
   const screen::Picture& picture = decoded.picture;
@@ -85,5 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++pairs;
       });
   Check(outcome.kind == screen::ReadOutcome::kComplete && pairs == 6 * 144 && back == dots);
+  CheckRoundTrip(dots, b);
   return 0;
 }

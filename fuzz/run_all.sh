@@ -1,24 +1,44 @@
 #!/bin/sh
 # Runs every fuzz target in $1 for $2 seconds on its seed corpus; fails on the
-# first crash or sanitizer report.
+# first crash or sanitizer report, keeping the input that caused it.
+#   fuzz/run_all.sh BUILD/fuzz [SECONDS]
+# The inputs a failing target leaves (crash-*, leak-*, timeout-*, oom-*) are
+# kept in BUILD/fuzz/artifacts/NAME/ and named in the output, with the command
+# that runs the target on one again.
 set -eu
-dir=$1
+dir=$(cd "$1" && pwd)
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
+ran=0
 for target in "$dir"/*_fuzz; do
   [ -x "$target" ] || continue
   name=$(basename "$target" _fuzz)
   work=$(mktemp -d)
   mkdir "$work/corpus"
-  cp -r "$here/corpus/$name/." "$work/corpus/" 2>/dev/null || true
+  [ -d "$here/corpus/$name" ] || { echo "fuzz: no seed corpus fuzz/corpus/$name"; exit 1; }
+  cp -r "$here/corpus/$name/." "$work/corpus/"
+  artifacts=$dir/artifacts/$name
+  rm -rf "$artifacts"
+  mkdir -p "$artifacts"
   echo "fuzzing $name for ${seconds}s"
   status=0
   "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1 || status=$?
-  tail -n 15 "$work/log"
-  rm -rf "$work"
+    -artifact_prefix="$artifacts/" "$work/corpus" >"$work/log" 2>&1 || status=$?
+  ran=$((ran + 1))
   if [ "$status" -ne 0 ]; then
-    echo "fuzz target $name failed"
+    tail -n 80 "$work/log"
+    rm -rf "$work"
+    echo "fuzz target $name failed (status $status); the input is kept:"
+    for input in "$artifacts"/*; do
+      [ -e "$input" ] || { echo "  (libFuzzer wrote none)"; break; }
+      echo "  $input"
+      echo "  run it again with: $target $input"
+    done
     exit "$status"
   fi
+  tail -n 15 "$work/log"
+  rm -rf "$work" "$artifacts"
 done
+# A compiler without libFuzzer builds no targets; that is a failure here, not
+# a quiet pass.
+[ "$ran" -gt 0 ] || { echo "fuzz: no fuzz targets in $dir"; exit 1; }

@@ -150,7 +150,7 @@ if [ -x "$sm" ]; then
   check "log-out: the program answers (status $answered)" test $answered -eq 0
   check "log-out: the settings are written" grep -q '^\[window\]' "$work/app/q_lvx.ini"
 else
-  echo "desktop_check: no $sm, log-out not checked" >&2
+  check "log-out: a session manager to log out with ($sm)" false
 fi
 
 echo "desktop_check: $passed passed, $failed failed"

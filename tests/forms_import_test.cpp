@@ -299,12 +299,14 @@ void Mouse(TMainForm& form, QEvent::Type type, Qt::MouseButton button, QPoint do
 
 struct Stroke {
   Qt::MouseButton button;
-  std::vector<QPoint> dots;  // pressed at the first, moved through the rest, released at the last
+  // A QList: with a std::vector here GCC 12 at -O3 warns, wrongly, that the
+  // table of cases below may destroy vectors it never built.
+  QList<QPoint> dots;  // pressed at the first, moved through the rest, released at the last
 };
 
 void Draw(TMainForm& form, const Stroke& stroke) {
   Mouse(form, QEvent::MouseButtonPress, stroke.button, stroke.dots.front());
-  for (std::size_t i = 1; i < stroke.dots.size(); ++i) {
+  for (qsizetype i = 1; i < stroke.dots.size(); ++i) {
     Mouse(form, QEvent::MouseMove, stroke.button, stroke.dots[i]);
   }
   Mouse(form, QEvent::MouseButtonRelease, stroke.button, stroke.dots.back());

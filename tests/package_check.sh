@@ -1,82 +1,121 @@
 #!/bin/bash
-# The Debian package for real: build it with cpack, install it with dpkg, run
-# what it installed (the window under Xvfb, as root, which must keep its
-# settings under ~/.config), remove it and check that nothing is left. Also
-# checks that a build without the window still installs lvx2bmp.
+# The Debian package for real: build it with cpack, check it with lintian
+# (no error, no warning), install it with dpkg, run what it installed (the
+# window under Xvfb, as root, which must keep its settings under ~/.config),
+# remove it and check that nothing is left. Also checks that a build without
+# the window still installs the command-line tools and their manual pages.
 #
 #   tests/package_check.sh [BUILD_DIR]     (default build-package; run as root)
 #
-# The build without the window goes to BUILD_DIR-nogui.
+# BUILD_DIR is configured with the "package" preset when it is new; the build
+# without the window goes to BUILD_DIR-nogui.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
 version=$(sed -n 's/^project(q_lvx VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+revision=$(sed -n 's/^set(QLVX_DEBIAN_REVISION \([0-9]*\))$/\1/p' CMakeLists.txt)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package_check: $*" >&2; exit 1; }
+# A step's output is shown only when it fails, so that nothing it said is lost.
+quietly() {
+  "$@" >"$work/step.log" 2>&1 || { cat "$work/step.log" >&2; fail "failed: $*"; }
+}
 
 if dpkg-query -W -f='${Status}' q-lvx 2>/dev/null | grep -q 'ok installed'; then
   fail "q-lvx is installed already; remove it first (dpkg -r q-lvx)"
 fi
 
-# Without the window: lvx2bmp and its manual page still install.
-cmake -S . -B "$build-nogui" -G Ninja -DQLVX_GUI=OFF -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$build-nogui" -j 2 >/dev/null
-cmake --install "$build-nogui" --prefix "$work/nogui" >/dev/null
-for f in bin/lvx2bmp share/man/man1/lvx2bmp.1; do
+# Without the window: every tool and its manual page still install, and the
+# Japanese pages there are.
+quietly cmake --preset package -B "$build-nogui" -DQLVX_GUI=OFF
+quietly cmake --build "$build-nogui" -j 2
+quietly cmake --install "$build-nogui" --prefix "$work/nogui"
+for tool in $(sed -n 's/^qlvx_add_tool(\(.*\))$/\1/p' tools/CMakeLists.txt); do
+  for f in bin/$tool share/man/man1/$tool.1.gz; do
+    [ -e "$work/nogui/$f" ] || fail "without the window, $f is not installed"
+  done
+done
+for f in share/man/ja/man1/lvx2bmp.1.gz share/man/ja/man1/img2lvx.1.gz \
+  share/man/ja/man1/lvx2code.1.gz; do
   [ -e "$work/nogui/$f" ] || fail "without the window, $f is not installed"
 done
 [ ! -e "$work/nogui/bin/q_lvx" ] || fail "without the window, q_lvx is installed"
 
-# The package, from a build whose prefix is the package's: an existing one
-# (CI's, configured with -DCMAKE_INSTALL_PREFIX=/usr) or a fresh release build.
+# The package, from a build configured as the "package" preset: prefix /usr
+# and no tests compiled.
 if [ -e "$build/CMakeCache.txt" ]; then
   grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$build/CMakeCache.txt" ||
     fail "$build is not configured with -DCMAKE_INSTALL_PREFIX=/usr"
+  grep -qx 'BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt" ||
+    fail "$build compiles the tests (configure it with --preset package)"
 else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+  quietly cmake --preset package -B "$build"
 fi
-cmake --build "$build" -j 2 >/dev/null
+quietly cmake --build "$build" -j 2
 rm -f "$build"/q-lvx_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/q-lvx_"$version"_*.deb)
+(cd "$build" && quietly cpack -G DEB)
+deb=$(ls "$build"/q-lvx_"$version-$revision"_*.deb)
 echo "built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 
+# Every error and warning lintian knows fails the check; the informational
+# tags are shown for a look.
+lintian --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 ||
+  { cat "$work/lintian"; fail "lintian reports errors or warnings (lintian --info explains them)"; }
+echo "lintian: no error or warning, $(grep -c '^I:' "$work/lintian" || true) informational tags"
+cat "$work/lintian"
+
 [ "$(dpkg-deb -f "$deb" Package)" = q-lvx ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-$revision" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in libc6 libqt6widgets6 qt6-translations-l10n; do
+# The tools load libpng, zlib and the C++ runtime shared, as Debian wants.
+for dep in libc6 libqt6widgets6 qt6-translations-l10n qt6-qpa-plugins libpng16-16 zlib1g \
+  libstdc++6; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done
+description=$(dpkg-deb -f "$deb" Description)
+for word in q_lvx lvx2bmp img2lvx import; do
+  grep -q "$word" <<<"$description" || fail "the description does not name $word"
+done
+! grep -q ';' <<<"$description" || fail "the description has a ';' in it"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' >"$work/files"
-for f in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/share/man/man1/q_lvx.1 \
-  /usr/share/man/man1/lvx2bmp.1 /usr/bin/lvx2code /usr/share/man/man1/lvx2code.1 \
-  /usr/share/man/ja/man1/lvx2code.1 /usr/share/applications/q_lvx.desktop \
+for f in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/bin/img2lvx /usr/bin/lvx2code \
+  /usr/share/applications/q_lvx.desktop \
   /usr/share/mime/packages/q_lvx.xml /usr/share/metainfo/io.github.q_lvx.metainfo.xml \
-  /usr/share/icons/hicolor/48x48/apps/q_lvx.png /usr/share/doc/q-lvx/copyright; do
+  /usr/share/icons/hicolor/48x48/apps/q_lvx.png /usr/share/doc/q-lvx/copyright \
+  /usr/share/doc/q-lvx/changelog.Debian.gz; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
+for page in q_lvx lvx2bmp img2lvx lvx2code; do
+  for dir in man1 ja/man1; do
+    grep -qx "/usr/share/man/$dir/$page.1.gz" "$work/files" ||
+      fail "the package lacks /usr/share/man/$dir/$page.1.gz"
+  done
+done
 
-dpkg -i "$deb" >/dev/null
+quietly dpkg -i "$deb"
 removed=no
 cleanup() { [ $removed = yes ] || dpkg -r q-lvx >/dev/null 2>&1 || true; rm -rf "$work"; }
 trap cleanup EXIT
 
 [ "$(q_lvx --version)" = "q_lvx $version" ] || fail "q_lvx --version"
 # The version note the About dialog reads survived stripping, and names the package.
-for exe in /usr/bin/q_lvx /usr/bin/lvx2bmp; do
+for exe in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/bin/img2lvx /usr/bin/lvx2code; do
   readelf -n "$exe" | grep -qF "{\"type\":\"deb\",\"name\":\"q-lvx\",\"version\":\"$version\"}" ||
     fail "$exe has no version note for q-lvx $version"
 done
 lvx2bmp --help >/dev/null || fail "lvx2bmp --help"
 lvx2code -x 0-7 -b 0 docs/demo.lxv - | lvx2code -r - - | grep -q . || fail "lvx2code round trip"
+img2lvx --help >/dev/null || fail "img2lvx --help"
+# Every installed manual page has its version and nothing left unreplaced.
+for page in $(grep '^/usr/share/man/.*\.gz$' "$work/files"); do
+  zcat "$page" | head -n 1 | grep -qF " $version\"" || fail "$page has no version $version"
+  ! zgrep -q '@[A-Z_]*@' "$page" || fail "$page has an unreplaced @VARIABLE@"
+done
 lvx2bmp docs/demo.lxv "$work/demo.bmp" && [ -s "$work/demo.bmp" ] || fail "lvx2bmp conversion"
 desktop-file-validate /usr/share/applications/q_lvx.desktop || fail "desktop entry"
-appstreamcli validate --no-net /usr/share/metainfo/io.github.q_lvx.metainfo.xml >/dev/null ||
-  fail "AppStream data"
+quietly appstreamcli validate --no-net /usr/share/metainfo/io.github.q_lvx.metainfo.xml
 # dpkg's trigger has rebuilt the MIME database with the new type.
 grep -q 'text/x-lxv:\*\.lxv' /usr/share/mime/globs2 || fail "*.lxv is not in the MIME database"
 
@@ -95,7 +134,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 [ -s "$HOME/.config/q_lvx/q_lvx.ini" ] || fail "the installed copy wrote no ~/.config/q_lvx/q_lvx.ini"
 [ ! -e /usr/bin/q_lvx.ini ] || fail "the installed copy wrote /usr/bin/q_lvx.ini"
 
-dpkg -r q-lvx >/dev/null
+quietly dpkg -r q-lvx
 removed=yes
 while read -r f; do
   [ ! -e "$f" ] || fail "$f is left after dpkg -r"

@@ -81,7 +81,10 @@ TEST(PictureRoundTrip, RandomScreens) {
   std::mt19937 rng(20261215);
   screen::DotOptions automatic;
   automatic.autoThreshold = true;
-  for (int i = 0; i < 300; ++i) {
+  // Four turns of the twelve combinations of placement, threshold and depth
+  // below; fuzz/picture_fuzz.cpp goes on with random screens for as long as
+  // it runs.
+  for (int i = 0; i < 48; ++i) {
     const std::string text = RandomText(rng);
     SCOPED_TRACE(testing::Message() << "screen " << i << ": " << text);
     // Fit and fill, fixed and automatic threshold, both depths, in turn.
