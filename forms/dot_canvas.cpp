@@ -1,0 +1,245 @@
+#include "dot_canvas.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "ui_support.h"
+
+namespace {
+
+constexpr int kAntsMs = 120;
+
+// a moved towards b by t (0..1).
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+// Keys a text being typed takes before the window's single-key shortcuts.
+bool TypingKey(const QKeyEvent& key) {
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace:
+      return true;
+    default:
+      return !key.text().isEmpty() && key.text().at(0).isPrint();
+  }
+}
+
+}  // namespace
+
+TDotCanvas::TDotCanvas(QWidget* parent) : QWidget(parent) {
+  setObjectName("Canvas");
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFixedSize(sizeHint());
+  ants_.setInterval(kAntsMs);
+  connect(&ants_, &QTimer::timeout, this, &TDotCanvas::MarchAnts);
+}
+
+QSize TDotCanvas::sizeHint() const {
+  return {screen::kScreenColumns * zoom_ + 2 * kMargin, screen::kScreenRows * zoom_ + 2 * kMargin};
+}
+
+void TDotCanvas::setDots(const screen::DotScreen& dots) {
+  if (dots == dots_) return;
+  dots_ = dots;
+  update();
+}
+
+void TDotCanvas::setColors(int back, int word) {
+  back_ = ColorOfValue(back);
+  word_ = ColorOfValue(word);
+  update();
+}
+
+void TDotCanvas::setDimmed(bool dimmed) {
+  if (dimmed == dimmed_) return;
+  dimmed_ = dimmed;
+  update();
+}
+
+void TDotCanvas::setZoom(int zoom) {
+  zoom_ = zoom;
+  setFixedSize(sizeHint());
+  update();
+}
+
+void TDotCanvas::setGrid(bool grid) {
+  grid_ = grid;
+  update();
+}
+
+void TDotCanvas::setGuides(bool guides) {
+  guides_ = guides;
+  update();
+}
+
+void TDotCanvas::setSelection(std::optional<screen::DotRect> selection) {
+  if (selection == selection_) return;
+  selection_ = selection;
+  if (selection_) {
+    ants_.start();
+  } else {
+    ants_.stop();
+  }
+  update();
+}
+
+void TDotCanvas::setCaret(std::optional<screen::DotPoint> caret) {
+  setAttribute(Qt::WA_InputMethodEnabled, caret.has_value());
+  if (caret == caret_) return;
+  caret_ = caret;
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+  update();
+}
+
+screen::DotPoint TDotCanvas::DotAt(QPoint position) const {
+  // Floor division: a position left of or above the dots is a negative dot.
+  auto dot = [this](int pixels) {
+    return pixels >= 0 ? pixels / zoom_ : -((-pixels + zoom_ - 1) / zoom_);
+  };
+  return {dot(position.x() - kMargin), dot(position.y() - kMargin)};
+}
+
+QRect TDotCanvas::PixelsOf(const screen::DotRect& rect) const {
+  return QRect(kMargin + rect.left * zoom_, kMargin + rect.top * zoom_,
+               (rect.right - rect.left + 1) * zoom_, (rect.bottom - rect.top + 1) * zoom_);
+}
+
+QVariant TDotCanvas::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return caret_.has_value();
+    case Qt::ImCursorRectangle:
+      if (!caret_) return QRect();
+      return PixelsOf({caret_->x, caret_->y, caret_->x, caret_->y + 7});
+    default:
+      return QWidget::inputMethodQuery(query);
+  }
+}
+
+bool TDotCanvas::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && caret_ &&
+      TypingKey(*static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TDotCanvas::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().window());
+  const QColor grey(150, 150, 150);
+  const QColor back = dimmed_ ? Mix(back_, grey, 0.6) : back_;
+  const QColor word = dimmed_ ? Mix(word_, grey, 0.6) : word_;
+
+  QImage image(screen::kScreenColumns, screen::kScreenRows, QImage::Format_RGB32);
+  for (int y = 0; y < screen::kScreenRows; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::size_t band = static_cast<std::size_t>(y / 8) * screen::kScreenColumns;
+    const int bit = 1 << (y % 8);
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      line[x] = (dots_[band + static_cast<std::size_t>(x)] & bit) ? word.rgb() : back.rgb();
+    }
+  }
+  const QRect area = PixelsOf(screen::kWholeScreen);
+  p.drawImage(area, image);  // no smoothing: each dot a sharp square
+
+  if (grid_ && zoom_ >= 4) {
+    p.setPen(Mix(back, word, 0.25));
+    for (int x = 1; x < screen::kScreenColumns; ++x) {
+      p.drawLine(area.left() + x * zoom_, area.top(), area.left() + x * zoom_, area.bottom());
+    }
+    for (int y = 1; y < screen::kScreenRows; ++y) {
+      p.drawLine(area.left(), area.top() + y * zoom_, area.right(), area.top() + y * zoom_);
+    }
+  }
+  if (guides_) {
+    const QColor strong = Mix(back, word, 0.7);
+    const int thick = zoom_ >= 8 ? 2 : 1;
+    for (int band = 1; band < screen::kBands; ++band) {
+      p.fillRect(area.left(), area.top() + band * 8 * zoom_ - thick / 2, area.width(), thick,
+                 strong);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    for (int x = 0; x <= screen::kScreenColumns; x += 8) {
+      const int at = std::min(area.left() + x * zoom_, area.right());
+      p.drawLine(at, 0, at, kMargin - 2);
+      p.drawLine(at, area.bottom() + 2, at, height() - 1);
+    }
+  }
+  if (selection_) {
+    const QRect r = PixelsOf(*selection_).adjusted(0, 0, -1, -1);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(r);
+    QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+    dashes.setDashPattern({4, 4});
+    dashes.setDashOffset(antsOffset_);
+    p.setPen(dashes);
+    p.drawRect(r);
+  }
+  if (caret_) {
+    const QRect cell = PixelsOf({caret_->x, caret_->y, caret_->x, caret_->y + 7});
+    p.fillRect(cell.left() - 1, cell.top(), std::max(2, zoom_ / 4), cell.height(),
+               palette().color(QPalette::Highlight));
+  }
+}
+
+void TDotCanvas::MarchAnts() {
+  antsOffset_ = (antsOffset_ + 1) % 8;
+  if (selection_) update(PixelsOf(*selection_).adjusted(-1, -1, 1, 1));
+}
+
+void TDotCanvas::mousePressEvent(QMouseEvent* event) {
+  if (OnPress) OnPress(event, DotAt(event->position().toPoint()));
+}
+
+void TDotCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMove) OnMove(event, DotAt(event->position().toPoint()));
+}
+
+void TDotCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (OnRelease) OnRelease(event, DotAt(event->position().toPoint()));
+}
+
+void TDotCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (OnDoubleClick) OnDoubleClick(event, DotAt(event->position().toPoint()));
+}
+
+void TDotCanvas::leaveEvent(QEvent* event) {
+  if (OnLeave) OnLeave();
+  QWidget::leaveEvent(event);
+}
+
+void TDotCanvas::keyPressEvent(QKeyEvent* event) {
+  if (OnKey && OnKey(event)) return;
+  QWidget::keyPressEvent(event);
+}
+
+void TDotCanvas::inputMethodEvent(QInputMethodEvent* event) {
+  if (OnInputMethod) {
+    OnInputMethod(event);
+    event->accept();
+  }
+}
+
+void TDotCanvas::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier) || !OnZoomWheel) {
+    event->ignore();  // the scroll area scrolls
+    return;
+  }
+  const int steps = event->angleDelta().y() / 120;
+  if (steps != 0) OnZoomWheel(steps);
+  event->accept();
+}
