@@ -51,9 +51,22 @@ QSize TDotCanvas::sizeHint() const {
 }
 
 void TDotCanvas::setDots(const screen::DotScreen& dots) {
-  if (dots == dots_) return;
+  // Only the columns and bands that changed are painted again: a pen stroke
+  // at 16x would otherwise paint two million pixels for every dot.
+  int left = screen::kScreenColumns, right = -1, top = screen::kBands, bottom = -1;
+  for (int band = 0; band < screen::kBands; ++band) {
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      const auto i = static_cast<std::size_t>(band * screen::kScreenColumns + x);
+      if (dots[i] == dots_[i]) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, band);
+      bottom = std::max(bottom, band);
+    }
+  }
+  if (right < 0) return;
   dots_ = dots;
-  update();
+  update(PixelsOf({left, top * 8, right, bottom * 8 + 7}).adjusted(-1, -1, 1, 1));
 }
 
 void TDotCanvas::setColors(int back, int word) {
@@ -139,7 +152,13 @@ bool TDotCanvas::event(QEvent* event) {
 
 void TDotCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), palette().window());
+  const QRect area = PixelsOf(screen::kWholeScreen);
+  // The margins only: the dots cover the rest.
+  const QBrush window = palette().window();
+  p.fillRect(0, 0, width(), area.top(), window);
+  p.fillRect(0, area.bottom() + 1, width(), height() - area.bottom() - 1, window);
+  p.fillRect(0, area.top(), area.left(), area.height(), window);
+  p.fillRect(area.right() + 1, area.top(), width() - area.right() - 1, area.height(), window);
   const QColor grey(150, 150, 150);
   const QColor back = dimmed_ ? Mix(back_, grey, 0.6) : back_;
   const QColor word = dimmed_ ? Mix(word_, grey, 0.6) : word_;
@@ -153,7 +172,6 @@ void TDotCanvas::paintEvent(QPaintEvent*) {
       line[x] = (dots_[band + static_cast<std::size_t>(x)] & bit) ? word.rgb() : back.rgb();
     }
   }
-  const QRect area = PixelsOf(screen::kWholeScreen);
   p.drawImage(area, image);  // no smoothing: each dot a sharp square
 
   if (grid_ && zoom_ >= 4) {
