@@ -425,15 +425,15 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
 
 TEST_F(EditorTest, TheStatusLineNamesThePairAndAltDoubleClickFindsIt) {
   auto form = Start();
-  form->DataMemo->setPlainText("00\n" + QString("00").repeated(37) + "10");
+  form->DataMemo->setPlainText("00\n" + QString("00").repeated(37) + "1c");
   TDotEditor* editor = Open(*form);
   ASSERT_NE(editor, nullptr);
   Hover(*editor, {37, 12});
-  EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=37 y=12　行 2　文字 75　値 10"));
+  EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=37 y=12　行 2　文字 75　値 1C"));
   QTest::mouseDClick(editor->Canvas, Qt::LeftButton, Qt::AltModifier, At(*editor, {37, 12}));
-  EXPECT_EQ(form->DataMemo->textCursor().selectedText(), "10");
+  EXPECT_EQ(form->DataMemo->textCursor().selectedText(), "1c");
   EXPECT_EQ(form->DataMemo->textCursor().selectionStart(), 3 + 74);
-  EXPECT_TRUE(Text(*form).endsWith("10"));  // the double click drew nothing
+  EXPECT_TRUE(Text(*form).endsWith("1c"));  // the double click drew nothing
 
   // A short line: the place the pair would take, at its end.
   Hover(*editor, {50, 1});
@@ -461,6 +461,59 @@ TEST_F(EditorTest, ZoomStaysInItsRange) {
   EXPECT_TRUE(screen::GetDot(Dots(*form), 143, 47));
 }
 
+TEST_F(EditorTest, TheGridTheBandLinesAndTheTicksShowAndHide) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  const QRgb back = 0xFF58C177;
+  const int m = TDotCanvas::kMargin;
+  auto pixel = [editor](int x, int y) { return editor->Canvas->grab().toImage().pixel(x, y); };
+  // At 8x: dot 0 is pixels m..m+7; the grid line between dots 0 and 1 is at
+  // m+8, the line between bands 0 and 1 at m+63 and m+64, the first tick above m.
+  struct Case {
+    bool grid, guides;
+    int zoom;
+    bool gridShown, bandShown;
+  } cases[] = {{true, true, 8, true, true},
+               {false, true, 8, false, true},
+               {true, false, 8, true, false},
+               {false, false, 8, false, false},
+               {true, false, 3, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grid << c.guides << c.zoom);
+    editor->GridAction->setChecked(c.grid);
+    editor->GuidesAction->setChecked(c.guides);
+    editor->setZoom(c.zoom);
+    const int z = c.zoom;
+    EXPECT_EQ(pixel(m + 3, m + 3), back);
+    EXPECT_EQ(pixel(m + z, m + 3) != back, c.gridShown);
+    EXPECT_EQ(pixel(m + 3, m + 8 * z) != back, c.bandShown || c.gridShown);
+    EXPECT_EQ(pixel(m + 3, m + 8 * z - 1) != back, c.bandShown && z >= 8);
+    EXPECT_EQ(pixel(m, 1) != pixel(m + 3, 1), c.guides);
+  }
+  // A faulty text dims the picture.
+  form->DataMemo->setPlainText("0G");
+  EXPECT_NE(pixel(m + 3, m + 3), back);
+}
+
+TEST_F(EditorTest, ToolsAreNamedWithTheirKeys) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  const char16_t* tips[] = {u"ペン (P)",       u"直線 (L)",
+                            u"四角形 (R)",     u"塗りつぶし四角形 (Shift+R)",
+                            u"楕円 (O)",       u"塗りつぶし楕円 (Shift+O)",
+                            u"塗りつぶし (F)", u"文字 (T)",
+                            u"範囲選択 (S)"};
+  for (int tool = 0; tool < TDotEditor::kToolCount; ++tool) {
+    SCOPED_TRACE(tool);
+    QAction* action = editor->ToolActions[static_cast<std::size_t>(tool)];
+    EXPECT_EQ(action->toolTip(), QString::fromUtf16(tips[tool]));
+    EXPECT_FALSE(action->icon().isNull());
+    EXPECT_TRUE(editor->ToolBar->actions().contains(action));
+  }
+}
+
 TEST_F(EditorTest, TheEditorSectionIsWrittenOnlyOnceItDiffers) {
   {
     auto form = Start();
@@ -473,6 +526,7 @@ TEST_F(EditorTest, TheEditorSectionIsWrittenOnlyOnceItDiffers) {
     ASSERT_NE(editor, nullptr);
     editor->setZoom(4);
     editor->GridAction->setChecked(false);
+    editor->resize(700, 400);
     form->close();
   }
   const std::string ini = Ini();
@@ -487,6 +541,7 @@ TEST_F(EditorTest, TheEditorSectionIsWrittenOnlyOnceItDiffers) {
         QTest::qWaitFor([&] { return form->Editor != nullptr && form->Editor->isVisible(); }));
     EXPECT_EQ(form->Editor->zoom(), 4);
     EXPECT_FALSE(form->Editor->GridAction->isChecked());
+    EXPECT_EQ(form->Editor->size(), QSize(700, 400));
     form->Editor->close();
     form->close();
   }
