@@ -22,6 +22,19 @@
 
 namespace {
 
+// Counts the paints of a widget, to show that each timed step painted.
+class PaintCounter : public QObject {
+ public:
+  using QObject::QObject;
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 struct Figures {
   double median, p99, slowest;
 };
@@ -75,10 +88,15 @@ int main(int argc, char** argv) {
   if (argc > 1) editor.setZoom(std::atoi(argv[1]));
   editor.resize(editor.Canvas->size() + QSize(40, 120));
   QApplication::processEvents();
-  std::printf("zoom %dx, display %dx\n", editor.zoom(), form.Setting.ViewSize + 1);
+  std::printf("zoom %dx, display %dx, editor window %dx%d, dots shown %dx%d\n", editor.zoom(),
+              form.Setting.ViewSize + 1, editor.width(), editor.height(),
+              editor.Scroller->viewport()->width(), editor.Scroller->viewport()->height());
 
   QAction* const wholeScreen[] = {editor.InvertAction, editor.FlipHAction, editor.FlipVAction,
                                   editor.RotateAction};
+  PaintCounter canvasPaints, displayPaints;
+  editor.Canvas->installEventFilter(&canvasPaints);
+  form.Display2->installEventFilter(&displayPaints);
   std::vector<double> ops;
   for (int i = 0; i < 400; ++i) {
     QElapsedTimer timer;
@@ -88,6 +106,8 @@ int main(int argc, char** argv) {
     ops.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   Print("whole-screen operation, document + 2 views", Summary(ops), 400);
+  std::printf("  (the editor painted %d times, the display %d)\n", canvasPaints.paints,
+              displayPaints.paints);
 
   // The parts of it.
   std::vector<double> document, canvas, display;

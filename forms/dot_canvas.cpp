@@ -70,8 +70,11 @@ void TDotCanvas::setDots(const screen::DotScreen& dots) {
 }
 
 void TDotCanvas::setColors(int back, int word) {
-  back_ = ColorOfValue(back);
-  word_ = ColorOfValue(word);
+  const QColor newBack = ColorOfValue(back);
+  const QColor newWord = ColorOfValue(word);
+  if (newBack == back_ && newWord == word_) return;
+  back_ = newBack;
+  word_ = newWord;
   update();
 }
 

@@ -234,6 +234,14 @@ void TDotEditor::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void TDotEditor::changeEvent(QEvent* event) {
+  // The settings dialog may have changed the colours while another window was active.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    Canvas->setColors(form_->Setting.BackColor, form_->Setting.WordColor);
+  }
+  QMainWindow::changeEvent(event);
+}
+
 void TDotEditor::Reload() {
   Canvas->setColors(form_->Setting.BackColor, form_->Setting.WordColor);
   screen::DotScreen read;
@@ -272,6 +280,7 @@ bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
     StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
     return false;
   }
+  StatusText->clear();  // an earlier refusal no longer holds
   return true;
 }
 
