@@ -2,8 +2,8 @@
 # The dot editor in a real X server under openbox: Ctrl+E opens it, the real
 # mouse draws a line and a filled rectangle at 8x, the text tool takes
 # 「ドット」 typed through xdotool, and the text the window keeps when it
-# closes holds exactly the expected pairs; the editor's state is in the
-# settings file afterwards.
+# closes holds exactly the expected pairs; the editor is kept open in the
+# settings file and opens again at the next start.
 #   tests/editor_x11.sh Q_LVX [SCREENSHOT_FOLDER]
 # With a folder, the editor is saved there as dot-editor.png.
 set -eu
@@ -76,6 +76,16 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   xdotool windowactivate --sync "$main" key alt+F4
   for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -0 $pid 2>/dev/null && fail "the window did not close"
+  wait $pid
+
+  # Open at the end, open again at the next start.
+  "$WORK/q_lvx" 2>>"$WORK/stderr" &
+  pid=$!
+  main=$(window "^Q_LVX\$") || fail "no window appeared the second time"
+  window "^ドットエディタ\$" >/dev/null || fail "the editor did not open again at the start"
+  xdotool windowactivate --sync "$main" key alt+F4
+  for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "the window did not close the second time"
   wait $pid
 '
 # The text the window kept when it closed unsaved: one line, band 0.
