@@ -66,6 +66,7 @@ void TDotCanvas::setDots(const screen::DotScreen& dots) {
   }
   if (right < 0) return;
   dots_ = dots;
+  MarkStale({left, top * 8, right, bottom * 8 + 7});
   update(PixelsOf({left, top * 8, right, bottom * 8 + 7}).adjusted(-1, -1, 1, 1));
 }
 
@@ -75,28 +76,33 @@ void TDotCanvas::setColors(int back, int word) {
   if (newBack == back_ && newWord == word_) return;
   back_ = newBack;
   word_ = newWord;
+  MarkStale(screen::kWholeScreen);
   update();
 }
 
 void TDotCanvas::setDimmed(bool dimmed) {
   if (dimmed == dimmed_) return;
   dimmed_ = dimmed;
+  MarkStale(screen::kWholeScreen);
   update();
 }
 
 void TDotCanvas::setZoom(int zoom) {
   zoom_ = zoom;
   setFixedSize(sizeHint());
+  MarkStale(screen::kWholeScreen);
   update();
 }
 
 void TDotCanvas::setGrid(bool grid) {
   grid_ = grid;
+  MarkStale(screen::kWholeScreen);
   update();
 }
 
 void TDotCanvas::setGuides(bool guides) {
   guides_ = guides;
+  MarkStale(screen::kWholeScreen);
   update();
 }
 
@@ -153,6 +159,64 @@ bool TDotCanvas::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+void TDotCanvas::MarkStale(const screen::DotRect& rect) {
+  if (!stale_) {
+    stale_ = rect;
+    return;
+  }
+  stale_ =
+      screen::DotRect{std::min(stale_->left, rect.left), std::min(stale_->top, rect.top),
+                      std::max(stale_->right, rect.right), std::max(stale_->bottom, rect.bottom)};
+}
+
+void TDotCanvas::RenderStale() {
+  const int z = zoom_;
+  const QSize size(screen::kScreenColumns * z, screen::kScreenRows * z);
+  if (enlarged_.size() != size) {
+    enlarged_ = QImage(size, QImage::Format_RGB32);
+    stale_ = screen::kWholeScreen;
+  }
+  if (!stale_) return;
+  const screen::DotRect r = *stale_;
+  stale_.reset();
+  const QColor grey(150, 150, 150);
+  const QColor back = dimmed_ ? Mix(back_, grey, 0.6) : back_;
+  const QColor word = dimmed_ ? Mix(word_, grey, 0.6) : word_;
+  const QRgb backRgb = back.rgb(), wordRgb = word.rgb();
+  const QRgb gridRgb = Mix(back, word, 0.25).rgb();
+  const QRgb bandRgb = Mix(back, word, 0.7).rgb();
+  const bool grid = grid_ && z >= 4;
+  // The line between bands is two pixels from 8x up, one on either side.
+  const int thick = z >= 8 ? 2 : 1;
+  auto bandRow = [&](int py) {
+    const int band = (py + thick / 2) / (8 * z);
+    return guides_ && band >= 1 && band < screen::kBands && (py + thick / 2) % (8 * z) < thick;
+  };
+  // Each dot row is one row of pixels built once and copied down: the
+  // enlargement costs little more than writing its pixels.
+  const int x0 = r.left * z;
+  const int width = (r.right - r.left + 1) * z;
+  std::vector<QRgb> row(static_cast<std::size_t>(width));
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) {
+      QRgb* at = row.data() + (x - r.left) * z;
+      std::fill(at, at + z, screen::GetDot(dots_, x, y) ? wordRgb : backRgb);
+      if (grid && x > 0) at[0] = gridRgb;
+    }
+    for (int k = 0; k < z; ++k) {
+      const int py = y * z + k;
+      QRgb* line = reinterpret_cast<QRgb*>(enlarged_.scanLine(py)) + x0;
+      if (bandRow(py)) {
+        std::fill(line, line + width, bandRgb);
+      } else if (grid && k == 0 && y > 0) {
+        std::fill(line, line + width, gridRgb);
+      } else {
+        std::copy(row.begin(), row.end(), line);
+      }
+    }
+  }
+}
+
 void TDotCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect area = PixelsOf(screen::kWholeScreen);
@@ -162,37 +226,9 @@ void TDotCanvas::paintEvent(QPaintEvent*) {
   p.fillRect(0, area.bottom() + 1, width(), height() - area.bottom() - 1, window);
   p.fillRect(0, area.top(), area.left(), area.height(), window);
   p.fillRect(area.right() + 1, area.top(), width() - area.right() - 1, area.height(), window);
-  const QColor grey(150, 150, 150);
-  const QColor back = dimmed_ ? Mix(back_, grey, 0.6) : back_;
-  const QColor word = dimmed_ ? Mix(word_, grey, 0.6) : word_;
-
-  QImage image(screen::kScreenColumns, screen::kScreenRows, QImage::Format_RGB32);
-  for (int y = 0; y < screen::kScreenRows; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const std::size_t band = static_cast<std::size_t>(y / 8) * screen::kScreenColumns;
-    const int bit = 1 << (y % 8);
-    for (int x = 0; x < screen::kScreenColumns; ++x) {
-      line[x] = (dots_[band + static_cast<std::size_t>(x)] & bit) ? word.rgb() : back.rgb();
-    }
-  }
-  p.drawImage(area, image);  // no smoothing: each dot a sharp square
-
-  if (grid_ && zoom_ >= 4) {
-    p.setPen(Mix(back, word, 0.25));
-    for (int x = 1; x < screen::kScreenColumns; ++x) {
-      p.drawLine(area.left() + x * zoom_, area.top(), area.left() + x * zoom_, area.bottom());
-    }
-    for (int y = 1; y < screen::kScreenRows; ++y) {
-      p.drawLine(area.left(), area.top() + y * zoom_, area.right(), area.top() + y * zoom_);
-    }
-  }
+  RenderStale();
+  p.drawImage(area.topLeft(), enlarged_);
   if (guides_) {
-    const QColor strong = Mix(back, word, 0.7);
-    const int thick = zoom_ >= 8 ? 2 : 1;
-    for (int band = 1; band < screen::kBands; ++band) {
-      p.fillRect(area.left(), area.top() + band * 8 * zoom_ - thick / 2, area.width(), thick,
-                 strong);
-    }
     p.setPen(palette().color(QPalette::WindowText));
     for (int x = 0; x <= screen::kScreenColumns; x += 8) {
       const int at = std::min(area.left() + x * zoom_, area.right());

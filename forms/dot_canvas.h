@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -66,6 +67,10 @@ class TDotCanvas : public QWidget {
 
  private:
   void MarchAnts();
+  // The enlarged dots, with the grid and the band lines, are kept between
+  // paints; a change renders again only the dots it touched.
+  void MarkStale(const screen::DotRect& rect);
+  void RenderStale();
 
   screen::DotScreen dots_{};
   QColor back_, word_;
@@ -75,6 +80,8 @@ class TDotCanvas : public QWidget {
   bool guides_ = true;
   std::optional<screen::DotRect> selection_;
   std::optional<screen::DotPoint> caret_;
+  QImage enlarged_;
+  std::optional<screen::DotRect> stale_ = screen::kWholeScreen;
   QTimer ants_;
   int antsOffset_ = 0;
 };
