@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QWindow>
 #include <algorithm>
 
 #include "Unit1.h"
@@ -224,7 +225,12 @@ void TDotEditor::ApplyChoices(const common::EditorChoices& choices) {
   resize(choices.width, choices.height);
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-  move(PlaceOnScreens(QRect(QPoint(choices.left, choices.top), size()), screens));
+  const QPoint place = PlaceOnScreens(QRect(QPoint(choices.left, choices.top), size()), screens);
+  // The outer frame's corner, as kept; set on the native window as the main
+  // window does, so that it survives until the window manager frames it.
+  move(place);
+  create();
+  windowHandle()->setFramePosition(place);
 }
 
 void TDotEditor::closeEvent(QCloseEvent* event) {

@@ -73,6 +73,10 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   xdotool mousemove --window "$editor" $(at 37 2)
   sleep 0.3
   [ -z "$SHOTS" ] || import -window "$editor" "$SHOTS/dot-editor.png"
+  # Moved, to be found at the same place at the next start.
+  xdotool windowmove --sync "$editor" 150 120
+  sleep 0.5
+  placed=$(xdotool getwindowgeometry "$editor" | grep Position)
   xdotool windowactivate --sync "$main" key alt+F4
   for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -0 $pid 2>/dev/null && fail "the window did not close"
@@ -82,7 +86,10 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   "$WORK/q_lvx" 2>>"$WORK/stderr" &
   pid=$!
   main=$(window "^Q_LVX\$") || fail "no window appeared the second time"
-  window "^ドットエディタ\$" >/dev/null || fail "the editor did not open again at the start"
+  editor=$(window "^ドットエディタ\$") || fail "the editor did not open again at the start"
+  sleep 0.5
+  again=$(xdotool getwindowgeometry "$editor" | grep Position)
+  [ -n "$placed" ] && [ "$again" = "$placed" ] || fail "the editor came back at $again, not $placed"
   xdotool windowactivate --sync "$main" key alt+F4
   for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -0 $pid 2>/dev/null && fail "the window did not close the second time"
