@@ -178,8 +178,10 @@ void TDotEditor::createToolBar() {
     ZoomBox->addItem(QStringLiteral(u"%1×").arg(z), z);
   }
   ZoomBox->setCurrentIndex(ZoomBox->findData(zoom()));
-  connect(ZoomBox, &QComboBox::activated, this,
-          [this](int index) { setZoom(ZoomBox->itemData(index).toInt()); });
+  connect(ZoomBox, &QComboBox::activated, this, [this](int index) {
+    setZoom(ZoomBox->itemData(index).toInt());
+    Canvas->setFocus();  // the arrows move the selection, not the zoom
+  });
   ToolBar->addWidget(ZoomBox);
   ToolBar->addAction(GridAction);
   ToolBar->addAction(GuidesAction);
