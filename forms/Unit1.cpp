@@ -18,6 +18,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "data_file.h"
+#include "dot_editor.h"
 #include "dot_pattern.h"
 #include "error_text.h"
 #include "file_io.h"
@@ -174,6 +175,8 @@ void TMainForm::createActions() {
            &TMainForm::Y1Click);
   V1 = add(Edit1, "V1", QStringLiteral(u"画像を貼り付け(&V)"), QKeySequence("Ctrl+Shift+V"),
            &TMainForm::V1Click);
+  D1 = add(Edit1, "D1", QStringLiteral(u"ドットエディタ(&D)"), QKeySequence("Ctrl+E"),
+           &TMainForm::D1Click);
   Edit1->addSeparator()->setObjectName("N5");
   // Ctrl+O shows beside the caption, but the key belongs to LVX1: the item
   // takes it only while its own menu is open.
@@ -202,6 +205,10 @@ void TMainForm::FormCreate() {
   PalletBitmap.resize(screen::kPalletWidth, screen::kPalletHeight);
   common::ReadSettings(store.store(), Setting);
   ImportSetting = common::ReadImportChoices(store.store());
+  EditorSetting = common::ReadEditorChoices(store.store());
+  // Open again once the window itself shows, as it was when the program ended.
+  if (EditorSetting.open)
+    QMetaObject::invokeMethod(this, &TMainForm::D1Click, Qt::QueuedConnection);
   ViewSizeChange();
   QPoint place = kFirstPlace;
   if (Setting.PositionFlg) {
@@ -246,6 +253,8 @@ void TMainForm::FormClose() {
   common::SettingsFile store(LocalPath(settingsPath_));
   common::WriteSettings(store.store(), Setting, {y(), x()});
   common::WriteImportChoices(store.store(), ImportSetting);
+  if (Editor != nullptr && Editor->isVisible()) EditorSetting = Editor->Choices();
+  common::WriteEditorChoices(store.store(), EditorSetting);
   if (const common::Error error = store.Save()) {
     ReportFileError(dialogs, this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
                     error);
@@ -411,6 +420,16 @@ void TMainForm::R1Click() {
     return;
   }
   StatusText->setText(QStringLiteral(u"前回の内容を復元しました（Ctrl+Z で元に戻せます）"));
+}
+
+void TMainForm::D1Click() {
+  if (Editor == nullptr) {
+    Editor = new TDotEditor(this);
+    Editor->ApplyChoices(EditorSetting);
+  }
+  Editor->show();
+  Editor->raise();
+  Editor->activateWindow();
 }
 
 void TMainForm::N6Click() {

@@ -18,6 +18,7 @@
 #include "display_view.h"
 #include "dot_document.h"
 #include "dot_edit.h"
+#include "editor_settings.h"
 #include "error.h"
 #include "import_settings.h"
 #include "raster.h"
@@ -25,6 +26,7 @@
 namespace screen {
 struct Picture;
 }
+class TDotEditor;
 
 // A file name as the core's file functions take it: the bytes the file
 // system holds, whatever the name's encoding.
@@ -63,8 +65,11 @@ class TMainForm : public QMainWindow {
   QAction* Y1;
   QAction* V1;
   QAction* R1;  // the text kept when the window last closed unsaved
+  QAction* D1;  // the dot editor window
 
   common::ImportChoices ImportSetting;  // the import dialog's last choices
+  common::EditorChoices EditorSetting;  // the dot editor's state when it last closed
+  TDotEditor* Editor = nullptr;         // made at its first opening
 
   DialogSeam dialogs;
 
@@ -80,6 +85,8 @@ class TMainForm : public QMainWindow {
   void Y1Click();
   void V1Click();
   void R1Click();
+  // Opens the dot editor, or raises it when it is open.
+  void D1Click();
 
   // The text and every change to it; DataMemo and Display2 are its views.
   DotDocument* document() const { return document_; }

@@ -38,6 +38,25 @@ std::string FileBytes(const QTextDocument& doc) {
   return screen::TextToDataFile(doc.toRawText().toStdU16String());
 }
 
+// Edits that meet end to start as one: a flip or an inversion rewrites every
+// pair of a line, and the text area takes one replacement per line many
+// times faster than one per pair. Insertions stay apart, so that a caret
+// where a line is lengthened stays before what is added.
+std::vector<screen::TextEdit> MergeTouching(std::vector<screen::TextEdit> edits) {
+  std::vector<screen::TextEdit> merged;
+  merged.reserve(edits.size());
+  for (screen::TextEdit& edit : edits) {
+    if (!merged.empty() && merged.back().length > 0 && edit.length > 0 &&
+        merged.back().at + merged.back().length == edit.at) {
+      merged.back().length += edit.length;
+      merged.back().text += edit.text;
+    } else {
+      merged.push_back(std::move(edit));
+    }
+  }
+  return merged;
+}
+
 }  // namespace
 
 DotDocument::DotDocument(QObject* parent) : QObject(parent), doc_(new QTextDocument(this)) {
@@ -145,7 +164,7 @@ screen::ReadOutcome DotDocument::Edit(
   const screen::ReadOutcome outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
   // An empty text is a blank screen: the edit writes the lines it needs.
   if (outcome.kind == screen::ReadOutcome::kFault) return outcome;
-  std::vector<screen::TextEdit> edits = editsFor(bytes);
+  std::vector<screen::TextEdit> edits = MergeTouching(editsFor(bytes));
   if (edits.empty()) return {};
   // Byte offsets to the text area's units: a line may hold characters that
   // count as two bytes.

@@ -92,6 +92,7 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
   const Item edit[] = {{"C1", u"画面のクリア(&C)", "Ctrl+N"},
                        {"Y1", u"画像をコピー(&Y)", "Ctrl+Shift+C"},
                        {"V1", u"画像を貼り付け(&V)", "Ctrl+Shift+V"},
+                       {"D1", u"ドットエディタ(&D)", "Ctrl+E"},
                        {"N5", u"", ""},
                        {"N6", u"設定(&S)", "Ctrl+O"}};
   auto check = [&](const char* menu, auto& items) {

@@ -1,0 +1,8 @@
+// The dot editor's toolbar pictures, drawn in code so that they follow the
+// window's scale and need no image files.
+#pragma once
+
+#include <QIcon>
+
+// The picture of tool (a TDotEditor::Tool); an empty icon for any other value.
+QIcon ToolIcon(int tool);

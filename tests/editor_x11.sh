@@ -1,0 +1,118 @@
+#!/bin/sh
+# The dot editor in a real X server under openbox: Ctrl+E opens it, the real
+# mouse draws a line and a filled rectangle at 8x, the text tool takes
+# 「ドット」 typed through xdotool, and the text the window keeps when it
+# closes holds exactly the expected pairs; the editor is kept open in the
+# settings file and opens again at the next start.
+#   tests/editor_x11.sh Q_LVX [SCREENSHOT_FOLDER]
+# With a folder, the editor is saved there as dot-editor.png.
+set -eu
+exe=$(realpath "$1")
+shots=${2:+$(realpath "$2")}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$exe" "$work/q_lvx"
+mkdir "$work/state"
+
+export WORK="$work" SHOTS="$shots" XDG_STATE_HOME="$work/state"
+xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
+  fail() { echo "editor_x11: $*"; kill $pid 2>/dev/null; exit 1; }
+  window() {
+    for i in $(seq 100); do
+      w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$w" ] && { echo "$w"; return 0; }
+      sleep 0.1
+    done
+    return 1
+  }
+  # The first pixel of the background colour along a line of the shot, as
+  # the offset from the line start; "-" when there is none.
+  first_back() {
+    convert "$WORK/shot.png" -crop "$1" +repage txt:- |
+      awk -v back="$back" "NR > 1 && \$0 ~ back { split(\$1, p, /[,:]/); print p[1] + p[2]; exit }"
+  }
+
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  "$WORK/q_lvx" 2>"$WORK/stderr" &
+  pid=$!
+  main=$(window "^Q_LVX\$") || fail "no window appeared"
+  sleep 0.5
+  xdotool windowactivate --sync "$main" key ctrl+e
+  editor=$(window "^ドットエディタ\$") || fail "no editor after Ctrl+E"
+  sleep 1
+  # The dots start where the background colour does: down the middle for
+  # the top, along a row inside the first dot row for the left.
+  back="#58C177"
+  import -window "$editor" "$WORK/shot.png"
+  eval "$(xdotool getwindowgeometry --shell "$editor")"
+  top=-; mid=$((WIDTH / 2))
+  for x in $mid $((mid + 3)) $((mid + 5)); do
+    top=$(first_back "1x400+$x+0"); [ -n "$top" ] && break
+  done
+  [ -n "$top" ] || fail "no dots found in the editor"
+  left=$(first_back "${WIDTH}x1+0+$((top + 3))")
+  [ -n "$left" ] || fail "no left edge of the dots found"
+  at() { echo $((left + 8 * $1 + 4)) $((top + 8 * $2 + 4)); }
+
+  xdotool windowactivate --sync "$editor"
+  # A line from dot (2, 2) to (40, 2), with the pointer wandering on the way.
+  xdotool key l
+  xdotool mousemove --window "$editor" $(at 2 2) mousedown 1 \
+    mousemove --window "$editor" $(at 20 9) mousemove --window "$editor" $(at 40 2) mouseup 1
+  # A filled rectangle from (50, 1) to (60, 6).
+  xdotool key shift+r
+  xdotool mousemove --window "$editor" $(at 50 1) mousedown 1 \
+    mousemove --window "$editor" $(at 55 3) mousemove --window "$editor" $(at 60 6) mouseup 1
+  # Text at (70, 0).
+  xdotool key t
+  xdotool mousemove --window "$editor" $(at 70 0) click 1
+  sleep 0.3
+  xdotool type --delay 50 "ドット"
+  xdotool key Return
+  sleep 0.5
+  xdotool mousemove --window "$editor" $(at 37 2)
+  sleep 0.3
+  [ -z "$SHOTS" ] || import -window "$editor" "$SHOTS/dot-editor.png"
+  # Moved, to be found at the same place at the next start.
+  xdotool windowmove --sync "$editor" 150 120
+  sleep 0.5
+  placed=$(xdotool getwindowgeometry "$editor" | grep Position)
+  xdotool windowactivate --sync "$main" key alt+F4
+  for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "the window did not close"
+  wait $pid
+
+  # Open at the end, open again at the next start.
+  "$WORK/q_lvx" 2>>"$WORK/stderr" &
+  pid=$!
+  main=$(window "^Q_LVX\$") || fail "no window appeared the second time"
+  editor=$(window "^ドットエディタ\$") || fail "the editor did not open again at the start"
+  sleep 0.5
+  again=$(xdotool getwindowgeometry "$editor" | grep Position)
+  [ -n "$placed" ] && [ "$again" = "$placed" ] || fail "the editor came back at $again, not $placed"
+  xdotool windowactivate --sync "$main" key alt+F4
+  for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "the window did not close the second time"
+  wait $pid
+'
+# The text the window kept when it closed unsaved: one line, band 0.
+kept=$(ls -t "$work/state/q_lvx"/* 2>/dev/null | head -n 1)
+[ -n "$kept" ] || { echo "editor_x11: no text was kept at the close"; exit 1; }
+# Columns 0-1 clear, the line (bit 2) over columns 2-40, clear to 49, the
+# rectangle (bits 1-6) over 50-60, clear to 69, then the word in the
+# Misaki gothic font, three full-width cells of 8 columns.
+pairs() { n=$2; while [ "$n" -gt 0 ]; do printf %s "$1"; n=$((n - 1)); done; }
+# ド, ッ and ト as the gothic face's 8-dot bitmaps draw them; the line ends
+# with the last pair that has a dot.
+word_pairs=00007F0809100100001840582018000000007F080810
+got=$(tr -d "\r\n" <"$kept")
+case "$got" in
+  "$(pairs 00 2)$(pairs 04 39)$(pairs 00 9)$(pairs 7E 11)$(pairs 00 9)"*) ;;
+  *) echo "editor_x11: the line and the rectangle are not as drawn: $got"; exit 1 ;;
+esac
+word=$(echo "${got#"$(pairs 00 2)$(pairs 04 39)$(pairs 00 9)$(pairs 7E 11)$(pairs 00 9)"}" |
+  sed "s/\(00\)*\$//")
+[ "$word" = "$word_pairs" ] || { echo "editor_x11: the word is not ドット: $word"; exit 1; }
+grep -q "^open=1" "$work/q_lvx.ini" || {
+  echo "editor_x11: the editor is not kept open in the settings file"; cat "$work/q_lvx.ini"; exit 1; }
+echo "editor_x11: 1 passed, 0 failed"
