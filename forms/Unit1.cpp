@@ -163,6 +163,8 @@ void TMainForm::createActions() {
            &TMainForm::S1Click);
   N2 = add(File1, "N2", QStringLiteral(u"画像を保存(&P)"), QKeySequence("Alt+S"),
            &TMainForm::SaveButtonClick);
+  X1 = add(File1, "X1", QStringLiteral(u"コードとして書き出す(&E)..."), QKeySequence(),
+           &TMainForm::X1Click);
   File1->addSeparator()->setObjectName("N1");
   Exit1 = add(File1, "Exit1", QStringLiteral(u"終了(&X)"), QKeySequence("Ctrl+X"),
               &TMainForm::Exit1Click);
@@ -206,6 +208,7 @@ void TMainForm::FormCreate() {
   common::ReadSettings(store.store(), Setting);
   ImportSetting = common::ReadImportChoices(store.store());
   EditorSetting = common::ReadEditorChoices(store.store());
+  ExportSetting = common::ReadExportChoices(store.store());
   // Open again once the window itself shows, as it was when the program ended.
   if (EditorSetting.open)
     QMetaObject::invokeMethod(this, &TMainForm::D1Click, Qt::QueuedConnection);
@@ -255,6 +258,7 @@ void TMainForm::FormClose() {
   common::WriteImportChoices(store.store(), ImportSetting);
   if (Editor != nullptr && Editor->isVisible()) EditorSetting = Editor->Choices();
   common::WriteEditorChoices(store.store(), EditorSetting);
+  common::WriteExportChoices(store.store(), ExportSetting);
   if (const common::Error error = store.Save()) {
     ReportFileError(dialogs, this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
                     error);

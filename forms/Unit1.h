@@ -20,6 +20,7 @@
 #include "dot_edit.h"
 #include "editor_settings.h"
 #include "error.h"
+#include "export_settings.h"
 #include "import_settings.h"
 #include "raster.h"
 
@@ -66,9 +67,11 @@ class TMainForm : public QMainWindow {
   QAction* V1;
   QAction* R1;  // the text kept when the window last closed unsaved
   QAction* D1;  // the dot editor window
+  QAction* X1;  // the dots as code for a program
 
   common::ImportChoices ImportSetting;  // the import dialog's last choices
   common::EditorChoices EditorSetting;  // the dot editor's state when it last closed
+  common::ExportChoices ExportSetting;  // the code export's last choices
   TDotEditor* Editor = nullptr;         // made at its first opening
 
   DialogSeam dialogs;
@@ -87,6 +90,10 @@ class TMainForm : public QMainWindow {
   void R1Click();
   // Opens the dot editor, or raises it when it is open.
   void D1Click();
+  void X1Click();
+  // Code on the clipboard read as dots and put at the screen's top left;
+  // false when it was refused.
+  bool PasteCode(const QString& text);
 
   // The text and every change to it; DataMemo and Display2 are its views.
   DotDocument* document() const { return document_; }

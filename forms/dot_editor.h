@@ -88,6 +88,8 @@ class TDotEditor : public QMainWindow {
   void Paste();
   void DeleteSelection();
   void SelectAll();
+  // Selects rect, as a drag of the selection tool would (the part on the screen).
+  void Select(screen::DotRect rect);
   // Selects the pair of the dot last under the pointer in the main window's text.
   void ShowInText();
 

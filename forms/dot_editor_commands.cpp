@@ -11,6 +11,7 @@
 
 #include "Unit1.h"
 #include "Unit4.h"
+#include "code_import.h"
 #include "dot_editor.h"
 #include "dot_transfer.h"
 #include "error_text.h"
@@ -55,9 +56,11 @@ void TDotEditor::DeleteSelection() {
   Commit(next, false);
 }
 
-void TDotEditor::SelectAll() {
+void TDotEditor::SelectAll() { Select(screen::kWholeScreen); }
+
+void TDotEditor::Select(screen::DotRect rect) {
   setTool(kSelect);
-  selection_ = screen::kWholeScreen;
+  selection_ = screen::ClipToScreen(rect) ? std::optional(rect) : std::nullopt;
   Canvas->setSelection(selection_);
 }
 
@@ -72,8 +75,19 @@ void TDotEditor::Paste() {
     const int band = std::clamp(pointer_.y, 0, screen::kScreenRows - 1) / 8;
     const screen::ReadOutcome outcome = screen::PasteText(next, bytes, column, band);
     if (outcome.kind == screen::ReadOutcome::kFault) {
+      // Not dot-pattern text: perhaps code a program holds.
+      const screen::CodeRead code = screen::ReadCode(bytes);
+      if (!code.fault) {
+        screen::PlaceCode(next, code, column, band);
+        Commit(next, false);
+        return;
+      }
+      const bool looksLikeCode = code.syntax == screen::CodeSyntax::kC ||
+                                 code.syntax == screen::CodeSyntax::kAsm ||
+                                 code.syntax == screen::CodeSyntax::kBasic;
       StatusText->setText(QStringLiteral(u"貼り付けられません: ") +
-                          QString::fromStdString(screen::FaultMessage(outcome)));
+                          (looksLikeCode ? CodeFaultText(code.fault)
+                                         : QString::fromStdString(screen::FaultMessage(outcome))));
       return;
     }
     if (outcome.kind == screen::ReadOutcome::kComplete) {

@@ -1,5 +1,6 @@
 #include "error_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -128,4 +129,70 @@ QString JapaneseReason(const common::Error& error) {
       return QStringLiteral(u"メモリが足りません");
   }
   return QStringLiteral(u"不明なエラーです");
+}
+
+QString CodeFaultText(const screen::CodeFault& fault) {
+  using K = screen::CodeFaultKind;
+  const QString token = QString::fromStdString(fault.token);
+  const QString limit = GroupedNumber(static_cast<std::uint64_t>(std::max(fault.limit, 0)));
+  QString words;
+  switch (fault.kind) {
+    case K::kNone:
+      return {};
+    case K::kBadIdentifier:
+      return QStringLiteral(u"「%1」は名前に使えません（英字・数字・_ で、数字以外で始まる名前）")
+          .arg(token);
+    case K::kKeywordName:
+      return QStringLiteral(u"「%1」は C の予約語なので配列名に使えません").arg(token);
+    case K::kBadRegion:
+      return QStringLiteral(u"範囲 %1 が画面（144 × 48）に収まっていません").arg(token);
+    case K::kBadBytesPerLine:
+      return QStringLiteral(u"1 行のバイト数 %1 は 1 から %2 までにしてください").arg(token, limit);
+    case K::kBadLineNumber:
+      return QStringLiteral(u"行番号の値 %1 は使えません").arg(token);
+    case K::kLineNumberTooLarge:
+      return QStringLiteral(u"行番号が %1 になり、%2 を超えます").arg(token, limit);
+    case K::kEmpty:
+      return QStringLiteral(u"データがありません");
+    case K::kUnknownToken:
+      words = QStringLiteral(u"「%1」はここにあってはならない語です").arg(token);
+      break;
+    case K::kValueOutOfRange:
+      words = QStringLiteral(u"「%1」は 0 から 255 の範囲外です").arg(token);
+      break;
+    case K::kMissingValue:
+      words = QStringLiteral(u"値が抜けています");
+      break;
+    case K::kUnterminated:
+      words = QStringLiteral(u"配列が「};」で閉じられていません");
+      break;
+    case K::kTrailingText:
+      words = QStringLiteral(u"配列の後ろに余計な「%1」があります").arg(token);
+      break;
+    case K::kLineNumbersOutOfOrder:
+      words = QStringLiteral(u"行番号 %1 が前の行より大きくありません").arg(token);
+      break;
+    case K::kBadHeader:
+      words = QStringLiteral(u"注記の大きさの値が正しくありません");
+      break;
+    case K::kTooManyBytes:
+      words = QStringLiteral(u"「%1」から先のバイトが多すぎます").arg(token);
+      break;
+    case K::kTooFewBytes:
+      words = QStringLiteral(u"バイトが足りません（%1 バイト必要です）").arg(limit);
+      break;
+    case K::kNotMultipleOfWidth:
+      words = QStringLiteral(u"バイト数が幅 %1 列の倍数ではありません").arg(limit);
+      break;
+    case K::kNotMultipleOfHeight:
+      words = QStringLiteral(u"バイト数が高さ %1 帯の倍数ではありません").arg(limit);
+      break;
+    case K::kTooWide:
+      words = QStringLiteral(u"幅が画面の %1 列を超えます").arg(limit);
+      break;
+    case K::kNeedWidth:
+      words = QStringLiteral(u"幅がわかりません（1 帯より多いバイトには幅の指定が必要です）");
+      break;
+  }
+  return fault.line > 0 ? QStringLiteral(u"%1 行目：").arg(fault.line) + words : words;
 }

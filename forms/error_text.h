@@ -5,10 +5,15 @@
 #include <QString>
 #include <cstdint>
 
+#include "code_fault.h"
 #include "error.h"
 
 // Why it failed, in Japanese, without the file name (the box names it).
 QString JapaneseReason(const common::Error& error);
+
+// Why code was refused, in Japanese: an export choice, or code read back with
+// the line and the word that is wrong.
+QString CodeFaultText(const screen::CodeFault& fault);
 
 // 1048576 as "1,048,576".
 QString GroupedNumber(std::uint64_t number);

@@ -32,26 +32,6 @@ screen::CodeOptions ToCodeOptions(const common::ExportChoices& c) {
   return o;
 }
 
-QString ExportFaultText(const screen::CodeFault& f) {
-  using K = screen::CodeFaultKind;
-  const QString token = QString::fromStdString(f.token);
-  switch (f.kind) {
-    case K::kNone:
-      return {};
-    case K::kBadIdentifier:
-      return QString("「%1」は名前に使えません（英字・数字・_ で、数字以外で始まる名前）")
-          .arg(token);
-    case K::kKeywordName:
-      return QString("「%1」は C の予約語なので配列名に使えません").arg(token);
-    case K::kBadRegion:
-      return QString("範囲 %1 が画面（144 × 48）に収まっていません").arg(token);
-    case K::kLineNumberTooLarge:
-      return QString("行番号が %1 になり、%2 を超えます").arg(token).arg(f.limit);
-    default:
-      return QString("書き出せません（%1）").arg(token);
-  }
-}
-
 TExportDialog::TExportDialog(QWidget* parent, const screen::DotScreen& dots,
                              std::optional<screen::CodeRegion> selection,
                              const common::ExportChoices& choices, SaveFileFn saveFile)
@@ -215,7 +195,7 @@ void TExportDialog::ChoicesChange() {
   const screen::CodeExport out = screen::ExportCode(dots_, Region, ToCodeOptions(Choices));
   Text = QString::fromStdString(out.text);
   PreviewMemo->setPlainText(Text);
-  StatusLabel->setText(out.fault ? ExportFaultText(out.fault)
+  StatusLabel->setText(out.fault ? CodeFaultText(out.fault)
                                  : QString("%1 × %2 ドット、%3 バイト")
                                        .arg(Region.Columns())
                                        .arg(8 * Region.BandCount())

@@ -21,9 +21,6 @@
 // The exporter's options for the stored choices.
 screen::CodeOptions ToCodeOptions(const common::ExportChoices& choices);
 
-// The Japanese words for a refused export choice, for the dialog's status line.
-QString ExportFaultText(const screen::CodeFault& fault);
-
 class TExportDialog : public QDialog {
  public:
   // Returns the file name chosen for suggestedName, or the empty text when

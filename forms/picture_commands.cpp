@@ -121,7 +121,14 @@ void TMainForm::Y1Click() {
 void TMainForm::V1Click() {
   const QImage image = QGuiApplication::clipboard()->image();
   if (image.isNull()) {
-    dialogs.information(this, "Q_LVX", QStringLiteral(u"クリップボードに画像がありません。"));
+    // Code a program holds (C, assembler, BASIC, dot-pattern text) comes as dots.
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.trimmed().isEmpty()) {
+      PasteCode(text);
+      return;
+    }
+    dialogs.information(this, "Q_LVX",
+                        QStringLiteral(u"クリップボードに画像もコードもありません。"));
     return;
   }
   // Through PNG bytes, so that a pasted picture takes the same decoding path

@@ -282,4 +282,15 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   return read;
 }
 
+void PlaceCode(DotScreen& screen, const CodeRead& read, int column, int band) {
+  for (int b = 0; b < read.bands; ++b) {
+    for (int c = 0; c < read.columns; ++c) {
+      const int x = column + c, y = band + b;
+      if (x < 0 || x >= kScreenColumns || y < 0 || y >= kBands) continue;
+      screen[static_cast<std::size_t>(y * kScreenColumns + x)] =
+          read.dots[static_cast<std::size_t>(b * kScreenColumns + c)];
+    }
+  }
+}
+
 }  // namespace screen

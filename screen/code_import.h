@@ -42,4 +42,8 @@ struct CodeRead {
 // token longer than kMaxFaultToken is cut short, ending in "...".
 CodeRead ReadCode(std::string_view text, const CodeReadOptions& options = {});
 
+// Puts what was read onto screen with its top left at column and band; what
+// falls off the screen is left out, the rest of the screen keeps its dots.
+void PlaceCode(DotScreen& screen, const CodeRead& read, int column, int band);
+
 }  // namespace screen

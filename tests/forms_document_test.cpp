@@ -16,6 +16,8 @@
 #include "Unit1.h"
 #include "Unit4.h"
 #include "data_file.h"
+#include "dot_editor.h"
+#include "export_dialog.h"
 #include "shutdown_requests.h"
 #include "temp_dir.h"
 
@@ -42,9 +44,12 @@ class DocumentTest : public ::testing::Test {
     };
     s.information = [this](QWidget*, const QString&, const QString& text) { infos << text; };
     s.error = [this](QWidget*, const QString&, const QString& text) { errors << text; };
-    s.exec = [](QDialog& d) {
+    s.exec = [this](QDialog& d) {
       d.show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+      if (onExport) {
+        if (auto* exporter = dynamic_cast<TExportDialog*>(&d)) return onExport(*exporter);
+      }
       static_cast<TImportDialog&>(d).OkButton->click();
       return d.result();
     };
@@ -81,6 +86,7 @@ class DocumentTest : public ::testing::Test {
   TempDir dir;
   QString fileToOpen, fileToSave;
   QString lastFilter, lastSuffix;  // what the last file dialog was asked for
+  std::function<int(TExportDialog&)> onExport;
   QStringList infos, errors;
 };
 
@@ -358,6 +364,43 @@ TEST_F(DocumentTest, StandardDialogsSpeakTheProgramsWords) {
             QLocale().toString(files->lastModified(source), QLocale::ShortFormat));
   EXPECT_EQ(shown.siblingAtColumn(1).data().toString(), "2.0 KB");
   QLocale::setDefault(QLocale::c());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, ExportTakesTheEditorsSelectionAndKeepsItsChoices) {
+  auto form = Start();
+  form->DataMemo->setPlainText("0102FF");
+  std::optional<screen::CodeRegion> region;
+  QString preview;
+  onExport = [&](TExportDialog& d) {
+    region = d.Region;
+    preview = d.Text;
+    d.FormatSelect->setCurrentIndex(common::ExportChoices::kBasic);
+    return int(QDialog::Rejected);
+  };
+  form->X1->trigger();
+  ASSERT_TRUE(region);
+  EXPECT_EQ(*region, screen::CodeRegion());  // no editor: the whole screen
+  EXPECT_TRUE(preview.contains("0x01, 0x02, 0xFF")) << preview.toStdString();
+
+  form->D1->trigger();
+  form->Editor->Select({8, 3, 15, 20});
+  form->X1->trigger();
+  EXPECT_EQ(*region, (screen::CodeRegion{8, 3, 15, 20}));
+  EXPECT_TRUE(preview.contains("DATA")) << preview.toStdString();  // the last choice kept
+
+  // A faulty text is reported as the draw reports it, and nothing opens.
+  form->DataMemo->setPlainText("0z");
+  region.reset();
+  form->X1->trigger();
+  EXPECT_FALSE(region);
+  EXPECT_TRUE(form->StatusText->text().contains(QStringLiteral(u"不正な文字列")));
+
+  form->close();
+  EXPECT_NE(ReadAll(dir / "q_lvx.ini").find("[export]\r\nformat=basic"), std::string::npos);
 }
 
 }  // namespace

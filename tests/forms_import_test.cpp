@@ -87,6 +87,7 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
                        {"N3", u"", ""},
                        {"S1", u"ＬＶＸファイルを保存(&S)", "Ctrl+S"},
                        {"N2", u"画像を保存(&P)", "Alt+S"},
+                       {"X1", u"コードとして書き出す(&E)...", ""},
                        {"N1", u"", ""},
                        {"Exit1", u"終了(&X)", "Ctrl+X"}};
   const Item edit[] = {{"C1", u"画面のクリア(&C)", "Ctrl+N"},
@@ -246,11 +247,25 @@ TEST_F(ImportTest, CopyAndPasteThroughTheClipboard) {
   EXPECT_EQ(form->DataMemo->toPlainText(),
             "FF" + Repeat("00", 143) + "\n" + Screen(Repeat("00", 144)).mid(289));
 
+  // Code a program holds comes back as dots at the top left, in one undo step.
+  const QString before = form->DataMemo->toPlainText();
+  QApplication::clipboard()->setText("const unsigned char d[] = { 0x01, 0x80 };");
+  form->V1->trigger();
+  EXPECT_EQ(form->DataMemo->toPlainText(), QString(before).replace(0, 4, "0180"));
+  EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"コードを貼り付けました（2 × 8 ドット）"));
+  QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->DataMemo->toPlainText(), before);
+
   QApplication::clipboard()->setText("text only");
   form->V1->trigger();
   EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral(u"コードを貼り付けられませんでした。\n")));
+  EXPECT_EQ(form->DataMemo->toPlainText(), before);
+  QApplication::clipboard()->clear();
+  form->V1->trigger();
   ASSERT_EQ(infos.size(), 1);
-  EXPECT_EQ(infos[0], QStringLiteral(u"クリップボードに画像がありません。"));
+  EXPECT_EQ(infos[0], QStringLiteral(u"クリップボードに画像もコードもありません。"));
 }
 
 TEST_F(ImportTest, DroppedFilesOpenOrImport) {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "dot_pattern.h"
+#include "error_words.h"
 #include "image_file.h"
 #include "picture.h"
 #include "renderer.h"
 #include "temp_dir.h"
-#include "error_words.h"
 
 namespace {
 

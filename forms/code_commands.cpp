@@ -1,0 +1,58 @@
+// The main window's way from dots to a program's data and back: the export
+// dialog, and code on the clipboard pasted as dots.
+#include <QDir>
+#include <QFileInfo>
+
+#include "Unit1.h"
+#include "code_import.h"
+#include "dot_editor.h"
+#include "error_text.h"
+#include "export_dialog.h"
+
+void TMainForm::X1Click() {
+  screen::DotScreen dots;
+  const screen::ReadOutcome outcome = document_->ReadDots(dots);
+  if (outcome.kind == screen::ReadOutcome::kFault) {
+    ShowFault(outcome);
+    return;
+  }
+  // The dot editor's selection is offered as the part to write.
+  std::optional<screen::CodeRegion> selection;
+  if (Editor != nullptr && Editor->isVisible() && Editor->selection()) {
+    const screen::DotRect r = *Editor->selection();
+    selection = screen::CodeRegion{r.left, r.top, r.right, r.bottom};
+  }
+  TExportDialog dialog(
+      this, dots, selection, ExportSetting, [this](QWidget* parent, const QString& suggested) {
+        const QString folder = StartFolder(Setting.LvxPath);
+        const QString start = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
+        return dialogs.saveFile(parent, start, QStringLiteral(u"すべてのファイル(*)"),
+                                QFileInfo(suggested).suffix());
+      });
+  dialogs.exec(dialog);
+  ExportSetting = dialog.Choices;
+}
+
+bool TMainForm::PasteCode(const QString& text) {
+  const screen::CodeRead read = screen::ReadCode(screen::ToDotBytes(text.toStdU16String()));
+  if (read.fault) {
+    dialogs.error(
+        this, "Q_LVX",
+        QStringLiteral(u"コードを貼り付けられませんでした。\n") + CodeFaultText(read.fault));
+    return false;
+  }
+  screen::DotScreen dots;
+  const screen::ReadOutcome outcome = document_->ReadDots(dots);
+  if (outcome.kind == screen::ReadOutcome::kFault) {
+    ShowFault(outcome);
+    return false;
+  }
+  // At the screen's top left, over what is there: one step Ctrl+Z undoes.
+  screen::PlaceCode(dots, read, 0, 0);
+  document_->SetDots(dots, false);
+  if (!document_->isEmpty()) ViewButtonClick();
+  StatusText->setText(QStringLiteral(u"コードを貼り付けました（%1 × %2 ドット）")
+                          .arg(read.columns)
+                          .arg(8 * read.bands));
+  return true;
+}
