@@ -3,10 +3,13 @@
 # program's window place over several starts, the window titles, the tab
 # order, dialog centring, Japanese standard dialogs, and the settings file
 # written at every close.
-#   tests/smoke_q_lvx.sh build/forms/q_lvx
+#   tests/smoke_q_lvx.sh build/forms/q_lvx [SCREENSHOT_FOLDER]
+# With a folder, the About dialog and the settings pages are saved there as
+# about.png and settings-basic.png, settings-view.png, settings-file.png.
 set -eu
 if [ "${SMOKE_INSIDE:-}" != 1 ]; then
   exe=$(realpath "$1")
+  export SHOTS=${2:+$(realpath "$2")}
   work=$(mktemp -d)
   # SMOKE_KEEP=1 keeps the folder (settings, stderr, openbox.log) for a look.
   trap '[ -n "${SMOKE_KEEP:-}" ] || rm -rf "$work"' EXIT
@@ -115,11 +118,21 @@ xdotool key alt+h a
 about=$(next_active "$wid")
 check "About title" "$(title_of "$about")" "バージョン情報"
 check_centred "About" "$about"
+shot() { [ -z "$SHOTS" ] || { sleep 0.5; import -window "$1" "$SHOTS/$2.png"; }; }
+shot "$about" about
 xdotool key Return
 xdotool key alt+e s
 settings=$(next_active "$wid")
 check "settings title" "$(title_of "$settings")" "プログラム設定"
 check_centred "settings" "$settings"
+if [ -n "$SHOTS" ]; then
+  # The page tree has the focus: each page in its order.
+  shot "$settings" settings-basic
+  xdotool key Down
+  shot "$settings" settings-view
+  xdotool key Down
+  shot "$settings" settings-file
+fi
 xdotool key alt+F4
 xdotool key F5  # nothing typed yet
 box=$(next_active "$wid")
