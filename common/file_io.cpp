@@ -229,7 +229,9 @@ Error AtomicWriteBatch::Add(const std::string& path, std::string_view bytes) {
     // we may give it: as root) and its permission bits. fchown first, as it
     // may clear set-id bits.
     if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
-      (void)::fchown(fd.get(), st.st_uid, st.st_gid);
+      // Refused to anyone but root: the new file is then the saver's own,
+      // as any editor's would be.
+      if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) errno = 0;
     }
     ::fchmod(fd.get(), st.st_mode & 07777);
   } else {
