@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev fonts-ipafont-gothic \
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev \
+  libgif-dev libwebp-dev fonts-ipafont-gothic \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
   dpkg-dev desktop-file-utils appstream libsm-dev
 FUZZ_PACKAGES := clang libclang-rt-14-dev

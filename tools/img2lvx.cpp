@@ -17,15 +17,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: img2lvx [--fit|--fill|--crop X,Y] [--threshold N|auto]\n"
-    "               [--dither none|fs|ordered] [--invert] IN OUT\n"
+    "               [--dither none|fs|ordered|atkinson] [--invert]\n"
+    "               [--brightness N] [--contrast N] [--gamma G] IN OUT\n"
     "  --fit              scale the whole picture into the screen, centred (default)\n"
     "  --fill             cover the whole screen, cutting off the overhang evenly\n"
     "  --crop X,Y         take the picture 1:1, from pixel X,Y at the top left\n"
     "  --threshold N      a level (0 black to 255 white) below N is a dot (default 128)\n"
     "  --threshold auto   choose N from the picture (Otsu's method)\n"
-    "  --dither MODE      none (default), fs (Floyd-Steinberg) or ordered (Bayer 4 x 4)\n"
+    "  --dither MODE      none (default), fs (Floyd-Steinberg), ordered (Bayer 4 x 4)\n"
+    "                     or atkinson\n"
     "  --invert           light parts become the dots\n"
-    "IN is a PNG, BMP, GIF, JPEG, PNM or TGA picture; OUT receives six lines of\n"
+    "  --brightness N     -100 to 100, added to the levels before the threshold (0)\n"
+    "  --contrast N       -100 to 100, the levels spread from or to mid grey (0)\n"
+    "  --gamma G          0.1 to 10, above 1 lightens the mid greys (1)\n"
+    "IN is a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture; OUT receives six lines of\n"
     "288 hexadecimal characters. Either may be - for standard input or output.\n"
     "  -h, --help         show this help      -V, --version   show the version\n";
 
@@ -55,6 +60,27 @@ bool ParseInt(std::string_view text, int low, int high, int& out) {
   return true;
 }
 
+// A decimal number from 0.1 to 10 with at most three decimals ("2.2").
+bool ParseGamma(std::string_view text, double& out) {
+  int whole = 0, thousandths = 0, digits = 0;
+  const std::size_t point = text.find('.');
+  if (!ParseInt(text.substr(0, point), 0, 10, whole) || text[0] == '-') return false;
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = text.substr(point + 1);
+    if (fraction.empty() || fraction.size() > 3) return false;
+    for (char c : fraction) {
+      if (c < '0' || c > '9') return false;
+      thousandths = thousandths * 10 + (c - '0');
+      ++digits;
+    }
+    for (; digits < 3; ++digits) thousandths *= 10;
+  }
+  const int value = whole * 1000 + thousandths;
+  if (value < 100 || value > 10000) return false;
+  out = value / 1000.0;
+  return true;
+}
+
 // Writing the text over the picture it comes from would lose the picture:
 // the same name, or two names (links, standard streams) for one file.
 bool SameFile(const std::string& input, const std::string& output) {
@@ -77,7 +103,7 @@ int main(int argc, char** argv) {
   screen::PlaceOptions place;
   screen::DotOptions dots;
 
-  enum { kFit = 256, kFill, kCrop, kThreshold, kDither, kInvert };
+  enum { kFit = 256, kFill, kCrop, kThreshold, kDither, kInvert, kBrightness, kContrast, kGamma };
   static const option kOptions[] = {
       {"fit", no_argument, nullptr, kFit},
       {"fill", no_argument, nullptr, kFill},
@@ -85,6 +111,9 @@ int main(int argc, char** argv) {
       {"threshold", required_argument, nullptr, kThreshold},
       {"dither", required_argument, nullptr, kDither},
       {"invert", no_argument, nullptr, kInvert},
+      {"brightness", required_argument, nullptr, kBrightness},
+      {"contrast", required_argument, nullptr, kContrast},
+      {"gamma", required_argument, nullptr, kGamma},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0},
@@ -133,8 +162,25 @@ int main(int argc, char** argv) {
           dots.dither = screen::Dither::kFloydSteinberg;
         } else if (value == "ordered") {
           dots.dither = screen::Dither::kOrdered;
+        } else if (value == "atkinson") {
+          dots.dither = screen::Dither::kAtkinson;
         } else {
-          return UsageError("--dither: '" + value + "' is not none, fs or ordered");
+          return UsageError("--dither: '" + value + "' is not none, fs, ordered or atkinson");
+        }
+        break;
+      case kBrightness:
+        if (!ParseInt(value, -100, 100, dots.brightness)) {
+          return UsageError("--brightness: '" + value + "' is not -100 to 100");
+        }
+        break;
+      case kContrast:
+        if (!ParseInt(value, -100, 100, dots.contrast)) {
+          return UsageError("--contrast: '" + value + "' is not -100 to 100");
+        }
+        break;
+      case kGamma:
+        if (!ParseGamma(value, dots.gamma)) {
+          return UsageError("--gamma: '" + value + "' is not a number from 0.1 to 10");
         }
         break;
       case kInvert:
@@ -159,11 +205,10 @@ int main(int argc, char** argv) {
   }
   const common::ReadResult read = common::ReadInputFile(input, screen::kMaxPictureFileBytes);
   if (read.error) return FileError(input, common::EnglishReason(read.error));
-  const screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
-  if (decoded.error) return FileError(input, common::EnglishReason(decoded.error));
+  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, place);
+  if (placed.error) return FileError(input, common::EnglishReason(placed.error));
 
-  const std::string text =
-      screen::DotsToText(screen::ToDots(screen::PlacePicture(decoded.picture, place), dots));
+  const std::string text = screen::DotsToText(screen::ToDots(placed.grey, dots));
   if (output == "-") {
     if (!WriteStdout(text)) return FileError(output, "cannot write to standard output");
     return 0;
