@@ -60,8 +60,10 @@ common::Error DecodeBmp(std::string_view b, long long maxPixels, RowSink& sink) 
   if (b.size() < 14 + static_cast<std::size_t>(std::min<std::uint32_t>(header, 40))) {
     return Broken(PictureFault::kTruncated);
   }
-  const long long width = core ? Le(b, 18, 2) : static_cast<std::int32_t>(Le(b, 18, 4));
-  const long long signedHeight = core ? Le(b, 20, 2) : static_cast<std::int32_t>(Le(b, 22, 4));
+  const long long width =
+      core ? static_cast<long long>(Le(b, 18, 2)) : static_cast<std::int32_t>(Le(b, 18, 4));
+  const long long signedHeight =
+      core ? static_cast<long long>(Le(b, 20, 2)) : static_cast<std::int32_t>(Le(b, 22, 4));
   const int bits = static_cast<int>(core ? Le(b, 24, 2) : Le(b, 28, 2));
   const std::uint32_t compression = header >= 20 ? Le(b, 30, 4) : 0;
   const bool topDown = signedHeight < 0;
@@ -76,8 +78,7 @@ common::Error DecodeBmp(std::string_view b, long long maxPixels, RowSink& sink) 
     return Unsupported("run-length compressed");
   }
   if (compression != 0 && !fields) return Unsupported("compressed");
-  if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 &&
-      bits != 32) {
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
     return Broken(PictureFault::kBadHeader);
   }
   Channel red, green, blue, alpha;
@@ -102,11 +103,13 @@ common::Error DecodeBmp(std::string_view b, long long maxPixels, RowSink& sink) 
   // The palette, as levels; entries past it (or past 256) are black.
   std::uint8_t palette[256] = {};
   if (bits <= 8) {
-    const std::size_t at = 14 + header + (fields && header == 40 ? (compression == 6 ? 16 : 12) : 0);
+    const std::size_t at =
+        14 + header + (fields && header == 40 ? (compression == 6 ? 16 : 12) : 0);
     const int entry = core ? 3 : 4;
     std::size_t count = header >= 36 ? Le(b, 46, 4) : 0;
     if (count == 0 || count > (1u << bits)) count = 1u << bits;
-    for (std::size_t i = 0; i < count && at + (i + 1) * entry <= std::min<std::size_t>(offset, b.size()); ++i) {
+    for (std::size_t i = 0;
+         i < count && at + (i + 1) * entry <= std::min<std::size_t>(offset, b.size()); ++i) {
       const std::size_t e = at + i * entry;
       palette[i] = Luma(static_cast<unsigned char>(b[e + 2]), static_cast<unsigned char>(b[e + 1]),
                         static_cast<unsigned char>(b[e]));

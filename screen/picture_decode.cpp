@@ -45,8 +45,8 @@ bool LooksLikeTga(std::string_view b) {
   const unsigned mapType = static_cast<unsigned char>(b[1]);
   const unsigned type = static_cast<unsigned char>(b[2]);
   const unsigned depth = static_cast<unsigned char>(b[16]);
-  const bool typeKnown = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 ||
-                         type == 11;
+  const bool typeKnown =
+      type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
   const bool depthKnown = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
   return mapType <= 1 && typeKnown && depthKnown;
 }

@@ -27,7 +27,8 @@ struct Source {
 
 int Read(GifFileType* gif, GifByteType* out, int n) {
   Source& s = *static_cast<Source*>(gif->UserData);
-  const std::size_t have = std::min<std::size_t>(static_cast<std::size_t>(n), s.bytes.size() - s.at);
+  const std::size_t have =
+      std::min<std::size_t>(static_cast<std::size_t>(n), s.bytes.size() - s.at);
   std::memcpy(out, s.bytes.data() + s.at, have);
   s.at += have;
   if (have < static_cast<std::size_t>(n)) {
@@ -41,7 +42,7 @@ int Read(GifFileType* gif, GifByteType* out, int n) {
 common::Error Failure(const Source& source, int code) {
   if (source.ranOut) return common::BrokenPicture(PictureFormat::kGif, PictureFault::kTruncated);
   const char* words = GifErrorString(code);
-  const PictureFault fault = code == D_GIF_ERR_IMAGE_DEFECT ? PictureFault::kCorruptData
+  const PictureFault fault = code == D_GIF_ERR_IMAGE_DEFECT   ? PictureFault::kCorruptData
                              : code == D_GIF_ERR_WRONG_RECORD ? PictureFault::kCorruptData
                                                               : PictureFault::kOther;
   return common::BrokenPicture(PictureFormat::kGif, fault, words ? words : "");

@@ -42,7 +42,8 @@ Job& JobOf(j_common_ptr c) { return *static_cast<Job*>(c->client_data); }
 void Stop(j_common_ptr c, PictureFault fault) {
   Job& job = JobOf(c);
   (*c->err->format_message)(c, job.message);
-  job.error = common::BrokenPicture(PictureFormat::kJpeg, fault, job.message);
+  job.error = common::BrokenPicture(PictureFormat::kJpeg, fault,
+                                    fault == PictureFault::kTruncated ? "" : job.message);
   longjmp(job.jump, 1);
 }
 
@@ -70,7 +71,6 @@ void OnMessage(j_common_ptr c, int level) {
     case JWRN_HUFF_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
-    case JWRN_BOGUS_PROGRESSION:
       Stop(c, PictureFault::kCorruptData);
       break;
     default:
@@ -160,6 +160,9 @@ void CmykToLuma(const std::uint8_t* in, std::uint8_t* out, int count, bool inver
 }  // namespace
 
 common::Error DecodeJpeg(std::string_view bytes, long long maxPixels, RowSink& sink) {
+  // libjpeg wants the start marker first; fill bytes before it are allowed
+  // by the format and dropped here.
+  bytes.remove_prefix(bytes.find_first_not_of('\xFF') - 1);
   Job job;
   job.cinfo.err = jpeg_std_error(&job.errors);
   job.cinfo.client_data = &job;
@@ -174,11 +177,12 @@ common::Error DecodeJpeg(std::string_view bytes, long long maxPixels, RowSink& s
 
   if (!ReadHeader(job, bytes)) return job.error;
   const j_decompress_ptr c = &job.cinfo;
-  if (common::Error e = CheckSize(PictureFormat::kJpeg, c->image_width, c->image_height, maxPixels)) {
+  if (common::Error e =
+          CheckSize(PictureFormat::kJpeg, c->image_width, c->image_height, maxPixels)) {
     return e;
   }
-  const int reduction = sink.Reduction(static_cast<int>(c->image_width),
-                                       static_cast<int>(c->image_height), 8);
+  const int reduction =
+      sink.Reduction(static_cast<int>(c->image_width), static_cast<int>(c->image_height), 8);
   if (!Start(job, reduction)) return job.error;
   const int width = static_cast<int>(c->output_width), height = static_cast<int>(c->output_height);
   if (common::Error e = sink.Begin(width, height)) return e;

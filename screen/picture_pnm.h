@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-
 namespace screen::detail {
 
 // True when bytes start like a PNM file: "P1" to "P6" and a whitespace.

@@ -136,7 +136,8 @@ common::Error DecodeTga(std::string_view b, long long maxPixels, RowSink& sink) 
     }
     if (y < sink.rowBegin || y >= sink.rowEnd) continue;
     for (int x = 0; x < w; ++x) {
-      luma[rightToLeft ? w - 1 - x : x] = level(row.data() + static_cast<std::size_t>(x) * pixelBytes);
+      luma[rightToLeft ? w - 1 - x : x] =
+          level(row.data() + static_cast<std::size_t>(x) * pixelBytes);
     }
     sink.Row(y, luma.data());
   }

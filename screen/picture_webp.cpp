@@ -54,6 +54,13 @@ int Reduced(int side, int reduction) { return (side + reduction - 1) / reduction
 
 common::Error DecodeWebp(std::string_view bytes, long long maxPixels, RowSink& sink) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  // The RIFF header's size: libwebp's demuxer takes a file cut in a later
+  // frame as complete.
+  const std::uint64_t riff = static_cast<std::uint64_t>(data[4]) | data[5] << 8 | data[6] << 16 |
+                             static_cast<std::uint64_t>(data[7]) << 24;
+  if (riff + 8 > bytes.size()) {
+    return common::BrokenPicture(PictureFormat::kWebp, PictureFault::kTruncated);
+  }
   WebPBitstreamFeatures features;
   if (common::Error e = StatusError(WebPGetFeatures(data, bytes.size(), &features))) return e;
   const std::uint8_t* frameData = data;
@@ -61,8 +68,7 @@ common::Error DecodeWebp(std::string_view bytes, long long maxPixels, RowSink& s
   int canvasW = features.width, canvasH = features.height, frameX = 0, frameY = 0;
   std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer*)> demux(nullptr, WebPDemuxDelete);
   WebPIterator frame{};
-  std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(nullptr,
-                                                                  WebPDemuxReleaseIterator);
+  std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(nullptr, WebPDemuxReleaseIterator);
   if (features.has_animation) {
     // The first frame on the canvas; the rest of the canvas is transparent.
     const WebPData whole{data, bytes.size()};
@@ -114,13 +120,13 @@ common::Error DecodeWebp(std::string_view bytes, long long maxPixels, RowSink& s
     config.options.scaled_width = outW;
     config.options.scaled_height = outH;
   } else {
-    // Only the wanted window of the frame; libwebp starts it on even
-    // coordinates.
+    // Only the wanted window of the frame, where it is a small part of it
+    // (a crop); libwebp starts it on even coordinates.
     const int x0 = std::clamp(sink.colBegin - frameX, 0, features.width) & ~1;
     const int y0 = std::clamp(sink.rowBegin - frameY, 0, features.height) & ~1;
     const int x1 = std::clamp(sink.colEnd - frameX, 0, features.width);
     const int y1 = std::clamp(sink.rowEnd - frameY, 0, features.height);
-    if (x1 > x0 && y1 > y0 && (x1 - x0 < features.width || y1 - y0 < features.height)) {
+    if (x1 > x0 && y1 > y0 && 4LL * (x1 - x0) * (y1 - y0) <= framePixels) {
       config.options.use_cropping = 1;
       config.options.crop_left = x0;
       config.options.crop_top = y0;

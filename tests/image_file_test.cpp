@@ -186,8 +186,8 @@ TEST(ImageFile, TheWindowsSaveIsTwoColoursInTheNamedFormat) {
   const screen::Raster surface = Drawn(1, kBack, kWord);
   for (const char* name : {"out.bmp", "out.PNG", "out.img"}) {
     SCOPED_TRACE(name);
-    ASSERT_FALSE(
-        screen::SaveImageFile(dir / name, surface, screen::ImageOptionsForName(name, kBack, kWord)));
+    ASSERT_FALSE(screen::SaveImageFile(dir / name, surface,
+                                       screen::ImageOptionsForName(name, kBack, kWord)));
     const std::string bytes = ReadAll(dir / name);
     if (std::string(name) == "out.PNG") {
       EXPECT_EQ(bytes.substr(1, 3), "PNG");
