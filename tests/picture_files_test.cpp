@@ -195,6 +195,7 @@ TEST(PictureFiles, CutAndDamagedFilesAreRefusedWithTheFormatNamed) {
   };
   const std::string jpeg = ReadAll(kData + "/real/jpeg-baseline-420.jpg");
   const std::string png = ReadAll(kData + "/real/png-rgb8.png");
+  const std::string gif = ReadAll(kData + "/real/gif.gif");
   struct Case {
     std::string name, bytes, error;
   } cases[] = {
@@ -203,9 +204,9 @@ TEST(PictureFiles, CutAndDamagedFilesAreRefusedWithTheFormatNamed) {
        "broken JPEG file (Unsupported JPEG data precision 17)"},
       {"png image data changed", patched("png-rgb8.png", png.find("IDAT") + 40, "\xA5\x5A"),
        "broken PNG file ("},
-      // After the 13-byte header, the 256-colour palette and the 10-byte image
-      // descriptor: the data's code size, at most 8.
-      {"gif code size 12", patched("gif.gif", 13 + 768 + 10, "\x0C"), "broken GIF file"},
+      // The image's separator, after the header and the 256-colour palette.
+      {"gif image separator changed",
+       patched("gif.gif", gif.find(std::string(",\0\0\0\0", 5), 13 + 768), "X"), "broken GIF file"},
       {"webp lossy start code", patched("webp-lossy.webp", 23, "\x9D\x01\x2B"), "broken WebP file"},
       {"bmp 7 bits a pixel", patched("bmp-24.bmp", 28, "\x07"), "broken BMP file (bad header)"},
       {"tga colour map of 7-bit entries", patched("tga-1-palette.tga", 7, "\x07"),
