@@ -11,18 +11,19 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common.h"
 #include "dialog_seam.h"
-#include "text_loader.h"
 #include "dot_edit.h"
 #include "error.h"
 #include "import_settings.h"
 #include "raster.h"
+#include "text_loader.h"
 
 namespace screen {
-struct Picture;
+struct PlaceResult;
 }
 
 // A file name as the core's file functions take it: the bytes the file
@@ -127,7 +128,7 @@ class TMainForm : public QMainWindow {
   QString StartFolder(const std::string& folder) const;
 
   void connectPictureCommands();
-  bool ImportPicture(const screen::Picture& picture);
+  bool ImportPicture(std::string_view bytes, const screen::PlaceResult& placed);
   // Dot editing on the display (dot_editing.cpp).
   void Display2MouseDown(QMouseEvent* event);
   void Display2MouseMove(QMouseEvent* event);

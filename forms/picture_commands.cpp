@@ -11,8 +11,8 @@
 
 #include "Unit1.h"
 #include "Unit4.h"
-#include "error_text.h"
 #include "data_file.h"
+#include "error_text.h"
 #include "file_io.h"
 #include "picture.h"
 
@@ -94,16 +94,18 @@ bool TMainForm::ImportPictureFile(const QString& name) {
     ReportFileError(dialogs, this, kCannotImport, name, read.error);
     return false;
   }
-  const screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
-  if (decoded.error) {
-    ReportFileError(dialogs, this, kCannotImport, name, decoded.error);
+  // The dialog opens only on a picture that can be read; a stored crop
+  // outside this picture is the dialog's to show.
+  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, PlaceOptionsOf(ImportSetting));
+  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
+    ReportFileError(dialogs, this, kCannotImport, name, placed.error);
     return false;
   }
-  return ImportPicture(decoded.picture);
+  return ImportPicture(read.bytes, placed);
 }
 
-bool TMainForm::ImportPicture(const screen::Picture& picture) {
-  TImportDialog dialog(this, picture, ImportSetting, Setting);
+bool TMainForm::ImportPicture(std::string_view bytes, const screen::PlaceResult& placed) {
+  TImportDialog dialog(this, bytes, placed, ImportSetting, Setting);
   if (dialogs.exec(dialog) != QDialog::Accepted) return false;
   ImportSetting = dialog.Choices;
   // One edit block: Ctrl+Z in the text area brings the old text back whole.
@@ -134,13 +136,13 @@ void TMainForm::V1Click() {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  const screen::DecodeResult decoded = screen::DecodePicture(
-      std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-  if (decoded.error) {
-    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(decoded.error));
+  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+  const screen::PlaceResult placed = screen::PlaceFile(bytes, PlaceOptionsOf(ImportSetting));
+  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
+    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(placed.error));
     return;
   }
-  ImportPicture(decoded.picture);
+  ImportPicture(bytes, placed);
 }
 
 void TMainForm::DropFile(const QString& name) {
