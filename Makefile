@@ -8,7 +8,7 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev \
   libgif-dev libwebp-dev fonts-ipafont-gothic \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
-  dpkg-dev desktop-file-utils appstream libsm-dev
+  dpkg-dev desktop-file-utils appstream libsm-dev valgrind
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -11,6 +11,10 @@ for target in "$dir"/*_fuzz; do
   work=$(mktemp -d)
   mkdir "$work/corpus"
   cp -r "$here/corpus/$name/." "$work/corpus/" 2>/dev/null || true
+  # The decoders' test fixtures seed the picture target too.
+  if [ "$name" = picture ]; then
+    cp "$here"/../tests/data/real/* "$here"/../tests/data/findings/* "$work/corpus/"
+  fi
   echo "fuzzing $name for ${seconds}s"
   status=0
   "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \

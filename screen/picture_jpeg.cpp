@@ -25,8 +25,13 @@ using common::PictureFormat;
 // file of thousands of tiny scans would take minutes to decode.
 constexpr int kMaxScans = 1000;
 // The coefficient buffers of a progressive or multi-scan picture, the one
-// large allocation libjpeg makes.
-constexpr long kMaxDecoderMemory = 64L * 1024 * 1024;
+// large allocation libjpeg makes: two bytes a sample of every component,
+// whatever the output needs. 64 MiB, or 20 times the file's size for a larger
+// file: a real 14.7-megapixel 4:4:4 progressive photograph of 4.6 MB needs
+// 88 MB, while a small file made to claim a large picture is still held to
+// 64 MiB.
+constexpr long kMinDecoderMemory = 64L * 1024 * 1024;
+constexpr long kDecoderMemoryPerFileByte = 20;
 
 struct Job {
   jpeg_decompress_struct cinfo{};
@@ -52,7 +57,7 @@ void OnError(j_common_ptr c) {
     Job& job = JobOf(c);
     job.error = common::Error{common::ErrorKind::kUnsupported};
     job.error.format = PictureFormat::kJpeg;
-    job.error.detail = "needs over 64 MB to decode";
+    job.error.detail = "needs more memory to decode than a file of its size may take";
     longjmp(job.jump, 1);
   }
   Stop(c, PictureFault::kOther);
@@ -89,7 +94,8 @@ void OnProgress(j_common_ptr c) {
 bool ReadHeader(Job& job, std::string_view bytes) {
   if (setjmp(job.jump)) return false;
   jpeg_create_decompress(&job.cinfo);
-  job.cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+  job.cinfo.mem->max_memory_to_use =
+      std::max(kMinDecoderMemory, kDecoderMemoryPerFileByte * static_cast<long>(bytes.size()));
   job.cinfo.progress = &job.progress;
   jpeg_mem_src(&job.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));

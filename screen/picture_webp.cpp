@@ -112,6 +112,9 @@ common::Error DecodeWebp(std::string_view bytes, long long maxPixels, RowSink& s
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) return {common::ErrorKind::kOutOfMemory};
   config.output.colorspace = MODE_RGBA;
+  // libwebp's own second thread filters one row of blocks while the next is
+  // decoded; the pixels are the same.
+  config.options.use_threads = 1;
   // The frame's part of the canvas, in decoded pixels.
   int outX = frameX / reduction, outY = frameY / reduction;
   int outW = Reduced(features.width, reduction), outH = Reduced(features.height, reduction);

@@ -20,8 +20,8 @@ ToolRun Shell(const TempDir& dir, const std::string& commandLine, std::string ou
   const std::string err = dir / "stderr.txt";
   if (out.empty()) out = dir / "stdout.txt";
   const std::string command = "IMG2LVX='" + std::string(IMG2LVX_PATH) + "' LVX2BMP='" +
-                              std::string(LVX2BMP_PATH) + "'; { " + commandLine + "; } </dev/null >" + out +
-                              " 2>" + err;
+                              std::string(LVX2BMP_PATH) + "'; { " + commandLine +
+                              "; } </dev/null >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
   const bool captured = out == dir / "stdout.txt";
   ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, captured ? ReadAll(out) : "",
@@ -68,6 +68,13 @@ TEST(Img2lvx, OptionsChooseTheDots) {
       {"--dither ordered --threshold=0", Screen("00").substr(0, 288)},
       {"--dither fs --threshold 0", Screen("00").substr(0, 288)},
       {"--dither=none --threshold=255", Screen("FF").substr(0, 288)},
+      // Mid grey made lighter or darker before the threshold.
+      {"--brightness 1", Screen("00").substr(0, 288)},
+      {"--brightness=-1", Screen("FF").substr(0, 288)},
+      {"--gamma 0.9", Screen("FF").substr(0, 288)},
+      {"--gamma=1.1", Screen("00").substr(0, 288)},
+      {"--contrast 100 --threshold 129", Screen("00").substr(0, 288)},
+      {"--dither atkinson --threshold 0", Screen("00").substr(0, 288)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -126,8 +133,16 @@ TEST(Img2lvx, ExitCodesAndMessages) {
       {in + " " + dir / "no/such/o.lxv", "img2lvx: " + dir / "no/such/o.lxv" + ": "},
       {"--threshold 256 " + in + " " + out, "img2lvx: --threshold: '256' is not 0 to 255 or auto"},
       {"--threshold=-1 " + in + " " + out, "img2lvx: --threshold: '-1'"},
-      {"--dither floyd " + in + " " + out, "img2lvx: --dither: 'floyd' is not none, fs, ordered or atkinson"},
+      {"--dither floyd " + in + " " + out,
+       "img2lvx: --dither: 'floyd' is not none, fs, ordered or atkinson"},
       {"--crop 3 " + in + " " + out, "img2lvx: --crop: '3' is not X,Y"},
+      {"--crop 144,0 " + in + " " + out,
+       "img2lvx: " + in + ": the crop lies wholly outside the picture (144 x 48 pixels)\n"},
+      {"--brightness 101 " + in + " " + out, "img2lvx: --brightness: '101' is not -100 to 100"},
+      {"--contrast=x " + in + " " + out, "img2lvx: --contrast: 'x' is not -100 to 100"},
+      {"--gamma 0.09 " + in + " " + out, "img2lvx: --gamma: '0.09' is not a number from 0.1"},
+      {"--gamma=1.0001 " + in + " " + out, "img2lvx: --gamma: '1.0001'"},
+      {"--gamma=-1 " + in + " " + out, "img2lvx: --gamma: '-1'"},
       {"--crop=1,-2 " + in + " " + out, "img2lvx: --crop: '1,-2'"},
       {in + " --threshold", "img2lvx: --threshold needs a value"},
       {"--invert=yes " + in + " " + out, "img2lvx: --invert takes no value"},

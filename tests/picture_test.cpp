@@ -458,6 +458,62 @@ TEST(ToDots, FloydSteinbergKeepsTheTone) {
   EXPECT_NEAR(inBand, 8 * 144 / 2, 8 * 144 / 20);
 }
 
+TEST(ToDots, AtkinsonKeepsTheToneButLetsAQuarterOfTheErrorGo) {
+  DotOptions options;
+  options.dither = screen::Dither::kAtkinson;
+  // Mid grey keeps its tone; the error let go pushes other greys towards
+  // black or white (more contrast than error diffusion), and leaves levels
+  // near them clean.
+  EXPECT_NEAR(DotCount(screen::ToDots(Uniform(128), options)), 6912 / 2, 6912 * 0.03);
+  int before = 6912;
+  for (int level = 0; level <= 255; level += 15) {
+    SCOPED_TRACE(level);
+    const int dots = DotCount(screen::ToDots(Uniform(level), options));
+    EXPECT_LE(dots, before);
+    const double tone = 6912.0 * (255 - level) / 255;
+    EXPECT_TRUE(level < 128 ? dots >= tone - 69 : dots <= tone + 69) << dots << " for " << tone;
+    before = dots;
+  }
+  EXPECT_EQ(DotCount(screen::ToDots(Uniform(250), options)), 0);
+  EXPECT_EQ(DotCount(screen::ToDots(Uniform(5), options)), 6912);
+  // Error goes right and down only.
+  GreyScreen g = Uniform(255);
+  std::fill(g.begin() + 20 * 144, g.begin() + 28 * 144, 128);
+  const screen::DotScreen dots = screen::ToDots(g, options);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 144; ++x) ASSERT_FALSE(IsDot(dots, x, y)) << x << "," << y;
+  }
+}
+
+TEST(AdjustLevels, DefaultsChangeNothingAndEachChoiceMovesTheLevels) {
+  GreyScreen ramp;
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint8_t>(i % 256);
+  EXPECT_EQ(screen::AdjustLevels(ramp, {}), ramp);
+  struct Case {
+    std::string name;
+    int brightness, contrast;
+    double gamma;
+    int from, to;  // a level and what it becomes
+  } cases[] = {
+      {"brightness +100: all white", 100, 0, 1.0, 0, 255},
+      {"brightness -50", -50, 0, 1.0, 200, 73},
+      {"contrast +50 doubles the distance from mid grey", 0, 50, 1.0, 96, 65},
+      {"contrast -100: all mid grey", 0, -100, 1.0, 0, 128},
+      {"contrast +100: a hard threshold", 0, 100, 1.0, 127, 0},
+      {"gamma 2 lightens mid grey", 0, 0, 2.0, 128, 181},
+      {"gamma 0.5 darkens it", 0, 0, 0.5, 128, 64},
+      {"gamma keeps black and white", 0, 0, 3.0, 255, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DotOptions options;
+    options.brightness = c.brightness;
+    options.contrast = c.contrast;
+    options.gamma = c.gamma;
+    EXPECT_EQ(screen::AdjustLevels(Uniform(c.from), options)[0], c.to);
+  }
+}
+
 TEST(DotsToText, SixLinesOfUpperCaseHexInBandOrder) {
   GreyScreen g = Uniform(255);
   g[9 * 144 + 1] = 0;                            // band 1, column 1, bit 1
