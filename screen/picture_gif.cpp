@@ -92,9 +92,11 @@ common::Error DecodeGif(std::string_view bytes, long long maxPixels, RowSink& si
     int kind = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif, &kind, &block) == GIF_ERROR) return Failure(source, gif->Error);
-    if (kind == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
-      GraphicsControlBlock control;
-      DGifExtensionToGCB(block[0], block + 1, &control);
+    // A control block of another length than 4 is not one giflib reads;
+    // it is passed over.
+    GraphicsControlBlock control{};
+    if (kind == GRAPHICS_EXT_FUNC_CODE && block &&
+        DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
       transparent = control.TransparentColor;
     }
     while (block) {

@@ -245,6 +245,7 @@ TEST(PictureFiles, EachFindingGivesTheRightPixelsOrRefusal) {
       {"gif-no-clear-no-trailer.gif", 2, 1, {0, 255}, ""},
       {"gif-frame-past-screen.gif", 4, 2, {76, 76, 76, 76, 76, 76, 76, 0}, ""},
       {"gif-background-transparent.gif", 4, 2, {0, 255, 255, 255, 255, 255, 255, 255}, ""},
+      {"gif-control-block-too-long.gif", 2, 1, {255, 0}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

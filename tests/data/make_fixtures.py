@@ -236,12 +236,14 @@ def png(width, height, depth, colour, raw, extra=b"", cgbi=False):
     return out + extra + png_chunk(b"IDAT", zlib.compress(raw)) + png_chunk(b"IEND", b"")
 
 
-def gif(screen_w, screen_h, frame, background=0, transparent=None, codes=b"", trailer=True):
+def gif(screen_w, screen_h, frame, background=0, transparent=None, codes=b"", trailer=True,
+        control=b""):
     """A GIF with a global palette black, white, red, green; frame is (x, y, w, h)."""
     out = b"GIF89a" + struct.pack("<HHBBB", screen_w, screen_h, 0x81, background, 0)
     out += bytes((0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 0))
     if transparent is not None:
         out += b"\x21\xf9\x04\x01\x00\x00" + bytes((transparent,)) + b"\x00"
+    out += control
     x, y, w, h = frame
     out += b"\x2c" + struct.pack("<HHHHB", x, y, w, h, 0) + b"\x02"
     out += bytes((len(codes),)) + codes
@@ -330,6 +332,10 @@ def findings():
     # The background is the transparent colour: white around the frame.
     files["gif-background-transparent.gif"] = gif(4, 2, (0, 0, 1, 1), background=3, transparent=3,
                                                   codes=lzw([0]))
+    # A graphic control block of 5 bytes instead of 4, which giflib does not
+    # read: no transparency (the fuzzer found it read uninitialised).
+    files["gif-control-block-too-long.gif"] = gif(2, 1, (0, 0, 2, 1), codes=lzw([1, 0]),
+                                                  control=b"\x21\xf9\x05\x01\x00\x00\x01\x00\x00")
     for name, data in files.items():
         with open(os.path.join(d, name), "wb") as f:
             f.write(data)
