@@ -19,7 +19,7 @@
 namespace {
 
 const QString kPictureFilter = QStringLiteral(
-    u"画像ファイル(*.png *.bmp *.gif *.jpg *.jpeg *.pbm *.pgm *.ppm *.pnm *.tga);;"
+    u"画像ファイル(*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.tga);;"
     u"すべてのファイル(*)");
 const QString kCannotImport = QStringLiteral(u"画像を読み込めませんでした。");
 
