@@ -48,7 +48,9 @@ echo "built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in libc6 libqt6widgets6 qt6-translations-l10n; do
+# The picture libraries are linked shared; dpkg-shlibdeps names their packages.
+for dep in libc6 libqt6widgets6 qt6-translations-l10n libjpeg62-turbo libpng16-16 libgif7 \
+  libwebp7 libwebpdemux2; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' >"$work/files"

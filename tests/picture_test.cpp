@@ -109,7 +109,7 @@ std::string MakePng(const PngHeader& h, const std::vector<std::string>& data, bo
 }
 
 // Every format, every bit depth: red, green, blue / black, grey 128, white
-// weighed 299:587:114 (stb_image's own grey would give 149 and 28).
+// weighed 299:587:114 in whole numbers.
 const std::vector<int> kColourLevels = {76, 150, 29, 0, 128, 255};
 const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
 
