@@ -41,13 +41,14 @@ run: deps
 	$(BUILD)/forms/q_lvx
 
 bench: deps
-	$(call install_missing,imagemagick hyperfine)
+	$(call install_missing,imagemagick hyperfine libvips-tools)
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLVX_GUI=OFF -DBUILD_TESTING=OFF
 	cmake --build build-release -j $(JOBS) --target draw_bench lvx2bmp picture_bench img2lvx
 	build-release/bench/draw_bench
 	bench/lvx2bmp_vs_convert.sh build-release/tools/lvx2bmp
 	build-release/bench/picture_bench
 	bench/img2lvx_vs_convert.sh build-release/tools/img2lvx
+	bench/img2lvx_vs_vips.sh build-release/tools/img2lvx
 
 # FUZZ_SECONDS per target, on the seed corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60
