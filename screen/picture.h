@@ -35,9 +35,10 @@ struct DecodeResult {
 };
 
 // Decodes PNG, BMP, GIF (first frame), JPEG, WebP (first frame), PNM and TGA
-// from bytes, whole and at full size. Anything else, a broken or truncated
-// file, or one over maxPixels by its header, gives an error and an empty
-// picture. (The fuzzer passes a smaller cap.)
+// from bytes, whole and at full size (a WebP over 16 megapixels excepted:
+// libwebp reduces it). Anything else, a broken or truncated file, or one over
+// maxPixels by its header, gives an error and an empty picture. (The fuzzer
+// passes a smaller cap.)
 DecodeResult DecodePicture(std::string_view bytes, long long maxPixels = kMaxPicturePixels);
 
 enum class Placement { kFit, kFill, kCrop };
