@@ -7,13 +7,13 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libpng-dev fonts-ipafont-gothic \
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev fonts-ipafont-gothic \
   fonts-misaki libfreetype-dev \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
   dpkg-dev desktop-file-utils appstream libsm-dev x11-utils clang-format lintian \
-  weston qt6-wayland
+  weston qt6-wayland valgrind
 FUZZ_PACKAGES := clang libclang-rt-14-dev
-BENCH_PACKAGES := hyperfine
+BENCH_PACKAGES := hyperfine imagemagick libvips-tools
 # The fixtures in tests/data are remade with ImageMagick and Python.
 DATA_PACKAGES := python3
 
@@ -82,6 +82,7 @@ bench: deps
 	bench/lvx2bmp_vs_convert.sh build-release/tools/lvx2bmp
 	build-release/bench/picture_bench
 	bench/img2lvx_vs_convert.sh build-release/tools/img2lvx
+	bench/img2lvx_vs_vips.sh build-release/tools/img2lvx
 
 # FUZZ_SECONDS per target, on the seed corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60

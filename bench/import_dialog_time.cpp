@@ -1,8 +1,10 @@
-// How long the import dialog takes to show a new preview after a change, on a
-// 12-megapixel picture: each threshold step is timed from the change to the
-// repainted preview. Prints the median and the slowest of many steps.
+// How long the import dialog takes to show its first preview of a picture
+// file (from the file's bytes to the painted preview), and a new preview after
+// a change: each threshold step is timed from the change to the repainted
+// preview. Prints the first preview's time, and the median and the slowest of
+// many steps. bench/import_dialog_time.sh makes a 50-megapixel JPEG for it.
 //
-//   QT_QPA_PLATFORM=offscreen import_dialog_time [WIDTH HEIGHT]
+//   QT_QPA_PLATFORM=offscreen import_dialog_time PICTURE
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -11,25 +13,9 @@
 #include <vector>
 
 #include "Unit4.h"
+#include "file_io.h"
 
 namespace {
-
-// A photograph's worth of detail: smooth shading with grain, so that
-// neither the placement nor the dots can take a shortcut.
-screen::Picture Photo(int width, int height) {
-  screen::Picture picture{width, height, {}};
-  picture.luma.resize(static_cast<std::size_t>(width) * height);
-  unsigned seed = 12345;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      const int shade = (x * 255 / width + y * 255 / height) / 2;
-      picture.luma[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>(std::clamp(shade + static_cast<int>(seed >> 28) - 8, 0, 255));
-    }
-  }
-  return picture;
-}
 
 struct Figures {
   double median, slowest;
@@ -53,22 +39,46 @@ Figures Time(TImportDialog& dialog, int steps, Change change) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const int width = argc > 2 ? std::atoi(argv[1]) : 4000;
-  const int height = argc > 2 ? std::atoi(argv[2]) : 3000;
-  const screen::Picture picture = Photo(width, height);
+  if (argc != 2) {
+    std::fputs("usage: import_dialog_time PICTURE\n", stderr);
+    return 2;
+  }
+  const common::ReadResult read = common::ReadInputFile(argv[1], screen::kMaxPictureFileBytes);
+  if (read.error) {
+    std::fprintf(stderr, "import_dialog_time: %s\n", common::EnglishReason(read.error).c_str());
+    return 1;
+  }
   QLVXSetting setting;
   setting.ViewSize = 3;  // the largest preview
-  TImportDialog dialog(nullptr, picture, {}, setting);
+
+  // What the window does on a file: place it, then open the dialog on it.
+  QElapsedTimer first;
+  first.start();
+  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, PlaceOptionsOf({}));
+  if (placed.error) {
+    std::fprintf(stderr, "import_dialog_time: %s\n", common::EnglishReason(placed.error).c_str());
+    return 1;
+  }
+  TImportDialog dialog(nullptr, read.bytes, placed, {}, setting);
   dialog.show();
+  dialog.PreviewImage->repaint();
+  const double firstMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
 
   const Figures threshold =
       Time(dialog, 200, [&](int i) { dialog.ThresholdEdit->setValue(40 + i % 180); });
   dialog.DitherSelect->setCurrentIndex(1);
   const Figures dithered =
       Time(dialog, 200, [&](int i) { dialog.ThresholdEdit->setValue(40 + i % 180); });
+  QElapsedTimer fill;
+  fill.start();
+  dialog.PlaceFill->setChecked(true);
+  dialog.PreviewImage->repaint();
+  const double fillMs = static_cast<double>(fill.nsecsElapsed()) / 1e6;
   const Figures placement = Time(
       dialog, 20, [&](int i) { (i % 2 ? dialog.PlaceFit : dialog.PlaceFill)->setChecked(true); });
-  std::printf("%d x %d picture, preview 576 x 192\n", width, height);
+  std::printf("%d x %d picture, preview 576 x 192\n", placed.width, placed.height);
+  std::printf("first preview (fit):               %.1f ms\n", firstMs);
+  std::printf("first change to fill:              %.1f ms\n", fillMs);
   std::printf("threshold change:                  median %.3f ms, slowest %.3f ms\n",
               threshold.median, threshold.slowest);
   std::printf("threshold change, Floyd-Steinberg: median %.3f ms, slowest %.3f ms\n",

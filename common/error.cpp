@@ -144,7 +144,7 @@ std::string EnglishReason(const Error& error) {
       return "written, but its folder could not be synced, so it may not survive a power cut" +
              (system.empty() ? std::string() : ": " + system);
     case ErrorKind::kNotPicture:
-      return "not a PNG, BMP, GIF, JPEG, PNM or TGA picture";
+      return "not a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture";
     case ErrorKind::kBrokenPicture: {
       std::string words = std::string("broken ") + PictureFormatName(error.format) + " file (" +
                           FaultWords(error) + ")";
@@ -160,6 +160,9 @@ std::string EnglishReason(const Error& error) {
       return "picture too large: " + std::to_string(error.width) + " x " +
              std::to_string(error.height) + " pixels (at most " +
              std::to_string(error.limit / 1'000'000) + " megapixels)";
+    case ErrorKind::kCropOutside:
+      return "the crop lies wholly outside the picture (" + std::to_string(error.width) + " x " +
+             std::to_string(error.height) + " pixels)";
     case ErrorKind::kEmptyImage:
       return "the image is empty";
     case ErrorKind::kOutOfMemory:

@@ -27,6 +27,7 @@ enum class ErrorKind {
   kBrokenPicture,    // format, fault, detail (a library's own reason, when it gave one)
   kUnsupported,      // format, detail: a valid file of a kind not read (an RLE BMP)
   kPictureTooLarge,  // format, width, height, limit (pixels)
+  kCropOutside,      // width, height: a crop's window lies wholly outside the picture
   kEmptyImage,       // an image with no pixels to save
   kOutOfMemory,
 };

@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kSection = "import";
 constexpr const char* kPlacements[] = {"fit", "fill", "crop"};
-constexpr const char* kDithers[] = {"none", "fs", "ordered"};
+constexpr const char* kDithers[] = {"none", "fs", "ordered", "atkinson"};
 
 // The index of the word in words (letter case aside), or def.
 template <std::size_t N>
@@ -37,6 +37,10 @@ ImportChoices ReadImportChoices(const IniStore& ini) {
   c.dither = static_cast<ImportChoices::Dither>(
       WordIndex(ini.ReadString(kSection, "dither", ""), kDithers, defaults.dither));
   c.invert = ini.ReadBool(kSection, "invert", defaults.invert);
+  c.brightness =
+      std::clamp(ini.ReadInteger(kSection, "brightness", defaults.brightness), -100, 100);
+  c.contrast = std::clamp(ini.ReadInteger(kSection, "contrast", defaults.contrast), -100, 100);
+  c.gamma = std::clamp(ini.ReadInteger(kSection, "gamma_percent", defaults.gamma), 10, 1000);
   return c;
 }
 
@@ -49,6 +53,15 @@ void WriteImportChoices(IniStore& ini, const ImportChoices& c) {
   ini.WriteBool(kSection, "auto_threshold", c.autoThreshold);
   ini.WriteString(kSection, "dither", kDithers[c.dither]);
   ini.WriteBool(kSection, "invert", c.invert);
+  const ImportChoices defaults;
+  auto adjustment = [&](const char* key, std::int32_t value, std::int32_t def) {
+    if (value != def || !ini.ReadString(kSection, key, "").empty()) {
+      ini.WriteInteger(kSection, key, value);
+    }
+  };
+  adjustment("brightness", c.brightness, defaults.brightness);
+  adjustment("contrast", c.contrast, defaults.contrast);
+  adjustment("gamma_percent", c.gamma, defaults.gamma);
 }
 
 }  // namespace common

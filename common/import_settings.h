@@ -10,7 +10,7 @@ namespace common {
 
 struct ImportChoices {
   enum Placement { kFit, kFill, kCrop };
-  enum Dither { kNone, kFloydSteinberg, kOrdered };
+  enum Dither { kNone, kFloydSteinberg, kOrdered, kAtkinson };
 
   Placement placement = kFit;
   std::int32_t cropX = 0;  // kCrop: the picture pixel at the screen's top left
@@ -19,17 +19,22 @@ struct ImportChoices {
   bool autoThreshold = false;
   Dither dither = kNone;
   bool invert = false;
+  std::int32_t brightness = 0;  // -100..100
+  std::int32_t contrast = 0;    // -100..100
+  std::int32_t gamma = 100;     // hundredths, 10..1000
 
   bool operator==(const ImportChoices&) const = default;
 };
 
 // The stored choices; a missing or unreadable value reads as its default,
-// the threshold is clamped to 0..255 and crop offsets to 0 and above.
+// the threshold is clamped to 0..255, crop offsets to 0 and above, brightness
+// and contrast to -100..100 and gamma to 10..1000 hundredths.
 ImportChoices ReadImportChoices(const IniStore& ini);
 
 // Writes the choices only when they differ from the defaults or the section is
 // already there, so that a run which never changed them leaves the file as it
-// would be without them.
+// would be without them; brightness, contrast and gamma likewise each only
+// when not at their default or already in the file.
 void WriteImportChoices(IniStore& ini, const ImportChoices& choices);
 
 }  // namespace common

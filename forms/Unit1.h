@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common.h"
@@ -23,9 +24,10 @@
 #include "export_settings.h"
 #include "import_settings.h"
 #include "raster.h"
+#include "text_loader.h"
 
 namespace screen {
-struct Picture;
+struct PlaceResult;
 }
 class TDotEditor;
 
@@ -135,7 +137,8 @@ class TMainForm : public QMainWindow {
 
   void connectPictureCommands();
   // done names what happened on the status line: 「画像を読み込みました」.
-  bool ImportPicture(const screen::Picture& picture, const QString& done);
+  bool ImportPicture(std::string_view bytes, const screen::PlaceResult& placed,
+                     const QString& done);
 
   DotDocument* document_;
 

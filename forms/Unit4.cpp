@@ -1,7 +1,10 @@
 #include "Unit4.h"
 
+#include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
 
+#include "error_text.h"
 #include "renderer.h"
 #include "ui_support.h"
 
@@ -9,7 +12,9 @@ namespace {
 
 constexpr int kGroupWidth = 145;
 constexpr int kGroupHeight = 97;
-constexpr int kControlsWidth = 3 * kGroupWidth + 2 * 8;
+constexpr int kControlsWidth = 4 * kGroupWidth + 3 * 8;
+
+}  // namespace
 
 screen::PlaceOptions PlaceOptionsOf(const common::ImportChoices& c) {
   screen::PlaceOptions options;
@@ -21,23 +26,39 @@ screen::PlaceOptions PlaceOptionsOf(const common::ImportChoices& c) {
   return options;
 }
 
+namespace {
+
 screen::DotOptions DotOptionsOf(const common::ImportChoices& c) {
   screen::DotOptions options;
   options.threshold = c.threshold;
   options.autoThreshold = c.autoThreshold;
   options.dither = c.dither == common::ImportChoices::kFloydSteinberg
                        ? screen::Dither::kFloydSteinberg
-                   : c.dither == common::ImportChoices::kOrdered ? screen::Dither::kOrdered
-                                                                 : screen::Dither::kNone;
+                   : c.dither == common::ImportChoices::kOrdered  ? screen::Dither::kOrdered
+                   : c.dither == common::ImportChoices::kAtkinson ? screen::Dither::kAtkinson
+                                                                  : screen::Dither::kNone;
   options.invert = c.invert;
+  options.brightness = c.brightness;
+  options.contrast = c.contrast;
+  options.gamma = c.gamma / 100.0;
   return options;
 }
 
 }  // namespace
 
-TImportDialog::TImportDialog(QWidget* parent, const screen::Picture& picture,
+TImportDialog::TImportDialog(QWidget* parent, std::string_view bytes,
+                             const screen::PlaceResult& placed,
                              const common::ImportChoices& choices, const QLVXSetting& setting)
-    : QDialog(parent), Choices(choices), picture_(picture), back_(setting.BackColor) {
+    : QDialog(parent),
+      Choices(choices),
+      bytes_(bytes),
+      pictureWidth_(placed.width),
+      pictureHeight_(placed.height),
+      back_(setting.BackColor) {
+  (choices.placement == common::ImportChoices::kFill   ? fill_
+   : choices.placement == common::ImportChoices::kCrop ? crop_
+                                                       : fit_) = placed;
+  cropAt_ = {choices.cropX, choices.cropY};
   const int factor = std::clamp(setting.ViewSize, kMinScaleIndex, kMaxScaleIndex) + 1;
   const int previewWidth = screen::kScreenColumns * factor;
   const int previewHeight = screen::kScreenRows * factor;
@@ -56,11 +77,11 @@ TImportDialog::TImportDialog(QWidget* parent, const screen::Picture& picture,
   createPlaceGroup(top);
   createThresholdGroup(top);
   createFinishGroup(top);
+  createAdjustGroup(top);
 
-  SizeLabel = new QLabel(
-      QStringLiteral(u"元の画像： %1 × %2").arg(picture.width).arg(picture.height), this);
+  SizeLabel = new QLabel(this);
   SizeLabel->setObjectName("SizeLabel");
-  SizeLabel->setGeometry(8, top + kGroupHeight + 12, 200, 17);
+  SizeLabel->setGeometry(8, top + kGroupHeight + 12, width - 190, 17);
   OkButton = new QPushButton("OK", this);
   OkButton->setObjectName("OkButton");
   OkButton->setGeometry(width - 166, top + kGroupHeight + 8, 75, 25);
@@ -101,8 +122,8 @@ void TImportDialog::createPlaceGroup(int top) {
     connect(edit, &QSpinBox::valueChanged, this, &TImportDialog::PlacementChange);
     return edit;
   };
-  CropXEdit = spin("CropXEdit", "X", 8, picture_.width);
-  CropYEdit = spin("CropYEdit", "Y", 76, picture_.height);
+  CropXEdit = spin("CropXEdit", "X", 8, pictureWidth_);
+  CropYEdit = spin("CropYEdit", "Y", 76, pictureHeight_);
 }
 
 void TImportDialog::createThresholdGroup(int top) {
@@ -139,14 +160,41 @@ void TImportDialog::createFinishGroup(int top) {
   DitherSelect = new QComboBox(FinishGroupBox);
   DitherSelect->setObjectName("DitherSelect");
   DitherSelect->setGeometry(8, 36, 129, 21);
-  DitherSelect->addItems(
-      {QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"), QStringLiteral(u"網点 (4×4)")});
+  DitherSelect->addItems({QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"),
+                          QStringLiteral(u"網点 (4×4)"), QStringLiteral(u"アトキンソン")});
   caption->setBuddy(DitherSelect);
   InvertCheck = new QCheckBox(QStringLiteral(u"白黒を反転(&R)"), FinishGroupBox);
   InvertCheck->setObjectName("InvertCheck");
   InvertCheck->setGeometry(8, 68, 129, 17);
   connect(DitherSelect, &QComboBox::currentIndexChanged, this, &TImportDialog::DotsChange);
   connect(InvertCheck, &QCheckBox::toggled, this, &TImportDialog::DotsChange);
+}
+
+void TImportDialog::createAdjustGroup(int top) {
+  AdjustGroupBox = new QGroupBox(QStringLiteral(u"調整"), this);
+  AdjustGroupBox->setObjectName("AdjustGroupBox");
+  AdjustGroupBox->setGeometry(32 + 3 * kGroupWidth, top, kGroupWidth, kGroupHeight);
+  auto row = [this](QAbstractSpinBox* edit, const char* name, const char16_t* text, int y) {
+    auto* caption = new QLabel(QString::fromUtf16(text), AdjustGroupBox);
+    caption->setGeometry(8, y + 2, 72, 17);
+    caption->setBuddy(edit);
+    edit->setObjectName(name);
+    edit->setGeometry(80, y, 57, 21);
+  };
+  BrightnessEdit = new QSpinBox(AdjustGroupBox);
+  BrightnessEdit->setRange(-100, 100);
+  row(BrightnessEdit, "BrightnessEdit", u"明るさ(&B)", 18);
+  ContrastEdit = new QSpinBox(AdjustGroupBox);
+  ContrastEdit->setRange(-100, 100);
+  row(ContrastEdit, "ContrastEdit", u"コントラスト(&O)", 44);
+  GammaEdit = new QDoubleSpinBox(AdjustGroupBox);
+  GammaEdit->setRange(0.1, 10.0);
+  GammaEdit->setDecimals(2);
+  GammaEdit->setSingleStep(0.1);
+  row(GammaEdit, "GammaEdit", u"ガンマ(&G)", 70);
+  connect(BrightnessEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
+  connect(ContrastEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
+  connect(GammaEdit, &QDoubleSpinBox::valueChanged, this, &TImportDialog::DotsChange);
 }
 
 // Fills the controls without letting each one start its own update.
@@ -164,6 +212,9 @@ void TImportDialog::ShowChoices() {
   AutoThresholdCheck->setChecked(c.autoThreshold);
   DitherSelect->setCurrentIndex(c.dither);
   InvertCheck->setChecked(c.invert);
+  BrightnessEdit->setValue(c.brightness);
+  ContrastEdit->setValue(c.contrast);
+  GammaEdit->setValue(c.gamma / 100.0);
   for (QWidget* w : controls) w->blockSignals(false);
 }
 
@@ -175,8 +226,35 @@ void TImportDialog::PlacementChange() {
   Choices.cropY = CropYEdit->value();
   CropXEdit->setEnabled(Choices.placement == common::ImportChoices::kCrop);
   CropYEdit->setEnabled(Choices.placement == common::ImportChoices::kCrop);
-  grey_ = screen::PlacePicture(picture_, PlaceOptionsOf(Choices));
+  const screen::PlaceResult& placed = Placed();
+  grey_ = placed.grey;
+  // A crop outside the picture (a stored one, larger than this picture) is
+  // said so in place of the size, and cannot be taken.
+  placedOk_ = !placed.error;
+  SizeLabel->setText(
+      placedOk_ ? QStringLiteral(u"元の画像： %1 × %2").arg(pictureWidth_).arg(pictureHeight_)
+                : JapaneseReason(placed.error));
+  OkButton->setEnabled(placedOk_);
   DotsChange();
+}
+
+const screen::PlaceResult& TImportDialog::Placed() {
+  std::optional<screen::PlaceResult>& kept =
+      Choices.placement == common::ImportChoices::kFill   ? fill_
+      : Choices.placement == common::ImportChoices::kCrop ? crop_
+                                                          : fit_;
+  const screen::PlaceOptions options = PlaceOptionsOf(Choices);
+  const bool current = kept && (Choices.placement != common::ImportChoices::kCrop ||
+                                (kept->error.kind == common::ErrorKind::kNone &&
+                                 cropAt_ == std::pair(options.cropX, options.cropY)));
+  if (!current) {
+    // Decoding a large file anew may take a moment.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    kept = screen::PlaceFile(bytes_, options);
+    QGuiApplication::restoreOverrideCursor();
+    cropAt_ = {options.cropX, options.cropY};
+  }
+  return *kept;
 }
 
 void TImportDialog::DotsChange() {
@@ -184,11 +262,16 @@ void TImportDialog::DotsChange() {
   Choices.autoThreshold = AutoThresholdCheck->isChecked();
   Choices.dither = static_cast<common::ImportChoices::Dither>(DitherSelect->currentIndex());
   Choices.invert = InvertCheck->isChecked();
+  Choices.brightness = BrightnessEdit->value();
+  Choices.contrast = ContrastEdit->value();
+  Choices.gamma = static_cast<std::int32_t>(std::lround(GammaEdit->value() * 100));
   ThresholdBar->setEnabled(!Choices.autoThreshold);
   ThresholdEdit->setEnabled(!Choices.autoThreshold);
-  AutoValueLabel->setText(Choices.autoThreshold
-                              ? QStringLiteral(u"自動の値： %1").arg(screen::OtsuThreshold(grey_))
-                              : QString());
+  AutoValueLabel->setText(
+      Choices.autoThreshold
+          ? QStringLiteral(u"自動の値： %1")
+                .arg(screen::OtsuThreshold(screen::AdjustLevels(grey_, DotOptionsOf(Choices))))
+          : QString());
 
   Text = screen::DotsToText(screen::ToDots(grey_, DotOptionsOf(Choices)));
   screen::DrawDotPattern(Text, pallet_, back_, PreviewImage->Surface);

@@ -1,18 +1,23 @@
-// The picture import dialog: how a decoded picture is placed on the screen and
+// The picture import dialog: how a picture file is placed on the screen and
 // turned into dots, with a preview at the main window's scale and colours. OK
-// leaves the dots as dot-pattern text for the main window to take.
+// leaves the dots as dot-pattern text for the main window to take. Each
+// placement decodes the file only as far and as finely as it needs, once.
 #pragma once
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "Unit1.h"
 #include "common.h"
@@ -20,11 +25,16 @@
 #include "picture.h"
 #include "raster.h"
 
+// Where choices place a picture, as PlaceFile takes it.
+screen::PlaceOptions PlaceOptionsOf(const common::ImportChoices& choices);
+
 class TImportDialog : public QDialog {
  public:
-  // picture must outlive the dialog; choices are the ones to start from and
-  // setting gives the preview's scale and colours.
-  TImportDialog(QWidget* parent, const screen::Picture& picture,
+  // bytes (a picture file's) must outlive the dialog; placed is what
+  // PlaceFile gave for choices' placement (a crop outside the picture
+  // included); choices are the ones to start from and setting gives the
+  // preview's scale and colours.
+  TImportDialog(QWidget* parent, std::string_view bytes, const screen::PlaceResult& placed,
                 const common::ImportChoices& choices, const QLVXSetting& setting);
 
   common::ImportChoices Choices;  // what the controls show
@@ -45,6 +55,10 @@ class TImportDialog : public QDialog {
   QGroupBox* FinishGroupBox;
   QComboBox* DitherSelect;
   QCheckBox* InvertCheck;
+  QGroupBox* AdjustGroupBox;
+  QSpinBox* BrightnessEdit;
+  QSpinBox* ContrastEdit;
+  QDoubleSpinBox* GammaEdit;
   QLabel* SizeLabel;
   QPushButton* OkButton;
   QPushButton* CancelButton;
@@ -61,10 +75,17 @@ class TImportDialog : public QDialog {
   void createPlaceGroup(int top);
   void createThresholdGroup(int top);
   void createFinishGroup(int top);
+  void createAdjustGroup(int top);
   void ShowChoices();
+  // The levels for the chosen placement: fit and fill are kept once made.
+  const screen::PlaceResult& Placed();
 
-  const screen::Picture& picture_;
+  std::string_view bytes_;
+  int pictureWidth_, pictureHeight_;
+  std::optional<screen::PlaceResult> fit_, fill_, crop_;
   screen::GreyScreen grey_{};
+  std::pair<int, int> cropAt_{-1, -1};  // where crop_ was taken from
+  bool placedOk_ = true;
   screen::Raster pallet_;
   screen::ColorValue back_;
 };

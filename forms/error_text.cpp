@@ -111,7 +111,7 @@ QString JapaneseReason(const common::Error& error) {
           u"保存しましたが、フォルダーへの記録を確定できなかったため、"
           u"停電などで失われるおそれがあります");
     case ErrorKind::kNotPicture:
-      return QStringLiteral(u"読み込める画像ではありません（PNG、BMP、GIF、JPEG、PNM、TGA）");
+      return QStringLiteral(u"読み込める画像ではありません（PNG、BMP、GIF、JPEG、WebP、PNM、TGA）");
     case ErrorKind::kBrokenPicture:
       return QStringLiteral(u"%1 ファイルが壊れています：").arg(format) + FaultText(error) +
              Aside(error.detail);
@@ -123,6 +123,10 @@ QString JapaneseReason(const common::Error& error) {
           .arg(GroupedNumber(static_cast<std::uint64_t>(error.width)),
                GroupedNumber(static_cast<std::uint64_t>(error.height)),
                GroupedNumber(error.limit / 10'000));
+    case ErrorKind::kCropOutside:
+      return QStringLiteral(u"切り抜く位置が画像（%1 × %2 ピクセル）の外です")
+          .arg(GroupedNumber(static_cast<std::uint64_t>(error.width)),
+               GroupedNumber(static_cast<std::uint64_t>(error.height)));
     case ErrorKind::kEmptyImage:
       return QStringLiteral(u"画像が空です");
     case ErrorKind::kOutOfMemory:

@@ -19,7 +19,7 @@
 namespace {
 
 const QString kPictureFilter = QStringLiteral(
-    u"画像ファイル(*.png *.bmp *.gif *.jpg *.jpeg *.pbm *.pgm *.ppm *.pnm *.tga);;"
+    u"画像ファイル(*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.tga);;"
     u"すべてのファイル(*)");
 const QString kCannotImport = QStringLiteral(u"画像を読み込めませんでした。");
 
@@ -89,16 +89,19 @@ bool TMainForm::ImportPictureFile(const QString& name) {
     ReportFileError(dialogs, this, kCannotImport, name, read.error);
     return false;
   }
-  const screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
-  if (decoded.error) {
-    ReportFileError(dialogs, this, kCannotImport, name, decoded.error);
+  // The dialog opens only on a picture that can be read; a stored crop
+  // outside this picture is the dialog's to show.
+  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, PlaceOptionsOf(ImportSetting));
+  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
+    ReportFileError(dialogs, this, kCannotImport, name, placed.error);
     return false;
   }
-  return ImportPicture(decoded.picture, QStringLiteral(u"画像を読み込みました"));
+  return ImportPicture(read.bytes, placed, QStringLiteral(u"画像を読み込みました"));
 }
 
-bool TMainForm::ImportPicture(const screen::Picture& picture, const QString& done) {
-  TImportDialog dialog(this, picture, ImportSetting, Setting);
+bool TMainForm::ImportPicture(std::string_view bytes, const screen::PlaceResult& placed,
+                             const QString& done) {
+  TImportDialog dialog(this, bytes, placed, ImportSetting, Setting);
   if (dialogs.exec(dialog) != QDialog::Accepted) return false;
   ImportSetting = dialog.Choices;
   // One undo step: Ctrl+Z in the text area brings the old text back whole.
@@ -137,13 +140,13 @@ void TMainForm::V1Click() {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  const screen::DecodeResult decoded = screen::DecodePicture(
-      std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-  if (decoded.error) {
-    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(decoded.error));
+  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+  const screen::PlaceResult placed = screen::PlaceFile(bytes, PlaceOptionsOf(ImportSetting));
+  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
+    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(placed.error));
     return;
   }
-  ImportPicture(decoded.picture, QStringLiteral(u"画像を貼り付けました"));
+  ImportPicture(bytes, placed, QStringLiteral(u"画像を貼り付けました"));
 }
 
 void TMainForm::DropFile(const QString& name) {

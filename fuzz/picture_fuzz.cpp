@@ -1,12 +1,13 @@
 // Any bytes through the picture decoders and the conversion to text: no crash,
 // no sanitizer report, and what comes out is well formed: a picture of the
 // size it claims and within the cap, a crop that is the picture's own pixels
-// and white beyond them, text of six lines of 288 upper-case hex characters
-// that reads back as the same dots, and inverting that gives exactly the
-// other dots. Then the way back must be exact: those dots (or, for bytes that
-// are no picture, the bytes themselves taken as dots), drawn at a scale and
-// saved in a format and depth the input chooses, decode and convert back to
-// the same dots.
+// and white beyond them, the streamed placement the same as placing the whole
+// picture (where no decoder reduces it), text of six lines of 288 upper-case
+// hex characters that reads back as the same dots, and inverting that gives
+// exactly the other dots. Then the way back must be exact: those dots (or, for
+// bytes that are no picture, the bytes themselves taken as dots), drawn at a
+// scale and saved in a format and depth the input chooses, decode and convert
+// back to the same dots.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +15,10 @@
 #include <string_view>
 
 #include "dot_pattern.h"
+#include "error.h"
 #include "image_file.h"
-#include "picture.h"
 #include "renderer.h"
+#include "picture.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ void Check(bool ok) {
 }
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
 
 // Draws dots as the window does and saves them as lvx2bmp does, at the scale,
 // format, depth, placement and threshold choice picks; the file must come back
@@ -51,7 +55,7 @@ void CheckRoundTrip(const screen::DotScreen& dots, std::uint8_t choice) {
   image.format = choice & 4 ? screen::ImageFormat::kPng : screen::ImageFormat::kBmp;
   image.depth = choice & 8 ? 24 : 1;
   const screen::DecodeResult decoded = screen::DecodePicture(screen::EncodeImage(surface, image));
-  Check(decoded.error.empty());
+  Check(!decoded.error);
   screen::PlaceOptions place;
   place.placement = choice & 16 ? screen::Placement::kFill : screen::Placement::kFit;
   screen::DotOptions options;
@@ -63,19 +67,7 @@ void CheckRoundTrip(const screen::DotScreen& dots, std::uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const screen::DecodeResult decoded = screen::DecodePicture(bytes, kFuzzMaxPixels);
-  if (!decoded.error.empty()) {
-    Check(decoded.picture.luma.empty() && decoded.error.find('\n') == std::string::npos);
-    screen::DotScreen dots{};
-    for (std::size_t i = 0; i < dots.size() && i < size; ++i) dots[i] = data[i];
-    CheckRoundTrip(dots, size > 0 ? data[size - 1] : 0);
-    return 0;
-  }
-  const screen::Picture& picture = decoded.picture;
-  Check(picture.width > 0 && picture.height > 0);
-  Check(static_cast<long long>(picture.width) * picture.height <= kFuzzMaxPixels);
-  Check(picture.luma.size() == static_cast<std::size_t>(picture.width) * picture.height);
-
+  if (size == 0) return 0;
   // The choices come from the file's last bytes, which rarely matter to it.
   const std::uint8_t a = data[size - 1], b = size > 1 ? data[size - 2] : 0;
   screen::PlaceOptions place;
@@ -83,11 +75,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   place.cropX = (b & 15) - 4;
   place.cropY = (b >> 4) - 4;
   screen::DotOptions options;
-  options.dither = static_cast<screen::Dither>(a / 3 % 3);
-  options.autoThreshold = (a / 9) % 2;
+  options.dither = static_cast<screen::Dither>(a / 3 % 4);
+  options.autoThreshold = (a / 12) % 2;
   options.threshold = b;
+  options.brightness = (a & 0x40) ? b % 201 - 100 : 0;
+  options.contrast = (a & 0x20) ? (b * 7) % 201 - 100 : 0;
+  options.gamma = (a & 0x10) ? 0.1 + b / 25.5 : 1.0;
+
+  const screen::DecodeResult decoded = screen::DecodePicture(bytes, kFuzzMaxPixels);
+  const screen::PlaceResult placed = screen::PlaceFile(bytes, place, kFuzzMaxPixels);
+  if (placed.error) Check(common::EnglishReason(placed.error).find('\n') == std::string::npos);
+  if (decoded.error) {
+    Check(decoded.picture.luma.empty() &&
+          common::EnglishReason(decoded.error).find('\n') == std::string::npos);
+    screen::DotScreen dots{};
+    for (std::size_t i = 0; i < dots.size() && i < size; ++i) dots[i] = data[i];
+    CheckRoundTrip(dots, data[size - 1]);
+    return 0;
+  }
+  const screen::Picture& picture = decoded.picture;
+  Check(picture.width > 0 && picture.height > 0);
+  Check(static_cast<long long>(picture.width) * picture.height <= kFuzzMaxPixels);
+  Check(picture.luma.size() == static_cast<std::size_t>(picture.width) * picture.height);
 
   const screen::GreyScreen grey = screen::PlacePicture(picture, place);
+  // JPEG and WebP may be reduced while decoding for fit and fill, and WebP's
+  // crop window starts on even pixels; everything else must agree exactly.
+  const bool webp = bytes.substr(0, 4) == "RIFF";
+  const bool jpeg = bytes.find_first_not_of('\xFF') > 0;
+  if (!placed.error && !webp && (!jpeg || place.placement == screen::Placement::kCrop)) {
+    Check(placed.grey == grey);
+  }
   if (place.placement == screen::Placement::kCrop) {
     // Only the picture's own pixels, 1:1; white elsewhere.
     for (int y = 0; y < screen::kScreenRows; ++y) {

@@ -17,6 +17,10 @@ for target in "$dir"/*_fuzz; do
   mkdir "$work/corpus"
   [ -d "$here/corpus/$name" ] || { echo "fuzz: no seed corpus fuzz/corpus/$name"; exit 1; }
   cp -r "$here/corpus/$name/." "$work/corpus/"
+  # The decoders' test fixtures seed the picture target too.
+  if [ "$name" = picture ]; then
+    cp "$here"/../tests/data/real/* "$here"/../tests/data/findings/* "$work/corpus/"
+  fi
   artifacts=$dir/artifacts/$name
   rm -rf "$artifacts"
   mkdir -p "$artifacts"

@@ -1,6 +1,9 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "placer.h"
 
 #include "dot_pattern.h"
 
@@ -10,135 +13,42 @@ namespace {
 constexpr int kW = 144;
 constexpr int kH = 48;
 
-// Area averaging in integers. Measured in units where a source pixel is
-// dstLen long and a destination pixel srcLen long, destination pixel i covers
-// [i * srcLen, (i + 1) * srcLen): it takes `first` with weight firstWeight,
-// `last` with lastWeight and every pixel between them with weight dstLen.
-// The weights always add up to srcLen.
-struct Span {
-  int first, last;
-  long long firstWeight, lastWeight;
-};
-
-Span SpanOf(int i, int srcLen, int dstLen) {
-  const long long begin = static_cast<long long>(i) * srcLen;
-  const long long end = begin + srcLen;
-  Span s;
-  s.first = static_cast<int>(begin / dstLen);
-  s.last = static_cast<int>((end - 1) / dstLen);
-  if (s.first == s.last) {
-    s.firstWeight = srcLen;
-    s.lastWeight = 0;
-  } else {
-    s.firstWeight = static_cast<long long>(s.first + 1) * dstLen - begin;
-    s.lastWeight = end - static_cast<long long>(s.last) * dstLen;
-  }
-  return s;
-}
-
-struct Rect {
-  int x, y, width, height;
-};
-
-// Averages the source rectangle down (or up) to dstW x dstH and writes it at
-// (atX, atY) of the screen. Rows between a destination row's edge rows are
-// summed as plain bytes, which is the whole cost for a large picture and
-// vectorises; the weighing then runs once per destination row.
-void Resample(const Picture& picture, Rect src, int dstW, int dstH, int atX, int atY,
-              GreyScreen& screen) {
-  std::vector<std::uint32_t> inner(static_cast<std::size_t>(src.width));
-  std::vector<unsigned long long> column(static_cast<std::size_t>(src.width));
-  std::vector<Span> spansX(static_cast<std::size_t>(dstW));
-  for (int i = 0; i < dstW; ++i) spansX[i] = SpanOf(i, src.width, dstW);
-  const unsigned long long total = static_cast<unsigned long long>(src.width) * src.height;
-  auto row = [&](int y) {
-    return picture.luma.data() + static_cast<std::size_t>(src.y + y) * picture.width + src.x;
-  };
-
-  for (int j = 0; j < dstH; ++j) {
-    const Span sy = SpanOf(j, src.height, dstH);
-    // A destination row spans at most about a 48th of the rows of a picture
-    // within the size cap, so these byte sums stay far below 2^32.
-    std::fill(inner.begin(), inner.end(), 0u);
-    for (int y = sy.first + 1; y < sy.last; ++y) {
-      const std::uint8_t* r = row(y);
-      for (int x = 0; x < src.width; ++x) inner[x] += r[x];
-    }
-    const std::uint8_t* top = row(sy.first);
-    const std::uint8_t* bottom = row(sy.last);
-    for (int x = 0; x < src.width; ++x) {
-      column[x] = static_cast<unsigned long long>(sy.firstWeight) * top[x] +
-                  static_cast<unsigned long long>(sy.lastWeight) * bottom[x] +
-                  static_cast<unsigned long long>(dstH) * inner[x];
-    }
-    std::uint8_t* out = screen.data() + static_cast<std::size_t>(atY + j) * kW + atX;
-    for (int i = 0; i < dstW; ++i) {
-      const Span& sx = spansX[i];
-      unsigned long long sum = static_cast<unsigned long long>(sx.firstWeight) * column[sx.first];
-      if (sx.last != sx.first) {
-        unsigned long long between = 0;
-        for (int x = sx.first + 1; x < sx.last; ++x) between += column[x];
-        sum += static_cast<unsigned long long>(sx.lastWeight) * column[sx.last] +
-               static_cast<unsigned long long>(dstW) * between;
-      }
-      out[i] = static_cast<std::uint8_t>((sum + total / 2) / total);
-    }
-  }
-}
-
-// What our own save writes: each dot a k x k block of one colour.
-int WholeScreenFactor(const Picture& picture) {
-  if (picture.width % kW != 0 || picture.height % kH != 0) return 0;
-  const int k = picture.width / kW;
-  return picture.height == k * kH ? k : 0;
-}
-
-int RoundedRatio(long long num, long long den) {
-  return static_cast<int>((2 * num + den) / (2 * den));
-}
-
 }  // namespace
 
 GreyScreen PlacePicture(const Picture& picture, const PlaceOptions& options) {
-  GreyScreen screen;
-  screen.fill(255);
   const int w = picture.width, h = picture.height;
-  if (w <= 0 || h <= 0 || picture.luma.size() != static_cast<std::size_t>(w) * h) return screen;
-
-  if (options.placement == Placement::kCrop) {
-    for (int j = 0; j < kH; ++j) {
-      const long long y = static_cast<long long>(options.cropY) + j;
-      if (y < 0 || y >= h) continue;
-      for (int i = 0; i < kW; ++i) {
-        const long long x = static_cast<long long>(options.cropX) + i;
-        if (x >= 0 && x < w) screen[j * kW + i] = picture.luma[y * w + x];
-      }
-    }
-    return screen;
+  if (w <= 0 || h <= 0 || picture.luma.size() != static_cast<std::size_t>(w) * h) {
+    GreyScreen white;
+    white.fill(255);
+    return white;
   }
-
-  if (const int k = WholeScreenFactor(picture)) {
-    // The block's middle pixel, away from any edge a resampling viewer
-    // might have softened.
-    for (int j = 0; j < kH; ++j) {
-      const std::uint8_t* r = picture.luma.data() + static_cast<std::size_t>(j * k + k / 2) * w;
-      for (int i = 0; i < kW; ++i) screen[j * kW + i] = r[i * k + k / 2];
-    }
-    return screen;
+  detail::Placer placer(options);
+  // A crop that misses the picture leaves the screen white here; PlaceFile
+  // reports it instead.
+  if (placer.Begin(w, h)) return placer.Result();
+  for (int y = std::max(0, placer.rowBegin); y < std::min(h, placer.rowEnd); ++y) {
+    placer.Row(y, picture.luma.data() + static_cast<std::size_t>(y) * w);
   }
+  return placer.Result();
+}
 
-  const bool wider = static_cast<long long>(w) * kH >= static_cast<long long>(h) * kW;
-  if (options.placement == Placement::kFit) {
-    const int dw = wider ? kW : std::clamp(RoundedRatio(static_cast<long long>(w) * kH, h), 1, kW);
-    const int dh = wider ? std::clamp(RoundedRatio(static_cast<long long>(h) * kW, w), 1, kH) : kH;
-    Resample(picture, {0, 0, w, h}, dw, dh, (kW - dw) / 2, (kH - dh) / 2, screen);
-  } else {
-    // The largest centred part of the screen's shape.
-    const int sw = wider ? std::min<long long>(w, 3LL * h) : w;
-    const int sh = wider ? h : std::clamp(RoundedRatio(w, 3), 1, h);
-    Resample(picture, {(w - sw) / 2, (h - sh) / 2, sw, sh}, kW, kH, 0, 0, screen);
+GreyScreen AdjustLevels(const GreyScreen& grey, const DotOptions& options) {
+  if (options.brightness == 0 && options.contrast == 0 && options.gamma == 1.0) return grey;
+  // Gamma first on the 0..1 level, then contrast about the middle grey, then
+  // brightness; a table of rounded results, the same on every build.
+  const double gamma = std::clamp(options.gamma, 0.1, 10.0);
+  const double contrast = std::clamp(options.contrast, -100, 100) / 100.0;
+  const double gain = contrast >= 0 ? 1.0 / std::max(1.0 - contrast, 1.0 / 256) : 1.0 + contrast;
+  const double brightness = std::clamp(options.brightness, -100, 100) / 100.0;
+  std::uint8_t table[256];
+  for (int v = 0; v < 256; ++v) {
+    double x = std::pow(v / 255.0, 1.0 / gamma);
+    x = (x - 0.5) * gain + 0.5 + brightness;
+    table[v] = static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0, 1.0) * 255));
   }
-  return screen;
+  GreyScreen out;
+  for (std::size_t i = 0; i < grey.size(); ++i) out[i] = table[grey[i]];
+  return out;
 }
 
 int OtsuThreshold(const GreyScreen& grey) {
@@ -173,7 +83,8 @@ int OtsuThreshold(const GreyScreen& grey) {
   return (firstBest + lastBest) / 2 + 1;
 }
 
-DotScreen ToDots(const GreyScreen& grey, const DotOptions& options) {
+DotScreen ToDots(const GreyScreen& original, const DotOptions& options) {
+  const GreyScreen grey = AdjustLevels(original, options);
   const int threshold =
       options.autoThreshold ? OtsuThreshold(grey) : std::clamp(options.threshold, 0, 255);
   // Every mode decides against a middle grey of 128; the threshold shifts the
@@ -222,6 +133,27 @@ DotScreen ToDots(const GreyScreen& grey, const DotOptions& options) {
           v[kStride - step] += error * 3 / 16;
           v[kStride] += error * 5 / 16;
           v[kStride + step] += error * 1 / 16;
+        }
+      }
+      break;
+    }
+    case Dither::kAtkinson: {
+      // An eighth of the error to each of six neighbours ahead; the other
+      // quarter is let go, which keeps light and dark areas clean. A border
+      // of two columns each side and two rows below takes what leaves the
+      // screen. Rows all run left to right, as Atkinson's did.
+      constexpr int kStride = kW + 4;
+      std::array<int, kStride*(kH + 2)> value{};
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) value[y * kStride + x + 2] = level[y * kW + x] * 8;
+      }
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          int* v = &value[y * kStride + x + 2];
+          const bool isDot = *v < 128 * 8;
+          dot[y * kW + x] = isDot;
+          const int share = (*v - (isDot ? 0 : 255 * 8)) / 8;
+          for (int at : {1, 2, kStride - 1, kStride, kStride + 1, 2 * kStride}) v[at] += share;
         }
       }
       break;

@@ -34,9 +34,11 @@ struct DecodeResult {
   common::Error error;  // kNone on success
 };
 
-// Decodes PNG, BMP, GIF (first frame), JPEG, PNM and TGA from bytes. Anything
-// else, a broken or truncated file, or one over maxPixels by its header, gives
-// an error and an empty picture. (The fuzzer passes a smaller cap.)
+// Decodes PNG, BMP, GIF (first frame), JPEG, WebP (first frame), PNM and TGA
+// from bytes, whole and at full size (a WebP over 16 megapixels excepted:
+// libwebp reduces it). Anything else, a broken or truncated file, or one over
+// maxPixels by its header, gives an error and an empty picture. (The fuzzer
+// passes a smaller cap.)
 DecodeResult DecodePicture(std::string_view bytes, long long maxPixels = kMaxPicturePixels);
 
 enum class Placement { kFit, kFill, kCrop };
@@ -57,23 +59,47 @@ using GreyScreen = std::array<std::uint8_t, 144 * 48>;
 // dot for dot whatever the placement other than kCrop.
 GreyScreen PlacePicture(const Picture& picture, const PlaceOptions& options);
 
-enum class Dither { kNone, kFloydSteinberg, kOrdered };
+struct PlaceResult {
+  GreyScreen grey{};
+  int width = 0;  // the picture's full size, also when error is a kCropOutside
+  int height = 0;
+  common::Error error;  // kNone on success
+};
+
+// PlacePicture's levels straight from the file's bytes, decoding only what
+// the placement needs: JPEG and WebP reduced while decoding where the
+// placement averages areas anyway, a crop's rows alone, and the other
+// formats' rows summed as they are decoded. Fails as DecodePicture does, and
+// with kCropOutside when a crop's window misses the picture.
+PlaceResult PlaceFile(std::string_view bytes, const PlaceOptions& options,
+                      long long maxPixels = kMaxPicturePixels);
+
+enum class Dither { kNone, kFloydSteinberg, kOrdered, kAtkinson };
 
 struct DotOptions {
   int threshold = 128;         // a level below this is dark; 0..255
   bool autoThreshold = false;  // Otsu's threshold of the placed screen instead
   Dither dither = Dither::kNone;
   bool invert = false;  // light becomes the dot
+  int brightness = 0;   // -100..100: added to every level, in hundredths of white
+  int contrast = 0;     // -100..100: the levels' spread around the middle grey
+  double gamma = 1.0;   // 0.1..10: above 1 lightens the middle greys
 };
+
+// The levels after brightness, contrast and gamma; the defaults give the
+// levels unchanged. Deterministic.
+GreyScreen AdjustLevels(const GreyScreen& grey, const DotOptions& options);
 
 // The screen's dots: one byte per column and band, as dot-pattern text holds
 // them; bytes[band * 144 + column], bit j is dot row 8 * band + j.
 using DotScreen = std::array<std::uint8_t, 6 * 144>;
 
-// Dots from grey levels: dark is a dot unless options.invert. Deterministic.
+// Dots from grey levels (after AdjustLevels): dark is a dot unless
+// options.invert. Deterministic.
 DotScreen ToDots(const GreyScreen& grey, const DotOptions& options);
 
-// Otsu's threshold of the levels (the value ToDots uses for autoThreshold).
+// Otsu's threshold of the levels (ToDots uses it on the adjusted levels for
+// autoThreshold).
 int OtsuThreshold(const GreyScreen& grey);
 
 // The whole screen as dot-pattern text: 6 lines of 288 upper-case hexadecimal

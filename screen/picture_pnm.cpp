@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "picture_source.h"
 
 namespace screen::detail {
 namespace {
@@ -54,12 +57,8 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-DecodeResult Fail(common::PictureFault fault) {
-  return {{}, common::BrokenPicture(common::PictureFormat::kPnm, fault)};
-}
-
-std::uint8_t Luma(int r, int g, int b) {
-  return static_cast<std::uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
+common::Error Fail(common::PictureFault fault) {
+  return common::BrokenPicture(common::PictureFormat::kPnm, fault);
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ bool LooksLikePnm(std::string_view bytes) {
          (IsSpace(bytes[2]) || bytes[2] == '#');
 }
 
-DecodeResult DecodePnm(std::string_view bytes, long long maxPixels) {
+common::Error DecodePnm(std::string_view bytes, long long maxPixels, RowSink& sink) {
   const int kind = bytes[1] - '0';
   const bool bitmap = kind == 1 || kind == 4;
   const int channels = (kind == 3 || kind == 6) ? 3 : 1;
@@ -83,14 +82,7 @@ DecodeResult DecodePnm(std::string_view bytes, long long maxPixels) {
     return Fail(common::PictureFault::kBadHeader);
   }
   if (width == 0 || height == 0 || maxValue == 0) return Fail(common::PictureFault::kBadHeader);
-  if (width * height > maxPixels) {
-    common::Error error{common::ErrorKind::kPictureTooLarge};
-    error.format = common::PictureFormat::kPnm;
-    error.width = width;
-    error.height = height;
-    error.limit = static_cast<std::uint64_t>(maxPixels);
-    return {{}, error};
-  }
+  if (common::Error e = CheckSize(common::PictureFormat::kPnm, width, height, maxPixels)) return e;
   // Binary samples start after exactly one whitespace character.
   if (!plain) {
     if (in.AtEnd() || !IsSpace(in.Peek())) return Fail(common::PictureFault::kBadHeader);
@@ -104,63 +96,64 @@ DecodeResult DecodePnm(std::string_view bytes, long long maxPixels) {
                                      : pixels * channels * sampleBytes;
   if (static_cast<long long>(in.left()) < needed) return Fail(common::PictureFault::kTruncated);
 
-  Picture picture;
-  picture.width = static_cast<int>(width);
-  picture.height = static_cast<int>(height);
-  picture.luma.resize(static_cast<std::size_t>(pixels));
-  std::uint8_t* out = picture.luma.data();
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  if (common::Error e = sink.Begin(w, h)) return e;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
   auto level = [maxValue](long long v) {
     return static_cast<int>((v * 255 + maxValue / 2) / maxValue);
   };
+  const unsigned char* p = in.Here();
+  auto sample = [&p, sampleBytes]() -> long long {
+    long long v = *p++;
+    if (sampleBytes == 2) v = v << 8 | *p++;
+    return v;
+  };
 
-  if (kind == 4) {
-    const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
-    for (long long y = 0; y < height; ++y, in.Skip(rowBytes)) {
-      const unsigned char* row = in.Here();
-      for (long long x = 0; x < width; ++x) {
-        *out++ = (row[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255;
-      }
-    }
-  } else if (kind == 1) {
-    // Plain bitmap digits need no whitespace between them.
-    for (long long i = 0; i < pixels; ++i) {
-      in.SkipFiller();
-      if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
-      const char c = in.Peek();
-      if (c != '0' && c != '1') return Fail(common::PictureFault::kBadSample);
-      in.Skip(1);
-      *out++ = c == '1' ? 0 : 255;
-    }
-  } else if (plain) {
-    for (long long i = 0; i < pixels; ++i) {
-      long long v[3] = {0, 0, 0};
-      for (int c = 0; c < channels; ++c) {
+  for (int y = 0; y < h; ++y) {
+    // Binary rows past the wanted ones are not even looked at; plain ones
+    // have no fixed size and are read to the end.
+    if (!plain && y >= sink.rowEnd) break;
+    std::uint8_t* out = row.data();
+    if (kind == 4) {
+      const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
+      const unsigned char* bits = in.Here();
+      for (int x = 0; x < w; ++x) out[x] = (bits[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255;
+      in.Skip(rowBytes);
+    } else if (kind == 1) {
+      // Plain bitmap digits need no whitespace between them.
+      for (int x = 0; x < w; ++x) {
         in.SkipFiller();
         if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
-        if (!in.Number(maxValue, v[c])) return Fail(common::PictureFault::kBadSample);
+        const char c = in.Peek();
+        if (c != '0' && c != '1') return Fail(common::PictureFault::kBadSample);
+        in.Skip(1);
+        out[x] = c == '1' ? 0 : 255;
       }
-      *out++ = channels == 1 ? static_cast<std::uint8_t>(level(v[0]))
-                             : Luma(level(v[0]), level(v[1]), level(v[2]));
-    }
-  } else {
-    const unsigned char* p = in.Here();
-    auto sample = [&p, sampleBytes]() -> long long {
-      long long v = *p++;
-      if (sampleBytes == 2) v = v << 8 | *p++;
-      return v;
-    };
-    for (long long i = 0; i < pixels; ++i) {
-      if (channels == 1) {
-        *out++ = static_cast<std::uint8_t>(std::min(level(sample()), 255));
-      } else {
-        const int r = std::min(level(sample()), 255);
-        const int g = std::min(level(sample()), 255);
-        const int b = std::min(level(sample()), 255);
-        *out++ = Luma(r, g, b);
+    } else if (plain) {
+      for (int x = 0; x < w; ++x) {
+        long long v[3] = {0, 0, 0};
+        for (int c = 0; c < channels; ++c) {
+          in.SkipFiller();
+          if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
+          if (!in.Number(maxValue, v[c])) return Fail(common::PictureFault::kBadSample);
+        }
+        out[x] = channels == 1 ? static_cast<std::uint8_t>(level(v[0]))
+                               : Luma(level(v[0]), level(v[1]), level(v[2]));
+      }
+    } else {
+      for (int x = 0; x < w; ++x) {
+        long long v[3] = {0, 0, 0};
+        for (int c = 0; c < channels; ++c) {
+          v[c] = sample();
+          if (v[c] > maxValue) return Fail(common::PictureFault::kBadSample);
+        }
+        out[x] = channels == 1 ? static_cast<std::uint8_t>(level(v[0]))
+                               : Luma(level(v[0]), level(v[1]), level(v[2]));
       }
     }
+    sink.Row(y, out);
   }
-  return {std::move(picture), {}};
+  return {};
 }
 
 }  // namespace screen::detail

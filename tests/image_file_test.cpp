@@ -1,10 +1,10 @@
 #include "image_file.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include "geometry.h"
 #include "renderer.h"
+#include "rgb_reader.h"
 #include "temp_dir.h"
 
 namespace {
@@ -145,20 +145,17 @@ TEST(ImageFile, EveryEncodingReadsBackExact) {
         const screen::Raster surface = Drawn(n, kBack, word);
         const std::string bytes =
             screen::EncodeImage(surface, Options(e.format, e.depth, kBack, word));
-        int w = 0, h = 0, channels = 0;
-        unsigned char* px =
-            stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()), &w, &h, &channels, 3);
-        ASSERT_NE(px, nullptr) << stbi_failure_reason();
-        ASSERT_EQ(w, surface.width);
-        ASSERT_EQ(h, surface.height);
+        const RgbImage read = ReadRgb(bytes);
+        ASSERT_FALSE(read.rgb.empty());
+        const unsigned char* px = read.rgb.data();
+        ASSERT_EQ(read.w, surface.width);
+        ASSERT_EQ(read.h, surface.height);
         int wrong = 0;
         for (std::size_t i = 0; i < surface.pixels.size(); ++i) {
           const screen::Pixel p =
               0xFF000000u | px[3 * i] << 16 | px[3 * i + 1] << 8 | px[3 * i + 2];
           wrong += p != surface.pixels[i];
         }
-        stbi_image_free(px);
         EXPECT_EQ(wrong, 0);
       }
     }

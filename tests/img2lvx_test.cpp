@@ -68,6 +68,13 @@ TEST(Img2lvx, OptionsChooseTheDots) {
       {"--dither ordered --threshold=0", Screen("00").substr(0, 288)},
       {"--dither fs --threshold 0", Screen("00").substr(0, 288)},
       {"--dither=none --threshold=255", Screen("FF").substr(0, 288)},
+      // Mid grey made lighter or darker before the threshold.
+      {"--brightness 1", Screen("00").substr(0, 288)},
+      {"--brightness=-1", Screen("FF").substr(0, 288)},
+      {"--gamma 0.9", Screen("FF").substr(0, 288)},
+      {"--gamma=1.1", Screen("00").substr(0, 288)},
+      {"--contrast 100 --threshold 129", Screen("00").substr(0, 288)},
+      {"--dither atkinson --threshold 0", Screen("00").substr(0, 288)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -121,13 +128,21 @@ TEST(Img2lvx, ExitCodesAndMessages) {
   } cases[] = {
       {dir / "absent.png" + " " + out, "img2lvx: " + dir / "absent.png" + ": "},
       {dir / "text.txt" + " " + out,
-       "img2lvx: " + dir / "text.txt" + ": not a PNG, BMP, GIF, JPEG, PNM or TGA picture\n"},
+       "img2lvx: " + dir / "text.txt" + ": not a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture\n"},
       {dir / "folder" + " " + out, "img2lvx: " + dir / "folder" + ": "},
       {in + " " + dir / "no/such/o.lxv", "img2lvx: " + dir / "no/such/o.lxv" + ": "},
       {"--threshold 256 " + in + " " + out, "img2lvx: --threshold: '256' is not 0 to 255 or auto"},
       {"--threshold=-1 " + in + " " + out, "img2lvx: --threshold: '-1'"},
-      {"--dither floyd " + in + " " + out, "img2lvx: --dither: 'floyd' is not none, fs or ordered"},
+      {"--dither floyd " + in + " " + out,
+       "img2lvx: --dither: 'floyd' is not none, fs, ordered or atkinson"},
       {"--crop 3 " + in + " " + out, "img2lvx: --crop: '3' is not X,Y"},
+      {"--crop 144,0 " + in + " " + out,
+       "img2lvx: " + in + ": the crop lies wholly outside the picture (144 x 48 pixels)\n"},
+      {"--brightness 101 " + in + " " + out, "img2lvx: --brightness: '101' is not -100 to 100"},
+      {"--contrast=x " + in + " " + out, "img2lvx: --contrast: 'x' is not -100 to 100"},
+      {"--gamma 0.09 " + in + " " + out, "img2lvx: --gamma: '0.09' is not a number from 0.1"},
+      {"--gamma=1.0001 " + in + " " + out, "img2lvx: --gamma: '1.0001'"},
+      {"--gamma=-1 " + in + " " + out, "img2lvx: --gamma: '-1'"},
       {"--crop=1,-2 " + in + " " + out, "img2lvx: --crop: '1,-2'"},
       {in + " --threshold", "img2lvx: --threshold needs a value"},
       {"--invert=yes " + in + " " + out, "img2lvx: --invert takes no value"},

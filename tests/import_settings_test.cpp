@@ -19,6 +19,11 @@ TEST(ImportChoices, ReadingRules) {
   ImportChoices clamped;
   clamped.threshold = 0;
   clamped.placement = ImportChoices::kFill;
+  ImportChoices adjusted;
+  adjusted.dither = ImportChoices::kAtkinson;
+  adjusted.brightness = -100;
+  adjusted.contrast = 25;
+  adjusted.gamma = 1000;
   struct Case {
     const char* text;
     ImportChoices expected;
@@ -28,6 +33,7 @@ TEST(ImportChoices, ReadingRules) {
       {"[IMPORT]\nthreshold=300\nauto_threshold=1\ndither=Ordered\ninvert=1\n", dithered},
       {"[import]\nthreshold=-5\nplacement=FILL\ncrop_x=-3\n", clamped},
       {"[import]\nplacement=stretch\ndither=floyd\nthreshold=dark\ninvert=yes\n", {}},
+      {"[import]\ndither=atkinson\nbrightness=-400\ncontrast=25\ngamma_percent=5000\n", adjusted},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -57,6 +63,16 @@ TEST(ImportChoices, WrittenOnlyOnceTheyDifferFromTheDefaults) {
   common::WriteImportChoices(ini, {});
   EXPECT_EQ(common::ReadImportChoices(ini), ImportChoices());
   EXPECT_NE(ini.Serialize().find("dither=none\r\n"), std::string::npos);
+  // Brightness, contrast and gamma are written only once one of them is
+  // changed, and then kept.
+  EXPECT_EQ(ini.Serialize().find("gamma"), std::string::npos);
+  changed = {};
+  changed.gamma = 220;
+  common::WriteImportChoices(ini, changed);
+  EXPECT_NE(ini.Serialize().find("gamma_percent=220\r\n"), std::string::npos);
+  EXPECT_EQ(ini.Serialize().find("brightness"), std::string::npos);
+  common::WriteImportChoices(ini, {});
+  EXPECT_NE(ini.Serialize().find("gamma_percent=100\r\n"), std::string::npos);
 }
 
 }  // namespace

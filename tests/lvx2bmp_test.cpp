@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -10,6 +9,7 @@
 #include "geometry.h"
 #include "image_file.h"
 #include "renderer.h"
+#include "rgb_reader.h"
 #include "temp_dir.h"
 
 namespace {
@@ -48,14 +48,8 @@ struct Picture {
 
 Picture Load(const std::string& path) {
   const std::string bytes = ReadAll(path);
-  Picture p;
-  int channels = 0;
-  unsigned char* px =
-      stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                            static_cast<int>(bytes.size()), &p.w, &p.h, &channels, 3);
-  if (px) p.rgb.assign(px, px + 3 * p.w * p.h);
-  stbi_image_free(px);
-  return p;
+  RgbImage read = ReadRgb(bytes);
+  return {read.w, read.h, std::move(read.rgb)};
 }
 
 std::string Rgb(const Picture& p, int x, int y) {

@@ -69,9 +69,10 @@ cat "$work/lintian"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-$revision" ] || fail "package version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# The tools load libpng, zlib and the C++ runtime shared, as Debian wants.
+# Every library is linked shared, the tools' libpng, zlib and C++ runtime and
+# the picture libraries too; dpkg-shlibdeps names their packages.
 for dep in libc6 libqt6widgets6 qt6-translations-l10n qt6-qpa-plugins libpng16-16 zlib1g \
-  libstdc++6; do
+  libstdc++6 libjpeg62-turbo libgif7 libwebp7 libwebpdemux2; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done
 description=$(dpkg-deb -f "$deb" Description)

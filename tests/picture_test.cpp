@@ -109,7 +109,7 @@ std::string MakePng(const PngHeader& h, const std::vector<std::string>& data, bo
 }
 
 // Every format, every bit depth: red, green, blue / black, grey 128, white
-// weighed 299:587:114 (stb_image's own grey would give 149 and 28).
+// weighed 299:587:114 in whole numbers.
 const std::vector<int> kColourLevels = {76, 150, 29, 0, 128, 255};
 const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
 
@@ -176,7 +176,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
     std::string name, bytes, error;
   } cases[] = {
       {"empty", "", "not a PNG"},
-      {"text", "00FF00FF\r\n", "not a PNG, BMP, GIF, JPEG, PNM or TGA picture"},
+      {"text", "00FF00FF\r\n", "not a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture"},
       {"png signature only", png.substr(0, 8), "broken PNG file"},
       {"bmp header only", bmp.substr(0, 20), "broken BMP file"},
       {"jpeg start then noise", "\xFF\xD8\xFF\x01noise", "broken JPEG file"},
@@ -188,12 +188,12 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
       // A decoder that trusts these overruns its tables or allocates
       // gigabytes for a few bytes.
       {"jpeg Huffman table of 510 codes", Patched(jpeg, huffman + 19, "\xFF\xFF"),
-       "broken JPEG file (bad Huffman table)"},
+       "broken JPEG file (Bogus Huffman table definition)"},
       {"jpeg scan using a table never defined", Fixture("progressive-undefined-ac-table.jpg"),
-       "broken JPEG file (bad Huffman table)"},
+       "broken JPEG file (Huffman table 0x00 was not defined)"},
       {"png data chunk claiming 2 GB", Patched(png, idat - 4, "\x7F\xFF\xFF\xF0"),
        "broken PNG file (the file ends early)"},
-      {"png", Cut(png, 12), "broken PNG file (the file ends early)"},
+      {"png cut in its image data", Cut(png, 17), "broken PNG file (the file ends early)"},
       // Image data that a decoder inflating it whole would hold in memory
       // (64 MiB from 64 KiB for one pixel), or cannot inflate.
       {"png of one pixel inflating to 64 MiB",
@@ -207,7 +207,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
        MakePng({1, 1, 8, 0, false}, {Deflated(std::string(2, '\0')).substr(0, 4)}),
        "broken PNG file (the file ends early)"},
       {"bmp", Cut(bmp, 4), "broken BMP file (the file ends early)"},
-      {"gif", Cut(gif, 4), "broken GIF file (the file ends early)"},
+      {"gif", Cut(gif, 8), "broken GIF file (the file ends early)"},
       {"jpeg", Cut(jpeg, 4), "broken JPEG file (the file ends early)"},
       {"tga", Cut(Fixture("colours-3x2-24bit.tga"), 4), "broken TGA file (the file ends early)"},
       {"pgm", "P5 3 2 255\n\1\2\3\4\5", "broken PNM file (the file ends early)"},
@@ -215,7 +215,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
       // Exactly 50 megapixels may be read; one row more may not.
       {"pbm at the cap", "P4\n10000 5000\n", "broken PNM file (the file ends early)"},
       {"pbm over the cap", "P4\n10000 5001\n", "picture too large: 10000 x 5001 pixels"},
-      {"png", Patched(png, 16, std::string("\0\0\x27\x10\0\0\x17\x71", 8)),
+      {"png", MakePng({10000, 6001, 8, 0, false}, {"x"}),
        "picture too large: 10000 x 6001 pixels (at most 50 megapixels)"},
       {"bmp", Patched(bmp, 18, std::string("\x10\x27\0\0\x71\x17\0\0", 8)),
        "picture too large: 10000 x 6001"},
@@ -237,7 +237,6 @@ TEST(DecodePicture, PngImageDataIsExactlyWhatTheHeaderNeeds) {
     std::string name;
     PngHeader header;
     std::size_t bytes;
-    bool cgbi = false;
   } cases[] = {
       {"rgb 3 x 2", {3, 2, 8, 2, false}, 2 * (1 + 9)},
       {"rgb 3 x 2 interlaced: passes 1, 4, 6, 7", {3, 2, 8, 2, true}, 4 + 4 + 4 + (1 + 9)},
@@ -246,12 +245,11 @@ TEST(DecodePicture, PngImageDataIsExactlyWhatTheHeaderNeeds) {
       {"4-bit palette 5 x 5 interlaced", {5, 5, 4, 3, true}, 2 + 2 + 2 + 4 + 3 + 6 + 8},
       {"16-bit rgba", {2, 1, 16, 6, false}, 1 + 16},
       {"grey and alpha, one pixel interlaced: pass 1 only", {1, 1, 8, 4, true}, 1 + 2},
-      {"Apple's CgBI: deflate data without a zlib header", {3, 2, 8, 2, false}, 20, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto png = [&c](std::size_t bytes) {
-      return MakePng(c.header, {Deflated(std::string(bytes, '\0'), 1, c.cgbi)}, c.cgbi);
+      return MakePng(c.header, {Deflated(std::string(bytes, '\0'))});
     };
     const screen::DecodeResult exact = screen::DecodePicture(png(c.bytes));
     EXPECT_FALSE(exact.error) << Words(exact.error);
@@ -259,21 +257,17 @@ TEST(DecodePicture, PngImageDataIsExactlyWhatTheHeaderNeeds) {
     EXPECT_EQ(exact.picture.height, c.header.height);
     // A little trailing data is taken, as decoders commonly do; more is not.
     constexpr std::size_t kAllowed = 64 * 1024;
-    if (!c.cgbi) {
-      EXPECT_FALSE(screen::DecodePicture(png(c.bytes + kAllowed)).error);
-    }
+    EXPECT_FALSE(screen::DecodePicture(png(c.bytes + kAllowed)).error);
     EXPECT_EQ(Words(screen::DecodePicture(png(c.bytes + kAllowed + 1)).error),
               "broken PNG file (image data larger than its size says)");
     EXPECT_EQ(Words(screen::DecodePicture(png(c.bytes - 1)).error),
               "broken PNG file (the file ends early)");
     // The data may be split anywhere over several chunks, even in its header.
-    if (!c.cgbi) {
-      const std::string data = Deflated(std::string(c.bytes, '\0'));
-      EXPECT_EQ(
-          Words(screen::DecodePicture(MakePng(c.header, {data.substr(0, 1), "", data.substr(1)}))
-                    .error),
-          "");
-    }
+    const std::string data = Deflated(std::string(c.bytes, '\0'));
+    EXPECT_EQ(
+        Words(screen::DecodePicture(MakePng(c.header, {data.substr(0, 1), "", data.substr(1)}))
+                  .error),
+        "");
   }
 }
 
@@ -462,6 +456,62 @@ TEST(ToDots, FloydSteinbergKeepsTheTone) {
     }
   }
   EXPECT_NEAR(inBand, 8 * 144 / 2, 8 * 144 / 20);
+}
+
+TEST(ToDots, AtkinsonKeepsTheToneButLetsAQuarterOfTheErrorGo) {
+  DotOptions options;
+  options.dither = screen::Dither::kAtkinson;
+  // Mid grey keeps its tone; the error let go pushes other greys towards
+  // black or white (more contrast than error diffusion), and leaves levels
+  // near them clean.
+  EXPECT_NEAR(DotCount(screen::ToDots(Uniform(128), options)), 6912 / 2, 6912 * 0.03);
+  int before = 6912;
+  for (int level = 0; level <= 255; level += 15) {
+    SCOPED_TRACE(level);
+    const int dots = DotCount(screen::ToDots(Uniform(level), options));
+    EXPECT_LE(dots, before);
+    const double tone = 6912.0 * (255 - level) / 255;
+    EXPECT_TRUE(level < 128 ? dots >= tone - 69 : dots <= tone + 69) << dots << " for " << tone;
+    before = dots;
+  }
+  EXPECT_EQ(DotCount(screen::ToDots(Uniform(250), options)), 0);
+  EXPECT_EQ(DotCount(screen::ToDots(Uniform(5), options)), 6912);
+  // Error goes right and down only.
+  GreyScreen g = Uniform(255);
+  std::fill(g.begin() + 20 * 144, g.begin() + 28 * 144, 128);
+  const screen::DotScreen dots = screen::ToDots(g, options);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 144; ++x) ASSERT_FALSE(IsDot(dots, x, y)) << x << "," << y;
+  }
+}
+
+TEST(AdjustLevels, DefaultsChangeNothingAndEachChoiceMovesTheLevels) {
+  GreyScreen ramp;
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint8_t>(i % 256);
+  EXPECT_EQ(screen::AdjustLevels(ramp, {}), ramp);
+  struct Case {
+    std::string name;
+    int brightness, contrast;
+    double gamma;
+    int from, to;  // a level and what it becomes
+  } cases[] = {
+      {"brightness +100: all white", 100, 0, 1.0, 0, 255},
+      {"brightness -50", -50, 0, 1.0, 200, 73},
+      {"contrast +50 doubles the distance from mid grey", 0, 50, 1.0, 96, 65},
+      {"contrast -100: all mid grey", 0, -100, 1.0, 0, 128},
+      {"contrast +100: a hard threshold", 0, 100, 1.0, 127, 0},
+      {"gamma 2 lightens mid grey", 0, 0, 2.0, 128, 181},
+      {"gamma 0.5 darkens it", 0, 0, 0.5, 128, 64},
+      {"gamma keeps black and white", 0, 0, 3.0, 255, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DotOptions options;
+    options.brightness = c.brightness;
+    options.contrast = c.contrast;
+    options.gamma = c.gamma;
+    EXPECT_EQ(screen::AdjustLevels(Uniform(c.from), options)[0], c.to);
+  }
 }
 
 TEST(DotsToText, SixLinesOfUpperCaseHexInBandOrder) {
