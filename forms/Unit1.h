@@ -24,7 +24,6 @@
 #include "export_settings.h"
 #include "import_settings.h"
 #include "raster.h"
-#include "text_loader.h"
 
 namespace screen {
 struct PlaceResult;

@@ -108,14 +108,14 @@ bool TDotEditor::PastePicture(const QImage& image) {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  const screen::DecodeResult decoded = screen::DecodePicture(
-      std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
-  if (decoded.error) {
+  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+  const screen::PlaceResult placed = screen::PlaceFile(bytes, PlaceOptionsOf(form_->ImportSetting));
+  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
     StatusText->setText(QStringLiteral(u"画像を読み込めませんでした。") +
-                        JapaneseReason(decoded.error));
+                        JapaneseReason(placed.error));
     return false;
   }
-  TImportDialog dialog(this, decoded.picture, form_->ImportSetting, form_->Setting);
+  TImportDialog dialog(this, bytes, placed, form_->ImportSetting, form_->Setting);
   if (form_->dialogs.exec(dialog) != QDialog::Accepted) return false;
   form_->ImportSetting = dialog.Choices;
   const std::optional<screen::DotScreen> imported = screen::DotsOfText(dialog.Text);

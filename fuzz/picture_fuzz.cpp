@@ -17,8 +17,8 @@
 #include "dot_pattern.h"
 #include "error.h"
 #include "image_file.h"
-#include "renderer.h"
 #include "picture.h"
+#include "renderer.h"
 
 namespace {
 

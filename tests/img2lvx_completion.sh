@@ -21,8 +21,8 @@ expect() {
 expect "--fit --fill" img2lvx --fi
 expect "--dither=" img2lvx --di
 expect "--invert" img2lvx --fill --in
-expect "none fs ordered" img2lvx --dither ""
-expect "none fs ordered" img2lvx -d ""
+expect "none fs ordered atkinson" img2lvx --dither ""
+expect "none fs ordered atkinson" img2lvx -d ""
 expect "fs" img2lvx --dither = f
 expect "ordered" img2lvx --dither=o
 expect "auto" img2lvx --threshold=

@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
       case kContrast: {
         const auto level = cli::ParseInt(value, -100, 100);
         if (!level) {
-          return UsageError(std::string(c == kBrightness ? "--brightness" : "--contrast") +
-                            ": '" + value + "' is not -100 to 100");
+          return UsageError(std::string(c == kBrightness ? "--brightness" : "--contrast") + ": '" +
+                            value + "' is not -100 to 100");
         }
         (c == kBrightness ? dots.brightness : dots.contrast) = *level;
         break;
