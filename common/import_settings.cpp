@@ -37,6 +37,7 @@ ImportChoices ReadImportChoices(const IniStore& ini) {
   c.dither = static_cast<ImportChoices::Dither>(
       WordIndex(ini.ReadString(kSection, "dither", ""), kDithers, defaults.dither));
   c.invert = ini.ReadBool(kSection, "invert", defaults.invert);
+  c.folder = ini.ReadString(kSection, "folder", "");
   c.brightness =
       std::clamp(ini.ReadInteger(kSection, "brightness", defaults.brightness), -100, 100);
   c.contrast = std::clamp(ini.ReadInteger(kSection, "contrast", defaults.contrast), -100, 100);
@@ -62,6 +63,9 @@ void WriteImportChoices(IniStore& ini, const ImportChoices& c) {
   adjustment("brightness", c.brightness, defaults.brightness);
   adjustment("contrast", c.contrast, defaults.contrast);
   adjustment("gamma_percent", c.gamma, defaults.gamma);
+  if (!c.folder.empty() || !ini.ReadString(kSection, "folder", "").empty()) {
+    ini.WriteString(kSection, "folder", c.folder);
+  }
 }
 
 }  // namespace common

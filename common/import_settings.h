@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ini_store.h"
 
@@ -22,6 +23,8 @@ struct ImportChoices {
   std::int32_t brightness = 0;  // -100..100
   std::int32_t contrast = 0;    // -100..100
   std::int32_t gamma = 100;     // hundredths, 10..1000
+
+  std::string folder;  // where the last imported picture was (UTF-8); empty until then
 
   bool operator==(const ImportChoices&) const = default;
 };

@@ -145,6 +145,9 @@ void TImportDialog::createThresholdGroup(int top) {
   AutoValueLabel->setObjectName("AutoValueLabel");
   AutoValueLabel->setGeometry(8, 72, 129, 17);
   // The bar and the number move together; the number alone starts an update.
+  ThresholdBar->setToolTip(
+      QStringLiteral(u"この値より暗い所がドットになります（白黒を反転すると明るい所）"));
+  ThresholdEdit->setToolTip(ThresholdBar->toolTip());
   connect(ThresholdBar, &QSlider::valueChanged, ThresholdEdit, &QSpinBox::setValue);
   connect(ThresholdEdit, &QSpinBox::valueChanged, ThresholdBar, &QSlider::setValue);
   connect(ThresholdEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
@@ -161,7 +164,7 @@ void TImportDialog::createFinishGroup(int top) {
   DitherSelect->setObjectName("DitherSelect");
   DitherSelect->setGeometry(8, 36, 129, 21);
   DitherSelect->addItems({QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"),
-                          QStringLiteral(u"網点 (4×4)"), QStringLiteral(u"アトキンソン")});
+                          QStringLiteral(u"組織的ディザ（4×4）"), QStringLiteral(u"アトキンソン")});
   caption->setBuddy(DitherSelect);
   InvertCheck = new QCheckBox(QStringLiteral(u"白黒を反転(&R)"), FinishGroupBox);
   InvertCheck->setObjectName("InvertCheck");
@@ -232,8 +235,9 @@ void TImportDialog::PlacementChange() {
   // said so in place of the size, and cannot be taken.
   placedOk_ = !placed.error;
   SizeLabel->setText(
-      placedOk_ ? QStringLiteral(u"元の画像： %1 × %2").arg(pictureWidth_).arg(pictureHeight_)
-                : JapaneseReason(placed.error));
+      placedOk_
+          ? QStringLiteral(u"元の画像：%1 × %2 ピクセル").arg(pictureWidth_).arg(pictureHeight_)
+          : JapaneseReason(placed.error));
   OkButton->setEnabled(placedOk_);
   DotsChange();
 }
@@ -269,9 +273,11 @@ void TImportDialog::DotsChange() {
   ThresholdEdit->setEnabled(!Choices.autoThreshold);
   AutoValueLabel->setText(
       Choices.autoThreshold
-          ? QStringLiteral(u"自動の値： %1")
+          ? QStringLiteral(u"自動の値：%1")
                 .arg(screen::OtsuThreshold(screen::AdjustLevels(grey_, DotOptionsOf(Choices))))
-          : QString());
+      // Which side of the value becomes dots, as inverting turns it round.
+      : Choices.invert ? QStringLiteral(u"値より明るい所がドット")
+                       : QStringLiteral(u"値より暗い所がドット"));
 
   Text = screen::DotsToText(screen::ToDots(grey_, DotOptionsOf(Choices)));
   screen::DrawDotPattern(Text, pallet_, back_, PreviewImage->Surface);

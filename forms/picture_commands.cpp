@@ -2,6 +2,7 @@
 // picture on the clipboard both ways, and files dropped on the window.
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -77,7 +78,11 @@ void TMainForm::connectPictureCommands() {
 }
 
 void TMainForm::I1Click() {
-  const QString name = dialogs.openFile(this, StartFolder(Setting.BmpPath), kPictureFilter, "");
+  // Pictures come from where the last one came from, not from where images
+  // are saved.
+  const QString last = QString::fromStdString(ImportSetting.folder);
+  const QString start = !last.isEmpty() && QDir(last).exists() ? last : QString();
+  const QString name = dialogs.openFile(this, start, kPictureFilter, "");
   if (name.isEmpty()) return;
   ImportPictureFile(name);
 }
@@ -96,11 +101,13 @@ bool TMainForm::ImportPictureFile(const QString& name) {
     ReportFileError(dialogs, this, kCannotImport, name, placed.error);
     return false;
   }
-  return ImportPicture(read.bytes, placed, QStringLiteral(u"画像を読み込みました"));
+  if (!ImportPicture(read.bytes, placed, QStringLiteral(u"画像を読み込みました"))) return false;
+  ImportSetting.folder = QFileInfo(name).absolutePath().toStdString();
+  return true;
 }
 
 bool TMainForm::ImportPicture(std::string_view bytes, const screen::PlaceResult& placed,
-                             const QString& done) {
+                              const QString& done) {
   TImportDialog dialog(this, bytes, placed, ImportSetting, Setting);
   if (dialogs.exec(dialog) != QDialog::Accepted) return false;
   ImportSetting = dialog.Choices;

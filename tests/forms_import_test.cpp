@@ -131,6 +131,12 @@ TEST_F(ImportTest, OkReplacesTheTextInOneUndoStepAndDraws) {
     EXPECT_EQ(preview.pixel(143, 95), kWord);
     EXPECT_EQ(preview.pixel(144, 0), kBack);
     EXPECT_EQ(d.windowTitle(), QStringLiteral(u"画像の読み込み"));
+    EXPECT_EQ(d.SizeLabel->text(), QStringLiteral(u"元の画像：144 × 48 ピクセル"));
+    EXPECT_EQ(d.DitherSelect->itemText(2), QStringLiteral(u"組織的ディザ（4×4）"));
+    EXPECT_EQ(d.AutoValueLabel->text(), QStringLiteral(u"値より暗い所がドット"));
+    d.InvertCheck->click();
+    EXPECT_EQ(d.AutoValueLabel->text(), QStringLiteral(u"値より明るい所がドット"));
+    d.InvertCheck->click();
     d.OkButton->click();
     return d.result();
   };
@@ -140,6 +146,18 @@ TEST_F(ImportTest, OkReplacesTheTextInOneUndoStepAndDraws) {
   EXPECT_EQ(Shown(*form).pixel(144, 95), kBack);
   QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(form->DataMemo->toPlainText(), "0102");
+
+  // The next picture is looked for where this one was, and that is kept.
+  QString startedIn;
+  DialogSeam& seam = form->dialogs;
+  seam.openFile = [&](QWidget*, const QString& start, const QString&, const QString&) {
+    startedIn = start;
+    return QString();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(startedIn, QString::fromStdString(dir.path().string()));
+  form->close();
+  EXPECT_NE(ReadAll(dir / "q_lvx.ini").find("folder=" + dir.path().string()), std::string::npos);
 }
 
 TEST_F(ImportTest, CancelChangesNothing) {
