@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "placer.h"
-
 #include "dot_pattern.h"
+#include "placer.h"
 
 namespace screen {
 namespace {
