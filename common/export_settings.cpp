@@ -11,19 +11,6 @@ constexpr const char* kFormats[] = {"c", "asm", "basic", "text"};
 constexpr const char* kDialects[] = {"gnu", "db-h", "db-dollar", "defb"};
 constexpr const char* kBitOrders[] = {"lsb-top", "msb-top"};
 
-// The index of the word in words (letter case aside), or def.
-template <std::size_t N>
-int WordIndex(const std::string& value, const char* const (&words)[N], int def) {
-  for (std::size_t i = 0; i < N; ++i) {
-    const std::string word = words[i];
-    if (std::equal(value.begin(), value.end(), word.begin(), word.end(),
-                   [](char a, char b) { return (a | 0x20) == (b | 0x20); })) {
-      return static_cast<int>(i);
-    }
-  }
-  return def;
-}
-
 }  // namespace
 
 ExportChoices ReadExportChoices(const IniStore& ini) {

@@ -9,9 +9,24 @@
 
 namespace common {
 
+// How a picture goes onto the screen and how its levels become dots: the
+// placement and conversion (screen/picture.h) take these, and the settings
+// file and img2lvx name them by the words below, in the same order.
+enum class Placement { kFit, kFill, kCrop };
+enum class Dither { kNone, kFloydSteinberg, kOrdered, kAtkinson };
+inline constexpr const char* kPlacementWords[] = {"fit", "fill", "crop"};
+inline constexpr const char* kDitherWords[] = {"none", "fs", "ordered", "atkinson"};
+
 struct ImportChoices {
-  enum Placement { kFit, kFill, kCrop };
-  enum Dither { kNone, kFloydSteinberg, kOrdered, kAtkinson };
+  using Placement = common::Placement;
+  using Dither = common::Dither;
+  static constexpr Placement kFit = Placement::kFit;
+  static constexpr Placement kFill = Placement::kFill;
+  static constexpr Placement kCrop = Placement::kCrop;
+  static constexpr Dither kNone = Dither::kNone;
+  static constexpr Dither kFloydSteinberg = Dither::kFloydSteinberg;
+  static constexpr Dither kOrdered = Dither::kOrdered;
+  static constexpr Dither kAtkinson = Dither::kAtkinson;
 
   Placement placement = kFit;
   std::int32_t cropX = 0;  // kCrop: the picture pixel at the screen's top left

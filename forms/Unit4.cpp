@@ -18,9 +18,7 @@ constexpr int kControlsWidth = 4 * kGroupWidth + 3 * 8;
 
 screen::PlaceOptions PlaceOptionsOf(const common::ImportChoices& c) {
   screen::PlaceOptions options;
-  options.placement = c.placement == common::ImportChoices::kFill   ? screen::Placement::kFill
-                      : c.placement == common::ImportChoices::kCrop ? screen::Placement::kCrop
-                                                                    : screen::Placement::kFit;
+  options.placement = c.placement;
   options.cropX = c.cropX;
   options.cropY = c.cropY;
   return options;
@@ -32,11 +30,7 @@ screen::DotOptions DotOptionsOf(const common::ImportChoices& c) {
   screen::DotOptions options;
   options.threshold = c.threshold;
   options.autoThreshold = c.autoThreshold;
-  options.dither = c.dither == common::ImportChoices::kFloydSteinberg
-                       ? screen::Dither::kFloydSteinberg
-                   : c.dither == common::ImportChoices::kOrdered  ? screen::Dither::kOrdered
-                   : c.dither == common::ImportChoices::kAtkinson ? screen::Dither::kAtkinson
-                                                                  : screen::Dither::kNone;
+  options.dither = c.dither;
   options.invert = c.invert;
   options.brightness = c.brightness;
   options.contrast = c.contrast;
@@ -213,7 +207,7 @@ void TImportDialog::ShowChoices() {
   ThresholdBar->setValue(c.threshold);
   ThresholdEdit->setValue(c.threshold);
   AutoThresholdCheck->setChecked(c.autoThreshold);
-  DitherSelect->setCurrentIndex(c.dither);
+  DitherSelect->setCurrentIndex(static_cast<int>(c.dither));
   InvertCheck->setChecked(c.invert);
   BrightnessEdit->setValue(c.brightness);
   ContrastEdit->setValue(c.contrast);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "error.h"
+#include "import_settings.h"
 
 namespace screen {
 
@@ -41,7 +42,7 @@ struct DecodeResult {
 // passes a smaller cap.)
 DecodeResult DecodePicture(std::string_view bytes, long long maxPixels = kMaxPicturePixels);
 
-enum class Placement { kFit, kFill, kCrop };
+using common::Placement;
 
 struct PlaceOptions {
   Placement placement = Placement::kFit;
@@ -74,7 +75,7 @@ struct PlaceResult {
 PlaceResult PlaceFile(std::string_view bytes, const PlaceOptions& options,
                       long long maxPixels = kMaxPicturePixels);
 
-enum class Dither { kNone, kFloydSteinberg, kOrdered, kAtkinson };
+using common::Dither;
 
 struct DotOptions {
   int threshold = 128;         // a level below this is dark; 0..255

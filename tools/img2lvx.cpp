@@ -137,19 +137,14 @@ int main(int argc, char** argv) {
           return UsageError("--threshold: '" + value + "' is not 0 to 255 or auto");
         }
         break;
-      case kDither:
-        if (value == "none") {
-          dots.dither = screen::Dither::kNone;
-        } else if (value == "fs") {
-          dots.dither = screen::Dither::kFloydSteinberg;
-        } else if (value == "ordered") {
-          dots.dither = screen::Dither::kOrdered;
-        } else if (value == "atkinson") {
-          dots.dither = screen::Dither::kAtkinson;
-        } else {
+      case kDither: {
+        const int dither = common::WordIndex(value, common::kDitherWords, -1);
+        if (dither < 0) {
           return UsageError("--dither: '" + value + "' is not none, fs, ordered or atkinson");
         }
+        dots.dither = static_cast<screen::Dither>(dither);
         break;
+      }
       case kBrightness:
       case kContrast: {
         const auto level = cli::ParseInt(value, -100, 100);
