@@ -20,6 +20,7 @@ if [ "${SMOKE_INSIDE:-}" != 1 ]; then
 fi
 
 W=$WORK
+shot() { [ -z "$SHOTS" ] || { sleep 0.5; import -window "$1" "$SHOTS/$2.png"; }; }
 ini=$W/q_lvx.ini
 passed=0
 failed=0
@@ -118,7 +119,6 @@ xdotool key alt+h a
 about=$(next_active "$wid")
 check "About title" "$(title_of "$about")" "バージョン情報"
 check_centred "About" "$about"
-shot() { [ -z "$SHOTS" ] || { sleep 0.5; import -window "$1" "$SHOTS/$2.png"; }; }
 shot "$about" about
 xdotool key Return
 xdotool key alt+e s
@@ -157,6 +157,13 @@ xdotool key Tab type FF
 xdotool key F5
 sleep 0.5
 check "FF typed into the text area draws without a message" "$(xdotool getactivewindow)" "$wid"
+# The export dialog from the File menu, its title, and a look at it.
+xdotool key alt+f e
+export_dialog=$(next_active "$wid")
+check "export dialog title" "$(title_of "$export_dialog")" "コードとして書き出す"
+shot "$export_dialog" export-dialog
+xdotool key Escape
+sleep 0.3
 xdotool key Tab space
 save=$(next_active "$wid")
 check "second Tab reaches the save button" "$([ -n "$save" ] && echo dialog)" dialog
