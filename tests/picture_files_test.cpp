@@ -266,6 +266,9 @@ TEST(PictureFiles, EachFindingGivesTheRightPixelsOrRefusal) {
 }
 
 TEST(PictureFiles, LargePicturesCostLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own memory would be counted";
+#endif
   TempDir dir;
   // A header claiming 60 megapixels: refused before any pixel memory.
   WriteAll(dir / "60mp.png", ZeroPng(10000, 6000, 1));
