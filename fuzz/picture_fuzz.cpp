@@ -32,8 +32,6 @@ void Check(bool ok) {
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-}  // namespace
-
 // Draws dots as the window does and saves them as lvx2bmp does, at the scale,
 // format, depth, placement and threshold choice picks; the file must come back
 // as the same dots. Under the sanitizers a round trip costs ten to thirty
