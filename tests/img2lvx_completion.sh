@@ -2,22 +2,8 @@
 # The bash completion of img2lvx, driven as bash drives it: each case gives
 # the words on the line (bash splits "--dither=" into "--dither" "=") and the
 # completions expected for the last one.
-set -u
-source "$1"
-cd "$(mktemp -d)" && mkdir pictures && touch photo.png
-failures=0
-expect() {
-  local want=$1
-  shift
-  COMP_WORDS=("$@")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMPREPLY=()
-  _img2lvx 2>/dev/null
-  if [[ "${COMPREPLY[*]}" != "$want" ]]; then
-    echo "FAIL: [$*] gave [${COMPREPLY[*]}], want [$want]"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/completion_harness.sh" "$1" _img2lvx
+mkdir pictures && touch photo.png
 expect "--fit --fill" img2lvx --fi
 expect "--dither=" img2lvx --di
 expect "--invert" img2lvx --fill --in
@@ -30,5 +16,4 @@ expect "auto" img2lvx -t a
 expect "" img2lvx --crop ""
 expect "photo.png" img2lvx pho
 expect "pictures" img2lvx --invert pic
-rm -rf "$PWD"
-exit $((failures > 0))
+finish

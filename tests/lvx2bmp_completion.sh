@@ -2,22 +2,8 @@
 # The bash completion of lvx2bmp, driven as bash drives it: each case gives
 # the words on the line (bash splits "--scale=" into "--scale" "=") and the
 # completions expected for the last one.
-set -u
-source "$1"
-cd "$(mktemp -d)" && mkdir pictures && touch demo.lxv
-failures=0
-expect() {
-  local want=$1
-  shift
-  COMP_WORDS=("$@")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMPREPLY=()
-  _lvx2bmp 2>/dev/null
-  if [[ "${COMPREPLY[*]}" != "$want" ]]; then
-    echo "FAIL: [$*] gave [${COMPREPLY[*]}], want [$want]"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/completion_harness.sh" "$1" _lvx2bmp
+mkdir pictures && touch demo.lxv
 expect "--format=" lvx2bmp --fo
 expect "--help" lvx2bmp -s 2 --he
 expect "bmp png" lvx2bmp --format ""
@@ -29,5 +15,4 @@ expect "1 2 3 4" lvx2bmp -s ""
 expect "pictures" lvx2bmp -o pic
 expect "demo.lxv" lvx2bmp dem
 expect "" lvx2bmp --back ""
-rm -rf "$PWD"
-exit $((failures > 0))
+finish

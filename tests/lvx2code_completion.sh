@@ -2,22 +2,8 @@
 # The bash completion of lvx2code, driven as bash drives it: each case gives
 # the words on the line (bash splits "--format=" into "--format" "=") and the
 # completions expected for the last one.
-set -u
-source "$1"
-cd "$(mktemp -d)" && mkdir code && touch demo.lxv
-failures=0
-expect() {
-  local want=$1
-  shift
-  COMP_WORDS=("$@")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMPREPLY=()
-  _lvx2code 2>/dev/null
-  if [[ "${COMPREPLY[*]}" != "$want" ]]; then
-    echo "FAIL: [$*] gave [${COMPREPLY[*]}], want [$want]"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/completion_harness.sh" "$1" _lvx2code
+mkdir code && touch demo.lxv
 expect "--format=" lvx2code --fo
 expect "--reverse" lvx2code -i --rev
 expect "--dialect= --decimal" lvx2code --d
@@ -31,5 +17,4 @@ expect "" lvx2code --name ""
 expect "" lvx2code --rect=
 expect "code" lvx2code -o co
 expect "demo.lxv" lvx2code dem
-rm -rf "$PWD"
-exit $((failures > 0))
+finish
