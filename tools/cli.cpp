@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace cli {
 namespace {
@@ -58,6 +59,42 @@ std::optional<int> ParseInt(std::string_view text, int low, int high) {
     return std::nullopt;
   }
   return value;
+}
+
+Status Report(std::string_view program, Status status, const std::string& about,
+              const std::string& what) {
+  std::fprintf(stderr, "%.*s: %s: %s\n", static_cast<int>(program.size()), program.data(),
+               about.c_str(), what.c_str());
+  return status;
+}
+
+Status ConvertInto(std::string_view program, const std::string& dir, char** inputs, int count,
+                   std::string_view extension,
+                   const std::function<Status(const std::string&, const std::string&)>& convert) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return Report(program, kFailed, dir, std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return Report(program, kFailed, dir, "is not a folder");
+  std::map<std::string, std::string> written;  // output -> the input it came from
+  Status status = kWritten;
+  for (int i = 0; i < count; ++i) {
+    const std::string input = inputs[i];
+    if (input == "-") {
+      status = Report(program, kFailed, input, "standard input has no name to write under -o");
+      continue;
+    }
+    std::string base = input.substr(input.find_last_of('/') + 1);
+    if (const auto dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) {
+      base.resize(dot);
+    }
+    const std::string output = dir + (dir.back() == '/' ? "" : "/") + base + std::string(extension);
+    const auto [at, isNew] = written.emplace(output, input);
+    if (!isNew) {
+      status = Report(program, kFailed, input, output + " is already written from " + at->second);
+      continue;
+    }
+    status = Worse(status, convert(input, output));
+  }
+  return status;
 }
 
 }  // namespace cli

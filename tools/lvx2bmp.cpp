@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,12 +39,14 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 all written, 1 some text was empty or faulty, 2 usage or I/O error.\n";
 
-enum Status { kWritten = 0, kBadText = 1, kFailed = 2 };
+using cli::kBadText;
+using cli::kFailed;
+using cli::kWritten;
+using cli::Status;
+using cli::Worse;
 
-// Every message names what it is about first: "lvx2bmp: FILE: what".
 Status Report(Status status, const std::string& about, const std::string& what) {
-  std::fprintf(stderr, "lvx2bmp: %s: %s\n", about.c_str(), what.c_str());
-  return status;
+  return cli::Report("lvx2bmp", status, about, what);
 }
 
 Status UsageError(const std::string& about, const std::string& what) {
@@ -120,44 +121,16 @@ class Converter {
   common::AtomicWriteBatch batch_;
 };
 
-// The name an input's picture gets in the output folder: its base name with
-// the last extension replaced.
-std::string OutputNameIn(const std::string& dir, const std::string& input,
-                         screen::ImageFormat format) {
-  std::string base = input.substr(input.find_last_of('/') + 1);
-  const auto dot = base.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) base.resize(dot);
-  return dir + (dir.back() == '/' ? "" : "/") + base +
-         (format == screen::ImageFormat::kPng ? ".png" : ".bmp");
-}
-
-Status Worse(Status a, Status b) { return a > b ? a : b; }
-
 int ConvertAll(const Options& options, char** inputs, int count) {
-  struct stat st {};
-  if (::stat(options.outputDir.c_str(), &st) != 0) {
-    return Report(kFailed, options.outputDir, std::strerror(errno));
-  }
-  if (!S_ISDIR(st.st_mode)) return Report(kFailed, options.outputDir, "is not a folder");
   screen::ImageOptions image = options.image;
   image.format = options.format.value_or(screen::ImageFormat::kBmp);
   Converter converter(options);
-  std::map<std::string, std::string> written;  // output -> the input it came from
-  Status status = kWritten;
-  for (int i = 0; i < count; ++i) {
-    const std::string input = inputs[i];
-    if (input == "-") {
-      status = Report(kFailed, input, "standard input has no name to write under -o");
-      continue;
-    }
-    const std::string output = OutputNameIn(options.outputDir, input, image.format);
-    const auto [at, isNew] = written.emplace(output, input);
-    if (!isNew) {
-      status = Report(kFailed, input, output + " is already written from " + at->second);
-      continue;
-    }
-    status = Worse(status, converter.Convert(input, output, image));
-  }
+  const Status status =
+      cli::ConvertInto("lvx2bmp", options.outputDir, inputs, count,
+                       image.format == screen::ImageFormat::kPng ? ".png" : ".bmp",
+                       [&](const std::string& input, const std::string& output) {
+                         return converter.Convert(input, output, image);
+                       });
   return Worse(status, converter.Finish());
 }
 

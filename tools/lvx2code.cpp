@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -53,11 +52,14 @@ constexpr const char* kUsage =
     "Exit status: 0 all written, 1 some text or code was empty or faulty, 2 usage or I/O "
     "error.\n";
 
-enum Status { kWritten = 0, kBadText = 1, kFailed = 2 };
+using cli::kBadText;
+using cli::kFailed;
+using cli::kWritten;
+using cli::Status;
+using cli::Worse;
 
 Status Report(Status status, const std::string& about, const std::string& what) {
-  std::fprintf(stderr, "lvx2code: %s: %s\n", about.c_str(), what.c_str());
-  return status;
+  return cli::Report("lvx2code", status, about, what);
 }
 
 Status UsageError(const std::string& about, const std::string& what) {
@@ -172,8 +174,6 @@ class Converter {
   common::AtomicWriteBatch batch_;
 };
 
-Status Worse(Status a, Status b) { return a > b ? a : b; }
-
 // Choices that would fail for every input are refused once, as usage.
 Status CheckChoices(const Options& options, const screen::CodeOptions& code) {
   if (options.reverse) return kWritten;
@@ -185,36 +185,18 @@ Status CheckChoices(const Options& options, const screen::CodeOptions& code) {
 }
 
 int ConvertAll(const Options& options, char** inputs, int count) {
+  // The folder is looked at first: a missing one is the message, not the choices.
   struct stat st {};
-  if (::stat(options.outputDir.c_str(), &st) != 0) {
-    return Report(kFailed, options.outputDir, std::strerror(errno));
+  if (::stat(options.outputDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (const Status s = CheckChoices(options, options.code)) return s;
   }
-  if (!S_ISDIR(st.st_mode)) return Report(kFailed, options.outputDir, "is not a folder");
-  if (const Status s = CheckChoices(options, options.code)) return s;
   const char* extension =
       options.reverse ? ".lxv" : kExtensions[static_cast<int>(options.code.format)];
   Converter converter(options);
-  std::map<std::string, std::string> written;  // output -> the input it came from
-  Status status = kWritten;
-  for (int i = 0; i < count; ++i) {
-    const std::string input = inputs[i];
-    if (input == "-") {
-      status = Report(kFailed, input, "standard input has no name to write under -o");
-      continue;
-    }
-    std::string base = input.substr(input.find_last_of('/') + 1);
-    if (const auto dot = base.find_last_of('.'); dot != std::string::npos && dot > 0) {
-      base.resize(dot);
-    }
-    const std::string& dir = options.outputDir;
-    const std::string output = dir + (dir.back() == '/' ? "" : "/") + base + extension;
-    const auto [at, isNew] = written.emplace(output, input);
-    if (!isNew) {
-      status = Report(kFailed, input, output + " is already written from " + at->second);
-      continue;
-    }
-    status = Worse(status, converter.Convert(input, output, options.code));
-  }
+  const Status status = cli::ConvertInto("lvx2code", options.outputDir, inputs, count, extension,
+                                         [&](const std::string& input, const std::string& output) {
+                                           return converter.Convert(input, output, options.code);
+                                         });
   return Worse(status, converter.Finish());
 }
 
