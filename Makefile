@@ -56,7 +56,7 @@ asan-test: deps
 	cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) $(ASAN_CTEST_ARGS)
 
 # Every C++ file as clang-format (.clang-format) would write it; changes nothing.
-FORMAT_SOURCES = $(shell find common screen forms tools tests bench fuzz -name '*.cpp' -o -name '*.h')
+FORMAT_SOURCES = $(shell find common screen drawing picture code choices forms tools tests bench fuzz -name '*.cpp' -o -name '*.h')
 format-check: deps
 	clang-format --dry-run --Werror $(sort $(FORMAT_SOURCES))
 

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "dot_ops.h"
-#include "dot_transfer.h"
+#include "drawing/clip_text.h"
+#include "drawing/operations.h"
+#include "drawing/text_edits.h"
 
 namespace {
 

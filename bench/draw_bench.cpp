@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "geometry.h"
-#include "image_file.h"
-#include "renderer.h"
+#include "screen/geometry.h"
+#include "screen/image_file.h"
+#include "screen/renderer.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Unit1.h"
-#include "dot_editor.h"
-#include "picture.h"
+#include "forms/Unit1.h"
+#include "forms/editor/dot_editor.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Unit4.h"
-#include "file_io.h"
+#include "common/file_io.h"
+#include "forms/import/import_dialog.h"
 
 namespace {
 

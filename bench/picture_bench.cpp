@@ -3,7 +3,7 @@
 // averaging, then dots and text. The picture is decoded once, outside.
 #include <benchmark/benchmark.h>
 
-#include "picture.h"
+#include "picture/picture.h"
 
 namespace {
 

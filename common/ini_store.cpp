@@ -1,9 +1,9 @@
-#include "ini_store.h"
+#include "common/ini_store.h"
 
 #include <limits>
 #include <utility>
 
-#include "lines.h"
+#include "common/lines.h"
 
 namespace common {
 namespace {

@@ -1,4 +1,4 @@
-#include "recovery.h"
+#include "common/recovery.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-#include "file_io.h"
+#include "common/file_io.h"
 
 namespace common {
 namespace {

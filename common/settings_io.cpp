@@ -1,4 +1,4 @@
-#include "settings_io.h"
+#include "common/settings_io.h"
 
 #include <limits.h>
 #include <pwd.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "file_io.h"
+#include "common/file_io.h"
 
 namespace common {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "common.h"
-#include "error.h"
-#include "ini_store.h"
+#include "common/common.h"
+#include "common/error.h"
+#include "common/ini_store.h"
 
 namespace common {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common.h"
+#include "common/common.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "Unit1.h"
-#include "settings_io.h"
-#include "shutdown_requests.h"
-#include "start_file.h"
-#include "ui_support.h"
+#include "common/settings_io.h"
+#include "forms/Unit1.h"
+#include "forms/start_file.h"
+#include "forms/support/shutdown_requests.h"
+#include "forms/support/ui_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "forms/Unit1.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,19 +15,19 @@
 #include <QTextBlock>
 #include <QWindow>
 
-#include "Unit2.h"
-#include "Unit3.h"
-#include "data_file.h"
-#include "dot_editor.h"
-#include "dot_pattern.h"
-#include "error_text.h"
-#include "file_io.h"
-#include "geometry.h"
-#include "image_file.h"
-#include "recovery.h"
-#include "renderer.h"
-#include "settings_io.h"
-#include "ui_support.h"
+#include "common/file_io.h"
+#include "common/recovery.h"
+#include "common/settings_io.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/editor/dot_editor.h"
+#include "forms/support/error_text.h"
+#include "forms/support/ui_support.h"
+#include "screen/data_file.h"
+#include "screen/dot_pattern.h"
+#include "screen/geometry.h"
+#include "screen/image_file.h"
+#include "screen/renderer.h"
 
 namespace {
 
@@ -206,9 +206,9 @@ void TMainForm::FormCreate() {
   common::SettingsFile store(LocalPath(settingsPath_));
   PalletBitmap.resize(screen::kPalletWidth, screen::kPalletHeight);
   common::ReadSettings(store.store(), Setting);
-  ImportSetting = common::ReadImportChoices(store.store());
-  EditorSetting = common::ReadEditorChoices(store.store());
-  ExportSetting = common::ReadExportChoices(store.store());
+  ImportSetting = choices::ReadImportChoices(store.store());
+  EditorSetting = choices::ReadEditorChoices(store.store());
+  ExportSetting = choices::ReadExportChoices(store.store());
   // Open again once the window itself shows, as it was when the program ended.
   if (EditorSetting.open)
     QMetaObject::invokeMethod(this, &TMainForm::D1Click, Qt::QueuedConnection);
@@ -255,10 +255,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormClose() {
   common::SettingsFile store(LocalPath(settingsPath_));
   common::WriteSettings(store.store(), Setting, {y(), x()});
-  common::WriteImportChoices(store.store(), ImportSetting);
+  choices::WriteImportChoices(store.store(), ImportSetting);
   if (Editor != nullptr && Editor->isVisible()) EditorSetting = Editor->Choices();
-  common::WriteEditorChoices(store.store(), EditorSetting);
-  common::WriteExportChoices(store.store(), ExportSetting);
+  choices::WriteEditorChoices(store.store(), EditorSetting);
+  choices::WriteExportChoices(store.store(), ExportSetting);
   if (const common::Error error = store.Save()) {
     ReportFileError(dialogs, this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
                     error);

@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
-#include "common.h"
-#include "dialog_seam.h"
-#include "display_view.h"
-#include "dot_document.h"
-#include "dot_edit.h"
-#include "editor_settings.h"
-#include "error.h"
-#include "export_settings.h"
-#include "import_settings.h"
-#include "raster.h"
+#include "choices/editor_settings.h"
+#include "choices/export_settings.h"
+#include "choices/import_settings.h"
+#include "common/common.h"
+#include "common/error.h"
+#include "drawing/text_edits.h"
+#include "forms/document/display_view.h"
+#include "forms/document/dot_document.h"
+#include "forms/support/dialog_seam.h"
+#include "screen/raster.h"
 
 namespace screen {
 struct PlaceResult;
@@ -70,10 +70,10 @@ class TMainForm : public QMainWindow {
   QAction* D1;  // the dot editor window
   QAction* X1;  // the dots as code for a program
 
-  common::ImportChoices ImportSetting;  // the import dialog's last choices
-  common::EditorChoices EditorSetting;  // the dot editor's state when it last closed
-  common::ExportChoices ExportSetting;  // the code export's last choices
-  TDotEditor* Editor = nullptr;         // made at its first opening
+  choices::ImportChoices ImportSetting;  // the import dialog's last choices
+  choices::EditorChoices EditorSetting;  // the dot editor's state when it last closed
+  choices::ExportChoices ExportSetting;  // the code export's last choices
+  TDotEditor* Editor = nullptr;          // made at its first opening
 
   DialogSeam dialogs;
 

@@ -1,8 +1,8 @@
-#include "Unit2.h"
+#include "forms/Unit2.h"
 
 #include <QIcon>
 
-#include "ui_support.h"
+#include "forms/support/ui_support.h"
 
 TVersionDialog::TVersionDialog(QWidget* parent) : QDialog(parent) {
   SetUpDialog(this, "VersionDialog", QStringLiteral(u"バージョン情報"), 217, 108);

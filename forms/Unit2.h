@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common.h"
+#include "common/common.h"
 
 class TVersionDialog : public QDialog {
  public:

@@ -1,9 +1,9 @@
-#include "Unit3.h"
+#include "forms/Unit3.h"
 
 #include <QKeyEvent>
 
-#include "raster.h"
-#include "ui_support.h"
+#include "forms/support/ui_support.h"
+#include "screen/raster.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include "common.h"
-#include "dialog_seam.h"
+#include "common/common.h"
+#include "forms/support/dialog_seam.h"
 
 class TSettigDialog : public QDialog {
  public:

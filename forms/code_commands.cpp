@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Unit1.h"
-#include "code_import.h"
-#include "dot_editor.h"
-#include "error_text.h"
-#include "export_dialog.h"
+#include "code/import.h"
+#include "forms/Unit1.h"
+#include "forms/editor/dot_editor.h"
+#include "forms/export/export_dialog.h"
+#include "forms/support/error_text.h"
 
 void TMainForm::X1Click() {
   screen::DotScreen dots;

@@ -10,12 +10,12 @@
 #include <QMimeData>
 #include <QTextCursor>
 
-#include "Unit1.h"
-#include "Unit4.h"
-#include "data_file.h"
-#include "error_text.h"
-#include "file_io.h"
-#include "picture.h"
+#include "common/file_io.h"
+#include "forms/Unit1.h"
+#include "forms/import/import_dialog.h"
+#include "forms/support/error_text.h"
+#include "picture/picture.h"
+#include "screen/data_file.h"
 
 namespace {
 

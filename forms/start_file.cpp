@@ -1,9 +1,9 @@
-#include "start_file.h"
+#include "forms/start_file.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
-#include "Unit1.h"
+#include "forms/Unit1.h"
 
 void OpenAtStart(TMainForm& form, const QString& argument) {
   const QString file = QFileInfo(argument).absoluteFilePath();

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "code_import.h"
+#include "code/import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

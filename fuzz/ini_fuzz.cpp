@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "settings_io.h"
+#include "common/settings_io.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "dot_pattern.h"
-#include "error.h"
-#include "image_file.h"
-#include "picture.h"
-#include "renderer.h"
+#include "common/error.h"
+#include "picture/picture.h"
+#include "screen/dot_pattern.h"
+#include "screen/image_file.h"
+#include "screen/renderer.h"
 
 namespace {
 

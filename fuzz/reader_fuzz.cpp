@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "geometry.h"
-#include "renderer.h"
+#include "screen/geometry.h"
+#include "screen/renderer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common.h"
+#include "common/common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const int fd = ::memfd_create("qlvx-version-fuzz", MFD_CLOEXEC);

@@ -1,8 +1,8 @@
-#include "data_file.h"
+#include "screen/data_file.h"
 
 #include <string>
 
-#include "lines.h"
+#include "common/lines.h"
 
 namespace screen {
 namespace {

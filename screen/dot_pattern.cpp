@@ -1,4 +1,4 @@
-#include "dot_pattern.h"
+#include "screen/dot_pattern.h"
 
 #include <cstdio>
 

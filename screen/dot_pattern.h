@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lines.h"
+#include "common/lines.h"
 
 namespace screen {
 

@@ -1,4 +1,4 @@
-#include "geometry.h"
+#include "screen/geometry.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // enlargement n + 1).
 #pragma once
 
-#include "common.h"
+#include "common/common.h"
 
 namespace screen {
 

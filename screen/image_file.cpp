@@ -1,4 +1,4 @@
-#include "image_file.h"
+#include "screen/image_file.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <vector>
 
-#include "file_io.h"
+#include "common/file_io.h"
 
 namespace screen {
 namespace {

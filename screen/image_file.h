@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "error.h"
-#include "raster.h"
+#include "common/error.h"
+#include "screen/raster.h"
 
 namespace screen {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common.h"
+#include "common/common.h"
 
 namespace screen {
 

@@ -1,4 +1,4 @@
-#include "renderer.h"
+#include "screen/renderer.h"
 
 #include <algorithm>
 #include <array>

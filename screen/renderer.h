@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "dot_pattern.h"
-#include "raster.h"
+#include "screen/dot_pattern.h"
+#include "screen/raster.h"
 
 namespace screen {
 

@@ -1,4 +1,4 @@
-#include "bitmap_font.h"
+#include "drawing/bitmap_font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

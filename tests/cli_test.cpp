@@ -1,11 +1,11 @@
 // The pieces the command-line filters share.
-#include "cli.h"
+#include "tools/cli.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "code_reason.h"
+#include "tools/code_reason.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The code the exporter writes, as the compilers and assemblers that will
 // read it see it.
-#include "code_export.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <random>
 
+#include "code/export.h"
 #include "temp_dir.h"
 
 namespace {

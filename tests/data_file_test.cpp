@@ -1,4 +1,4 @@
-#include "data_file.h"
+#include "screen/data_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
-#include "dot_edit.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
 
-#include "dot_pattern.h"
+#include "drawing/text_edits.h"
+#include "screen/dot_pattern.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dot_ops.h"
-#include "dot_transfer.h"
+#include "drawing/clip_text.h"
+#include "drawing/operations.h"
+#include "drawing/text_edits.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(TextEditsForDots, RandomOperationsOnTypedTexts) {
 }
 
 // A whole screen of bytes gives the very edits its dots would one by one.
-TEST(EditBytes, SameEditsAsEditDots) {
+TEST(TextEditsForDots, SameEditsAsEditDots) {
   std::mt19937 random(42);
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
@@ -129,7 +130,7 @@ TEST(EditBytes, SameEditsAsEditDots) {
                      c.kind == screen::DotChange::kOn || (c.kind == screen::DotChange::kToggle &&
                                                           !screen::GetDot(after, c.x, c.y)));
     }
-    EXPECT_EQ(screen::EditBytes(text, after), screen::EditDots(text, changes));
+    EXPECT_EQ(screen::TextEditsForDots(text, after), screen::EditDots(text, changes));
   }
 }
 

@@ -1,10 +1,10 @@
-#include "dot_ops.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "drawing/operations.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "dot_transfer.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "picture.h"
+#include "drawing/clip_text.h"
+#include "drawing/text_edits.h"
+#include "picture/picture.h"
 
 namespace {
 

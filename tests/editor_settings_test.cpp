@@ -1,10 +1,10 @@
-#include "editor_settings.h"
+#include "choices/editor_settings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using common::EditorChoices;
+using choices::EditorChoices;
 
 TEST(EditorChoices, ReadingRules) {
   EditorChoices placed;
@@ -34,29 +34,29 @@ TEST(EditorChoices, ReadingRules) {
     SCOPED_TRACE(c.text);
     common::IniStore ini;
     ini.Load(c.text);
-    EXPECT_EQ(common::ReadEditorChoices(ini), c.expected);
+    EXPECT_EQ(choices::ReadEditorChoices(ini), c.expected);
   }
 }
 
 TEST(EditorChoices, WrittenOnlyOnceTheyDifferFromTheDefaults) {
   common::IniStore ini;
   ini.Load("[view]\nsize=1\n");
-  common::WriteEditorChoices(ini, {});
+  choices::WriteEditorChoices(ini, {});
   EXPECT_EQ(ini.Serialize(), "[view]\r\nsize=1\r\n\r\n");
 
   EditorChoices changed;
   changed.zoom = 4;
   changed.grid = false;
-  common::WriteEditorChoices(ini, changed);
+  choices::WriteEditorChoices(ini, changed);
   EXPECT_EQ(ini.Serialize(),
             "[view]\r\nsize=1\r\n\r\n"
             "[editor]\r\nleft=0\r\ntop=0\r\nwidth=0\r\nheight=0\r\nzoom=4\r\ngrid=0\r\n"
             "guides=1\r\nopen=0\r\n\r\n");
-  EXPECT_EQ(common::ReadEditorChoices(ini), changed);
+  EXPECT_EQ(choices::ReadEditorChoices(ini), changed);
 
   // Back at the defaults, the section already there is brought up to date.
-  common::WriteEditorChoices(ini, {});
-  EXPECT_EQ(common::ReadEditorChoices(ini), EditorChoices());
+  choices::WriteEditorChoices(ini, {});
+  EXPECT_EQ(choices::ReadEditorChoices(ini), EditorChoices());
   EXPECT_NE(ini.Serialize().find("zoom=8\r\n"), std::string::npos);
 }
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "shutdown_requests.h"
-#include "start_file.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/start_file.h"
+#include "forms/support/shutdown_requests.h"
+#include "forms/support/ui_support.h"
 #include "temp_dir.h"
-#include "ui_support.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Every kind of core error in words: Japanese in the window, English on the
 // command line.
-#include "error_text.h"
+#include "forms/support/error_text.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
-#include "error.h"
+#include "common/error.h"
 
 namespace {
 

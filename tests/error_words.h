@@ -4,6 +4,6 @@
 
 #include <string>
 
-#include "error.h"
+#include "common/error.h"
 
 inline std::string Words(const common::Error& error) { return common::EnglishReason(error); }

@@ -1,10 +1,10 @@
-#include "export_settings.h"
+#include "choices/export_settings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using common::ExportChoices;
+using choices::ExportChoices;
 
 TEST(ExportChoices, ReadingRules) {
   ExportChoices basic;
@@ -42,30 +42,30 @@ TEST(ExportChoices, ReadingRules) {
     SCOPED_TRACE(c.text);
     common::IniStore ini;
     ini.Load(c.text);
-    EXPECT_EQ(common::ReadExportChoices(ini), c.expected);
+    EXPECT_EQ(choices::ReadExportChoices(ini), c.expected);
   }
 }
 
 TEST(ExportChoices, WrittenOnlyOnceTheyDifferFromTheDefaults) {
   common::IniStore ini;
   ini.Load("[view]\nsize=1\n");
-  common::WriteExportChoices(ini, {});
+  choices::WriteExportChoices(ini, {});
   EXPECT_EQ(ini.Serialize(), "[view]\r\nsize=1\r\n\r\n");
 
   ExportChoices changed;
   changed.dialect = ExportChoices::kDefb;
   changed.basicStep = 20;
-  common::WriteExportChoices(ini, changed);
+  choices::WriteExportChoices(ini, changed);
   EXPECT_EQ(ini.Serialize(),
             "[view]\r\nsize=1\r\n\r\n"
             "[export]\r\nformat=c\r\ndialect=defb\r\nname=dots\r\nbytes_per_line=16\r\n"
             "basic_first_line=1000\r\nbasic_step=20\r\nbasic_decimal=0\r\nbit_order=lsb-top\r\n"
             "invert=0\r\n\r\n");
-  EXPECT_EQ(common::ReadExportChoices(ini), changed);
+  EXPECT_EQ(choices::ReadExportChoices(ini), changed);
 
   // Back at the defaults, the section already there is brought up to date.
-  common::WriteExportChoices(ini, {});
-  EXPECT_EQ(common::ReadExportChoices(ini), ExportChoices());
+  choices::WriteExportChoices(ini, {});
+  EXPECT_EQ(choices::ReadExportChoices(ini), ExportChoices());
   EXPECT_NE(ini.Serialize().find("dialect=gnu\r\n"), std::string::npos);
 }
 

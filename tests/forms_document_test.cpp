@@ -13,12 +13,12 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "Unit1.h"
-#include "Unit4.h"
-#include "data_file.h"
-#include "dot_editor.h"
-#include "export_dialog.h"
-#include "shutdown_requests.h"
+#include "forms/Unit1.h"
+#include "forms/editor/dot_editor.h"
+#include "forms/export/export_dialog.h"
+#include "forms/import/import_dialog.h"
+#include "forms/support/shutdown_requests.h"
+#include "screen/data_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -378,7 +378,7 @@ TEST_F(DocumentTest, ExportTakesTheEditorsSelectionAndKeepsItsChoices) {
   onExport = [&](TExportDialog& d) {
     region = d.Region;
     preview = d.Text;
-    d.FormatSelect->setCurrentIndex(common::ExportChoices::kBasic);
+    d.FormatSelect->setCurrentIndex(choices::ExportChoices::kBasic);
     return int(QDialog::Rejected);
   };
   form->X1->trigger();

@@ -12,12 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "Unit1.h"
-#include "Unit4.h"
-#include "bitmap_font.h"
-#include "dot_editor.h"
-#include "dot_ops.h"
-#include "dot_transfer.h"
+#include "drawing/bitmap_font.h"
+#include "drawing/clip_text.h"
+#include "drawing/operations.h"
+#include "forms/Unit1.h"
+#include "forms/editor/dot_editor.h"
+#include "forms/import/import_dialog.h"
 #include "temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 
-#include "export_dialog.h"
+#include "forms/export/export_dialog.h"
 #include "temp_dir.h"
 
 namespace {
@@ -18,7 +18,7 @@ screen::DotScreen Sample() {
 }
 
 QString Expected(const screen::DotScreen& dots, const screen::CodeRegion& region,
-                 const common::ExportChoices& choices) {
+                 const choices::ExportChoices& choices) {
   return QString::fromStdString(screen::ExportCode(dots, region, ToCodeOptions(choices)).text);
 }
 
@@ -31,10 +31,10 @@ TEST(ExportDialog, ThePreviewFollowsEveryChoice) {
   EXPECT_EQ(dialog.Region, selection);
   EXPECT_EQ(dialog.PreviewMemo->toPlainText(), Expected(dots, selection, {}));
 
-  common::ExportChoices want;
-  want.format = common::ExportChoices::kAsm;
-  want.dialect = common::ExportChoices::kDbDollar;
-  want.bitOrder = common::ExportChoices::kMsbTop;
+  choices::ExportChoices want;
+  want.format = choices::ExportChoices::kAsm;
+  want.dialect = choices::ExportChoices::kDbDollar;
+  want.bitOrder = choices::ExportChoices::kMsbTop;
   want.invert = true;
   want.bytesPerLine = 5;
   dialog.FormatSelect->setCurrentIndex(1);
@@ -60,7 +60,7 @@ TEST(ExportDialog, ThePreviewFollowsEveryChoice) {
   const screen::CodeRegion numbers{100, 40, 143, 47};
   EXPECT_EQ(dialog.Region, numbers);
 
-  want.format = common::ExportChoices::kBasic;
+  want.format = choices::ExportChoices::kBasic;
   want.basicFirstLine = 10;
   want.basicDecimal = true;
   dialog.FormatSelect->setCurrentIndex(3);
@@ -106,8 +106,8 @@ TEST(ExportDialog, ARefusedChoiceSaysWhyAndOffersNothing) {
 TEST(ExportDialog, CopyAndSaveHandOverThePreview) {
   TempDir dir;
   const screen::DotScreen dots = Sample();
-  common::ExportChoices choices;
-  choices.format = common::ExportChoices::kDotText;
+  choices::ExportChoices choices;
+  choices.format = choices::ExportChoices::kDotText;
   QString suggested, answer = QString::fromStdString(dir / "out.lxv");
   TExportDialog dialog(nullptr, dots, screen::CodeRegion::Bands(0, 3, 1, 2), choices,
                        [&](QWidget*, const QString& name) {

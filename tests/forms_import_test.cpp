@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "Unit1.h"
-#include "Unit4.h"
+#include "forms/Unit1.h"
+#include "forms/import/import_dialog.h"
 #include "temp_dir.h"
 
 namespace {
@@ -218,7 +218,7 @@ TEST_F(ImportTest, EveryChoiceReachesTheDotsAndIsRemembered) {
     form->I1->trigger();
     EXPECT_EQ(form->DataMemo->toPlainText(), c.expected);
   }
-  EXPECT_EQ(form->ImportSetting.dither, common::ImportChoices::kFloydSteinberg);
+  EXPECT_EQ(form->ImportSetting.dither, choices::ImportChoices::kFloydSteinberg);
   form->close();
   EXPECT_NE(ReadAll(dir / "q_lvx.ini").find("[import]\r\nplacement=fit\r\n"), std::string::npos);
 

@@ -13,13 +13,13 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "data_file.h"
-#include "raster.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/support/ui_support.h"
+#include "screen/data_file.h"
+#include "screen/raster.h"
 #include "temp_dir.h"
-#include "ui_support.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "image_file.h"
+#include "screen/image_file.h"
 
 #include <gtest/gtest.h>
 
-#include "geometry.h"
-#include "renderer.h"
 #include "rgb_reader.h"
+#include "screen/geometry.h"
+#include "screen/renderer.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "import_settings.h"
+#include "choices/import_settings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using common::ImportChoices;
+using choices::ImportChoices;
 
 TEST(ImportChoices, ReadingRules) {
   ImportChoices cropped;
@@ -39,39 +39,39 @@ TEST(ImportChoices, ReadingRules) {
     SCOPED_TRACE(c.text);
     common::IniStore ini;
     ini.Load(c.text);
-    EXPECT_EQ(common::ReadImportChoices(ini), c.expected);
+    EXPECT_EQ(choices::ReadImportChoices(ini), c.expected);
   }
 }
 
 TEST(ImportChoices, WrittenOnlyOnceTheyDifferFromTheDefaults) {
   common::IniStore ini;
   ini.Load("[view]\nsize=1\n");
-  common::WriteImportChoices(ini, {});
+  choices::WriteImportChoices(ini, {});
   EXPECT_EQ(ini.Serialize(), "[view]\r\nsize=1\r\n\r\n");
 
   ImportChoices changed;
   changed.dither = ImportChoices::kFloydSteinberg;
   changed.cropY = 7;
-  common::WriteImportChoices(ini, changed);
+  choices::WriteImportChoices(ini, changed);
   EXPECT_EQ(ini.Serialize(),
             "[view]\r\nsize=1\r\n\r\n"
             "[import]\r\nplacement=fit\r\ncrop_x=0\r\ncrop_y=7\r\nthreshold=128\r\n"
             "auto_threshold=0\r\ndither=fs\r\ninvert=0\r\n\r\n");
-  EXPECT_EQ(common::ReadImportChoices(ini), changed);
+  EXPECT_EQ(choices::ReadImportChoices(ini), changed);
 
   // Back at the defaults, the section already there is brought up to date.
-  common::WriteImportChoices(ini, {});
-  EXPECT_EQ(common::ReadImportChoices(ini), ImportChoices());
+  choices::WriteImportChoices(ini, {});
+  EXPECT_EQ(choices::ReadImportChoices(ini), ImportChoices());
   EXPECT_NE(ini.Serialize().find("dither=none\r\n"), std::string::npos);
   // Brightness, contrast and gamma are written only once one of them is
   // changed, and then kept.
   EXPECT_EQ(ini.Serialize().find("gamma"), std::string::npos);
   changed = {};
   changed.gamma = 220;
-  common::WriteImportChoices(ini, changed);
+  choices::WriteImportChoices(ini, changed);
   EXPECT_NE(ini.Serialize().find("gamma_percent=220\r\n"), std::string::npos);
   EXPECT_EQ(ini.Serialize().find("brightness"), std::string::npos);
-  common::WriteImportChoices(ini, {});
+  choices::WriteImportChoices(ini, {});
   EXPECT_NE(ini.Serialize().find("gamma_percent=100\r\n"), std::string::npos);
 }
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "ini_store.h"
-#include "settings_io.h"
+#include "common/ini_store.h"
+#include "common/settings_io.h"
 #include "temp_dir.h"
 
 namespace {

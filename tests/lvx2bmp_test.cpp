@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "geometry.h"
-#include "image_file.h"
-#include "renderer.h"
 #include "rgb_reader.h"
+#include "screen/geometry.h"
+#include "screen/image_file.h"
+#include "screen/renderer.h"
 #include "temp_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "code_export.h"
+#include "code/export.h"
 #include "temp_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "error_words.h"
-#include "picture.h"
+#include "picture/picture.h"
 #include "temp_dir.h"
 
 namespace {

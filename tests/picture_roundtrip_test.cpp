@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "dot_pattern.h"
 #include "error_words.h"
-#include "image_file.h"
-#include "picture.h"
-#include "renderer.h"
+#include "picture/picture.h"
+#include "screen/dot_pattern.h"
+#include "screen/image_file.h"
+#include "screen/renderer.h"
 #include "temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "dot_pattern.h"
+#include "screen/dot_pattern.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "renderer.h"
+#include "screen/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "geometry.h"
+#include "screen/geometry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common.h"
-#include "settings_io.h"
+#include "common/common.h"
+#include "common/settings_io.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "tools/cli.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

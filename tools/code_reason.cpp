@@ -1,4 +1,4 @@
-#include "code_reason.h"
+#include "tools/code_reason.h"
 
 namespace cli {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "code_fault.h"
+#include "code/fault.h"
 
 namespace cli {
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli.h"
-#include "file_io.h"
-#include "picture.h"
+#include "common/file_io.h"
+#include "common/ini_store.h"
+#include "picture/picture.h"
+#include "tools/cli.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
         }
         break;
       case kDither: {
-        const int dither = common::WordIndex(value, common::kDitherWords, -1);
+        const int dither = common::WordIndex(value, screen::kDitherWords, -1);
         if (dither < 0) {
           return UsageError("--dither: '" + value + "' is not none, fs, ordered or atkinson");
         }

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli.h"
-#include "file_io.h"
-#include "geometry.h"
-#include "image_file.h"
-#include "ini_store.h"
-#include "renderer.h"
+#include "common/file_io.h"
+#include "common/ini_store.h"
+#include "screen/geometry.h"
+#include "screen/image_file.h"
+#include "screen/renderer.h"
+#include "tools/cli.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli.h"
-#include "code_import.h"
-#include "code_reason.h"
-#include "file_io.h"
+#include "code/import.h"
+#include "common/file_io.h"
+#include "tools/cli.h"
+#include "tools/code_reason.h"
 
 namespace {
 

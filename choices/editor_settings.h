@@ -1,0 +1,40 @@
+// The dot editor window's state between runs, kept in the settings file in a
+// section of its own ("editor") so that it never disturbs the others.
+#pragma once
+
+#include <cstdint>
+
+#include "common/ini_store.h"
+
+namespace choices {
+
+using common::IniStore;
+
+inline constexpr int kMinEditorZoom = 2;
+inline constexpr int kMaxEditorZoom = 16;
+
+struct EditorChoices {
+  // The window's outer frame corner and its size; a width or height of 0
+  // means none is kept and the window takes its own size and place.
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t zoom = 8;  // display pixels per dot, kMinEditorZoom..kMaxEditorZoom
+  bool grid = true;       // lines between dots (drawn from 4x up)
+  bool guides = true;     // band lines every 8 rows and ticks every 8 columns
+  bool open = false;      // the window was open when the program ended
+
+  bool operator==(const EditorChoices&) const = default;
+};
+
+// The stored state; a missing or unreadable value reads as its default, the
+// zoom is clamped to its range and a negative size reads as none kept.
+EditorChoices ReadEditorChoices(const IniStore& ini);
+
+// Writes the state only when it differs from the defaults or the section is
+// already there, so that a run which never used the editor leaves the file
+// as it would be without it.
+void WriteEditorChoices(IniStore& ini, const EditorChoices& choices);
+
+}  // namespace choices

@@ -1,0 +1,53 @@
+// The picture import dialog's last choices, kept in the settings file in a
+// section of their own ("import") so that they never disturb the others.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/ini_store.h"
+#include "picture/picture.h"
+
+namespace choices {
+
+using common::IniStore;
+
+struct ImportChoices {
+  using Placement = screen::Placement;
+  using Dither = screen::Dither;
+  static constexpr Placement kFit = Placement::kFit;
+  static constexpr Placement kFill = Placement::kFill;
+  static constexpr Placement kCrop = Placement::kCrop;
+  static constexpr Dither kNone = Dither::kNone;
+  static constexpr Dither kFloydSteinberg = Dither::kFloydSteinberg;
+  static constexpr Dither kOrdered = Dither::kOrdered;
+  static constexpr Dither kAtkinson = Dither::kAtkinson;
+
+  Placement placement = kFit;
+  std::int32_t cropX = 0;  // kCrop: the picture pixel at the screen's top left
+  std::int32_t cropY = 0;
+  std::int32_t threshold = 128;  // 0..255; kept while autoThreshold is on
+  bool autoThreshold = false;
+  Dither dither = kNone;
+  bool invert = false;
+  std::int32_t brightness = 0;  // -100..100
+  std::int32_t contrast = 0;    // -100..100
+  std::int32_t gamma = 100;     // hundredths, 10..1000
+
+  std::string folder;  // where the last imported picture was (UTF-8); empty until then
+
+  bool operator==(const ImportChoices&) const = default;
+};
+
+// The stored choices; a missing or unreadable value reads as its default,
+// the threshold is clamped to 0..255, crop offsets to 0 and above, brightness
+// and contrast to -100..100 and gamma to 10..1000 hundredths.
+ImportChoices ReadImportChoices(const IniStore& ini);
+
+// Writes the choices only when they differ from the defaults or the section is
+// already there, so that a run which never changed them leaves the file as it
+// would be without them; brightness, contrast and gamma likewise each only
+// when not at their default or already in the file.
+void WriteImportChoices(IniStore& ini, const ImportChoices& choices);
+
+}  // namespace choices

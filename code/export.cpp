@@ -1,0 +1,232 @@
+#include "code/export.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace screen {
+namespace {
+
+constexpr const char* kCKeywords[] = {
+    "auto",       "break",     "case",           "char",
+    "const",      "continue",  "default",        "do",
+    "double",     "else",      "enum",           "extern",
+    "float",      "for",       "goto",           "if",
+    "inline",     "int",       "long",           "register",
+    "restrict",   "return",    "short",          "signed",
+    "sizeof",     "static",    "struct",         "switch",
+    "typedef",    "union",     "unsigned",       "void",
+    "volatile",   "while",     "_Alignas",       "_Alignof",
+    "_Atomic",    "_Bool",     "_Complex",       "_Generic",
+    "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
+    "alignas",    "alignof",   "bool",           "constexpr",
+    "false",      "nullptr",   "static_assert",  "thread_local",
+    "true",       "typeof",    "typeof_unqual",
+};
+
+std::uint8_t Reversed(std::uint8_t b) {
+  b = static_cast<std::uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = static_cast<std::uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return static_cast<std::uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+std::string Hex2(unsigned v) {
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
+  return buf;
+}
+
+// One value as the format writes it. Formatted into a buffer: GCC 12 at -O3
+// warns falsely about "literal" + std::string.
+std::string Value(unsigned char v, const CodeOptions& o) {
+  const char* form = "%02X";
+  if (o.format == CodeFormat::kC) {
+    form = "0x%02X";
+  } else if (o.format == CodeFormat::kBasic) {
+    form = o.basicDecimal ? "%u" : "&H%02X";
+  } else if (o.format == CodeFormat::kAsm) {
+    const char* const forms[] = {"0x%02X", "0%02XH", "$%02X", "&%02X"};
+    form = forms[static_cast<int>(o.dialect)];
+  }
+  char buf[8];
+  std::snprintf(buf, sizeof buf, form, static_cast<unsigned>(v));
+  return buf;
+}
+
+// The bytes cut into lines of at most bytesPerLine values joined by ", ".
+template <class OnLine>
+void ForEachLine(const std::string& bytes, const CodeOptions& o, OnLine&& onLine) {
+  for (std::size_t at = 0; at < bytes.size(); at += static_cast<std::size_t>(o.bytesPerLine)) {
+    const std::size_t end = std::min(bytes.size(), at + static_cast<std::size_t>(o.bytesPerLine));
+    std::string line;
+    for (std::size_t i = at; i < end; ++i) {
+      if (i > at) line += ", ";
+      line += Value(static_cast<unsigned char>(bytes[i]), o);
+    }
+    onLine(line, end == bytes.size());
+  }
+}
+
+std::string CText(const std::string& bytes, const CodeRegion& r, const CodeOptions& o) {
+  std::string text;
+  if (o.header) {
+    text += "/* " + CodeSummary(r, o.bitOrder, o.invert) + ", " + std::to_string(bytes.size()) +
+            " bytes:\n   band by band (8 dot rows) from the top, column by column from the left;\n"
+            "   bit " +
+            (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot. */\n";
+  }
+  text += "const unsigned char " + o.name + "[] = {\n";
+  ForEachLine(bytes, o, [&](const std::string& line, bool last) {
+    text += "    " + line + (last ? "\n" : ",\n");
+  });
+  return text + "};\n";
+}
+
+std::string AsmText(const std::string& bytes, const CodeRegion& r, const CodeOptions& o) {
+  const bool gnu = o.dialect == AsmDialect::kGnu;
+  std::string text;
+  if (o.header) {
+    const std::string summary = CodeSummary(r, o.bitOrder, o.invert);
+    text += gnu ? "/* " + summary + " */\n" : "; " + summary + "\n";
+  }
+  if (!o.name.empty()) text += o.name + ":\n";
+  const char* directive = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
+  ForEachLine(bytes, o, [&](const std::string& line, bool) { text += directive + line + "\n"; });
+  return text;
+}
+
+CodeExport BasicText(const std::string& bytes, const CodeRegion& r, const CodeOptions& o) {
+  std::vector<std::string> lines;
+  if (o.header) lines.push_back("REM " + CodeSummary(r, o.bitOrder, o.invert));
+  // Each line takes values while it stays within 80 characters with its number.
+  const auto numberOf = [&](std::size_t i) {
+    return static_cast<long long>(o.basicFirstLine) + static_cast<long long>(i) * o.basicStep;
+  };
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::string prefix = std::to_string(numberOf(lines.size())) + " DATA ";
+    std::string body;
+    int count = 0;
+    while (at < bytes.size() && count < o.bytesPerLine) {
+      const std::string v = Value(static_cast<unsigned char>(bytes[at]), o);
+      const std::size_t length = prefix.size() + body.size() + (count ? 1 : 0) + v.size();
+      if (count > 0 && length > static_cast<std::size_t>(kMaxBasicLineLength)) break;
+      body += (count ? "," : "") + v;
+      ++count;
+      ++at;
+    }
+    lines.push_back("DATA " + body);
+  }
+  const long long last = numberOf(lines.size() - 1);
+  if (last > kMaxBasicLine) {
+    return {"", {CodeFaultKind::kLineNumberTooLarge, 0, std::to_string(last), kMaxBasicLine}};
+  }
+  CodeExport out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.text += std::to_string(numberOf(i)) + " " + lines[i] + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+CodeFault CheckRegion(const CodeRegion& r) {
+  if (r.x0 < 0 || r.x0 > r.x1 || r.x1 >= kScreenColumns || r.y0 < 0 || r.y0 > r.y1 ||
+      r.y1 >= kScreenRows) {
+    return {CodeFaultKind::kBadRegion, 0,
+            std::to_string(r.x0) + "," + std::to_string(r.y0) + "," + std::to_string(r.x1) + "," +
+                std::to_string(r.y1)};
+  }
+  return {};
+}
+
+CodeFault CheckName(const std::string& name, bool forC) {
+  const auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
+  const bool identifier = !name.empty() && letter(name[0]) &&
+                          std::all_of(name.begin(), name.end(),
+                                      [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+  if (!identifier) return {CodeFaultKind::kBadIdentifier, 0, name};
+  if (forC && std::find(std::begin(kCKeywords), std::end(kCKeywords), std::string_view(name)) !=
+                  std::end(kCKeywords)) {
+    return {CodeFaultKind::kKeywordName, 0, name};
+  }
+  return {};
+}
+
+std::string CodeSummary(const CodeRegion& r, BitOrder order, bool invert) {
+  std::string s = std::to_string(r.Columns()) + " x " + std::to_string(8 * r.BandCount()) +
+                  " dots, " + (order == BitOrder::kLsbTop ? "LSB" : "MSB") + " top";
+  if (invert) s += ", inverted";
+  const int top = r.y0 - 8 * r.FirstBand();
+  const int bottom = r.y1 - 8 * r.FirstBand();
+  if (top != 0 || bottom != 8 * r.BandCount() - 1) {
+    s += ", rows " + std::to_string(top) + " to " + std::to_string(bottom);
+  }
+  return s;
+}
+
+std::string RegionBytes(const DotScreen& dots, const CodeRegion& r, BitOrder order, bool invert) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(r.Columns() * r.BandCount()));
+  for (int band = r.FirstBand(); band <= r.y1 / 8; ++band) {
+    // The rows of this band inside the rectangle.
+    const int from = std::max(r.y0 - 8 * band, 0);
+    const int to = std::min(r.y1 - 8 * band, 7);
+    const auto mask = static_cast<std::uint8_t>((0xFF >> (7 - to)) & (0xFF << from));
+    for (int x = r.x0; x <= r.x1; ++x) {
+      std::uint8_t b = dots[static_cast<std::size_t>(band * kScreenColumns + x)];
+      if (invert) b = static_cast<std::uint8_t>(~b);
+      b &= mask;
+      if (order == BitOrder::kMsbTop) b = Reversed(b);
+      bytes += static_cast<char>(b);
+    }
+  }
+  return bytes;
+}
+
+CodeExport ExportCode(const DotScreen& dots, const CodeRegion& region, const CodeOptions& o) {
+  if (CodeFault f = CheckRegion(region)) return {"", f};
+  const bool named =
+      o.format == CodeFormat::kC || (o.format == CodeFormat::kAsm && !o.name.empty());
+  if (named) {
+    if (CodeFault f = CheckName(o.name, o.format == CodeFormat::kC)) return {"", f};
+  }
+  if (o.bytesPerLine < 1 || o.bytesPerLine > kMaxBytesPerLine) {
+    return {"",
+            {CodeFaultKind::kBadBytesPerLine, 0, std::to_string(o.bytesPerLine), kMaxBytesPerLine}};
+  }
+  if (o.format == CodeFormat::kBasic) {
+    if (o.basicFirstLine < 0 || o.basicFirstLine > kMaxBasicLine) {
+      return {"",
+              {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicFirstLine), kMaxBasicLine}};
+    }
+    if (o.basicStep < 1 || o.basicStep > kMaxBasicLine) {
+      return {"", {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicStep), kMaxBasicLine}};
+    }
+  }
+  const BitOrder order = o.format == CodeFormat::kDotText ? BitOrder::kLsbTop : o.bitOrder;
+  const std::string bytes = RegionBytes(dots, region, order, o.invert);
+  switch (o.format) {
+    case CodeFormat::kC:
+      return {CText(bytes, region, o), {}};
+    case CodeFormat::kAsm:
+      return {AsmText(bytes, region, o), {}};
+    case CodeFormat::kBasic:
+      return BasicText(bytes, region, o);
+    case CodeFormat::kDotText:
+      break;
+  }
+  std::string text;
+  const auto columns = static_cast<std::size_t>(region.Columns());
+  for (std::size_t at = 0; at < bytes.size(); at += columns) {
+    for (std::size_t i = at; i < at + columns; ++i)
+      text += Hex2(static_cast<unsigned char>(bytes[i]));
+    text += "\r\n";
+  }
+  return {text, {}};
+}
+
+}  // namespace screen

@@ -1,0 +1,265 @@
+#include "code/scan.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace screen::code_scan {
+namespace {
+
+// Blanks out /* */ and // comments (keeping line breaks) and keeps their text.
+std::string WithoutCComments(std::string text, std::vector<Token>& comments) {
+  int line = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+    if (text[i] != '/' || i + 1 >= text.size() || (text[i + 1] != '*' && text[i + 1] != '/')) {
+      continue;
+    }
+    const bool block = text[i + 1] == '*';
+    std::size_t end = block ? text.find("*/", i + 2) : text.find('\n', i);
+    end = end == std::string::npos ? text.size() : end + (block ? 2 : 0);
+    comments.push_back({text.substr(i, end - i), line});
+    for (std::size_t k = i; k < end; ++k) {
+      if (text[k] == '\n') {
+        ++line;
+      } else {
+        text[k] = ' ';
+      }
+    }
+    i = end - 1;
+  }
+  return text;
+}
+
+bool IsIdentifier(std::string_view s) { return !CheckName(std::string(s), false); }
+
+}  // namespace
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    std::size_t end = at;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// A number as any of the forms may write it; nullopt when it is none, -1 when
+// negative. Large values are capped, still out of range.
+std::optional<long> Number(std::string_view t, CodeSyntax syntax, bool decimal) {
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) t.remove_prefix(1);
+  if (syntax == CodeSyntax::kC) {
+    while (!t.empty() && std::string_view("uUlL").find(t.back()) != std::string_view::npos) {
+      t.remove_suffix(1);
+    }
+  }
+  int base = 10;
+  const auto starts = [&](std::string_view p) {
+    return t.size() > p.size() && Lower(t.substr(0, p.size())) == p;
+  };
+  if (starts("0x") || starts("&h")) {
+    base = 16, t.remove_prefix(2);
+  } else if (starts("$") || starts("&")) {
+    base = 16, t.remove_prefix(1);
+  } else if (t.size() > 1 && (t.back() == 'h' || t.back() == 'H') &&
+             std::isdigit(static_cast<unsigned char>(t[0]))) {
+    base = 16, t.remove_suffix(1);
+  } else if (syntax == CodeSyntax::kPlainList && !decimal) {
+    base = 16;
+  } else if (syntax == CodeSyntax::kC && t.size() > 1 && t[0] == '0') {
+    base = 8;
+  }
+  if (t.empty()) return std::nullopt;
+  long value = 0;
+  for (char c : t) {
+    const int digit = detail::HexValue(static_cast<unsigned char>(c));
+    if (digit < 0 || digit >= base) return std::nullopt;
+    value = std::min(value * base + digit, 1L << 20);
+  }
+  return negative && value != 0 ? -1 : value;
+}
+
+// Values separated by commas, blanks and line breaks free around them. A
+// trailing comma is C's; commasOptional is a plain list's.
+CodeFault ReadList(std::string_view body, int line, CodeSyntax syntax, bool decimal,
+                   bool trailingComma, Scan& scan) {
+  const bool commasOptional = syntax == CodeSyntax::kPlainList;
+  bool expectValue = true, afterComma = false;
+  int commaLine = line;
+  for (std::size_t i = 0; i < body.size();) {
+    if (IsBlank(body[i])) {
+      if (body[i++] == '\n') ++line;
+      continue;
+    }
+    if (body[i] == ',') {
+      if (expectValue && !commasOptional) return {CodeFaultKind::kMissingValue, line, ","};
+      expectValue = afterComma = true;
+      commaLine = line;
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < body.size() && !IsBlank(body[end]) && body[end] != ',') ++end;
+    const std::string word(body.substr(i, end - i));
+    i = end;
+    if (!expectValue) return {CodeFaultKind::kUnknownToken, line, word};
+    const auto value = Number(word, syntax, decimal);
+    if (!value) return {CodeFaultKind::kUnknownToken, line, word};
+    if (*value < 0 || *value > 255) return {CodeFaultKind::kValueOutOfRange, line, word, 255};
+    scan.values.push_back({word, line});
+    expectValue = commasOptional;
+    afterComma = false;
+  }
+  if (afterComma && !trailingComma && !commasOptional) {
+    return {CodeFaultKind::kMissingValue, commaLine, ","};
+  }
+  return {};
+}
+
+Scan ScanC(const std::string& text) {
+  Scan scan;
+  const std::string code = WithoutCComments(text, scan.comments);
+  const auto lineAt = [&](std::size_t pos) {
+    return 1 +
+           static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(pos), '\n'));
+  };
+  const std::size_t open = code.find('{');
+  if (open == std::string::npos)
+    return {{}, {}, {CodeFaultKind::kUnterminated, lineAt(code.size()), ""}};
+  // The name is the word before "[", when there is one.
+  const std::size_t bracket = code.rfind('[', open);
+  if (bracket != std::string::npos) {
+    const auto words = Words(std::string_view(code).substr(0, bracket));
+    const std::string_view name = words.empty() ? std::string_view() : words.back();
+    if (!IsIdentifier(name)) {
+      scan.fault = {CodeFaultKind::kBadIdentifier, lineAt(bracket), std::string(name)};
+      return scan;
+    }
+  }
+  const std::size_t close = code.find('}', open);
+  if (close == std::string::npos) {
+    scan.fault = {CodeFaultKind::kUnterminated, lineAt(code.size()), "{"};
+    return scan;
+  }
+  scan.fault = ReadList(std::string_view(code).substr(open + 1, close - open - 1), lineAt(open),
+                        CodeSyntax::kC, false, true, scan);
+  if (scan.fault) return scan;
+  std::string_view rest = std::string_view(code).substr(close + 1);
+  const std::size_t semicolon = rest.find_first_not_of(" \t\n");
+  if (semicolon != std::string_view::npos && rest[semicolon] == ';')
+    rest.remove_prefix(semicolon + 1);
+  if (const auto words = Words(rest); !words.empty()) {
+    const std::size_t at = static_cast<std::size_t>(words[0].data() - code.data());
+    scan.fault = {CodeFaultKind::kTrailingText, lineAt(at), std::string(words[0])};
+  }
+  return scan;
+}
+
+bool IsDirective(std::string_view word) {
+  const std::string w = Lower(word);
+  return w == ".byte" || w == "db" || w == ".db" || w == "defb" || w == ".defb" || w == "byte";
+}
+
+Scan ScanAsm(const std::string& text) {
+  Scan scan;
+  const std::string code = WithoutCComments(text, scan.comments);
+  const auto lines = Lines(code);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int line = static_cast<int>(i) + 1;
+    std::string_view l = lines[i];
+    if (const std::size_t c = l.find_first_of(";#"); c != std::string_view::npos) {
+      scan.comments.push_back({std::string(l.substr(c)), line});
+      l = l.substr(0, c);
+    }
+    auto words = Words(l);
+    if (words.empty()) continue;
+    // A label: "name:" anywhere, or a bare name before the directive.
+    std::string_view label;
+    if (words[0].back() == ':') {
+      label = words[0].substr(0, words[0].size() - 1);
+    } else if (!IsDirective(words[0]) && words.size() > 1 && IsDirective(words[1])) {
+      label = words[0];
+    }
+    if (!label.empty() || words[0] == ":") {
+      if (!IsIdentifier(label))
+        return {{}, {}, {CodeFaultKind::kBadIdentifier, line, std::string(label)}};
+      l.remove_prefix(static_cast<std::size_t>(words[0].data() + words[0].size() - l.data()));
+      words.erase(words.begin());
+      if (words.empty()) continue;
+    }
+    if (!IsDirective(words[0]))
+      return {{}, {}, {CodeFaultKind::kUnknownToken, line, std::string(words[0])}};
+    l.remove_prefix(static_cast<std::size_t>(words[0].data() + words[0].size() - l.data()));
+    if (Words(l).empty())
+      return {{}, {}, {CodeFaultKind::kMissingValue, line, std::string(words[0])}};
+    if (CodeFault f = ReadList(l, line, CodeSyntax::kAsm, false, false, scan)) return {{}, {}, f};
+  }
+  return scan;
+}
+
+Scan ScanBasic(const std::string& text) {
+  Scan scan;
+  const auto lines = Lines(text);
+  long previous = -1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int line = static_cast<int>(i) + 1;
+    std::string_view l = lines[i];
+    const auto words = Words(l);
+    if (words.empty()) continue;
+    std::size_t digits = 0;
+    const std::string_view first = words[0];
+    while (digits < first.size() && std::isdigit(static_cast<unsigned char>(first[digits])))
+      ++digits;
+    if (digits == 0 || digits > 5)
+      return {{}, {}, {CodeFaultKind::kUnknownToken, line, std::string(first)}};
+    const long number = std::stol(std::string(first.substr(0, digits)));
+    if (number <= previous) {
+      return {{},
+              {},
+              {CodeFaultKind::kLineNumbersOutOfOrder, line, std::string(first.substr(0, digits))}};
+    }
+    previous = number;
+    l.remove_prefix(static_cast<std::size_t>(first.data() - l.data()) + digits);
+    while (!l.empty() && IsBlank(l[0])) l.remove_prefix(1);
+    const std::string keyword = Lower(l.substr(0, 4));
+    if (keyword.starts_with("rem") || keyword.starts_with("'")) {
+      scan.comments.push_back({std::string(l), line});
+    } else if (keyword == "data") {
+      l.remove_prefix(4);
+      if (Words(l).empty()) return {{}, {}, {CodeFaultKind::kMissingValue, line, "DATA"}};
+      if (CodeFault f = ReadList(l, line, CodeSyntax::kBasic, false, false, scan))
+        return {{}, {}, f};
+    } else {
+      const auto rest = Words(l);
+      return {{},
+              {},
+              {CodeFaultKind::kUnknownToken, line, std::string(rest.empty() ? first : rest[0])}};
+    }
+  }
+  return scan;
+}
+
+}  // namespace screen::code_scan

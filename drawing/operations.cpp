@@ -1,0 +1,247 @@
+#include "drawing/operations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "screen/dot_pattern.h"
+
+namespace screen {
+namespace {
+
+// Far enough off the screen for any drag, near enough that a walk along a
+// line or an ellipse's equation in 64 bits stays small.
+constexpr int kReach = 4096;
+
+int Clamp(int v) { return std::clamp(v, -kReach, kScreenColumns + kReach); }
+DotPoint Clamp(DotPoint p) { return {Clamp(p.x), Clamp(p.y)}; }
+
+bool OnScreen(int x, int y) { return x >= 0 && x < kScreenColumns && y >= 0 && y < kScreenRows; }
+
+std::uint8_t& ByteAt(DotScreen& dots, int x, int y) { return dots[ByteIndex(y / 8, x)]; }
+
+// Sets or clears dots x0..x1 of row y, clipped.
+void Span(DotScreen& dots, int x0, int x1, int y, bool on) {
+  if (y < 0 || y >= kScreenRows) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, kScreenColumns - 1);
+  const auto bit = static_cast<std::uint8_t>(1u << (y % 8));
+  for (int x = x0; x <= x1; ++x) {
+    std::uint8_t& byte = ByteAt(dots, x, y);
+    byte = on ? static_cast<std::uint8_t>(byte | bit) : static_cast<std::uint8_t>(byte & ~bit);
+  }
+}
+
+// The dots of an ellipse's box as (doubled) offsets from its centre: for each
+// level Y of the upper half, the widest X reached there.
+template <class OnPoint>
+void WalkEllipse(DotRect box, OnPoint&& onPoint) {
+  const long long w = box.right - box.left;  // distances between the end dots' centres
+  const long long h = box.bottom - box.top;
+  const long long w2 = w * w, h2 = h * h;
+  // The ellipse h²X² + w²Y² = w²h² in coordinates doubled about the centre,
+  // so that a box of even size (centre between dots) stays in integers.
+  auto inside = [&](long long X, long long Y) { return h2 * X * X + w2 * Y * Y < w2 * h2; };
+  const long long minY = h & 1;
+  long long X = w & 1, Y = h;
+  onPoint(X, Y);
+  // Region 1: the curve is flatter than 45°, one column per step.
+  while (X < w && h2 * X < w2 * Y) {
+    if (Y > minY && !inside(X + 2, Y - 1)) Y -= 2;
+    X += 2;
+    onPoint(X, Y);
+  }
+  // Region 2: steeper, one row per step.
+  while (Y > minY) {
+    if (inside(X + 1, Y - 2)) X += 2;
+    Y -= 2;
+    onPoint(X, Y);
+  }
+  // A flat ellipse reaches its middle row(s) before its ends; its tips run
+  // on along them to the box's sides.
+  while (X < w) {
+    X += 2;
+    onPoint(X, Y);
+  }
+}
+
+template <class RowOp>
+void ForRectRows(DotRect rect, RowOp&& op) {
+  if (!ClipToScreen(rect)) return;
+  for (int y = rect.top; y <= rect.bottom; ++y) op(rect, y);
+}
+
+}  // namespace
+
+bool DotBitmap::At(int x, int y) const {
+  if (x < 0 || x >= width || y < 0 || y >= height) return false;
+  return dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+              static_cast<std::size_t>(x)] != 0;
+}
+
+DotPoint ConstrainLine(DotPoint from, DotPoint to) {
+  const int dx = to.x - from.x, dy = to.y - from.y;
+  const int ax = std::abs(dx), ay = std::abs(dy);
+  // tan 22.5° = √2 - 1: beyond it on either side the diagonal is nearer.
+  constexpr double kTan = 0.41421356237309503;
+  if (ay <= ax * kTan) return {to.x, from.y};
+  if (ax <= ay * kTan) return {from.x, to.y};
+  const int n = (ax + ay + 1) / 2;
+  return {from.x + (dx < 0 ? -n : n), from.y + (dy < 0 ? -n : n)};
+}
+
+DotPoint ConstrainSquare(DotPoint from, DotPoint to) {
+  const int dx = to.x - from.x, dy = to.y - from.y;
+  const int n = std::max(std::abs(dx), std::abs(dy));
+  return {from.x + (dx < 0 ? -n : n), from.y + (dy < 0 ? -n : n)};
+}
+
+void DrawLine(DotScreen& dots, DotPoint from, DotPoint to, bool on) {
+  from = Clamp(from);
+  to = Clamp(to);
+  const int dx = std::abs(to.x - from.x), sx = from.x < to.x ? 1 : -1;
+  const int dy = -std::abs(to.y - from.y), sy = from.y < to.y ? 1 : -1;
+  int err = dx + dy;
+  int x = from.x, y = from.y;
+  for (;;) {
+    SetDot(dots, x, y, on);
+    if (x == to.x && y == to.y) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void DrawRectangle(DotScreen& dots, DotPoint a, DotPoint b, bool on) {
+  const DotRect r = RectFromCorners(Clamp(a), Clamp(b));
+  Span(dots, r.left, r.right, r.top, on);
+  Span(dots, r.left, r.right, r.bottom, on);
+  for (int y = r.top + 1; y < r.bottom; ++y) {
+    SetDot(dots, r.left, y, on);
+    SetDot(dots, r.right, y, on);
+  }
+}
+
+void FillRectangle(DotScreen& dots, DotPoint a, DotPoint b, bool on) {
+  ForRectRows(RectFromCorners(a, b), [&](DotRect r, int y) { Span(dots, r.left, r.right, y, on); });
+}
+
+void DrawEllipse(DotScreen& dots, DotPoint a, DotPoint b, bool on) {
+  const DotRect box = RectFromCorners(Clamp(a), Clamp(b));
+  const long long cx2 = box.left + box.right, cy2 = box.top + box.bottom;
+  WalkEllipse(box, [&](long long X, long long Y) {
+    const int left = static_cast<int>((cx2 - X) / 2), right = static_cast<int>((cx2 + X) / 2);
+    const int top = static_cast<int>((cy2 - Y) / 2), bottom = static_cast<int>((cy2 + Y) / 2);
+    SetDot(dots, left, top, on);
+    SetDot(dots, right, top, on);
+    SetDot(dots, left, bottom, on);
+    SetDot(dots, right, bottom, on);
+  });
+}
+
+void FillEllipse(DotScreen& dots, DotPoint a, DotPoint b, bool on) {
+  const DotRect box = RectFromCorners(Clamp(a), Clamp(b));
+  const long long cx2 = box.left + box.right, cy2 = box.top + box.bottom;
+  WalkEllipse(box, [&](long long X, long long Y) {
+    const int left = static_cast<int>((cx2 - X) / 2), right = static_cast<int>((cx2 + X) / 2);
+    Span(dots, left, right, static_cast<int>((cy2 - Y) / 2), on);
+    Span(dots, left, right, static_cast<int>((cy2 + Y) / 2), on);
+  });
+}
+
+void FloodFill(DotScreen& dots, DotPoint start, bool on) {
+  if (!OnScreen(start.x, start.y) || GetDot(dots, start.x, start.y) == on) return;
+  const bool from = !on;
+  std::vector<DotPoint> stack{start};
+  while (!stack.empty()) {
+    const DotPoint seed = stack.back();
+    stack.pop_back();
+    if (GetDot(dots, seed.x, seed.y) != from) continue;
+    int left = seed.x, right = seed.x;
+    while (left > 0 && GetDot(dots, left - 1, seed.y) == from) --left;
+    while (right < kScreenColumns - 1 && GetDot(dots, right + 1, seed.y) == from) ++right;
+    Span(dots, left, right, seed.y, on);
+    // One seed per run of the rows above and below that still holds the old value.
+    for (const int y : {seed.y - 1, seed.y + 1}) {
+      if (y < 0 || y >= kScreenRows) continue;
+      for (int x = left; x <= right; ++x) {
+        if (GetDot(dots, x, y) == from && (x == left || GetDot(dots, x - 1, y) != from)) {
+          stack.push_back({x, y});
+        }
+      }
+    }
+  }
+}
+
+void FlipHorizontal(DotScreen& dots, DotRect rect) {
+  ForRectRows(rect, [&](DotRect r, int y) {
+    for (int x0 = r.left, x1 = r.right; x0 < x1; ++x0, --x1) {
+      const bool a = GetDot(dots, x0, y), b = GetDot(dots, x1, y);
+      SetDot(dots, x0, y, b);
+      SetDot(dots, x1, y, a);
+    }
+  });
+}
+
+void FlipVertical(DotScreen& dots, DotRect rect) {
+  if (!ClipToScreen(rect)) return;
+  for (int y0 = rect.top, y1 = rect.bottom; y0 < y1; ++y0, --y1) {
+    for (int x = rect.left; x <= rect.right; ++x) {
+      const bool a = GetDot(dots, x, y0), b = GetDot(dots, x, y1);
+      SetDot(dots, x, y0, b);
+      SetDot(dots, x, y1, a);
+    }
+  }
+}
+
+void Rotate180(DotScreen& dots, DotRect rect) {
+  FlipHorizontal(dots, rect);
+  FlipVertical(dots, rect);
+}
+
+void Invert(DotScreen& dots, DotRect rect) {
+  ForRectRows(rect, [&](DotRect r, int y) {
+    for (int x = r.left; x <= r.right; ++x) SetDot(dots, x, y, !GetDot(dots, x, y));
+  });
+}
+
+void Clear(DotScreen& dots, DotRect rect) {
+  ForRectRows(rect, [&](DotRect r, int y) { Span(dots, r.left, r.right, y, false); });
+}
+
+void MoveDots(DotScreen& dots, DotRect rect, int dx, int dy) {
+  if (!ClipToScreen(rect)) return;
+  const DotScreen before = dots;
+  Clear(dots, rect);
+  for (int y = rect.top; y <= rect.bottom; ++y) {
+    for (int x = rect.left; x <= rect.right; ++x) {
+      // Clamped so that a huge offset cannot overflow; it lands off the screen either way.
+      SetDot(dots, x + Clamp(dx), y + Clamp(dy), GetDot(before, x, y));
+    }
+  }
+}
+
+void ShiftScreen(DotScreen& dots, ShiftDirection direction) {
+  static constexpr std::pair<int, int> kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  const auto [dx, dy] = kSteps[static_cast<int>(direction)];
+  MoveDots(dots, kWholeScreen, dx, dy);
+}
+
+void PasteBitmap(DotScreen& dots, const DotBitmap& bitmap, int x, int y, bool on) {
+  x = Clamp(x);
+  y = Clamp(y);
+  for (int row = 0; row < bitmap.height; ++row) {
+    for (int column = 0; column < bitmap.width; ++column) {
+      if (bitmap.At(column, row)) SetDot(dots, x + column, y + row, on);
+    }
+  }
+}
+
+}  // namespace screen

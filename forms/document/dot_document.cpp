@@ -1,0 +1,296 @@
+#include "forms/document/dot_document.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <functional>
+
+#include "common/file_io.h"
+#include "common/recovery.h"
+#include "drawing/clip_text.h"
+#include "screen/data_file.h"
+
+namespace {
+
+// A piece small enough to go in well under the longest pause the window may
+// make; a turn of the event loop puts in pieces for about kSliceMs. A piece
+// ends with a line: a text area lays a changed line out again whole, so a
+// long line put in by parts would be laid out once for every part.
+constexpr qsizetype kPieceCharacters = 16 * 1024;
+constexpr qint64 kSliceMs = 40;
+
+// Where a piece from at on ends: after the first line break at or beyond
+// kPieceCharacters, or at the end of text.
+qsizetype PieceEnd(const QString& text, qsizetype at) {
+  if (text.size() - at <= kPieceCharacters) return text.size();
+  const qsizetype lineEnd = text.indexOf(u'\n', at + kPieceCharacters - 1);
+  return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+
+// The whole text as a data file holds it. The raw text: toPlainText() would
+// turn every U+00A0 (byte A0) into a space.
+std::string FileBytes(const QTextDocument& doc) {
+  return screen::TextToDataFile(doc.toRawText().toStdU16String());
+}
+
+// Edits that meet end to start as one: a flip or an inversion rewrites every
+// pair of a line, and the text area takes one replacement per line many
+// times faster than one per pair. Insertions stay apart, so that a caret
+// where a line is lengthened stays before what is added.
+std::vector<screen::TextEdit> MergeTouching(std::vector<screen::TextEdit> edits) {
+  std::vector<screen::TextEdit> merged;
+  merged.reserve(edits.size());
+  for (screen::TextEdit& edit : edits) {
+    if (!merged.empty() && merged.back().length > 0 && edit.length > 0 &&
+        merged.back().at + merged.back().length == edit.at) {
+      merged.back().length += edit.length;
+      merged.back().text += edit.text;
+    } else {
+      merged.push_back(std::move(edit));
+    }
+  }
+  return merged;
+}
+
+}  // namespace
+
+DotDocument::DotDocument(QObject* parent) : QObject(parent), doc_(new QTextDocument(this)) {
+  doc_->setDocumentLayout(new QPlainTextDocumentLayout(doc_));
+  next_.setSingleShot(true);
+  next_.setInterval(0);
+  connect(&next_, &QTimer::timeout, this, [this] { LoadSome(kSliceMs); });
+  connect(doc_, &QTextDocument::contentsChanged, this, &DotDocument::TextChanged);
+}
+
+common::Error DotDocument::Open(const std::string& path) {
+  const common::ReadResult read = common::ReadRegularFile(path, screen::kMaxDataFileBytes);
+  if (read.error) return read.error;
+  if (common::Error refusal = screen::DataFileRefusal(read.bytes)) {
+    refusal.path = path;
+    return refusal;
+  }
+  Load(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
+  return {};
+}
+
+void DotDocument::Load(const QString& text) {
+  if (loading()) LoadDone();
+  qsizetype first = 0;
+  for (int line = 0; line < kWholeLines && first < text.size(); ++line) {
+    const qsizetype end = text.indexOf(u'\n', first);
+    first = end < 0 ? text.size() : end + 1;
+  }
+  first = std::max(first, PieceEnd(text, 0));
+  // A new text starts a new history: no undo step reaches back into the old one.
+  editedStates_.clear();
+  doc_->setUndoRedoEnabled(false);
+  doc_->setPlainText(text.left(first));
+  if (first == text.size()) {
+    doc_->setUndoRedoEnabled(true);
+    doc_->setModified(false);
+    return;
+  }
+  pending_ = text;
+  at_ = first;
+  emit loadingChanged(true);
+  next_.start();
+}
+
+void DotDocument::FinishLoad() {
+  if (loading()) LoadSome(-1);
+}
+
+void DotDocument::LoadSome(qint64 milliseconds) {
+  QElapsedTimer slice;
+  slice.start();
+  QTextCursor end(doc_);
+  end.movePosition(QTextCursor::End);
+  while (loading() && (milliseconds < 0 || slice.elapsed() < milliseconds)) {
+    const qsizetype pieceEnd = PieceEnd(pending_, at_);
+    end.insertText(pending_.mid(at_, pieceEnd - at_));
+    at_ = pieceEnd;
+  }
+  if (loading()) {
+    next_.start();
+  } else {
+    LoadDone();
+  }
+}
+
+void DotDocument::LoadDone() {
+  next_.stop();
+  pending_.clear();
+  at_ = 0;
+  doc_->setUndoRedoEnabled(true);
+  doc_->setModified(false);
+  emit loadingChanged(false);
+}
+
+void DotDocument::Clear() {
+  FinishLoad();
+  // Removed inside the undo stack, so that Ctrl+Z brings a cleared text back.
+  QTextCursor all(doc_);
+  all.select(QTextCursor::Document);
+  all.removeSelectedText();
+}
+
+void DotDocument::ReplaceAll(const QString& text) {
+  FinishLoad();
+  QTextCursor cursor(doc_);
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+}
+
+screen::ReadOutcome DotDocument::ChangeDots(std::span<const screen::DotChange> changes, bool join) {
+  return Edit([changes](std::string_view bytes) { return screen::EditDots(bytes, changes); }, join);
+}
+
+screen::ReadOutcome DotDocument::SetDots(const screen::DotScreen& dots, bool join) {
+  return Edit([&dots](std::string_view bytes) { return screen::TextEditsForDots(bytes, dots); },
+              join);
+}
+
+screen::ReadOutcome DotDocument::Edit(
+    const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join) {
+  const std::u16string text = DrawnLines().toStdU16String();
+  const std::string bytes = screen::ToDotBytes(text);
+  const screen::ReadOutcome outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
+  // An empty text is a blank screen: the edit writes the lines it needs.
+  if (outcome.kind == screen::ReadOutcome::kFault) return outcome;
+  std::vector<screen::TextEdit> edits = MergeTouching(editsFor(bytes));
+  if (edits.empty()) return {};
+  // Byte offsets to the text area's units: a line may hold characters that
+  // count as two bytes.
+  for (screen::TextEdit& edit : edits) {
+    const std::size_t end = screen::UnitIndexOfByte(text, edit.at + edit.length);
+    edit.at = screen::UnitIndexOfByte(text, edit.at);
+    edit.length = end - edit.at;
+  }
+  FinishLoad();
+  // Both ends of the edit are states the display shows: the one it edited
+  // (when it was current) and the one it is about to draw.
+  if (displayCurrent()) editedStates_.insert(StateKey());
+
+  QTextCursor caret = caretView_ ? caretView_->textCursor() : QTextCursor();
+  const auto anchor =
+      static_cast<int>(screen::PositionAfterEdits(static_cast<std::size_t>(caret.anchor()), edits));
+  const auto position = static_cast<int>(
+      screen::PositionAfterEdits(static_cast<std::size_t>(caret.position()), edits));
+  QTextCursor cursor(doc_);
+  if (join) {
+    cursor.joinPreviousEditBlock();
+  } else {
+    cursor.beginEditBlock();
+  }
+  // From the last to the first, so that each edit's position is still right.
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+    cursor.setPosition(static_cast<int>(edit->at));
+    cursor.setPosition(static_cast<int>(edit->at + edit->length), QTextCursor::KeepAnchor);
+    cursor.insertText(QString::fromLatin1(edit->text));
+  }
+  editedStates_.insert(StateKey());
+  // The state is recorded before the block ends: its end announces the
+  // change, and the display draws the new state then.
+  cursor.endEditBlock();
+
+  if (caretView_ != nullptr) {
+    QTextCursor moved = caretView_->textCursor();
+    if (moved.anchor() != anchor || moved.position() != position) {
+      moved.setPosition(anchor);
+      moved.setPosition(position, QTextCursor::KeepAnchor);
+      caretView_->setTextCursor(moved);
+    }
+  }
+  return {};
+}
+
+common::Error DotDocument::Save(const std::string& path) {
+  FinishLoad();
+  const common::Error error = common::WriteFileAtomically(path, FileBytes(*doc_));
+  // A file renamed into place holds the text even when its folder could not
+  // be synced: the text counts as saved.
+  if (!error || error.kind == common::ErrorKind::kNotDurable) doc_->setModified(false);
+  return error;
+}
+
+QString DotDocument::DrawnLines() const {
+  // Only the lines the reader reads are copied out of a possibly large text.
+  QString text;
+  QTextBlock block = doc_->firstBlock();
+  for (int line = 0; line < screen::kBands && block.isValid(); ++line) {
+    if (line > 0) text += u'\n';
+    text += block.text();
+    block = block.next();
+  }
+  return text;
+}
+
+screen::ReadOutcome DotDocument::ReadDots(screen::DotScreen& dots) const {
+  dots.fill(0);
+  return screen::ReadDotPattern(screen::ToDotBytes(DrawnLines().toStdU16String()),
+                                [&dots](int band, int column, std::uint8_t value) {
+                                  if (column < screen::kScreenColumns) {
+                                    dots[static_cast<std::size_t>(band * 144 + column)] = value;
+                                  }
+                                });
+}
+
+bool DotDocument::isEmpty() const { return doc_->isEmpty(); }
+
+void DotDocument::setDisplayDrawn(bool drawn) {
+  displayDrawn_ = drawn;
+  if (drawn) shownState_ = StateKey();
+}
+
+bool DotDocument::displayCurrent() const {
+  return displayDrawn_ ? StateKey() == shownState_ : isEmpty();
+}
+
+// A text going in is the file's own until a command finishes it and changes it.
+bool DotDocument::modified() const { return !loading() && doc_->isModified(); }
+
+std::size_t DotDocument::StateKey() const {
+  const QString lines = DrawnLines();
+  return std::hash<std::u16string_view>()(std::u16string_view(
+      reinterpret_cast<const char16_t*>(lines.utf16()), static_cast<std::size_t>(lines.size())));
+}
+
+void DotDocument::TextChanged() {
+  if (loading()) return;  // the loader's own pieces
+  emit changed();
+  if (editedStates_.empty()) return;
+  const std::size_t state = StateKey();
+  if (editedStates_.contains(state) && !(displayDrawn_ && state == shownState_)) {
+    emit redrawWanted();
+  }
+}
+
+common::Error DotDocument::KeepForRecovery() const {
+  if (!modified() || doc_->isEmpty()) return {};
+  // UTF-8, unlike a data file: a character typed beyond U+00FF comes back
+  // as itself, and so does every single-byte one.
+  QString text = doc_->toRawText();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  return common::WriteRecovery(common::RecoveryFolder(), text.toUtf8().toStdString());
+}
+
+std::string DotDocument::NewestRecovery() {
+  return common::NewestRecovery(common::RecoveryFolder());
+}
+
+common::Error DotDocument::Restore() {
+  const std::string path = NewestRecovery();
+  if (path.empty()) return common::ErrorKind::kNotFound;
+  // The kept text may be a little over a data file's limit in UTF-8.
+  const common::ReadResult read = common::ReadRegularFile(path, 4 * screen::kMaxDataFileBytes);
+  if (read.error) return read.error;
+  ReplaceAll(QString::fromUtf8(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
+  return {};
+}

@@ -1,0 +1,120 @@
+// The dot-pattern text the windows show and edit. Every change to it goes
+// through here — open, clear, import, dot edits, restore, save — so that no
+// command edits a text that is still going in, each user action is one undo
+// step, and the windows that show its dots know when they must draw again.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <span>
+#include <string>
+#include <unordered_set>
+
+#include "common/error.h"
+#include "drawing/text_edits.h"
+#include "screen/dot_pattern.h"
+#include "screen/dot_screen.h"
+
+class QPlainTextEdit;
+class QTextDocument;
+
+class DotDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DotDocument(QObject* parent = nullptr);
+
+  // The text itself, for a text area to show (QPlainTextEdit::setDocument).
+  QTextDocument* textDocument() const { return doc_; }
+  // The text area whose caret dot edits keep in place; none by default.
+  void setCaretView(QPlainTextEdit* view) { caretView_ = view; }
+
+  // Reads a data file and puts its text in, replacing the text (with the
+  // history of changes); kNone on success, else why it was refused and the
+  // text is as it was.
+  common::Error Open(const std::string& path);
+  // Replaces the text with text as opening a file does. A large text goes in
+  // a piece at a time from the event loop: the first kWholeLines lines at
+  // once, the rest in later turns, during which loading() is true.
+  void Load(const QString& text);
+  // Puts the rest of a text that is going in in now.
+  void FinishLoad();
+  bool loading() const { return at_ < pending_.size(); }
+
+  // Empties the text; one undo step.
+  void Clear();
+  // Replaces the whole text (an imported picture, restored text); one undo step.
+  void ReplaceAll(const QString& text);
+  // Changes dots through the smallest edit of the text that draws them
+  // (screen::EditDots), keeping the caret view's caret and selection. join
+  // makes the change part of the previous undo step (one step per stroke).
+  // Returns kComplete when the text was drawable (changed or not), else the
+  // fault or kEmpty; nothing changes then.
+  screen::ReadOutcome ChangeDots(std::span<const screen::DotChange> changes, bool join);
+  // The same for a whole screen of dots (a shape, a fill, a paste, a flip):
+  // only the pairs whose byte differs are rewritten.
+  screen::ReadOutcome SetDots(const screen::DotScreen& dots, bool join);
+
+  // Writes the text to path as a data file; kNone on success, and the text
+  // counts as saved. A text still going in is finished first.
+  common::Error Save(const std::string& path);
+
+  // The first six lines, which are all a draw reads.
+  QString DrawnLines() const;
+  // The dots of the text and how the reading ended.
+  screen::ReadOutcome ReadDots(screen::DotScreen& dots) const;
+  bool isEmpty() const;
+
+  // What the display shows: the picture of the text as it was at a draw that
+  // succeeded (drawn true), or only the background (drawn false).
+  void setDisplayDrawn(bool drawn);
+  // True when the display shows exactly what the text draws now, so that an
+  // edit on it edits what the user sees; an empty text on a clear display
+  // counts, as a blank screen to draw on.
+  bool displayCurrent() const;
+
+  // Whether the text differs from what was last opened or saved.
+  bool modified() const;
+
+  // Keeps an unsaved, non-empty text in the recovery folder; kNone when it
+  // was kept or there was nothing to keep.
+  common::Error KeepForRecovery() const;
+  // The newest kept text, or the empty text when there is none.
+  static std::string NewestRecovery();
+  // Brings the newest kept text back as one undo step; kNone on success.
+  common::Error Restore();
+
+  static constexpr int kWholeLines = 7;
+
+ signals:
+  // The text has changed, by whatever means.
+  void changed();
+  // An undo, a redo or an edit of dots has brought the text to a state the
+  // display showed or should show: draw it again.
+  void redrawWanted();
+  // A text going in has started or finished; the text area is read-only meanwhile.
+  void loadingChanged(bool loading);
+
+ private:
+  screen::ReadOutcome Edit(
+      const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join);
+  void LoadSome(qint64 milliseconds);
+  void LoadDone();
+  void TextChanged();
+  std::size_t StateKey() const;
+
+  QTextDocument* doc_;
+  QPlainTextEdit* caretView_ = nullptr;
+
+  QTimer next_;
+  QString pending_;  // a text going in, and how far it has gone
+  qsizetype at_ = 0;
+
+  // The states of the text that dot edits left or started from: the display
+  // showed each of them, so an undo or redo that reaches one draws it again.
+  std::unordered_set<std::size_t> editedStates_;
+  bool displayDrawn_ = false;
+  std::size_t shownState_ = 0;  // the state the display shows, when displayDrawn_
+};

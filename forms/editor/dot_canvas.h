@@ -1,0 +1,87 @@
+// The dot editor's drawing surface: the 144 x 48 dots enlarged, with a grid,
+// band lines and column ticks, a selection's marching ants and a text caret.
+// It only shows and reports: what a press or a key does is the editor's.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "drawing/operations.h"
+#include "picture/picture.h"
+#include "screen/dot_pattern.h"
+
+class TDotCanvas : public QWidget {
+ public:
+  explicit TDotCanvas(QWidget* parent);
+
+  // The pixels around the dots, where the column ticks go.
+  static constexpr int kMargin = 6;
+
+  void setDots(const screen::DotScreen& dots);
+  const screen::DotScreen& dots() const { return dots_; }
+  // The two colours as 00BBGGRR values; dimmed shows them faded (a picture
+  // that is not the text's, which cannot be drawn).
+  void setColors(int back, int word);
+  void setDimmed(bool dimmed);
+  bool dimmed() const { return dimmed_; }
+  // Display pixels per dot; the widget takes the size of the enlarged screen.
+  void setZoom(int zoom);
+  int zoom() const { return zoom_; }
+  void setGrid(bool grid);
+  void setGuides(bool guides);
+  void setSelection(std::optional<screen::DotRect> selection);
+  // The text caret, its cell's top-left dot; none hides it. While a caret
+  // shows, typed keys come here before any shortcut.
+  void setCaret(std::optional<screen::DotPoint> caret);
+
+  // The dot under a widget position; may lie off the screen.
+  screen::DotPoint DotAt(QPoint position) const;
+  // The widget rectangle of a rectangle of dots.
+  QRect PixelsOf(const screen::DotRect& rect) const;
+
+  // What the editor does with the input; each may be left empty.
+  std::function<void(QMouseEvent*, screen::DotPoint)> OnPress, OnMove, OnRelease, OnDoubleClick;
+  std::function<void()> OnLeave;
+  std::function<bool(QKeyEvent*)> OnKey;  // true when the key was used
+  std::function<void(QInputMethodEvent*)> OnInputMethod;
+  std::function<void(int steps)> OnZoomWheel;
+
+  QSize sizeHint() const override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void MarchAnts();
+  // The enlarged dots, with the grid and the band lines, are kept between
+  // paints; a change renders again only the dots it touched.
+  void MarkStale(const screen::DotRect& rect);
+  void RenderStale();
+
+  screen::DotScreen dots_{};
+  QColor back_, word_;
+  bool dimmed_ = false;
+  int zoom_ = 8;
+  bool grid_ = true;
+  bool guides_ = true;
+  std::optional<screen::DotRect> selection_;
+  std::optional<screen::DotPoint> caret_;
+  QImage enlarged_;
+  std::optional<screen::DotRect> stale_ = screen::kWholeScreen;
+  QTimer ants_;
+  int antsOffset_ = 0;
+};

@@ -1,0 +1,323 @@
+#include "forms/editor/dot_editor.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QWindow>
+#include <algorithm>
+
+#include "forms/Unit1.h"
+#include "forms/editor/dot_editor_icons.h"
+#include "forms/support/ui_support.h"
+
+namespace {
+
+// Where the text tool's font comes from, for the tooltip of a missing one.
+constexpr const char16_t* kFontPackage = u"fonts-misaki";
+
+}  // namespace
+
+TDotEditor::TDotEditor(TMainForm* form)
+    : QMainWindow(form, Qt::Window), form_(form), document_(form->document()) {
+  setObjectName("DotEditor");
+  setWindowTitle(QStringLiteral(u"ドットエディタ"));
+  const std::string fontPath = screen::FindMisakiFont();
+  if (!fontPath.empty()) font_ = screen::BitmapFont::Open(fontPath);
+
+  Canvas = new TDotCanvas(this);
+  Scroller = new QScrollArea(this);
+  Scroller->setObjectName("Scroller");
+  Scroller->setWidget(Canvas);
+  Scroller->setAlignment(Qt::AlignCenter);
+  Scroller->setFocusPolicy(Qt::NoFocus);
+  setCentralWidget(Scroller);
+  StatusText = new QLabel(this);
+  StatusText->setObjectName("StatusText");
+  PositionText = new QLabel(this);
+  PositionText->setObjectName("PositionText");
+  statusBar()->addWidget(PositionText);
+  statusBar()->addWidget(StatusText, 1);
+
+  Canvas->OnPress = [this](QMouseEvent* e, screen::DotPoint d) { Press(e, d); };
+  Canvas->OnMove = [this](QMouseEvent* e, screen::DotPoint d) { Move(e, d); };
+  Canvas->OnRelease = [this](QMouseEvent* e, screen::DotPoint d) { Release(e, d); };
+  Canvas->OnDoubleClick = [this](QMouseEvent* e, screen::DotPoint d) { DoubleClick(e, d); };
+  Canvas->OnLeave = [this] { PositionText->clear(); };
+  Canvas->OnKey = [this](QKeyEvent* e) { return Key(e); };
+  Canvas->OnInputMethod = [this](QInputMethodEvent* e) { InputMethod(e); };
+  Canvas->OnZoomWheel = [this](int steps) { setZoom(zoom() + steps); };
+
+  createActions();
+  createToolBar();
+  connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
+  setTool(kPen);
+  Reload();
+  // At 8x the whole screen shows when the desktop has room for it.
+  const QSize wanted = Canvas->sizeHint() + QSize(40, 120);
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  resize(std::min(wanted.width(), room.width() * 9 / 10),
+         std::min(wanted.height(), room.height() * 9 / 10));
+  Canvas->setFocus();
+}
+
+QAction* TDotEditor::ToolAction(Tool tool, const QString& name, const QKeySequence& key) {
+  auto* action = new QAction(ToolIcon(tool), name, this);
+  action->setObjectName(QStringLiteral("Tool%1").arg(tool));
+  action->setShortcut(key);
+  action->setCheckable(true);
+  action->setToolTip(QStringLiteral("%1 (%2)").arg(name, key.toString(QKeySequence::NativeText)));
+  connect(action, &QAction::triggered, this, [this, tool] { setTool(tool); });
+  ToolActions[static_cast<std::size_t>(tool)] = action;
+  return action;
+}
+
+void TDotEditor::createActions() {
+  auto add = [this](QMenu* menu, const char* name, const QString& text,
+                    const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
+    auto* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* edit = menuBar()->addMenu(QStringLiteral(u"編集(&E)"));
+  UndoAction = add(edit, "Undo", QStringLiteral(u"元に戻す(&U)"), {QKeySequence("Ctrl+Z")},
+                   &TDotEditor::Undo);
+  RedoAction = add(edit, "Redo", QStringLiteral(u"やり直し(&R)"),
+                   {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, &TDotEditor::Redo);
+  QTextDocument* text = document_->textDocument();
+  UndoAction->setEnabled(text->isUndoAvailable());
+  RedoAction->setEnabled(text->isRedoAvailable());
+  connect(text, &QTextDocument::undoAvailable, UndoAction, &QAction::setEnabled);
+  connect(text, &QTextDocument::redoAvailable, RedoAction, &QAction::setEnabled);
+  edit->addSeparator();
+  CutAction =
+      add(edit, "Cut", QStringLiteral(u"切り取り(&T)"), {QKeySequence("Ctrl+X")}, &TDotEditor::Cut);
+  CopyAction =
+      add(edit, "Copy", QStringLiteral(u"コピー(&C)"), {QKeySequence("Ctrl+C")}, &TDotEditor::Copy);
+  PasteAction = add(edit, "Paste", QStringLiteral(u"貼り付け(&P)"), {QKeySequence("Ctrl+V")},
+                    &TDotEditor::Paste);
+  DeleteAction = add(edit, "Delete", QStringLiteral(u"削除(&D)"), {QKeySequence(Qt::Key_Delete)},
+                     &TDotEditor::DeleteSelection);
+  SelectAllAction = add(edit, "SelectAll", QStringLiteral(u"すべて選択(&A)"),
+                        {QKeySequence("Ctrl+A")}, &TDotEditor::SelectAll);
+  edit->addSeparator();
+  FlipHAction = add(edit, "FlipH", QStringLiteral(u"左右反転(&H)"), {QKeySequence("H")}, nullptr);
+  connect(FlipHAction, &QAction::triggered, this, [this] { Transform(screen::FlipHorizontal); });
+  FlipVAction = add(edit, "FlipV", QStringLiteral(u"上下反転(&V)"), {QKeySequence("V")}, nullptr);
+  connect(FlipVAction, &QAction::triggered, this, [this] { Transform(screen::FlipVertical); });
+  RotateAction =
+      add(edit, "Rotate", QStringLiteral(u"180度回転(&O)"), {QKeySequence("Ctrl+R")}, nullptr);
+  connect(RotateAction, &QAction::triggered, this, [this] { Transform(screen::Rotate180); });
+  InvertAction = add(edit, "Invert", QStringLiteral(u"白黒反転(&I)"), {QKeySequence("I")}, nullptr);
+  connect(InvertAction, &QAction::triggered, this, [this] { Transform(screen::Invert); });
+  edit->addSeparator();
+  ShowInTextAction = add(edit, "ShowInText", QStringLiteral(u"テキストの位置を選択(&L)"), {},
+                         &TDotEditor::ShowInText);
+  ShowInTextAction->setToolTip(
+      QStringLiteral(u"ポインタの下のドットのペアを本体のテキストで選択 (Alt+ダブルクリック)"));
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral(u"ツール(&T)"));
+  auto* group = new QActionGroup(this);
+  const struct {
+    Tool tool;
+    const char16_t* name;
+    const char* key;
+  } kTools[] = {{kPen, u"ペン", "P"},         {kLine, u"直線", "L"},
+                {kRectangle, u"四角形", "R"}, {kFilledRectangle, u"塗りつぶし四角形", "Shift+R"},
+                {kEllipse, u"楕円", "O"},     {kFilledEllipse, u"塗りつぶし楕円", "Shift+O"},
+                {kFill, u"塗りつぶし", "F"},  {kText, u"文字", "T"},
+                {kSelect, u"範囲選択", "S"}};
+  for (const auto& t : kTools) {
+    QAction* action = ToolAction(t.tool, QString::fromUtf16(t.name), QKeySequence(t.key));
+    group->addAction(action);
+    tools->addAction(action);
+  }
+  if (!font_) {
+    QAction* text = ToolActions[kText];
+    text->setEnabled(false);
+    text->setToolTip(QStringLiteral(u"文字 (T): 美咲フォントがありません。パッケージ %1 が必要です")
+                         .arg(QString::fromUtf16(kFontPackage)));
+  }
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral(u"表示(&V)"));
+  ZoomInAction = add(view, "ZoomIn", QStringLiteral(u"拡大(&I)"),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
+                     nullptr);
+  connect(ZoomInAction, &QAction::triggered, this, [this] { setZoom(zoom() + 1); });
+  ZoomOutAction = add(view, "ZoomOut", QStringLiteral(u"縮小(&O)"),
+                      {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr);
+  connect(ZoomOutAction, &QAction::triggered, this, [this] { setZoom(zoom() - 1); });
+  view->addSeparator();
+  GridAction = add(view, "Grid", QStringLiteral(u"グリッド(&G)"), {}, nullptr);
+  GridAction->setCheckable(true);
+  GridAction->setChecked(true);
+  connect(GridAction, &QAction::toggled, Canvas, &TDotCanvas::setGrid);
+  GuidesAction = add(view, "Guides", QStringLiteral(u"行の区切りと目盛り(&B)"), {}, nullptr);
+  GuidesAction->setCheckable(true);
+  GuidesAction->setChecked(true);
+  connect(GuidesAction, &QAction::toggled, Canvas, &TDotCanvas::setGuides);
+}
+
+void TDotEditor::createToolBar() {
+  ToolBar = addToolBar(QStringLiteral(u"ツール"));
+  ToolBar->setObjectName("ToolBar");
+  ToolBar->setMovable(false);
+  for (QAction* action : ToolActions) ToolBar->addAction(action);
+  ToolBar->addSeparator();
+  ZoomBox = new QComboBox(ToolBar);
+  ZoomBox->setObjectName("ZoomBox");
+  ZoomBox->setToolTip(QStringLiteral(u"拡大率 (Ctrl++ / Ctrl+- / Ctrl+ホイール)"));
+  ZoomBox->setFocusPolicy(Qt::ClickFocus);
+  for (int z = choices::kMinEditorZoom; z <= choices::kMaxEditorZoom; ++z) {
+    ZoomBox->addItem(QStringLiteral(u"%1×").arg(z), z);
+  }
+  ZoomBox->setCurrentIndex(ZoomBox->findData(zoom()));
+  connect(ZoomBox, &QComboBox::activated, this, [this](int index) {
+    setZoom(ZoomBox->itemData(index).toInt());
+    Canvas->setFocus();  // the arrows move the selection, not the zoom
+  });
+  ToolBar->addWidget(ZoomBox);
+  ToolBar->addAction(GridAction);
+  ToolBar->addAction(GuidesAction);
+}
+
+void TDotEditor::setTool(Tool tool) {
+  CommitText();
+  if (drag_.active) drag_ = Drag{};
+  tool_ = tool;
+  ToolActions[tool]->setChecked(true);
+  if (tool != kSelect && selection_) {
+    selection_.reset();
+    Canvas->setSelection(std::nullopt);
+  }
+  Canvas->setCursor(tool == kText ? Qt::IBeamCursor : Qt::CrossCursor);
+  ShowDots(dots_);
+}
+
+void TDotEditor::setZoom(int zoom) {
+  zoom = std::clamp(zoom, choices::kMinEditorZoom, choices::kMaxEditorZoom);
+  if (zoom != Canvas->zoom()) Canvas->setZoom(zoom);
+  ZoomBox->setCurrentIndex(ZoomBox->findData(zoom));
+}
+
+choices::EditorChoices TDotEditor::Choices() const {
+  choices::EditorChoices c;
+  c.left = x();
+  c.top = y();
+  c.width = width();
+  c.height = height();
+  c.zoom = zoom();
+  c.grid = GridAction->isChecked();
+  c.guides = GuidesAction->isChecked();
+  c.open = isVisible();
+  return c;
+}
+
+void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
+  setZoom(choices.zoom);
+  GridAction->setChecked(choices.grid);
+  GuidesAction->setChecked(choices.guides);
+  if (choices.width <= 0 || choices.height <= 0) return;
+  resize(choices.width, choices.height);
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+  const QPoint place = PlaceOnScreens(QRect(QPoint(choices.left, choices.top), size()), screens);
+  // The outer frame's corner, as kept; set on the native window as the main
+  // window does, so that it survives until the window manager frames it.
+  move(place);
+  create();
+  windowHandle()->setFramePosition(place);
+}
+
+void TDotEditor::closeEvent(QCloseEvent* event) {
+  CommitText();
+  form_->EditorSetting = Choices();
+  form_->EditorSetting.open = false;
+  event->accept();
+}
+
+void TDotEditor::changeEvent(QEvent* event) {
+  // The settings dialog may have changed the colours while another window was active.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    Canvas->setColors(form_->Setting.BackColor, form_->Setting.WordColor);
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void TDotEditor::Reload() {
+  Canvas->setColors(form_->Setting.BackColor, form_->Setting.WordColor);
+  screen::DotScreen read;
+  const screen::ReadOutcome outcome = document_->ReadDots(read);
+  if (outcome.kind == screen::ReadOutcome::kFault) {
+    faulty_ = true;
+    fault_ = outcome;
+    StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
+    Canvas->setDimmed(true);
+  } else {
+    if (faulty_) StatusText->clear();
+    faulty_ = false;
+    dots_ = read;
+    Canvas->setDimmed(false);
+  }
+  if (typing_) {
+    typing_->base = dots_;
+    PreviewText();
+  } else if (!drag_.active || tool_ == kPen) {
+    ShowDots(dots_);
+  }
+}
+
+bool TDotEditor::Refused() {
+  if (!faulty_) return false;
+  StatusText->setText(QString::fromStdString(screen::FaultMessage(fault_)) +
+                      QStringLiteral(u"（直すまで編集できません）"));
+  return true;
+}
+
+bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
+  if (Refused()) return false;
+  if (dots == dots_) return true;
+  const screen::ReadOutcome outcome = document_->SetDots(dots, join);
+  if (outcome.kind == screen::ReadOutcome::kFault) {
+    StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
+    return false;
+  }
+  StatusText->clear();  // an earlier refusal no longer holds
+  return true;
+}
+
+void TDotEditor::ShowDots(const screen::DotScreen& dots) { Canvas->setDots(dots); }
+
+void TDotEditor::ShowPosition(screen::DotPoint dot) {
+  if (dot.x < 0 || dot.y < 0 || dot.x >= screen::kScreenColumns || dot.y >= screen::kScreenRows) {
+    PositionText->clear();
+    return;
+  }
+  const int value = dots_[static_cast<std::size_t>(dot.y / 8 * screen::kScreenColumns + dot.x)];
+  PositionText->setText(QStringLiteral(u"x=%1 y=%2　行 %3　文字 %4　値 %5")
+                            .arg(dot.x)
+                            .arg(dot.y)
+                            .arg(dot.y / 8 + 1)
+                            .arg(2 * dot.x + 1)
+                            .arg(QString::number(value, 16).rightJustified(2, u'0').toUpper()));
+}
+
+void TDotEditor::Undo() {
+  if (drag_.active) return;
+  if (typing_) {
+    CancelText();
+    return;
+  }
+  document_->textDocument()->undo();
+}
+
+void TDotEditor::Redo() {
+  if (drag_.active || typing_) return;
+  document_->textDocument()->redo();
+}

@@ -1,0 +1,163 @@
+// The dot editor: a second window on the main window's document, showing its
+// dots enlarged and drawing on them with a pixel artist's tools. It holds no
+// text and no dot logic of its own: each tool computes new dots with the
+// core's operations and hands them to the document as one undo step.
+#pragma once
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QToolBar>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "choices/editor_settings.h"
+#include "drawing/bitmap_font.h"
+#include "drawing/operations.h"
+#include "forms/editor/dot_canvas.h"
+#include "screen/dot_pattern.h"
+
+class DotDocument;
+class TMainForm;
+
+class TDotEditor : public QMainWindow {
+ public:
+  enum Tool {
+    kPen,
+    kLine,
+    kRectangle,
+    kFilledRectangle,
+    kEllipse,
+    kFilledEllipse,
+    kFill,
+    kText,
+    kSelect,
+    kToolCount
+  };
+
+  // form gives the document, the colours, the import choices and the text
+  // area; the editor is its child window and goes with it.
+  explicit TDotEditor(TMainForm* form);
+
+  TDotCanvas* Canvas;
+  QScrollArea* Scroller;
+  QToolBar* ToolBar;
+  QComboBox* ZoomBox;
+  QLabel* StatusText;    // faults and refusals
+  QLabel* PositionText;  // the dot under the pointer and its pair
+  std::array<QAction*, kToolCount> ToolActions{};
+  QAction* UndoAction;
+  QAction* RedoAction;
+  QAction* CutAction;
+  QAction* CopyAction;
+  QAction* PasteAction;
+  QAction* DeleteAction;
+  QAction* SelectAllAction;
+  QAction* FlipHAction;
+  QAction* FlipVAction;
+  QAction* RotateAction;
+  QAction* InvertAction;
+  QAction* ShowInTextAction;
+  QAction* ZoomInAction;
+  QAction* ZoomOutAction;
+  QAction* GridAction;
+  QAction* GuidesAction;
+
+  Tool tool() const { return tool_; }
+  // Changes the tool; a text being typed is put in first, a selection dropped.
+  void setTool(Tool tool);
+  int zoom() const { return Canvas->zoom(); }
+  // Clamped to the zoom range.
+  void setZoom(int zoom);
+  std::optional<screen::DotRect> selection() const { return selection_; }
+
+  // The state the settings file keeps; open is whether the window shows.
+  choices::EditorChoices Choices() const;
+  // Takes the zoom, the grid and guides and, when one is kept, the size and place.
+  void ApplyChoices(const choices::EditorChoices& choices);
+
+  void Undo();
+  void Redo();
+  void Copy();
+  void Cut();
+  // Dot-pattern text on the clipboard goes in at the pointer's band and
+  // column; a picture goes through the import dialog, into the selection.
+  void Paste();
+  void DeleteSelection();
+  void SelectAll();
+  // Selects rect, as a drag of the selection tool would (the part on the screen).
+  void Select(screen::DotRect rect);
+  // Selects the pair of the dot last under the pointer in the main window's text.
+  void ShowInText();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void createActions();
+  void createToolBar();
+  QAction* ToolAction(Tool tool, const QString& name, const QKeySequence& key);
+
+  // The document has changed: show its dots, or its last drawable ones dimmed.
+  void Reload();
+  // Hands new dots to the document; false (and a message) when refused.
+  bool Commit(const screen::DotScreen& dots, bool join);
+  // True, with the fault shown, while the text cannot be drawn.
+  bool Refused();
+  void ShowPosition(screen::DotPoint dot);
+  void ShowDots(const screen::DotScreen& dots);
+
+  void Press(QMouseEvent* event, screen::DotPoint dot);
+  void Move(QMouseEvent* event, screen::DotPoint dot);
+  void Release(QMouseEvent* event, screen::DotPoint dot);
+  void DoubleClick(QMouseEvent* event, screen::DotPoint dot);
+  bool Key(QKeyEvent* event);
+  screen::DotScreen Shape(screen::DotPoint to, Qt::KeyboardModifiers modifiers) const;
+  void DragSelection(screen::DotPoint to, bool done);
+
+  void BeginText(screen::DotPoint at, bool on);
+  void TypeText(const QString& text);
+  void InputMethod(QInputMethodEvent* event);
+  void PreviewText();
+  void CommitText();
+  void CancelText();
+
+  void Transform(void (*op)(screen::DotScreen&, screen::DotRect));
+  void MoveSelection(int dx, int dy);
+  void Shift(screen::ShiftDirection direction);
+  bool PastePicture(const QImage& image);
+
+  TMainForm* form_;
+  DotDocument* document_;
+  std::optional<screen::BitmapFont> font_;
+
+  screen::DotScreen dots_{};  // the text's dots, or its last drawable ones
+  bool faulty_ = false;
+  screen::ReadOutcome fault_;
+  Tool tool_ = kPen;
+  std::optional<screen::DotRect> selection_;
+  screen::DotPoint pointer_;  // the dot last under the pointer
+
+  struct Drag {
+    bool active = false;
+    bool on = true;  // the left button sets dots, the right clears them
+    screen::DotPoint start, last;
+    screen::DotScreen base{};  // the dots before the drag
+    bool edited = false;       // the document has this stroke's undo step to join
+    bool moving = false;       // the selection's dots are being carried
+    bool dragged = false;
+  } drag_;
+
+  struct Typing {
+    screen::DotPoint at;
+    bool on = true;
+    std::u32string text;
+    QString preedit;
+    screen::DotScreen base{};
+  };
+  std::optional<Typing> typing_;
+};

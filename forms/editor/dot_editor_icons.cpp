@@ -1,0 +1,86 @@
+#include "forms/editor/dot_editor_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "forms/editor/dot_editor.h"
+
+namespace {
+
+constexpr int kSize = 32;
+
+void DrawTool(QPainter& p, int tool) {
+  const QColor ink(40, 40, 40);
+  const QColor fill(90, 140, 200);
+  p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  switch (tool) {
+    case TDotEditor::kPen: {
+      QPainterPath body;
+      body.moveTo(7, 25);
+      body.lineTo(9, 19);
+      body.lineTo(22, 6);
+      body.lineTo(26, 10);
+      body.lineTo(13, 23);
+      body.closeSubpath();
+      p.setBrush(QColor(240, 200, 80));
+      p.drawPath(body);
+      p.drawLine(9, 19, 13, 23);
+      break;
+    }
+    case TDotEditor::kLine:
+      p.drawLine(5, 27, 27, 5);
+      break;
+    case TDotEditor::kFilledRectangle:
+      p.setBrush(fill);
+      [[fallthrough]];
+    case TDotEditor::kRectangle:
+      p.drawRect(5, 8, 22, 16);
+      break;
+    case TDotEditor::kFilledEllipse:
+      p.setBrush(fill);
+      [[fallthrough]];
+    case TDotEditor::kEllipse:
+      p.drawEllipse(4, 7, 24, 18);
+      break;
+    case TDotEditor::kFill: {
+      QPolygonF bucket({{6, 14}, {16, 4}, {26, 14}, {16, 24}});
+      p.setBrush(QColor(220, 220, 220));
+      p.drawPolygon(bucket);
+      p.setBrush(fill);
+      p.setPen(Qt::NoPen);
+      p.drawEllipse(QPointF(26, 24), 3, 4);
+      break;
+    }
+    case TDotEditor::kText: {
+      QFont font = p.font();
+      font.setPixelSize(24);
+      font.setBold(true);
+      p.setFont(font);
+      p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, QStringLiteral(u"あ"));
+      break;
+    }
+    case TDotEditor::kSelect: {
+      QPen dashes(ink, 2, Qt::CustomDashLine);
+      dashes.setDashPattern({2, 2});
+      p.setPen(dashes);
+      p.drawRect(5, 7, 22, 18);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+QIcon ToolIcon(int tool) {
+  if (tool < 0 || tool >= TDotEditor::kToolCount) return {};
+  QPixmap picture(kSize, kSize);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  DrawTool(p, tool);
+  p.end();
+  return QIcon(picture);
+}

@@ -1,0 +1,287 @@
+// What the pointer and the keys do on the dot editor's canvas, tool by tool.
+// A pen stroke goes into the text as it is drawn, joined into one undo step;
+// a shape, a move or a text is a preview on a copy of the dots until it is
+// finished, and then one step.
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "forms/editor/dot_editor.h"
+
+namespace {
+
+bool Contains(const screen::DotRect& rect, screen::DotPoint dot) {
+  return dot.x >= rect.left && dot.x <= rect.right && dot.y >= rect.top && dot.y <= rect.bottom;
+}
+
+}  // namespace
+
+void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
+  pointer_ = dot;
+  ShowPosition(dot);
+  Canvas->setFocus();
+  // Alt with a double click finds the dot's pair in the text; it draws nothing.
+  if (event->modifiers() & Qt::AltModifier) return;
+  const Qt::MouseButton button = event->button();
+  if ((button != Qt::LeftButton && button != Qt::RightButton) || drag_.active) return;
+  const bool on = button == Qt::LeftButton;
+  if (tool_ == kText) {
+    CommitText();
+    if (!Refused() && font_) BeginText(dot, on);
+    return;
+  }
+  if (Refused()) return;
+  if (tool_ == kFill) {
+    screen::DotScreen next = dots_;
+    screen::FloodFill(next, dot, on);
+    Commit(next, false);
+    return;
+  }
+  drag_ = Drag{};
+  drag_.active = true;
+  drag_.on = on;
+  drag_.start = drag_.last = dot;
+  drag_.base = dots_;
+  switch (tool_) {
+    case kPen: {
+      screen::DotScreen next = dots_;
+      screen::SetDot(next, dot.x, dot.y, on);
+      if (next != dots_) drag_.edited = Commit(next, false);
+      break;
+    }
+    case kSelect:
+      drag_.moving = on && selection_ && Contains(*selection_, dot);
+      break;
+    default:
+      ShowDots(Shape(dot, event->modifiers()));
+      break;
+  }
+}
+
+void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
+  pointer_ = dot;
+  ShowPosition(dot);
+  if (!drag_.active) return;
+  if (dot != drag_.start) drag_.dragged = true;
+  switch (tool_) {
+    case kPen: {
+      if (dot == drag_.last) return;
+      screen::DotScreen next = dots_;
+      screen::DrawLine(next, drag_.last, dot, drag_.on);
+      if (next != dots_) {
+        if (!Commit(next, drag_.edited)) {
+          drag_ = Drag{};
+          return;
+        }
+        drag_.edited = true;
+      }
+      break;
+    }
+    case kSelect:
+      DragSelection(dot, false);
+      break;
+    default:
+      ShowDots(Shape(dot, event->modifiers()));
+      break;
+  }
+  drag_.last = dot;
+}
+
+void TDotEditor::Release(QMouseEvent* event, screen::DotPoint dot) {
+  if (!drag_.active || event->button() != (drag_.on ? Qt::LeftButton : Qt::RightButton)) return;
+  if (tool_ == kPen) {
+    Move(event, dot);
+  } else if (tool_ == kSelect) {
+    if (dot != drag_.start) drag_.dragged = true;
+    DragSelection(dot, true);
+  } else {
+    const screen::DotScreen next = Shape(dot, event->modifiers());
+    drag_ = Drag{};
+    Commit(next, false);
+  }
+  drag_ = Drag{};
+  ShowDots(dots_);
+}
+
+void TDotEditor::DoubleClick(QMouseEvent* event, screen::DotPoint dot) {
+  if (event->modifiers() & Qt::AltModifier) {
+    pointer_ = dot;
+    ShowInText();
+    return;
+  }
+  Press(event, dot);  // the second click of a quick pair draws as the first did
+}
+
+screen::DotScreen TDotEditor::Shape(screen::DotPoint to, Qt::KeyboardModifiers modifiers) const {
+  screen::DotScreen next = drag_.base;
+  const screen::DotPoint from = drag_.start;
+  if (modifiers & Qt::ShiftModifier) {
+    to = tool_ == kLine ? screen::ConstrainLine(from, to) : screen::ConstrainSquare(from, to);
+  }
+  switch (tool_) {
+    case kLine:
+      screen::DrawLine(next, from, to, drag_.on);
+      break;
+    case kRectangle:
+      screen::DrawRectangle(next, from, to, drag_.on);
+      break;
+    case kFilledRectangle:
+      screen::FillRectangle(next, from, to, drag_.on);
+      break;
+    case kEllipse:
+      screen::DrawEllipse(next, from, to, drag_.on);
+      break;
+    case kFilledEllipse:
+      screen::FillEllipse(next, from, to, drag_.on);
+      break;
+    default:
+      break;
+  }
+  return next;
+}
+
+void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
+  if (drag_.moving) {
+    const int dx = to.x - drag_.start.x;
+    const int dy = to.y - drag_.start.y;
+    const screen::DotRect from = *selection_;
+    screen::DotRect moved{from.left + dx, from.top + dy, from.right + dx, from.bottom + dy};
+    screen::DotScreen next = drag_.base;
+    screen::MoveDots(next, from, dx, dy);
+    if (done) {
+      selection_ = screen::ClipToScreen(moved) ? std::optional(moved) : std::nullopt;
+      Canvas->setSelection(selection_);
+      if (dx != 0 || dy != 0) Commit(next, false);
+    } else {
+      Canvas->setSelection(moved);
+      ShowDots(next);
+    }
+    return;
+  }
+  screen::DotRect rect = screen::RectFromCorners(drag_.start, to);
+  const bool onScreen = screen::ClipToScreen(rect);
+  if (!done) {
+    Canvas->setSelection(onScreen && drag_.dragged ? std::optional(rect) : std::nullopt);
+    return;
+  }
+  // A click without a drag drops the selection; the right button's rectangle
+  // clears its dots, as the right button clears with every tool.
+  selection_ = onScreen && drag_.dragged ? std::optional(rect) : std::nullopt;
+  Canvas->setSelection(selection_);
+  if (selection_ && !drag_.on) {
+    screen::DotScreen next = dots_;
+    screen::Clear(next, rect);
+    Commit(next, false);
+  }
+}
+
+bool TDotEditor::Key(QKeyEvent* event) {
+  if (typing_) {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        CommitText();
+        return true;
+      case Qt::Key_Escape:
+        CancelText();
+        return true;
+      case Qt::Key_Backspace:
+        if (!typing_->text.empty()) typing_->text.pop_back();
+        PreviewText();
+        return true;
+      default:
+        break;
+    }
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !event->text().isEmpty() && event->text().at(0).isPrint()) {
+      TypeText(event->text());
+      return true;
+    }
+  }
+  if (event->key() == Qt::Key_Escape && selection_) {
+    selection_.reset();
+    Canvas->setSelection(std::nullopt);
+    return true;
+  }
+  int dx = 0, dy = 0;
+  screen::ShiftDirection direction{};
+  switch (event->key()) {
+    case Qt::Key_Left:
+      dx = -1;
+      direction = screen::ShiftDirection::kLeft;
+      break;
+    case Qt::Key_Right:
+      dx = 1;
+      direction = screen::ShiftDirection::kRight;
+      break;
+    case Qt::Key_Up:
+      dy = -1;
+      direction = screen::ShiftDirection::kUp;
+      break;
+    case Qt::Key_Down:
+      dy = 1;
+      direction = screen::ShiftDirection::kDown;
+      break;
+    default:
+      return false;
+  }
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    Shift(direction);
+    return true;
+  }
+  if (selection_ && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+    const int step = modifiers == Qt::ShiftModifier ? 8 : 1;
+    MoveSelection(dx * step, dy * step);
+    return true;
+  }
+  return false;
+}
+
+void TDotEditor::BeginText(screen::DotPoint at, bool on) {
+  typing_ = Typing{at, on, {}, {}, dots_};
+  PreviewText();
+}
+
+void TDotEditor::TypeText(const QString& text) {
+  if (!typing_) return;
+  for (const char32_t c : text.toUcs4()) typing_->text += c;
+  PreviewText();
+}
+
+void TDotEditor::InputMethod(QInputMethodEvent* event) {
+  if (!typing_) return;
+  typing_->preedit = event->preeditString();
+  TypeText(event->commitString());
+}
+
+void TDotEditor::PreviewText() {
+  if (!typing_ || !font_) return;
+  std::u32string shown = typing_->text;
+  for (const char32_t c : typing_->preedit.toUcs4()) shown += c;
+  screen::DotScreen next = typing_->base;
+  screen::DrawText(next, *font_, shown, typing_->at.x, typing_->at.y, typing_->on);
+  ShowDots(next);
+  const int width = shown.empty() ? 0 : font_->RenderText(shown).width;
+  Canvas->setCaret(screen::DotPoint{typing_->at.x + width, typing_->at.y});
+}
+
+void TDotEditor::CommitText() {
+  if (!typing_) return;
+  const Typing typed = std::move(*typing_);
+  typing_.reset();
+  Canvas->setCaret(std::nullopt);
+  if (!typed.text.empty() && font_) {
+    screen::DotScreen next = dots_;
+    screen::DrawText(next, *font_, typed.text, typed.at.x, typed.at.y, typed.on);
+    Commit(next, false);
+  }
+  ShowDots(dots_);
+}
+
+void TDotEditor::CancelText() {
+  typing_.reset();
+  Canvas->setCaret(std::nullopt);
+  ShowDots(dots_);
+}

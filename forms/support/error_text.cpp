@@ -1,0 +1,202 @@
+#include "forms/support/error_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using common::ErrorKind;
+using common::PictureFault;
+
+QString FileTypeText(common::FileType type) {
+  switch (type) {
+    case common::FileType::kFolder:
+      return QStringLiteral(u"フォルダーです（ファイルではありません）");
+    case common::FileType::kDevice:
+      return QStringLiteral(u"デバイスです（通常のファイルではありません）");
+    case common::FileType::kFifo:
+      return QStringLiteral(u"名前付きパイプです（通常のファイルではありません）");
+    case common::FileType::kSocket:
+      return QStringLiteral(u"ソケットです（通常のファイルではありません）");
+    case common::FileType::kOther:
+      break;
+  }
+  return QStringLiteral(u"通常のファイルではありません");
+}
+
+QString FaultText(const common::Error& error) {
+  switch (error.fault) {
+    case PictureFault::kBadHeader:
+      return QStringLiteral(u"ヘッダーの値が正しくありません");
+    case PictureFault::kTruncated:
+      return QStringLiteral(u"ファイルが途中で切れています");
+    case PictureFault::kCorruptData:
+      return QStringLiteral(u"画像データが壊れています");
+    case PictureFault::kBadChecksum:
+      return QStringLiteral(u"チェックサムが合いません");
+    case PictureFault::kTooMuchData:
+      return QStringLiteral(u"画像データがヘッダーの示す大きさより多すぎます");
+    case PictureFault::kBadSample:
+      return QStringLiteral(u"範囲外の値があります");
+    case PictureFault::kTooManyScans:
+      return QStringLiteral(u"プログレッシブ JPEG のスキャンが多すぎます");
+    case PictureFault::kAppleCgbi:
+      return QStringLiteral(u"Apple の CgBI 形式で、標準の PNG ではありません");
+    case PictureFault::kOther:
+      break;
+  }
+  return QStringLiteral(u"読み取れません");
+}
+
+// A system or library reason, kept in its own words inside brackets.
+QString Aside(const std::string& words) {
+  return words.empty() ? QString() : QStringLiteral(u"（%1）").arg(QString::fromStdString(words));
+}
+
+QString SystemAside(int err) { return err != 0 ? Aside(std::strerror(err)) : QString(); }
+
+}  // namespace
+
+QString GroupedNumber(std::uint64_t number) {
+  QString digits = QString::number(number);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+  return digits;
+}
+
+QString NaturalBytes(std::uint64_t bytes) {
+  constexpr std::uint64_t kKiB = 1024, kMiB = kKiB * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return GroupedNumber(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return GroupedNumber(bytes / kKiB) + " KiB";
+  return GroupedNumber(bytes) + QStringLiteral(u" バイト");
+}
+
+QString JapaneseReason(const common::Error& error) {
+  const QString format = QString::fromLatin1(common::PictureFormatName(error.format));
+  switch (error.kind) {
+    case ErrorKind::kNone:
+      return {};
+    case ErrorKind::kNoName:
+      return QStringLiteral(u"ファイル名がありません");
+    case ErrorKind::kNotFound:
+      return QStringLiteral(u"ファイルまたはフォルダーが見つかりません");
+    case ErrorKind::kIsFolder:
+      return FileTypeText(common::FileType::kFolder);
+    case ErrorKind::kNotRegular:
+      return FileTypeText(error.fileType);
+    case ErrorKind::kPermission:
+      return QStringLiteral(u"アクセスが許可されていません");
+    case ErrorKind::kNoSpace:
+      return QStringLiteral(u"ディスクの空き容量が足りません");
+    case ErrorKind::kReadOnly:
+      return QStringLiteral(u"読み取り専用のファイルシステムです");
+    case ErrorKind::kTooLarge:
+      if (error.value == 0) {
+        return QStringLiteral(u"ファイルが大きすぎます（%1 まで）").arg(NaturalBytes(error.limit));
+      }
+      return QStringLiteral(u"ファイルが大きすぎます（%1 バイト。%2 まで）")
+          .arg(GroupedNumber(error.value), NaturalBytes(error.limit));
+    case ErrorKind::kLineTooLong:
+      return QStringLiteral(u"%1 行目が長すぎます（%2 文字まで）")
+          .arg(GroupedNumber(error.value), GroupedNumber(error.limit));
+    case ErrorKind::kReadFailed:
+      return QStringLiteral(u"読み込みに失敗しました") + SystemAside(error.err);
+    case ErrorKind::kWriteFailed:
+      return QStringLiteral(u"書き込みに失敗しました") + SystemAside(error.err);
+    case ErrorKind::kCannotCreate:
+      return QStringLiteral(u"フォルダー %1 にファイルを作れません")
+                 .arg(QString::fromStdString(error.path)) +
+             SystemAside(error.err);
+    case ErrorKind::kNotDurable:
+      return QStringLiteral(
+          u"保存しましたが、フォルダーへの記録を確定できなかったため、"
+          u"停電などで失われるおそれがあります");
+    case ErrorKind::kNotPicture:
+      return QStringLiteral(u"読み込める画像ではありません（PNG、BMP、GIF、JPEG、WebP、PNM、TGA）");
+    case ErrorKind::kBrokenPicture:
+      return QStringLiteral(u"%1 ファイルが壊れています：").arg(format) + FaultText(error) +
+             Aside(error.detail);
+    case ErrorKind::kUnsupported:
+      return QStringLiteral(u"この種類の %1 ファイルには対応していません").arg(format) +
+             Aside(error.detail);
+    case ErrorKind::kPictureTooLarge:
+      return QStringLiteral(u"画像が大きすぎます（%1 × %2 ピクセル。%3 万ピクセルまで）")
+          .arg(GroupedNumber(static_cast<std::uint64_t>(error.width)),
+               GroupedNumber(static_cast<std::uint64_t>(error.height)),
+               GroupedNumber(error.limit / 10'000));
+    case ErrorKind::kCropOutside:
+      return QStringLiteral(u"切り抜く位置が画像（%1 × %2 ピクセル）の外です")
+          .arg(GroupedNumber(static_cast<std::uint64_t>(error.width)),
+               GroupedNumber(static_cast<std::uint64_t>(error.height)));
+    case ErrorKind::kEmptyImage:
+      return QStringLiteral(u"画像が空です");
+    case ErrorKind::kOutOfMemory:
+      return QStringLiteral(u"メモリが足りません");
+  }
+  return QStringLiteral(u"不明なエラーです");
+}
+
+QString CodeFaultText(const screen::CodeFault& fault) {
+  using K = screen::CodeFaultKind;
+  const QString token = QString::fromStdString(fault.token);
+  const QString limit = GroupedNumber(static_cast<std::uint64_t>(std::max(fault.limit, 0)));
+  QString words;
+  switch (fault.kind) {
+    case K::kNone:
+      return {};
+    case K::kBadIdentifier:
+      return QStringLiteral(u"「%1」は名前に使えません（英字・数字・_ で、数字以外で始まる名前）")
+          .arg(token);
+    case K::kKeywordName:
+      return QStringLiteral(u"「%1」は C の予約語なので配列名に使えません").arg(token);
+    case K::kBadRegion:
+      return QStringLiteral(u"範囲 %1 が画面（144 × 48）に収まっていません").arg(token);
+    case K::kBadBytesPerLine:
+      return QStringLiteral(u"1 行のバイト数 %1 は 1 から %2 までにしてください").arg(token, limit);
+    case K::kBadLineNumber:
+      return QStringLiteral(u"行番号の値 %1 は使えません").arg(token);
+    case K::kLineNumberTooLarge:
+      return QStringLiteral(u"行番号が %1 になり、%2 を超えます").arg(token, limit);
+    case K::kEmpty:
+      return QStringLiteral(u"データがありません");
+    case K::kUnknownToken:
+      words = QStringLiteral(u"「%1」はここにあってはならない語です").arg(token);
+      break;
+    case K::kValueOutOfRange:
+      words = QStringLiteral(u"「%1」は 0 から 255 の範囲外です").arg(token);
+      break;
+    case K::kMissingValue:
+      words = QStringLiteral(u"値が抜けています");
+      break;
+    case K::kUnterminated:
+      words = QStringLiteral(u"配列が「};」で閉じられていません");
+      break;
+    case K::kTrailingText:
+      words = QStringLiteral(u"配列の後ろに余計な「%1」があります").arg(token);
+      break;
+    case K::kLineNumbersOutOfOrder:
+      words = QStringLiteral(u"行番号 %1 が前の行より大きくありません").arg(token);
+      break;
+    case K::kBadHeader:
+      words = QStringLiteral(u"注記の大きさの値が正しくありません");
+      break;
+    case K::kTooManyBytes:
+      words = QStringLiteral(u"「%1」から先のバイトが多すぎます").arg(token);
+      break;
+    case K::kTooFewBytes:
+      words = QStringLiteral(u"バイトが足りません（%1 バイト必要です）").arg(limit);
+      break;
+    case K::kNotMultipleOfWidth:
+      words = QStringLiteral(u"バイト数が幅 %1 列の倍数ではありません").arg(limit);
+      break;
+    case K::kNotMultipleOfHeight:
+      words = QStringLiteral(u"バイト数が高さ %1 帯の倍数ではありません").arg(limit);
+      break;
+    case K::kTooWide:
+      words = QStringLiteral(u"幅が画面の %1 列を超えます").arg(limit);
+      break;
+    case K::kNeedWidth:
+      words = QStringLiteral(u"幅がわかりません（1 帯より多いバイトには幅の指定が必要です）");
+      break;
+  }
+  return fault.line > 0 ? QStringLiteral(u"%1 行目：").arg(fault.line) + words : words;
+}
