@@ -26,6 +26,12 @@ bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
+bool StartsWithByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with(kUtf8ByteOrderMark);
+}
+
+bool HoldsNulByte(std::string_view bytes) { return bytes.find('\0') != std::string_view::npos; }
+
 common::Error DataFileSizeRefusal(std::uintmax_t size) {
   if (size <= kMaxDataFileBytes) return {};
   common::Error error{common::ErrorKind::kTooLarge};
@@ -52,6 +58,7 @@ common::Error DataFileRefusal(std::string_view bytes) {
 }
 
 std::u16string DataFileToText(std::string_view bytes) {
+  if (StartsWithByteOrderMark(bytes)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   std::u16string text;
   text.reserve(bytes.size());
   for (std::size_t pos = 0; pos < bytes.size();) {

@@ -22,9 +22,18 @@ common::Error DataFileRefusal(std::string_view bytes);
 // The same for a file of size bytes whose content was not read.
 common::Error DataFileSizeRefusal(std::uintmax_t size);
 
+// The UTF-8 byte-order mark that many Windows editors put at the start of a
+// text file. It marks the encoding and is no part of the text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+bool StartsWithByteOrderMark(std::string_view bytes);
+
+// True when bytes hold a NUL byte, which no text file does: such a file is a
+// binary one (a picture, a UTF-16 text), not dot-pattern text.
+bool HoldsNulByte(std::string_view bytes);
+
 // A file is single-byte text: each byte becomes the character of the same
 // value (U+0000..U+00FF), and every line end (CR LF, a lone CR or LF) becomes
-// one LF.
+// one LF. A UTF-8 byte-order mark at the start is dropped.
 std::u16string DataFileToText(std::string_view bytes);
 
 // The inverse: a line break (LF, or U+2029 where a text document separates

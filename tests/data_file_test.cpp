@@ -24,6 +24,36 @@ TEST(DataFile, EveryLineEndLoadsAsOneBreakAndSavesAsCrLf) {
   }
 }
 
+TEST(DataFile, AByteOrderMarkAtTheStartIsDroppedAndNotSavedAgain) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string file;
+    std::u16string text;
+  } cases[] = {
+      {bom + "0102\r\n", u"0102\n"},
+      {bom, u""},
+      // Only at the very start: elsewhere the bytes are text like any other.
+      {"01" + bom, u"01\u00EF\u00BB\u00BF"},
+      {bom.substr(0, 2) + "01", u"\u00EF\u00BB01"},
+      {bom + bom, u"\u00EF\u00BB\u00BF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(screen::StartsWithByteOrderMark(c.file), c.file.starts_with(bom));
+    EXPECT_EQ(screen::DataFileToText(c.file), c.text);
+  }
+  EXPECT_EQ(screen::TextToDataFile(screen::DataFileToText(bom + "01\r\n")), "01\r\n");
+}
+
+TEST(DataFile, ANulByteAnywhereMarksABinaryFile) {
+  using namespace std::string_literals;
+  EXPECT_FALSE(screen::HoldsNulByte(""));
+  EXPECT_FALSE(screen::HoldsNulByte("0102\r\n\xff\x01"));
+  EXPECT_TRUE(screen::HoldsNulByte("\0"s));
+  EXPECT_TRUE(screen::HoldsNulByte("0102\r\n\0"s));
+  EXPECT_TRUE(screen::HoldsNulByte("\xff\xfe"s + "0\0"s + "1\0"s));  // UTF-16 text
+}
+
 TEST(DataFile, ParagraphSeparatorsSaveAsLineBreaks) {
   // A text document's raw text separates its lines with U+2029.
   EXPECT_EQ(screen::TextToDataFile(u"00\u202901\u2029"), "00\r\n01\r\n");
