@@ -6,12 +6,14 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# man-db, groff-base and locales: the package check reads every manual page
+# as man shows it in the C, English and Japanese locales.
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev fonts-ipafont-gothic \
   fonts-misaki libfreetype-dev \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
   dpkg-dev desktop-file-utils appstream libsm-dev x11-utils clang-format lintian \
-  weston qt6-wayland valgrind
+  weston qt6-wayland valgrind man-db groff-base locales
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine imagemagick libvips-tools
 # The fixtures in tests/data are remade with ImageMagick and Python.

@@ -2,8 +2,10 @@
 # The Debian package for real: build it with cpack, check it with lintian
 # (no error, no warning), install it with dpkg, run what it installed (the
 # window under Xvfb, as root, which must keep its settings under ~/.config),
-# remove it and check that nothing is left. Also checks that a build without
-# the window still installs the command-line tools and their manual pages.
+# remove it and check that nothing is left. Every installed manual page is
+# read as man shows it in the C, an English and the Japanese locale, and
+# groff may warn of nothing. Also checks that a build without the window
+# still installs the command-line tools and their manual pages.
 #
 #   tests/package_check.sh [BUILD_DIR]     (default build-package; run as root)
 #
@@ -42,13 +44,16 @@ for f in share/man/ja/man1/lvx2bmp.1.gz share/man/ja/man1/img2lvx.1.gz \
 done
 [ ! -e "$work/nogui/bin/q_lvx" ] || fail "without the window, q_lvx is installed"
 
-# The package, from a build configured as the "package" preset: prefix /usr
-# and no tests compiled.
+# The package, from a build configured as the "package" preset: prefix /usr,
+# and nothing compiled that the package does not ship (no tests, benchmarks
+# or fuzz targets).
 if [ -e "$build/CMakeCache.txt" ]; then
   grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$build/CMakeCache.txt" ||
     fail "$build is not configured with -DCMAKE_INSTALL_PREFIX=/usr"
-  grep -qx 'BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt" ||
-    fail "$build compiles the tests (configure it with --preset package)"
+  for option in BUILD_TESTING QLVX_BENCH QLVX_FUZZ; do
+    grep -qx "$option:BOOL=OFF" "$build/CMakeCache.txt" ||
+      fail "$build has $option on (configure it with --preset package)"
+  done
 else
   quietly cmake --preset package -B "$build"
 fi
@@ -76,7 +81,7 @@ for dep in libc6 libqt6widgets6 qt6-translations-l10n qt6-qpa-plugins libpng16-1
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done
 description=$(dpkg-deb -f "$deb" Description)
-for word in q_lvx lvx2bmp img2lvx import; do
+for word in q_lvx lvx2bmp img2lvx lvx2code import WebP; do
   grep -q "$word" <<<"$description" || fail "the description does not name $word"
 done
 ! grep -q ';' <<<"$description" || fail "the description has a ';' in it"
@@ -85,7 +90,7 @@ for f in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/bin/img2lvx /usr/bin/lvx2code \
   /usr/share/applications/q_lvx.desktop \
   /usr/share/mime/packages/q_lvx.xml /usr/share/metainfo/io.github.q_lvx.metainfo.xml \
   /usr/share/icons/hicolor/48x48/apps/q_lvx.png /usr/share/doc/q-lvx/copyright \
-  /usr/share/doc/q-lvx/changelog.Debian.gz; do
+  /usr/share/doc/q-lvx/changelog.Debian.gz /usr/share/doc/q-lvx/examples/demo.lxv; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
 for page in q_lvx lvx2bmp img2lvx lvx2code; do
@@ -107,16 +112,63 @@ for exe in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/bin/img2lvx /usr/bin/lvx2code; d
     fail "$exe has no version note for q-lvx $version"
 done
 lvx2bmp --help >/dev/null || fail "lvx2bmp --help"
-lvx2code -x 0-7 -b 0 docs/demo.lxv - | lvx2code -r - - | grep -q . || fail "lvx2code round trip"
+example=/usr/share/doc/q-lvx/examples/demo.lxv
+lvx2code -x 0-7 -b 0 $example - | lvx2code -r - - | grep -q . || fail "lvx2code round trip"
 img2lvx --help >/dev/null || fail "img2lvx --help"
 # Every installed manual page has its version and nothing left unreplaced.
 for page in $(grep '^/usr/share/man/.*\.gz$' "$work/files"); do
   zcat "$page" | head -n 1 | grep -qF " $version\"" || fail "$page has no version $version"
   ! zgrep -q '@[A-Z_]*@' "$page" || fail "$page has an unreplaced @VARIABLE@"
 done
-lvx2bmp docs/demo.lxv "$work/demo.bmp" && [ -s "$work/demo.bmp" ] || fail "lvx2bmp conversion"
+lvx2bmp $example "$work/demo.bmp" && [ -s "$work/demo.bmp" ] || fail "lvx2bmp conversion"
 desktop-file-validate /usr/share/applications/q_lvx.desktop || fail "desktop entry"
 quietly appstreamcli validate --no-net /usr/share/metainfo/io.github.q_lvx.metainfo.xml
+for program in $(grep '^/usr/bin/' "$work/files"); do
+  grep -qF "<binary>${program##*/}</binary>" /usr/share/metainfo/io.github.q_lvx.metainfo.xml ||
+    fail "the AppStream data does not list ${program##*/}"
+done
+
+# The manual pages as man shows them: the English ones in the C locale
+# (ASCII), an English and the Japanese UTF-8 locale, the Japanese ones in the
+# two UTF-8 locales (man picks them only in a Japanese one, and ASCII has no
+# way to show them); groff warns of nothing, a character it cannot show or a
+# line it cannot break included. A locale the machine lacks is compiled into
+# the check's own folder from the locales package's sources, leaving the
+# system's locales as they are.
+declare -A locpath=([C]=)
+mkdir -p "$work/locale"
+for loc in en_US.UTF-8 ja_JP.UTF-8; do
+  locpath[$loc]=
+  if [ "$(LC_ALL=$loc locale charmap 2>/dev/null)" != UTF-8 ]; then
+    locpath[$loc]=$work/locale
+    quietly localedef -i "${loc%.UTF-8}" -f UTF-8 "$work/locale/$loc"
+  fi
+done
+read_page() { # LOCALE PAGE: the page as text, groff's warnings in $work/man.err
+  env ${locpath[$1]:+LOCPATH=${locpath[$1]}} LC_ALL=$1 MANWIDTH=80 MANPAGER=cat \
+    man --warnings -l "$2" 2>"$work/man.err"
+}
+for page in $(grep '^/usr/share/man/.*\.gz$' "$work/files"); do
+  case $page in
+    /usr/share/man/ja/*) locales="en_US.UTF-8 ja_JP.UTF-8" ;;
+    *) locales="C en_US.UTF-8 ja_JP.UTF-8" ;;
+  esac
+  for loc in $locales; do
+    read_page "$loc" "$page" >"$work/man.txt" || fail "man -l $page in $loc"
+    [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "$page in $loc: groff warns"; }
+    [ -s "$work/man.txt" ] || fail "$page in $loc shows nothing"
+  done
+  # The files its examples name are installed.
+  for f in $(grep -oE '/usr/share/doc/q-lvx/examples/[A-Za-z0-9._-]+' "$work/man.txt"); do
+    [ -e "$f" ] || fail "$page names $f, which is not installed"
+  done
+done
+# In the Japanese locale man finds the Japanese page by its name.
+for page in $(grep '^/usr/share/man/ja/man1/.*\.gz$' "$work/files"); do
+  name=$(basename "$page" .1.gz)
+  [ "$(env ${locpath[ja_JP.UTF-8]:+LOCPATH=${locpath[ja_JP.UTF-8]}} LC_ALL=ja_JP.UTF-8 \
+    man -w "$name")" = "$page" ] || fail "man $name in ja_JP.UTF-8 does not find $page"
+done
 # dpkg's trigger has rebuilt the MIME database with the new type.
 grep -q 'text/x-lxv:\*\.lxv' /usr/share/mime/globs2 || fail "*.lxv is not in the MIME database"
 
