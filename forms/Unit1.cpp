@@ -52,7 +52,8 @@ void ReportFileError(const DialogSeam& dialogs, QWidget* parent, const QString& 
 
 TMainForm::TMainForm(QString settingsPath, QString versionSource, DialogSeam seam, QWidget* parent)
     : QMainWindow(parent),
-      dialogs(std::move(seam)),
+      workspace_(new Workspace(Setting, std::move(seam), this)),
+      document_(workspace_->document()),
       settingsPath_(std::move(settingsPath)),
       versionSource_(std::move(versionSource)) {
   createComponents();
@@ -69,7 +70,6 @@ void TMainForm::createComponents() {
                  Qt::WindowCloseButtonHint);
   setFont(PixelFont(kPGothic, 12));
 
-  document_ = new DotDocument(this);
   client_ = new QWidget(this);
   setCentralWidget(client_);
   Display2 = new TDisplay(document_, client_);
@@ -206,11 +206,11 @@ void TMainForm::FormCreate() {
   common::SettingsFile store(LocalPath(settingsPath_));
   PalletBitmap.resize(screen::kPalletWidth, screen::kPalletHeight);
   common::ReadSettings(store.store(), Setting);
-  ImportSetting = choices::ReadImportChoices(store.store());
-  EditorSetting = choices::ReadEditorChoices(store.store());
-  ExportSetting = choices::ReadExportChoices(store.store());
+  workspace_->ImportSetting = choices::ReadImportChoices(store.store());
+  workspace_->EditorSetting = choices::ReadEditorChoices(store.store());
+  workspace_->ExportSetting = choices::ReadExportChoices(store.store());
   // Open again once the window itself shows, as it was when the program ended.
-  if (EditorSetting.open)
+  if (workspace_->EditorSetting.open)
     QMetaObject::invokeMethod(this, &TMainForm::D1Click, Qt::QueuedConnection);
   ViewSizeChange();
   QPoint place = kFirstPlace;
@@ -245,7 +245,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // However the window closes, a text not saved is kept first, without a
   // question: the close itself stays as it always was.
   if (const common::Error error = document_->KeepForRecovery()) {
-    ReportFileError(dialogs, this, QStringLiteral(u"編集中の内容を保存できませんでした。"),
+    ReportFileError(dialogs(), this, QStringLiteral(u"編集中の内容を保存できませんでした。"),
                     QString::fromStdString(common::RecoveryFolder()), error);
   }
   FormClose();
@@ -255,12 +255,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::FormClose() {
   common::SettingsFile store(LocalPath(settingsPath_));
   common::WriteSettings(store.store(), Setting, {y(), x()});
-  choices::WriteImportChoices(store.store(), ImportSetting);
-  if (Editor != nullptr && Editor->isVisible()) EditorSetting = Editor->Choices();
-  choices::WriteEditorChoices(store.store(), EditorSetting);
-  choices::WriteExportChoices(store.store(), ExportSetting);
+  choices::WriteImportChoices(store.store(), workspace_->ImportSetting);
+  if (Editor != nullptr && Editor->isVisible()) workspace_->EditorSetting = Editor->Choices();
+  choices::WriteEditorChoices(store.store(), workspace_->EditorSetting);
+  choices::WriteExportChoices(store.store(), workspace_->ExportSetting);
   if (const common::Error error = store.Save()) {
-    ReportFileError(dialogs, this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
+    ReportFileError(dialogs(), this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
                     error);
   }
 }
@@ -292,8 +292,8 @@ void TMainForm::DobleScreenClear() {
 
 void TMainForm::ViewButtonClick() {
   if (document_->isEmpty()) {
-    dialogs.information(this, QString::fromUtf8(screen::kEmptyTextCaption),
-                        QString::fromUtf8(screen::kEmptyTextMessage));
+    dialogs().information(this, QString::fromUtf8(screen::kEmptyTextCaption),
+                          QString::fromUtf8(screen::kEmptyTextMessage));
     return;
   }
   // Disabling the focused button would hand the focus on to the text area,
@@ -358,6 +358,27 @@ void TMainForm::ShowFault(int line, int character) {
   bar->setValue(scrolled);
 }
 
+void TMainForm::ShowPairInText(int line, int pair) {
+  QTextCursor cursor(DataMemo->document());
+  const QTextBlock block = DataMemo->document()->findBlockByNumber(line);
+  if (!block.isValid()) {
+    // Fewer lines than that: the end of the text, where the line would start.
+    cursor.movePosition(QTextCursor::End);
+  } else {
+    // Pair k is bytes 2k and 2k+1 of its line; a short line has it at its end.
+    const std::u16string text = block.text().toStdU16String();
+    const auto first = static_cast<int>(screen::UnitIndexOfByte(text, 2 * std::size_t(pair)));
+    const auto end = static_cast<int>(screen::UnitIndexOfByte(text, 2 * std::size_t(pair) + 2));
+    cursor.setPosition(block.position() + first);
+    cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+  }
+  DataMemo->setTextCursor(cursor);
+  DataMemo->ensureCursorVisible();
+  raise();
+  activateWindow();
+  DataMemo->setFocus();
+}
+
 void TMainForm::ClearButtonClick() {
   DobleScreenClear();
   document_->Clear();
@@ -370,32 +391,32 @@ QString TMainForm::StartFolder(const std::string& folder) const {
 }
 
 void TMainForm::LVX1Click() {
-  const QString name = dialogs.openFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
+  const QString name = dialogs().openFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
   OpenDataFile(name);
 }
 
 bool TMainForm::OpenDataFile(const QString& name) {
   if (const common::Error error = document_->Open(LocalPath(name))) {
-    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを開けませんでした。"), name, error);
+    ReportFileError(dialogs(), this, QStringLiteral(u"ファイルを開けませんでした。"), name, error);
     return false;
   }
   return true;
 }
 
 void TMainForm::S1Click() {
-  const QString name = dialogs.saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
+  const QString name = dialogs().saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
   if (name.isEmpty()) return;
   const common::Error error = document_->Save(LocalPath(name));
   ReportSaved(name, error);
   if (error) {
-    ReportFileError(dialogs, this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
+    ReportFileError(dialogs(), this, QStringLiteral(u"ファイルを保存できませんでした。"), name,
                     error);
   }
 }
 
 void TMainForm::SaveButtonClick() {
-  const QString name = dialogs.saveFile(this, StartFolder(Setting.BmpPath), kImageFilter, "bmp");
+  const QString name = dialogs().saveFile(this, StartFolder(Setting.BmpPath), kImageFilter, "bmp");
   if (name.isEmpty()) return;
   const std::string path = LocalPath(name);
   const common::Error error = screen::SaveImageFile(
@@ -403,7 +424,7 @@ void TMainForm::SaveButtonClick() {
       screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor));
   ReportSaved(name, error);
   if (error) {
-    ReportFileError(dialogs, this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
+    ReportFileError(dialogs(), this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
   }
 }
 
@@ -419,7 +440,7 @@ void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::R1Click() {
   if (const common::Error error = document_->Restore()) {
-    ReportFileError(dialogs, this, QStringLiteral(u"前回の内容を復元できませんでした。"),
+    ReportFileError(dialogs(), this, QStringLiteral(u"前回の内容を復元できませんでした。"),
                     QString::fromStdString(DotDocument::NewestRecovery()), error);
     return;
   }
@@ -428,8 +449,11 @@ void TMainForm::R1Click() {
 
 void TMainForm::D1Click() {
   if (Editor == nullptr) {
-    Editor = new TDotEditor(this);
-    Editor->ApplyChoices(EditorSetting);
+    Editor = new TDotEditor(workspace_, this);
+    Editor->ApplyChoices(workspace_->EditorSetting);
+    connect(Editor, &TDotEditor::selectionChanged, this,
+            [this](std::optional<screen::DotRect> shown) { editorSelection_ = shown; });
+    connect(Editor, &TDotEditor::pairWanted, this, &TMainForm::ShowPairInText);
   }
   Editor->show();
   Editor->raise();
@@ -437,18 +461,19 @@ void TMainForm::D1Click() {
 }
 
 void TMainForm::N6Click() {
-  TSettigDialog dialog(this, dialogs);
+  TSettigDialog dialog(this, dialogs());
   dialog.Setting = Setting;
-  if (dialogs.exec(dialog) == QDialog::Accepted) {
+  if (dialogs().exec(dialog) == QDialog::Accepted) {
     Setting = dialog.Setting;
     ViewSizeChange();
     CreateBmpPallet();
     DobleScreenClear();
+    emit workspace_->settingsChanged();
   }
 }
 
 void TMainForm::AboutClick() {
   TVersionDialog dialog(this);
   dialog.Setting = Setting;
-  dialogs.exec(dialog);
+  dialogs().exec(dialog);
 }

@@ -1,6 +1,7 @@
 // The main window: the display, the text area for dot-pattern text, the
-// buttons, the status line and the menu. It owns the live settings record,
-// the palette and the display surface.
+// buttons, the status line and the menu. It owns the live settings record
+// and the palette (the display owns its surface), and hands the windows
+// beside it what they share through its workspace.
 #pragma once
 
 #include <QLabel>
@@ -10,24 +11,20 @@
 #include <QStatusBar>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "choices/editor_settings.h"
-#include "choices/export_settings.h"
-#include "choices/import_settings.h"
 #include "common/common.h"
 #include "common/error.h"
 #include "drawing/text_edits.h"
 #include "forms/document/display_view.h"
 #include "forms/document/dot_document.h"
 #include "forms/support/dialog_seam.h"
+#include "forms/workspace/workspace.h"
+#include "screen/dot_screen.h"
 #include "screen/raster.h"
 
-namespace screen {
-struct PlaceResult;
-}
 class TDotEditor;
 
 // A file name as the core's file functions take it: the bytes the file
@@ -70,12 +67,7 @@ class TMainForm : public QMainWindow {
   QAction* D1;  // the dot editor window
   QAction* X1;  // the dots as code for a program
 
-  choices::ImportChoices ImportSetting;  // the import dialog's last choices
-  choices::EditorChoices EditorSetting;  // the dot editor's state when it last closed
-  choices::ExportChoices ExportSetting;  // the code export's last choices
-  TDotEditor* Editor = nullptr;          // made at its first opening
-
-  DialogSeam dialogs;
+  TDotEditor* Editor = nullptr;  // made at its first opening
 
   void ViewButtonClick();
   void ClearButtonClick();
@@ -98,6 +90,10 @@ class TMainForm : public QMainWindow {
 
   // The text and every change to it; DataMemo and Display2 are its views.
   DotDocument* document() const { return document_; }
+  // What this window shares with the dot editor: the document, the settings,
+  // the last choices, the dialogs and the picture import.
+  Workspace* workspace() const { return workspace_; }
+  const DialogSeam& dialogs() const { return workspace_->dialogs(); }
 
   // Reads and decodes a picture file and imports it through the import
   // dialog; false when the file was refused or the dialog cancelled.
@@ -135,11 +131,17 @@ class TMainForm : public QMainWindow {
   void ReportSaved(const QString& name, const common::Error& error);
 
   void connectPictureCommands();
-  // done names what happened on the status line: 「画像を読み込みました」.
-  bool ImportPicture(std::string_view bytes, const screen::PlaceResult& placed,
-                     const QString& done);
+  // Puts an imported picture's dots in as one undo step and draws them; done
+  // names what happened on the status line: 「画像を読み込みました」.
+  void TakePicture(const std::string& text, const QString& done);
+  // Selects pair (0..143) of text line (0..5) in the text area and brings
+  // this window forward, for the dot editor's way to a dot's pair.
+  void ShowPairInText(int line, int pair);
 
+  Workspace* workspace_;
   DotDocument* document_;
+  // The dot editor's selection while it shows one, offered to the export.
+  std::optional<screen::DotRect> editorSelection_;
 
   QString settingsPath_;
   QString versionSource_;

@@ -5,7 +5,6 @@
 
 #include "code/import.h"
 #include "forms/Unit1.h"
-#include "forms/editor/dot_editor.h"
 #include "forms/export/export_dialog.h"
 #include "forms/support/error_text.h"
 
@@ -18,25 +17,26 @@ void TMainForm::X1Click() {
   }
   // The dot editor's selection is offered as the part to write.
   std::optional<screen::CodeRegion> selection;
-  if (Editor != nullptr && Editor->isVisible() && Editor->selection()) {
-    const screen::DotRect r = *Editor->selection();
+  if (editorSelection_) {
+    const screen::DotRect r = *editorSelection_;
     selection = screen::CodeRegion{r.left, r.top, r.right, r.bottom};
   }
   TExportDialog dialog(
-      this, dots, selection, ExportSetting, [this](QWidget* parent, const QString& suggested) {
+      this, dots, selection, workspace_->ExportSetting,
+      [this](QWidget* parent, const QString& suggested) {
         const QString folder = StartFolder(Setting.LvxPath);
         const QString start = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
-        return dialogs.saveFile(parent, start, QStringLiteral(u"すべてのファイル(*)"),
-                                QFileInfo(suggested).suffix());
+        return dialogs().saveFile(parent, start, QStringLiteral(u"すべてのファイル(*)"),
+                                  QFileInfo(suggested).suffix());
       });
-  dialogs.exec(dialog);
-  ExportSetting = dialog.Choices;
+  dialogs().exec(dialog);
+  workspace_->ExportSetting = dialog.Choices;
 }
 
 bool TMainForm::PasteCode(const QString& text) {
   const screen::CodeRead read = screen::ReadCode(screen::ToDotBytes(text.toStdU16String()));
   if (read.fault) {
-    dialogs.error(
+    dialogs().error(
         this, "Q_LVX",
         QStringLiteral(u"コードを貼り付けられませんでした。\n") + CodeFaultText(read.fault));
     return false;

@@ -1,6 +1,5 @@
 // The main window's way from pictures to dots: the import command, the
 // picture on the clipboard both ways, and files dropped on the window.
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -12,16 +11,15 @@
 
 #include "common/file_io.h"
 #include "forms/Unit1.h"
-#include "forms/import/import_dialog.h"
 #include "forms/support/error_text.h"
+#include "picture/formats.h"
 #include "picture/picture.h"
 #include "screen/data_file.h"
 
 namespace {
 
-const QString kPictureFilter = QStringLiteral(
-    u"画像ファイル(*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.tga);;"
-    u"すべてのファイル(*)");
+const QString kPictureFilter = QStringLiteral(u"画像ファイル(%1);;すべてのファイル(*)")
+                                   .arg(QString::fromStdString(screen::PictureFilePatterns()));
 const QString kCannotImport = QStringLiteral(u"画像を読み込めませんでした。");
 
 // The first local file among the dragged URLs, or the empty text.
@@ -80,9 +78,9 @@ void TMainForm::connectPictureCommands() {
 void TMainForm::I1Click() {
   // Pictures come from where the last one came from, not from where images
   // are saved.
-  const QString last = QString::fromStdString(ImportSetting.folder);
+  const QString last = QString::fromStdString(workspace_->ImportSetting.folder);
   const QString start = !last.isEmpty() && QDir(last).exists() ? last : QString();
-  const QString name = dialogs.openFile(this, start, kPictureFilter, "");
+  const QString name = dialogs().openFile(this, start, kPictureFilter, "");
   if (name.isEmpty()) return;
   ImportPictureFile(name);
 }
@@ -91,33 +89,28 @@ bool TMainForm::ImportPictureFile(const QString& name) {
   const common::ReadResult read =
       common::ReadRegularFile(LocalPath(name), screen::kMaxPictureFileBytes);
   if (read.error) {
-    ReportFileError(dialogs, this, kCannotImport, name, read.error);
+    ReportFileError(dialogs(), this, kCannotImport, name, read.error);
     return false;
   }
-  // The dialog opens only on a picture that can be read; a stored crop
-  // outside this picture is the dialog's to show.
-  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, PlaceOptionsOf(ImportSetting));
-  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
-    ReportFileError(dialogs, this, kCannotImport, name, placed.error);
+  const Workspace::PictureImport imported = workspace_->ImportPicture(this, read.bytes);
+  if (imported.error) {
+    ReportFileError(dialogs(), this, kCannotImport, name, imported.error);
     return false;
   }
-  if (!ImportPicture(read.bytes, placed, QStringLiteral(u"画像を読み込みました"))) return false;
-  ImportSetting.folder = QFileInfo(name).absolutePath().toStdString();
+  if (!imported.text) return false;
+  TakePicture(*imported.text, QStringLiteral(u"画像を読み込みました"));
+  workspace_->ImportSetting.folder = QFileInfo(name).absolutePath().toStdString();
   return true;
 }
 
-bool TMainForm::ImportPicture(std::string_view bytes, const screen::PlaceResult& placed,
-                              const QString& done) {
-  TImportDialog dialog(this, bytes, placed, ImportSetting, Setting);
-  if (dialogs.exec(dialog) != QDialog::Accepted) return false;
-  ImportSetting = dialog.Choices;
+void TMainForm::TakePicture(const std::string& text, const QString& done) {
   // One undo step: Ctrl+Z in the text area brings the old text back whole.
-  document_->ReplaceAll(QString::fromStdU16String(screen::DataFileToText(dialog.Text)));
+  document_->ReplaceAll(QString::fromStdU16String(screen::DataFileToText(text)));
   ViewButtonClick();
-  const QString threshold = ImportSetting.autoThreshold ? QStringLiteral(u"自動")
-                                                        : QString::number(ImportSetting.threshold);
+  const choices::ImportChoices& chosen = workspace_->ImportSetting;
+  const QString threshold =
+      chosen.autoThreshold ? QStringLiteral(u"自動") : QString::number(chosen.threshold);
   StatusText->setText(QStringLiteral(u"%1（しきい値 %2）").arg(done, threshold));
-  return true;
 }
 
 void TMainForm::Y1Click() {
@@ -137,23 +130,16 @@ void TMainForm::V1Click() {
       PasteCode(text);
       return;
     }
-    dialogs.information(this, "Q_LVX",
-                        QStringLiteral(u"クリップボードに画像もコードもありません。"));
+    dialogs().information(this, "Q_LVX",
+                          QStringLiteral(u"クリップボードに画像もコードもありません。"));
     return;
   }
-  // Through PNG bytes, so that a pasted picture takes the same decoding path
-  // as a file and gives the same dots.
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
-  const screen::PlaceResult placed = screen::PlaceFile(bytes, PlaceOptionsOf(ImportSetting));
-  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
-    dialogs.error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(placed.error));
+  const Workspace::PictureImport imported = workspace_->ImportPicture(this, image);
+  if (imported.error) {
+    dialogs().error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(imported.error));
     return;
   }
-  ImportPicture(bytes, placed, QStringLiteral(u"画像を貼り付けました"));
+  if (imported.text) TakePicture(*imported.text, QStringLiteral(u"画像を貼り付けました"));
 }
 
 void TMainForm::DropFile(const QString& name) {

@@ -56,7 +56,7 @@ void TDotCanvas::setDots(const screen::DotScreen& dots) {
   int left = screen::kScreenColumns, right = -1, top = screen::kBands, bottom = -1;
   for (int band = 0; band < screen::kBands; ++band) {
     for (int x = 0; x < screen::kScreenColumns; ++x) {
-      const auto i = static_cast<std::size_t>(band * screen::kScreenColumns + x);
+      const std::size_t i = screen::ByteIndex(band, x);
       if (dots[i] == dots_[i]) continue;
       left = std::min(left, x);
       right = std::max(right, x);

@@ -10,9 +10,10 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "forms/Unit1.h"
+#include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor_icons.h"
 #include "forms/support/ui_support.h"
+#include "forms/workspace/workspace.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ constexpr const char16_t* kFontPackage = u"fonts-misaki";
 
 }  // namespace
 
-TDotEditor::TDotEditor(TMainForm* form)
-    : QMainWindow(form, Qt::Window), form_(form), document_(form->document()) {
+TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), workspace_(workspace), document_(workspace->document()) {
   setObjectName("DotEditor");
   setWindowTitle(QStringLiteral(u"ドットエディタ"));
   const std::string fontPath = screen::FindMisakiFont();
@@ -54,6 +55,11 @@ TDotEditor::TDotEditor(TMainForm* form)
   createActions();
   createToolBar();
   connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
+  const auto showColors = [this] {
+    Canvas->setColors(workspace_->settings().BackColor, workspace_->settings().WordColor);
+  };
+  showColors();
+  connect(workspace_, &Workspace::settingsChanged, this, showColors);
   setTool(kPen);
   Reload();
   // At 8x the whole screen shows when the desktop has room for it.
@@ -192,10 +198,7 @@ void TDotEditor::setTool(Tool tool) {
   if (drag_.active) drag_ = Drag{};
   tool_ = tool;
   ToolActions[tool]->setChecked(true);
-  if (tool != kSelect && selection_) {
-    selection_.reset();
-    Canvas->setSelection(std::nullopt);
-  }
+  if (tool != kSelect && selection_) setSelection(std::nullopt);
   Canvas->setCursor(tool == kText ? Qt::IBeamCursor : Qt::CrossCursor);
   ShowDots(dots_);
 }
@@ -237,21 +240,29 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
 
 void TDotEditor::closeEvent(QCloseEvent* event) {
   CommitText();
-  form_->EditorSetting = Choices();
-  form_->EditorSetting.open = false;
+  workspace_->EditorSetting = Choices();
+  workspace_->EditorSetting.open = false;
   event->accept();
 }
 
-void TDotEditor::changeEvent(QEvent* event) {
-  // The settings dialog may have changed the colours while another window was active.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    Canvas->setColors(form_->Setting.BackColor, form_->Setting.WordColor);
-  }
-  QMainWindow::changeEvent(event);
+void TDotEditor::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  emit selectionChanged(selection_);
+}
+
+void TDotEditor::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  // A closed window's selection is nothing the main window should offer.
+  emit selectionChanged(std::nullopt);
+}
+
+void TDotEditor::setSelection(std::optional<screen::DotRect> selection) {
+  selection_ = selection;
+  Canvas->setSelection(selection_);
+  if (isVisible()) emit selectionChanged(selection_);
 }
 
 void TDotEditor::Reload() {
-  Canvas->setColors(form_->Setting.BackColor, form_->Setting.WordColor);
   screen::DotScreen read;
   const screen::ReadOutcome outcome = document_->ReadDots(read);
   if (outcome.kind == screen::ReadOutcome::kFault) {
@@ -299,7 +310,7 @@ void TDotEditor::ShowPosition(screen::DotPoint dot) {
     PositionText->clear();
     return;
   }
-  const int value = dots_[static_cast<std::size_t>(dot.y / 8 * screen::kScreenColumns + dot.x)];
+  const int value = dots_[screen::ByteIndex(dot.y / 8, dot.x)];
   PositionText->setText(QStringLiteral(u"x=%1 y=%2　行 %3　文字 %4　値 %5")
                             .arg(dot.x)
                             .arg(dot.y)

@@ -1,7 +1,10 @@
-// The dot editor: a second window on the main window's document, showing its
-// dots enlarged and drawing on them with a pixel artist's tools. It holds no
-// text and no dot logic of its own: each tool computes new dots with the
-// core's operations and hands them to the document as one undo step.
+// The dot editor: a second window on the shared document, showing its dots
+// enlarged and drawing on them with a pixel artist's tools. It holds no text
+// of its own: each tool computes new dots with the drawing operations and
+// hands them to the document as one undo step. What it works out itself is
+// only what a window must: the dot and pair under the pointer, and which
+// part of a pasted picture lands in the selection. It knows the main window
+// only through the workspace and its own signals.
 #pragma once
 
 #include <QAction>
@@ -21,9 +24,11 @@
 #include "screen/dot_pattern.h"
 
 class DotDocument;
-class TMainForm;
+class Workspace;
 
 class TDotEditor : public QMainWindow {
+  Q_OBJECT
+
  public:
   enum Tool {
     kPen,
@@ -38,9 +43,9 @@ class TDotEditor : public QMainWindow {
     kToolCount
   };
 
-  // form gives the document, the colours, the import choices and the text
-  // area; the editor is its child window and goes with it.
-  explicit TDotEditor(TMainForm* form);
+  // workspace gives the document, the colours, the last choices and the
+  // dialogs; the editor is a window of its own that goes with parent.
+  TDotEditor(Workspace* workspace, QWidget* parent);
 
   TDotCanvas* Canvas;
   QScrollArea* Scroller;
@@ -90,12 +95,19 @@ class TDotEditor : public QMainWindow {
   void SelectAll();
   // Selects rect, as a drag of the selection tool would (the part on the screen).
   void Select(screen::DotRect rect);
-  // Selects the pair of the dot last under the pointer in the main window's text.
+  // Asks for the pair of the dot last under the pointer to be shown in the text.
   void ShowInText();
+
+ signals:
+  // The selection the window shows; none while it is closed or nothing is selected.
+  void selectionChanged(std::optional<screen::DotRect> shown);
+  // The pair (0..143) of text line (0..5) that holds the dot asked about.
+  void pairWanted(int line, int pair);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void createActions();
@@ -109,6 +121,8 @@ class TDotEditor : public QMainWindow {
   // True, with the fault shown, while the text cannot be drawn.
   bool Refused();
   void ShowPosition(screen::DotPoint dot);
+  // Changes the selection and tells who listens.
+  void setSelection(std::optional<screen::DotRect> selection);
   void ShowDots(const screen::DotScreen& dots);
 
   void Press(QMouseEvent* event, screen::DotPoint dot);
@@ -131,7 +145,7 @@ class TDotEditor : public QMainWindow {
   void Shift(screen::ShiftDirection direction);
   bool PastePicture(const QImage& image);
 
-  TMainForm* form_;
+  Workspace* workspace_;
   DotDocument* document_;
   std::optional<screen::BitmapFont> font_;
 

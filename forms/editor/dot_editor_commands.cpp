@@ -1,22 +1,18 @@
 // The dot editor's commands on the selection or the whole screen: the
 // clipboard both ways, flips and turns, moves and shifts, and the way from a
-// dot to its pair in the main window's text.
-#include <QBuffer>
+// dot to its pair in the text.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QTextBlock>
 #include <algorithm>
 
 #include "code/import.h"
 #include "drawing/clip_text.h"
-#include "forms/Unit1.h"
 #include "forms/editor/dot_editor.h"
-#include "forms/import/import_dialog.h"
 #include "forms/support/error_text.h"
 #include "forms/support/ui_support.h"
-#include "picture/picture.h"
+#include "forms/workspace/workspace.h"
 
 namespace {
 
@@ -39,7 +35,8 @@ void TDotEditor::Copy() {
   const screen::DotRect rect = selection_.value_or(screen::kWholeScreen);
   auto* mime = new QMimeData;
   mime->setText(QString::fromStdString(screen::CopyAsText(dots_, rect)));
-  mime->setImageData(PictureOf(dots_, rect, form_->Setting.BackColor, form_->Setting.WordColor));
+  const QLVXSetting& colors = workspace_->settings();
+  mime->setImageData(PictureOf(dots_, rect, colors.BackColor, colors.WordColor));
   QGuiApplication::clipboard()->setMimeData(mime);
 }
 
@@ -60,8 +57,7 @@ void TDotEditor::SelectAll() { Select(screen::kWholeScreen); }
 
 void TDotEditor::Select(screen::DotRect rect) {
   setTool(kSelect);
-  selection_ = screen::ClipToScreen(rect) ? std::optional(rect) : std::nullopt;
-  Canvas->setSelection(selection_);
+  setSelection(screen::ClipToScreen(rect) ? std::optional(rect) : std::nullopt);
 }
 
 void TDotEditor::Paste() {
@@ -103,22 +99,14 @@ void TDotEditor::Paste() {
 }
 
 bool TDotEditor::PastePicture(const QImage& image) {
-  // Through PNG bytes, as the main window's paste: the same dots for the same picture.
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
-  const screen::PlaceResult placed = screen::PlaceFile(bytes, PlaceOptionsOf(form_->ImportSetting));
-  if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
+  const Workspace::PictureImport picture = workspace_->ImportPicture(this, image);
+  if (picture.error) {
     StatusText->setText(QStringLiteral(u"画像を読み込めませんでした。") +
-                        JapaneseReason(placed.error));
+                        JapaneseReason(picture.error));
     return false;
   }
-  TImportDialog dialog(this, bytes, placed, form_->ImportSetting, form_->Setting);
-  if (form_->dialogs.exec(dialog) != QDialog::Accepted) return false;
-  form_->ImportSetting = dialog.Choices;
-  const std::optional<screen::DotScreen> imported = screen::DotsOfText(dialog.Text);
+  if (!picture.text) return false;
+  const std::optional<screen::DotScreen> imported = screen::DotsOfText(*picture.text);
   if (!imported) return false;
   screen::DotScreen next = *imported;
   if (selection_) {
@@ -147,8 +135,7 @@ void TDotEditor::MoveSelection(int dx, int dy) {
   screen::MoveDots(next, *selection_, dx, dy);
   screen::DotRect moved{selection_->left + dx, selection_->top + dy, selection_->right + dx,
                         selection_->bottom + dy};
-  selection_ = screen::ClipToScreen(moved) ? std::optional(moved) : std::nullopt;
-  Canvas->setSelection(selection_);
+  setSelection(screen::ClipToScreen(moved) ? std::optional(moved) : std::nullopt);
   Commit(next, false);
 }
 
@@ -160,25 +147,7 @@ void TDotEditor::Shift(screen::ShiftDirection direction) {
 }
 
 void TDotEditor::ShowInText() {
-  const int x = std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
+  const int pair = std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
   const int line = std::clamp(pointer_.y, 0, screen::kScreenRows - 1) / 8;
-  QPlainTextEdit* memo = form_->DataMemo;
-  QTextCursor cursor(memo->document());
-  const QTextBlock block = memo->document()->findBlockByNumber(line);
-  if (!block.isValid()) {
-    // Fewer lines than that: the end of the text, where the line would start.
-    cursor.movePosition(QTextCursor::End);
-  } else {
-    // Pair k is bytes 2k and 2k+1 of its line; a short line has it at its end.
-    const std::u16string text = block.text().toStdU16String();
-    const auto first = static_cast<int>(screen::UnitIndexOfByte(text, 2 * std::size_t(x)));
-    const auto end = static_cast<int>(screen::UnitIndexOfByte(text, 2 * std::size_t(x) + 2));
-    cursor.setPosition(block.position() + first);
-    cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
-  }
-  memo->setTextCursor(cursor);
-  memo->ensureCursorVisible();
-  form_->raise();
-  form_->activateWindow();
-  memo->setFocus();
+  emit pairWanted(line, pair);
 }

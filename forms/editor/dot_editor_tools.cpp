@@ -149,8 +149,7 @@ void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
     screen::DotScreen next = drag_.base;
     screen::MoveDots(next, from, dx, dy);
     if (done) {
-      selection_ = screen::ClipToScreen(moved) ? std::optional(moved) : std::nullopt;
-      Canvas->setSelection(selection_);
+      setSelection(screen::ClipToScreen(moved) ? std::optional(moved) : std::nullopt);
       if (dx != 0 || dy != 0) Commit(next, false);
     } else {
       Canvas->setSelection(moved);
@@ -166,8 +165,7 @@ void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
   }
   // A click without a drag drops the selection; the right button's rectangle
   // clears its dots, as the right button clears with every tool.
-  selection_ = onScreen && drag_.dragged ? std::optional(rect) : std::nullopt;
-  Canvas->setSelection(selection_);
+  setSelection(onScreen && drag_.dragged ? std::optional(rect) : std::nullopt);
   if (selection_ && !drag_.on) {
     screen::DotScreen next = dots_;
     screen::Clear(next, rect);
@@ -199,8 +197,7 @@ bool TDotEditor::Key(QKeyEvent* event) {
     }
   }
   if (event->key() == Qt::Key_Escape && selection_) {
-    selection_.reset();
-    Canvas->setSelection(std::nullopt);
+    setSelection(std::nullopt);
     return true;
   }
   int dx = 0, dy = 0;

@@ -1,0 +1,63 @@
+// What the program's windows share, handed to the windows beside the main
+// one (the dot editor) in place of the main window itself: the document,
+// the settings as they stand (read only, with word of each change), the last
+// choices of the import, the editor and the export, the dialogs, and the one
+// way a picture becomes dots. The main window keeps the settings record and
+// its own widgets; nothing here knows them.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "choices/editor_settings.h"
+#include "choices/export_settings.h"
+#include "choices/import_settings.h"
+#include "common/common.h"
+#include "common/error.h"
+#include "forms/support/dialog_seam.h"
+
+class DotDocument;
+class QImage;
+class QWidget;
+
+class Workspace : public QObject {
+  Q_OBJECT
+
+ public:
+  // settings is the live record, kept by its owner for the workspace's life.
+  Workspace(const QLVXSetting& settings, DialogSeam dialogs, QObject* parent);
+
+  DotDocument* document() const { return document_; }
+  const QLVXSetting& settings() const { return settings_; }
+  const DialogSeam& dialogs() const { return dialogs_; }
+
+  choices::ImportChoices ImportSetting;  // the import dialog's last choices
+  choices::EditorChoices EditorSetting;  // the dot editor's state when it last closed
+  choices::ExportChoices ExportSetting;  // the code export's last choices
+
+  // A picture through the import dialog, parented to parent, starting from
+  // the last choices and keeping the ones taken. error is set (and nothing
+  // asked) when the picture cannot be placed; text is the chosen dots as
+  // dot-pattern text, none when the dialog was cancelled.
+  struct PictureImport {
+    common::Error error;
+    std::optional<std::string> text;
+  };
+  // bytes are a picture file's.
+  PictureImport ImportPicture(QWidget* parent, std::string_view bytes);
+  // A picture from the clipboard goes through PNG bytes, so that it takes
+  // the same decoding as a file and gives the same dots.
+  PictureImport ImportPicture(QWidget* parent, const QImage& image);
+
+ signals:
+  // The settings record has changed (colours, scale, folders); sent by its owner.
+  void settingsChanged();
+
+ private:
+  const QLVXSetting& settings_;
+  DialogSeam dialogs_;
+  DotDocument* document_;
+};
