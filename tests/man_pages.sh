@@ -2,9 +2,12 @@
 # A program's manual pages keep up with its options: every option its --help
 # prints is named in each page, and every option a page lists as an item
 # (its .TP lines) is one --help prints, so a page can neither miss a new
-# option nor keep one that is gone.
+# option nor keep one that is gone. And each page reads without a warning
+# from groff, in C.UTF-8 and, a page outside a language folder (ja/), in the
+# plain C locale too, where only ASCII can be shown. (The package check reads
+# the installed pages in the English and Japanese locales as well.)
 #
-#   tests/man_options.sh PROGRAM PAGE...
+#   tests/man_pages.sh PROGRAM PAGE...
 set -euo pipefail
 program=$1
 shift
@@ -27,6 +30,16 @@ mapfile -t options < <(options_in <<<"$help")
 [ ${#options[@]} -gt 0 ] || { echo "$program --help names no option"; exit 1; }
 
 for page in "$@"; do
+  locales=C.UTF-8
+  [[ $page == */ja/* ]] || locales="C $locales"
+  for loc in $locales; do
+    warnings=$(LC_ALL=$loc MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" 2>&1 >/dev/null)
+    if [ -n "$warnings" ]; then
+      echo "$page in $loc: groff warns:"
+      echo "$warnings"
+      fail=1
+    fi
+  done
   text=$(plain_page "$page")
   for option in "${options[@]}"; do
     # Whole words only: "-d" must not be found inside "--dither".
