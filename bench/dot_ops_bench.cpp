@@ -7,6 +7,7 @@
 
 #include "drawing/clip_text.h"
 #include "drawing/operations.h"
+#include "drawing/paint.h"
 #include "drawing/text_edits.h"
 
 namespace {
@@ -88,7 +89,29 @@ void BM_PenStep(benchmark::State& state) {
   }
 }
 
+// A pattern fill of the whole (empty) screen: the region, then the paint.
+void BM_PatternFillWholeScreen(benchmark::State& state) {
+  RunOp(state, [](screen::DotScreen& d) {
+    screen::Clear(d, screen::kWholeScreen);
+    const screen::DotScreen region = screen::FloodRegion(d, {70, 20});
+    screen::PaintMask(d, region, {screen::Pattern::kLevel, 7}, true);
+  });
+}
+
+// A pen stroke across the screen mirrored about both centre lines, redrawn
+// whole as the editor's preview is on each mouse move.
+void BM_MirroredStroke(benchmark::State& state) {
+  const screen::Mirror mirror{true, true, 143, 47};
+  RunOp(state, [&](screen::DotScreen& d) {
+    screen::DotScreen mask{};
+    screen::DrawLine(mask, {3, 2}, {140, 44}, true);
+    screen::PaintMask(d, screen::Mirrored(mask, mirror), {screen::Pattern::kChecks, 0}, true);
+  });
+}
+
 BENCHMARK(BM_FillRectangle);
+BENCHMARK(BM_PatternFillWholeScreen);
+BENCHMARK(BM_MirroredStroke);
 BENCHMARK(BM_FloodFill);
 BENCHMARK(BM_Invert);
 BENCHMARK(BM_FlipHorizontal);

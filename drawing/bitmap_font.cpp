@@ -126,8 +126,8 @@ DotBitmap BitmapFont::RenderText(std::u32string_view text) const {
 }
 
 void DrawText(DotScreen& dots, const BitmapFont& font, std::u32string_view text, int x, int y,
-              bool on) {
-  PasteBitmap(dots, font.RenderText(text), x, y, on);
+              bool on, bool opaque) {
+  PasteBitmap(dots, font.RenderText(text), x, y, on, opaque);
 }
 
 }  // namespace screen

@@ -46,8 +46,9 @@ class BitmapFont {
 };
 
 // Draws text with the top-left of its first cell at dot (x, y), setting (on)
-// or clearing its dots; the dots between its strokes are left as they were.
+// or clearing its dots; the dots between its strokes are left as they were,
+// or with opaque take the other value, so the cells are drawn whole.
 void DrawText(DotScreen& dots, const BitmapFont& font, std::u32string_view text, int x, int y,
-              bool on);
+              bool on, bool opaque = false);
 
 }  // namespace screen

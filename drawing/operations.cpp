@@ -228,18 +228,76 @@ void MoveDots(DotScreen& dots, DotRect rect, int dx, int dy) {
   }
 }
 
-void ShiftScreen(DotScreen& dots, ShiftDirection direction) {
+void ShiftScreen(DotScreen& dots, ShiftDirection direction, bool wrap) {
   static constexpr std::pair<int, int> kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   const auto [dx, dy] = kSteps[static_cast<int>(direction)];
-  MoveDots(dots, kWholeScreen, dx, dy);
+  if (!wrap) {
+    MoveDots(dots, kWholeScreen, dx, dy);
+    return;
+  }
+  const DotScreen before = dots;
+  for (int y = 0; y < kScreenRows; ++y) {
+    for (int x = 0; x < kScreenColumns; ++x) {
+      SetDot(dots, (x + dx + kScreenColumns) % kScreenColumns, (y + dy + kScreenRows) % kScreenRows,
+             GetDot(before, x, y));
+    }
+  }
 }
 
-void PasteBitmap(DotScreen& dots, const DotBitmap& bitmap, int x, int y, bool on) {
+DotRect Rotate90(DotScreen& dots, DotRect rect, bool clockwise) {
+  if (!ClipToScreen(rect)) return rect;
+  const DotScreen before = dots;
+  Clear(dots, rect);
+  const int w = rect.Width(), h = rect.Height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // Clockwise, the left column becomes the top row; the other way, the bottom one.
+      const int nx = clockwise ? h - 1 - y : y;
+      const int ny = clockwise ? x : w - 1 - x;
+      SetDot(dots, rect.left + nx, rect.top + ny, GetDot(before, rect.left + x, rect.top + y));
+    }
+  }
+  DotRect turned{rect.left, rect.top, rect.left + h - 1, rect.top + w - 1};
+  ClipToScreen(turned);
+  return turned;
+}
+
+DotRect ScaleDots(DotScreen& dots, DotRect rect, bool doubled) {
+  if (!ClipToScreen(rect)) return rect;
+  const DotScreen before = dots;
+  Clear(dots, rect);
+  const int w = doubled ? rect.Width() * 2 : (rect.Width() + 1) / 2;
+  const int h = doubled ? rect.Height() * 2 : (rect.Height() + 1) / 2;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bool on = false;
+      if (doubled) {
+        on = GetDot(before, rect.left + x / 2, rect.top + y / 2);
+      } else {
+        for (int k = 0; k < 4 && !on; ++k) {
+          const int sx = 2 * x + (k & 1), sy = 2 * y + (k >> 1);
+          on = sx < rect.Width() && sy < rect.Height() &&
+               GetDot(before, rect.left + sx, rect.top + sy);
+        }
+      }
+      SetDot(dots, rect.left + x, rect.top + y, on);
+    }
+  }
+  DotRect scaled{rect.left, rect.top, rect.left + w - 1, rect.top + h - 1};
+  ClipToScreen(scaled);
+  return scaled;
+}
+
+void PasteBitmap(DotScreen& dots, const DotBitmap& bitmap, int x, int y, bool on, bool opaque) {
   x = Clamp(x);
   y = Clamp(y);
   for (int row = 0; row < bitmap.height; ++row) {
     for (int column = 0; column < bitmap.width; ++column) {
-      if (bitmap.At(column, row)) SetDot(dots, x + column, y + row, on);
+      if (bitmap.At(column, row)) {
+        SetDot(dots, x + column, y + row, on);
+      } else if (opaque) {
+        SetDot(dots, x + column, y + row, !on);
+      }
     }
   }
 }

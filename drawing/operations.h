@@ -85,11 +85,28 @@ void MoveDots(DotScreen& dots, DotRect rect, int dx, int dy);
 enum class ShiftDirection { kLeft, kRight, kUp, kDown };
 
 // The whole screen moved one dot: what leaves the edge is lost and the
-// column or row that comes in is clear.
-void ShiftScreen(DotScreen& dots, ShiftDirection direction);
+// column or row that comes in is clear, or with wrap, what leaves one edge
+// comes in at the other.
+void ShiftScreen(DotScreen& dots, ShiftDirection direction, bool wrap = false);
+
+// The rectangle's dots (its part on the screen) turned a quarter round,
+// clockwise or not, into a rectangle of swapped sides with the same top-left
+// corner; the old place is cleared first. Returns the new rectangle, clipped
+// to the screen (dots that land off it are lost); nothing happens and rect
+// comes back when none of rect is on the screen.
+DotRect Rotate90(DotScreen& dots, DotRect rect, bool clockwise);
+
+// The rectangle's dots twice as large (each dot 2 x 2) or half as large
+// (a 2 x 2 block is a dot when any of its dots is, so one-dot lines stay),
+// with the same top-left corner; the old place is cleared first. Returns the
+// new rectangle, clipped to the screen, as Rotate90 does.
+DotRect ScaleDots(DotScreen& dots, DotRect rect, bool doubled);
 
 // Stamps bitmap with its top-left dot at (x, y): each of its set dots gives
 // the screen's dot the value on; its clear dots leave the screen as it was.
-void PasteBitmap(DotScreen& dots, const DotBitmap& bitmap, int x, int y, bool on);
+// With opaque, the bitmap's clear dots take the other value, so the whole
+// cell it covers is drawn (text on a busy picture stays readable).
+void PasteBitmap(DotScreen& dots, const DotBitmap& bitmap, int x, int y, bool on,
+                 bool opaque = false);
 
 }  // namespace screen
