@@ -7,38 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "dot_rows.h"
 #include "drawing/operations.h"
 #include "picture/picture.h"
 
 namespace {
 
+using dot_rows::FromRows;
+using dot_rows::Region;
+using dot_rows::Rows;
 using screen::DotPoint;
 using screen::DotRect;
 using screen::DotScreen;
 using screen::Pattern;
-using Rows = std::vector<std::string>;
-
-Rows Region(const DotScreen& dots, int x, int y, int w, int h) {
-  Rows rows;
-  for (int row = 0; row < h; ++row) {
-    std::string line;
-    for (int column = 0; column < w; ++column) {
-      line += screen::GetDot(dots, x + column, y + row) ? '#' : '.';
-    }
-    rows.push_back(line);
-  }
-  return rows;
-}
-
-DotScreen FromRows(const Rows& rows, int x = 0, int y = 0) {
-  DotScreen dots{};
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-    for (int column = 0; column < static_cast<int>(rows[row].size()); ++column) {
-      screen::SetDot(dots, x + column, y + row, rows[row][column] == '#');
-    }
-  }
-  return dots;
-}
 
 DotScreen RectMask(DotRect r) {
   DotScreen mask{};
