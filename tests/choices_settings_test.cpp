@@ -1,0 +1,220 @@
+// The three sections of the last choices (import, dot editor, export): how
+// each reads its words and numbers, and the one rule by which each is written.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "choices/editor_settings.h"
+#include "choices/export_settings.h"
+#include "choices/import_settings.h"
+
+namespace {
+
+using choices::EditorChoices;
+using choices::ExportChoices;
+using choices::ImportChoices;
+
+TEST(ImportChoices, ReadingRules) {
+  ImportChoices cropped;
+  cropped.placement = ImportChoices::kCrop;
+  cropped.cropX = 10;
+  cropped.cropY = 20;
+  ImportChoices dithered;
+  dithered.threshold = 255;
+  dithered.autoThreshold = true;
+  dithered.dither = ImportChoices::kOrdered;
+  dithered.invert = true;
+  ImportChoices clamped;
+  clamped.threshold = 0;
+  clamped.placement = ImportChoices::kFill;
+  ImportChoices adjusted;
+  adjusted.dither = ImportChoices::kAtkinson;
+  adjusted.brightness = -100;
+  adjusted.contrast = 25;
+  adjusted.gamma = 1000;
+  struct Case {
+    const char* text;
+    ImportChoices expected;
+  } cases[] = {
+      {"", {}},
+      {"[import]\nplacement=crop\ncrop_x=10\ncrop_y=$14\n", cropped},
+      {"[IMPORT]\nthreshold=300\nauto_threshold=1\ndither=Ordered\ninvert=1\n", dithered},
+      {"[import]\nthreshold=-5\nplacement=FILL\ncrop_x=-3\n", clamped},
+      {"[import]\nplacement=stretch\ndither=floyd\nthreshold=dark\ninvert=yes\n", {}},
+      {"[import]\ndither=atkinson\nbrightness=-400\ncontrast=25\ngamma_percent=5000\n", adjusted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    common::IniStore ini;
+    ini.Load(c.text);
+    EXPECT_EQ(choices::ReadImportChoices(ini), c.expected);
+  }
+}
+
+TEST(EditorChoices, ReadingRules) {
+  EditorChoices placed;
+  placed.left = -20;
+  placed.top = 30;
+  placed.width = 800;
+  placed.height = 500;
+  placed.zoom = 12;
+  placed.open = true;
+  EditorChoices clamped;
+  clamped.zoom = choices::kMaxEditorZoom;
+  clamped.grid = false;
+  clamped.guides = false;
+  EditorChoices small;
+  small.zoom = 2;
+  struct Case {
+    const char* text;
+    EditorChoices expected;
+  } cases[] = {
+      {"", {}},
+      {"[editor]\nleft=-20\ntop=30\nwidth=800\nheight=$1F4\nzoom=12\nopen=1\n", placed},
+      {"[EDITOR]\nzoom=99\ngrid=0\nguides=0\n", clamped},
+      {"[editor]\nzoom=1\nwidth=-5\nheight=-1\n", small},
+      {"[editor]\nzoom=big\ngrid=yes\nopen=maybe\nleft=x\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    common::IniStore ini;
+    ini.Load(c.text);
+    EXPECT_EQ(choices::ReadEditorChoices(ini), c.expected);
+  }
+}
+
+TEST(ExportChoices, ReadingRules) {
+  ExportChoices basic;
+  basic.format = ExportChoices::kBasic;
+  basic.basicFirstLine = 100;
+  basic.basicStep = 5;
+  basic.basicDecimal = true;
+  ExportChoices assembler;
+  assembler.format = ExportChoices::kAsm;
+  assembler.dialect = ExportChoices::kDbDollar;
+  assembler.name = "";
+  assembler.bytesPerLine = 255;
+  assembler.bitOrder = ExportChoices::kMsbTop;
+  assembler.invert = true;
+  ExportChoices clamped;
+  clamped.bytesPerLine = 1;
+  clamped.basicFirstLine = 65529;
+  clamped.basicStep = 1;
+  ExportChoices named;
+  named.name = "not a name";  // the exporter refuses it, with the name in its message
+  struct Case {
+    const char* text;
+    ExportChoices expected;
+  } cases[] = {
+      {"", {}},
+      {"[export]\nformat=BASIC\nbasic_first_line=100\nbasic_step=$5\nbasic_decimal=1\n", basic},
+      {"[Export]\nformat=asm\ndialect=DB-Dollar\nname=\nbytes_per_line=999\n"
+       "bit_order=msb-top\ninvert=1\n",
+       assembler},
+      {"[export]\nbytes_per_line=0\nbasic_first_line=70000\nbasic_step=-3\n", clamped},
+      {"[export]\nformat=pascal\ndialect=masm\nbit_order=middle\nbytes_per_line=many\n", {}},
+      {"[export]\nname=not a name\n", named},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    common::IniStore ini;
+    ini.Load(c.text);
+    EXPECT_EQ(choices::ReadExportChoices(ini), c.expected);
+  }
+}
+
+// A section's write rule, for any of the three: the same file bytes whatever
+// the section.
+struct WriteCase {
+  std::string name;
+  // Writes the defaults (false) or the changed choices (true).
+  std::function<void(common::IniStore&, bool changed)> write;
+  // Whether the section reads back as the defaults (false) or the changed choices.
+  std::function<bool(const common::IniStore&, bool changed)> readsBack;
+  std::string changedSection;  // the section as the changed choices write it
+  std::string atDefaults;      // a line the defaults write into a section already there
+};
+
+template <class S>
+WriteCase Section(std::string name, S (*read)(const common::IniStore&),
+                  void (*write)(common::IniStore&, const S&), S changed, std::string changedSection,
+                  std::string atDefaults) {
+  return {std::move(name),
+          [=](common::IniStore& ini, bool isChanged) { write(ini, isChanged ? changed : S()); },
+          [=](const common::IniStore& ini, bool isChanged) {
+            return read(ini) == (isChanged ? changed : S());
+          },
+          std::move(changedSection), std::move(atDefaults)};
+}
+
+std::vector<WriteCase> WriteCases() {
+  ImportChoices import;
+  import.dither = ImportChoices::kFloydSteinberg;
+  import.cropY = 7;
+  EditorChoices editor;
+  editor.zoom = 4;
+  editor.grid = false;
+  ExportChoices exported;
+  exported.dialect = ExportChoices::kDefb;
+  exported.basicStep = 20;
+  return {
+      Section("import", choices::ReadImportChoices, choices::WriteImportChoices, import,
+              "[import]\r\nplacement=fit\r\ncrop_x=0\r\ncrop_y=7\r\nthreshold=128\r\n"
+              "auto_threshold=0\r\ndither=fs\r\ninvert=0\r\n\r\n",
+              "dither=none\r\n"),
+      Section("editor", choices::ReadEditorChoices, choices::WriteEditorChoices, editor,
+              "[editor]\r\nleft=0\r\ntop=0\r\nwidth=0\r\nheight=0\r\nzoom=4\r\ngrid=0\r\n"
+              "guides=1\r\nopen=0\r\n\r\n",
+              "zoom=8\r\n"),
+      Section("export", choices::ReadExportChoices, choices::WriteExportChoices, exported,
+              "[export]\r\nformat=c\r\ndialect=defb\r\nname=dots\r\nbytes_per_line=16\r\n"
+              "basic_first_line=1000\r\nbasic_step=20\r\nbasic_decimal=0\r\nbit_order=lsb-top\r\n"
+              "invert=0\r\n\r\n",
+              "dialect=gnu\r\n"),
+  };
+}
+
+TEST(ChoicesSections, WrittenOnlyOnceTheyDifferFromTheDefaults) {
+  for (const WriteCase& c : WriteCases()) {
+    SCOPED_TRACE(c.name);
+    common::IniStore ini;
+    ini.Load("[view]\nsize=1\n");
+    c.write(ini, false);
+    EXPECT_EQ(ini.Serialize(), "[view]\r\nsize=1\r\n\r\n");
+
+    c.write(ini, true);
+    EXPECT_EQ(ini.Serialize(), "[view]\r\nsize=1\r\n\r\n" + c.changedSection);
+    EXPECT_TRUE(c.readsBack(ini, true));
+
+    // Back at the defaults, the section already there is brought up to date.
+    c.write(ini, false);
+    EXPECT_TRUE(c.readsBack(ini, false));
+    EXPECT_NE(ini.Serialize().find(c.atDefaults), std::string::npos);
+  }
+}
+
+// Choices added to a section later (the import's levels and folder) are
+// written only once one of them is changed, and then kept.
+TEST(ChoicesSections, LaterChoicesWrittenOnceSet) {
+  common::IniStore ini;
+  ImportChoices changed;
+  changed.threshold = 100;
+  choices::WriteImportChoices(ini, changed);
+  for (const char* key : {"brightness", "contrast", "gamma", "folder"}) {
+    EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
+  }
+  changed = {};
+  changed.gamma = 220;
+  changed.folder = "/home/u/pictures";
+  choices::WriteImportChoices(ini, changed);
+  EXPECT_NE(ini.Serialize().find("gamma_percent=220\r\nfolder=/home/u/pictures\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ini.Serialize().find("brightness"), std::string::npos);
+  choices::WriteImportChoices(ini, {});
+  EXPECT_NE(ini.Serialize().find("gamma_percent=100\r\nfolder=\r\n"), std::string::npos);
+  EXPECT_EQ(choices::ReadImportChoices(ini), ImportChoices());
+}
+
+}  // namespace
