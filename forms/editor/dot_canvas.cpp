@@ -297,6 +297,6 @@ void TDotCanvas::wheelEvent(QWheelEvent* event) {
     return;
   }
   const int steps = event->angleDelta().y() / 120;
-  if (steps != 0) OnZoomWheel(steps);
+  if (steps != 0) OnZoomWheel(steps, event->position().toPoint());
   event->accept();
 }

@@ -48,7 +48,8 @@ class TDotCanvas : public QWidget {
   std::function<void()> OnLeave;
   std::function<bool(QKeyEvent*)> OnKey;  // true when the key was used
   std::function<void(QInputMethodEvent*)> OnInputMethod;
-  std::function<void(int steps)> OnZoomWheel;
+  // Ctrl+wheel: zoom steps (positive: in) with the pointer at canvas position at.
+  std::function<void(int steps, QPoint at)> OnZoomWheel;
 
   QSize sizeHint() const override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

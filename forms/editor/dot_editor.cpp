@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QWindow>
@@ -44,13 +45,24 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   statusBar()->addWidget(StatusText, 1);
 
   Canvas->OnPress = [this](QMouseEvent* e, screen::DotPoint d) { Press(e, d); };
-  Canvas->OnMove = [this](QMouseEvent* e, screen::DotPoint d) { Move(e, d); };
+  Canvas->OnMove = [this](QMouseEvent* e, screen::DotPoint d) {
+    hover_ = Canvas->mapTo(Scroller->viewport(), e->position().toPoint());
+    Move(e, d);
+  };
   Canvas->OnRelease = [this](QMouseEvent* e, screen::DotPoint d) { Release(e, d); };
   Canvas->OnDoubleClick = [this](QMouseEvent* e, screen::DotPoint d) { DoubleClick(e, d); };
-  Canvas->OnLeave = [this] { PositionText->clear(); };
+  Canvas->OnLeave = [this] {
+    hover_.reset();
+    PositionText->clear();
+  };
   Canvas->OnKey = [this](QKeyEvent* e) { return Key(e); };
   Canvas->OnInputMethod = [this](QInputMethodEvent* e) { InputMethod(e); };
-  Canvas->OnZoomWheel = [this](int steps) { setZoom(zoom() + steps); };
+  Canvas->OnZoomWheel = [this](int steps, QPoint at) {
+    ZoomAround(zoom() + steps, Canvas->mapTo(Scroller->viewport(), at));
+  };
+  for (QScrollBar* bar : {Scroller->horizontalScrollBar(), Scroller->verticalScrollBar()}) {
+    connect(bar, &QScrollBar::valueChanged, this, &TDotEditor::RefreshPosition);
+  }
 
   createActions();
   createToolBar();
@@ -63,10 +75,7 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   setTool(kPen);
   Reload();
   // At 8x the whole screen shows when the desktop has room for it.
-  const QSize wanted = Canvas->sizeHint() + QSize(40, 120);
-  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-  resize(std::min(wanted.width(), room.width() * 9 / 10),
-         std::min(wanted.height(), room.height() * 9 / 10));
+  resize(FittedSize(QGuiApplication::primaryScreen()->availableGeometry()));
   Canvas->setFocus();
 }
 
@@ -159,6 +168,9 @@ void TDotEditor::createActions() {
   ZoomOutAction = add(view, "ZoomOut", QStringLiteral(u"縮小(&O)"),
                       {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr);
   connect(ZoomOutAction, &QAction::triggered, this, [this] { setZoom(zoom() - 1); });
+  ZoomFitAction = add(view, "ZoomFit", QStringLiteral(u"ウィンドウに合わせる(&F)"),
+                      {QKeySequence(Qt::CTRL | Qt::Key_0)}, nullptr);
+  connect(ZoomFitAction, &QAction::triggered, this, &TDotEditor::ZoomToFit);
   view->addSeparator();
   GridAction = add(view, "Grid", QStringLiteral(u"グリッド(&G)"), {}, nullptr);
   GridAction->setCheckable(true);
@@ -178,7 +190,7 @@ void TDotEditor::createToolBar() {
   ToolBar->addSeparator();
   ZoomBox = new QComboBox(ToolBar);
   ZoomBox->setObjectName("ZoomBox");
-  ZoomBox->setToolTip(QStringLiteral(u"拡大率 (Ctrl++ / Ctrl+- / Ctrl+ホイール)"));
+  ZoomBox->setToolTip(QStringLiteral(u"拡大率 (Ctrl++ / Ctrl+- / Ctrl+ホイール / Ctrl+0 で全体)"));
   ZoomBox->setFocusPolicy(Qt::ClickFocus);
   for (int z = choices::kMinEditorZoom; z <= choices::kMaxEditorZoom; ++z) {
     ZoomBox->addItem(QStringLiteral(u"%1×").arg(z), z);
@@ -203,10 +215,43 @@ void TDotEditor::setTool(Tool tool) {
   ShowDots(dots_);
 }
 
-void TDotEditor::setZoom(int zoom) {
+void TDotEditor::setZoom(int zoom) { ZoomAround(zoom, Scroller->viewport()->rect().center()); }
+
+void TDotEditor::ZoomAround(int zoom, QPoint at) {
   zoom = std::clamp(zoom, choices::kMinEditorZoom, choices::kMaxEditorZoom);
-  if (zoom != Canvas->zoom()) Canvas->setZoom(zoom);
+  const int old = Canvas->zoom();
+  if (zoom != old) {
+    // The canvas point under at, in dots from the screen's corner, is at the
+    // same place of the view after the zoom.
+    const QPointF dots = QPointF(Canvas->mapFrom(Scroller->viewport(), at) -
+                                 QPoint(TDotCanvas::kMargin, TDotCanvas::kMargin)) /
+                         old;
+    Canvas->setZoom(zoom);
+    const QPointF after = dots * zoom + QPointF(TDotCanvas::kMargin, TDotCanvas::kMargin);
+    Scroller->horizontalScrollBar()->setValue(qRound(after.x()) - at.x());
+    Scroller->verticalScrollBar()->setValue(qRound(after.y()) - at.y());
+  }
   ZoomBox->setCurrentIndex(ZoomBox->findData(zoom));
+  RefreshPosition();
+}
+
+void TDotEditor::ZoomToFit() {
+  const QSize room = Scroller->maximumViewportSize();
+  const int fit = std::min((room.width() - 2 * TDotCanvas::kMargin) / screen::kScreenColumns,
+                           (room.height() - 2 * TDotCanvas::kMargin) / screen::kScreenRows);
+  setZoom(fit);
+}
+
+QSize TDotEditor::FittedSize(const QRect& room) const {
+  // What the window adds around the view: menus, tool bar, status line and
+  // the scroll area's frame. A frame the window manager adds is not known
+  // before the window shows; a title bar's worth is kept free for it.
+  constexpr int kFrameAllowance = 40;
+  const int frame = 2 * Scroller->frameWidth();
+  const int chrome = menuBar()->sizeHint().height() + ToolBar->sizeHint().height() +
+                     statusBar()->sizeHint().height() + frame;
+  const QSize wanted = Canvas->sizeHint() + QSize(frame, chrome);
+  return wanted.boundedTo(room.size() - QSize(0, kFrameAllowance)).expandedTo(minimumSizeHint());
 }
 
 choices::EditorChoices TDotEditor::Choices() const {
@@ -227,10 +272,15 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   GridAction->setChecked(choices.grid);
   GuidesAction->setChecked(choices.guides);
   if (choices.width <= 0 || choices.height <= 0) return;
-  resize(choices.width, choices.height);
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-  const QPoint place = PlaceOnScreens(QRect(QPoint(choices.left, choices.top), size()), screens);
+  // A size kept on a larger screen is fitted to the one the window lands on.
+  QRect kept(QPoint(choices.left, choices.top), QSize(choices.width, choices.height));
+  const QScreen* on = QGuiApplication::screenAt(kept.center());
+  if (on == nullptr) on = QGuiApplication::primaryScreen();
+  kept.setSize(kept.size().boundedTo(on->availableGeometry().size()));
+  resize(kept.size());
+  const QPoint place = PlaceOnScreens(kept, screens);
   // The outer frame's corner, as kept; set on the native window as the main
   // window does, so that it survives until the window manager frames it.
   move(place);
@@ -282,6 +332,7 @@ void TDotEditor::Reload() {
   } else if (!drag_.active || tool_ == kPen) {
     ShowDots(dots_);
   }
+  RefreshPosition();  // a clear, an undo or a redo changes the value under the pointer
 }
 
 bool TDotEditor::Refused() {
@@ -305,13 +356,18 @@ bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
 
 void TDotEditor::ShowDots(const screen::DotScreen& dots) { Canvas->setDots(dots); }
 
+void TDotEditor::RefreshPosition() {
+  if (!hover_) return;
+  ShowPosition(Canvas->DotAt(Canvas->mapFrom(Scroller->viewport(), *hover_)));
+}
+
 void TDotEditor::ShowPosition(screen::DotPoint dot) {
   if (dot.x < 0 || dot.y < 0 || dot.x >= screen::kScreenColumns || dot.y >= screen::kScreenRows) {
     PositionText->clear();
     return;
   }
   const int value = dots_[screen::ByteIndex(dot.y / 8, dot.x)];
-  PositionText->setText(QStringLiteral(u"x=%1 y=%2　行 %3　文字 %4　値 %5")
+  PositionText->setText(QStringLiteral(u"x=%1 y=%2　行 %3　文字 %4　値 $%5")
                             .arg(dot.x)
                             .arg(dot.y)
                             .arg(dot.y / 8 + 1)

@@ -68,6 +68,7 @@ class TDotEditor : public QMainWindow {
   QAction* ShowInTextAction;
   QAction* ZoomInAction;
   QAction* ZoomOutAction;
+  QAction* ZoomFitAction;
   QAction* GridAction;
   QAction* GuidesAction;
 
@@ -75,8 +76,12 @@ class TDotEditor : public QMainWindow {
   // Changes the tool; a text being typed is put in first, a selection dropped.
   void setTool(Tool tool);
   int zoom() const { return Canvas->zoom(); }
-  // Clamped to the zoom range.
+  // Clamped to the zoom range; the dot at the middle of the view stays there.
   void setZoom(int zoom);
+  // The same, keeping the dot under viewport position at (the pointer) there.
+  void ZoomAround(int zoom, QPoint at);
+  // The largest zoom at which the whole screen shows in the window as it is.
+  void ZoomToFit();
   std::optional<screen::DotRect> selection() const { return selection_; }
 
   // The state the settings file keeps; open is whether the window shows.
@@ -121,6 +126,11 @@ class TDotEditor : public QMainWindow {
   // True, with the fault shown, while the text cannot be drawn.
   bool Refused();
   void ShowPosition(screen::DotPoint dot);
+  // Names the dot now under the pointer, after anything that may have moved
+  // the dots under it (a zoom, a scroll) or changed them.
+  void RefreshPosition();
+  // The window's size for the whole screen at the zoom, fitted to room.
+  QSize FittedSize(const QRect& room) const;
   // Changes the selection and tells who listens.
   void setSelection(std::optional<screen::DotRect> selection);
   void ShowDots(const screen::DotScreen& dots);
@@ -154,7 +164,8 @@ class TDotEditor : public QMainWindow {
   screen::ReadOutcome fault_;
   Tool tool_ = kPen;
   std::optional<screen::DotRect> selection_;
-  screen::DotPoint pointer_;  // the dot last under the pointer
+  screen::DotPoint pointer_;     // the dot last under the pointer
+  std::optional<QPoint> hover_;  // the pointer in the view, while it is over the canvas
 
   struct Drag {
     bool active = false;
