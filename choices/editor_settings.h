@@ -11,7 +11,7 @@ namespace choices {
 using common::IniStore;
 
 inline constexpr int kMinEditorZoom = 2;
-inline constexpr int kMaxEditorZoom = 16;
+inline constexpr int kMaxEditorZoom = 32;  // 144 dots across a 4K screen
 
 struct EditorChoices {
   // The window's outer frame corner and its size; a width or height of 0
