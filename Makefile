@@ -17,7 +17,7 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine imagemagick libvips-tools
 # The fixtures in tests/data are remade with ImageMagick and Python.
-DATA_PACKAGES := python3
+DATA_PACKAGES := python3 libjpeg-turbo-progs
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

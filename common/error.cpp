@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace common {
 
@@ -46,25 +47,19 @@ Error BrokenPicture(PictureFormat format, PictureFault fault, std::string detail
 }
 
 const char* PictureFormatName(PictureFormat format) {
-  switch (format) {
-    case PictureFormat::kPng:
-      return "PNG";
-    case PictureFormat::kBmp:
-      return "BMP";
-    case PictureFormat::kGif:
-      return "GIF";
-    case PictureFormat::kJpeg:
-      return "JPEG";
-    case PictureFormat::kPnm:
-      return "PNM";
-    case PictureFormat::kTga:
-      return "TGA";
-    case PictureFormat::kWebp:
-      return "WebP";
-    case PictureFormat::kUnknown:
-      break;
+  const auto index = static_cast<std::size_t>(format);
+  // The names are literals, so each view ends in a zero.
+  return index < std::size(kPictureFormatNames) ? kPictureFormatNames[index].data() : "picture";
+}
+
+std::string PictureFormatList(std::string_view separator, std::string_view last) {
+  std::string list;
+  const std::size_t count = std::size(kPictureFormatNames);
+  for (std::size_t i = 1; i < count; ++i) {
+    if (i > 1) list += i + 1 == count ? last : separator;
+    list += kPictureFormatNames[i];
   }
-  return "picture";
+  return list;
 }
 
 namespace {
@@ -144,7 +139,7 @@ std::string EnglishReason(const Error& error) {
       return "written, but its folder could not be synced, so it may not survive a power cut" +
              (system.empty() ? std::string() : ": " + system);
     case ErrorKind::kNotPicture:
-      return "not a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture";
+      return "not a " + PictureFormatList(", ", " or ") + " picture";
     case ErrorKind::kBrokenPicture: {
       std::string words = std::string("broken ") + PictureFormatName(error.format) + " file (" +
                           FaultWords(error) + ")";

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -35,8 +36,12 @@ enum class ErrorKind {
 // What kind of thing stands where a regular file was wanted.
 enum class FileType { kOther, kFolder, kDevice, kFifo, kSocket };
 
-// The picture formats, told from a file's first bytes.
-enum class PictureFormat { kUnknown, kPng, kBmp, kGif, kJpeg, kPnm, kTga, kWebp };
+// The picture formats, told from a file's first bytes. The picture library's
+// table (picture/formats.def) has a row for each, in this order and with
+// these names; it checks so when it is compiled.
+enum class PictureFormat { kUnknown, kPng, kBmp, kGif, kJpeg, kWebp, kPnm, kTga };
+inline constexpr std::string_view kPictureFormatNames[] = {"picture", "PNG",  "BMP", "GIF",
+                                                           "JPEG",    "WebP", "PNM", "TGA"};
 
 // What is wrong inside a broken picture.
 enum class PictureFault {
@@ -80,6 +85,9 @@ Error BrokenPicture(PictureFormat format, PictureFault fault, std::string detail
 
 // "PNG", "BMP", ... for messages in any language; "picture" for kUnknown.
 const char* PictureFormatName(PictureFormat format);
+
+// Every format's name, joined: "PNG, BMP, ... or TGA" from ", " and " or ".
+std::string PictureFormatList(std::string_view separator, std::string_view last);
 
 // The reason in English for the command-line tools, without the file name
 // (which they put in front): "it is a folder, not a file".

@@ -1,12 +1,12 @@
-// DecodePicture and PlaceFile: the format from the file's signature, then its
-// decoder, into a whole picture or straight into the placement.
+// DecodePicture and PlaceFile: the format from the table's signature tests,
+// then its decoder, into a whole picture or straight into the placement.
 #include <algorithm>
 #include <climits>
 #include <new>
 
+#include "picture/formats.h"
 #include "picture/picture.h"
 #include "picture/placer.h"
-#include "picture/pnm.h"
 #include "picture/source.h"
 
 namespace screen {
@@ -34,69 +34,19 @@ namespace {
 
 using common::PictureFormat;
 
-bool StartsWith(std::string_view bytes, std::string_view magic) {
-  return bytes.substr(0, magic.size()) == magic;
-}
-
-// TGA has no signature: a header whose image type, colour-map type and depth
-// are ones a TGA can have is taken for one.
-bool LooksLikeTga(std::string_view b) {
-  if (b.size() < 18) return false;
-  const unsigned mapType = static_cast<unsigned char>(b[1]);
-  const unsigned type = static_cast<unsigned char>(b[2]);
-  const unsigned depth = static_cast<unsigned char>(b[16]);
-  const bool typeKnown =
-      type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
-  const bool depthKnown = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
-  return mapType <= 1 && typeKnown && depthKnown;
-}
-
-PictureFormat FormatOf(std::string_view bytes) {
-  if (StartsWith(bytes, "\x89PNG\r\n\x1A\n")) return PictureFormat::kPng;
-  if (StartsWith(bytes, "BM")) return PictureFormat::kBmp;
-  if (StartsWith(bytes, "GIF87a") || StartsWith(bytes, "GIF89a")) return PictureFormat::kGif;
-  if (bytes.size() >= 12 && StartsWith(bytes, "RIFF") && bytes.substr(8, 4) == "WEBP") {
-    return PictureFormat::kWebp;
-  }
-  // JPEG lets fill bytes (0xFF) come before a marker, the first one too.
-  const std::size_t marker = bytes.find_first_not_of('\xFF');
-  if (marker > 0 && marker != std::string_view::npos && bytes[marker] == '\xD8') {
-    return PictureFormat::kJpeg;
-  }
-  if (detail::LooksLikePnm(bytes)) return PictureFormat::kPnm;
-  if (LooksLikeTga(bytes)) return PictureFormat::kTga;
-  return PictureFormat::kUnknown;
-}
-
 common::Error Decode(std::string_view bytes, long long maxPixels, detail::RowSink& sink) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     common::Error error{common::ErrorKind::kTooLarge};
     error.limit = INT_MAX;
     return error;
   }
+  const PictureFormat format = DetectPictureFormat(bytes);
+  if (format == PictureFormat::kUnknown) return {common::ErrorKind::kNotPicture};
   try {
-    switch (FormatOf(bytes)) {
-      case PictureFormat::kPng:
-        return detail::DecodePng(bytes, maxPixels, sink);
-      case PictureFormat::kBmp:
-        return detail::DecodeBmp(bytes, maxPixels, sink);
-      case PictureFormat::kGif:
-        return detail::DecodeGif(bytes, maxPixels, sink);
-      case PictureFormat::kJpeg:
-        return detail::DecodeJpeg(bytes, maxPixels, sink);
-      case PictureFormat::kWebp:
-        return detail::DecodeWebp(bytes, maxPixels, sink);
-      case PictureFormat::kPnm:
-        return detail::DecodePnm(bytes, maxPixels, sink);
-      case PictureFormat::kTga:
-        return detail::DecodeTga(bytes, maxPixels, sink);
-      case PictureFormat::kUnknown:
-        break;
-    }
+    return PictureFormatRowOf(format).decode(bytes, maxPixels, sink);
   } catch (const std::bad_alloc&) {
     return {common::ErrorKind::kOutOfMemory};
   }
-  return {common::ErrorKind::kNotPicture};
 }
 
 // Every row, kept whole.

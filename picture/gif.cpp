@@ -60,6 +60,10 @@ void Levels(const ColorMapObject* map, int transparent, std::uint8_t (&levels)[2
 
 }  // namespace
 
+bool IsGif(std::string_view bytes) {
+  return bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a";
+}
+
 common::Error DecodeGif(std::string_view bytes, long long maxPixels, RowSink& sink) {
   Source source;
   source.bytes = bytes;

@@ -165,6 +165,12 @@ void CmykToLuma(const std::uint8_t* in, std::uint8_t* out, int count, bool inver
 
 }  // namespace
 
+// JPEG lets fill bytes (0xFF) come before a marker, the first one too.
+bool IsJpeg(std::string_view bytes) {
+  const std::size_t marker = bytes.find_first_not_of('\xFF');
+  return marker > 0 && marker != std::string_view::npos && bytes[marker] == '\xD8';
+}
+
 common::Error DecodeJpeg(std::string_view bytes, long long maxPixels, RowSink& sink) {
   // libjpeg wants the start marker first; fill bytes before it are allowed
   // by the format and dropped here.

@@ -197,6 +197,8 @@ std::uint64_t ImageDataBytes(std::uint64_t width, std::uint64_t height, int bits
 
 }  // namespace
 
+bool IsPng(std::string_view bytes) { return bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n"; }
+
 common::Error DecodePng(std::string_view bytes, long long maxPixels, RowSink& sink) {
   // Apple's iPhone files look like PNGs but hold raw deflate data and
   // reordered colours; no standard decoder reads them.

@@ -1,5 +1,5 @@
-#include "picture/pnm.h"
-
+// The portable anymap reader (P1 to P6): our own, as no Debian library reads
+// them from memory.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -63,7 +63,7 @@ common::Error Fail(common::PictureFault fault) {
 
 }  // namespace
 
-bool LooksLikePnm(std::string_view bytes) {
+bool IsPnm(std::string_view bytes) {
   return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
          (IsSpace(bytes[2]) || bytes[2] == '#');
 }

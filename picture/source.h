@@ -33,16 +33,16 @@ class RowSink {
   int colBegin = 0, colEnd = INT_MAX;
 };
 
-// The formats' decoders: the error of the first fault, or kNone once every
-// wanted row went to the sink. Each checks the header's size against
-// maxPixels before it takes any pixel memory.
-common::Error DecodeJpeg(std::string_view bytes, long long maxPixels, RowSink& sink);
-common::Error DecodePng(std::string_view bytes, long long maxPixels, RowSink& sink);
-common::Error DecodeGif(std::string_view bytes, long long maxPixels, RowSink& sink);
-common::Error DecodeWebp(std::string_view bytes, long long maxPixels, RowSink& sink);
-common::Error DecodeBmp(std::string_view bytes, long long maxPixels, RowSink& sink);
-common::Error DecodeTga(std::string_view bytes, long long maxPixels, RowSink& sink);
-common::Error DecodePnm(std::string_view bytes, long long maxPixels, RowSink& sink);
+// Each format of picture/formats.def has a signature test, IsX: true when
+// the bytes start as such a file does; and a decoder, DecodeX: the error of
+// the first fault, or kNone once every wanted row went to the sink. Each
+// decoder checks the header's size against maxPixels before it takes any
+// pixel memory.
+#define PICTURE_FORMAT(id, name, extensions) \
+  bool Is##id(std::string_view bytes);       \
+  common::Error Decode##id(std::string_view bytes, long long maxPixels, RowSink& sink);
+#include "picture/formats.def"
+#undef PICTURE_FORMAT
 
 // kPictureTooLarge for a picture over maxPixels (or with a side of 0 or
 // less: kBrokenPicture, bad header); kNone when it may be decoded.

@@ -41,6 +41,19 @@ std::uint8_t ColourLevel(const unsigned char* p, int depth, bool alpha) {
 
 }  // namespace
 
+// TGA has no signature: a header whose image type, colour-map type and depth
+// are ones a TGA can have is taken for one.
+bool IsTga(std::string_view b) {
+  if (b.size() < 18) return false;
+  const unsigned mapType = static_cast<unsigned char>(b[1]);
+  const unsigned type = static_cast<unsigned char>(b[2]);
+  const unsigned depth = static_cast<unsigned char>(b[16]);
+  const bool typeKnown =
+      type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+  const bool depthKnown = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  return mapType <= 1 && typeKnown && depthKnown;
+}
+
 common::Error DecodeTga(std::string_view b, long long maxPixels, RowSink& sink) {
   const auto* u = reinterpret_cast<const unsigned char*>(b.data());
   if (b.size() < 18) return Broken(PictureFault::kTruncated);

@@ -52,6 +52,10 @@ int Reduced(int side, int reduction) { return (side + reduction - 1) / reduction
 
 }  // namespace
 
+bool IsWebp(std::string_view bytes) {
+  return bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
+}
+
 common::Error DecodeWebp(std::string_view bytes, long long maxPixels, RowSink& sink) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   // The RIFF header's size: libwebp's demuxer takes a file cut in a later

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "error_words.h"
+#include "picture/formats.h"
 #include "temp_dir.h"
 
 namespace {
@@ -112,6 +113,40 @@ std::string MakePng(const PngHeader& h, const std::vector<std::string>& data, bo
 // weighed 299:587:114 in whole numbers.
 const std::vector<int> kColourLevels = {76, 150, 29, 0, 128, 255};
 const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
+
+// The one table gives the file dialog's patterns and every message's list of
+// names, and tells each format from its first bytes; a bare DIB is a BMP.
+TEST(PictureFormats, OneTableForDetectionPatternsAndNames) {
+  EXPECT_EQ(screen::PictureFilePatterns(),
+            "*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.tga");
+  EXPECT_EQ(common::PictureFormatList(", ", " or "), "PNG, BMP, GIF, JPEG, WebP, PNM or TGA");
+  using common::PictureFormat;
+  const std::string bmp = Fixture("colours-3x2-24bit.bmp");
+  const struct {
+    std::string bytes;
+    PictureFormat format;
+  } cases[] = {
+      {Fixture("colours-3x2.png"), PictureFormat::kPng},
+      {bmp, PictureFormat::kBmp},
+      {bmp.substr(14), PictureFormat::kBmp},
+      {Fixture("colours-3x2.gif"), PictureFormat::kGif},
+      {Fixture("colours-3x2.jpg"), PictureFormat::kJpeg},
+      {std::string("\xFF\xFF\xD8", 3), PictureFormat::kJpeg},
+      {Fixture("real/webp-lossy.webp"), PictureFormat::kWebp},
+      {"P5 1 1 255\n\x80", PictureFormat::kPnm},
+      {Fixture("colours-3x2-24bit.tga"), PictureFormat::kTga},
+      {"BMP is not this", PictureFormat::kBmp},
+      {"plain text", PictureFormat::kUnknown},
+      {std::string("\x28\0\0\0", 4) + std::string(36, '\0'), PictureFormat::kUnknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 8));
+    EXPECT_EQ(screen::DetectPictureFormat(c.bytes), c.format);
+    if (c.format != PictureFormat::kUnknown) {
+      EXPECT_EQ(screen::PictureFormatRowOf(c.format).name, common::PictureFormatName(c.format));
+    }
+  }
+}
 
 TEST(DecodePicture, EveryFormatGivesTheSameLevels) {
   const std::string ppm =

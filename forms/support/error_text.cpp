@@ -111,7 +111,8 @@ QString JapaneseReason(const common::Error& error) {
           u"保存しましたが、フォルダーへの記録を確定できなかったため、"
           u"停電などで失われるおそれがあります");
     case ErrorKind::kNotPicture:
-      return QStringLiteral(u"読み込める画像ではありません（PNG、BMP、GIF、JPEG、WebP、PNM、TGA）");
+      return QStringLiteral(u"読み込める画像ではありません（%1）")
+          .arg(QString::fromStdString(common::PictureFormatList("、", "、")));
     case ErrorKind::kBrokenPicture:
       return QStringLiteral(u"%1 ファイルが壊れています：").arg(format) + FaultText(error) +
              Aside(error.detail);
