@@ -117,6 +117,12 @@ void TDotCanvas::setSelection(std::optional<screen::DotRect> selection) {
   update();
 }
 
+void TDotCanvas::setMirror(const screen::Mirror& mirror) {
+  if (mirror == mirror_) return;
+  mirror_ = mirror;
+  update();
+}
+
 void TDotCanvas::setCaret(std::optional<screen::DotPoint> caret) {
   setAttribute(Qt::WA_InputMethodEnabled, caret.has_value());
   if (caret == caret_) return;
@@ -234,6 +240,19 @@ void TDotCanvas::paintEvent(QPaintEvent*) {
       const int at = std::min(area.left() + x * zoom_, area.right());
       p.drawLine(at, 0, at, kMargin - 2);
       p.drawLine(at, area.bottom() + 2, at, height() - 1);
+    }
+  }
+  if (mirror_.vertical || mirror_.horizontal) {
+    // An axis through a dot's middle (even) or between two dots (odd).
+    QPen axis(palette().color(QPalette::Highlight), std::max(1, zoom_ / 8), Qt::DashLine);
+    p.setPen(axis);
+    if (mirror_.vertical) {
+      const int x = area.left() + (mirror_.axis2x + 1) * zoom_ / 2;
+      p.drawLine(x, area.top(), x, area.bottom());
+    }
+    if (mirror_.horizontal) {
+      const int y = area.top() + (mirror_.axis2y + 1) * zoom_ / 2;
+      p.drawLine(area.left(), y, area.right(), y);
     }
   }
   if (selection_) {

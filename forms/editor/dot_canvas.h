@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "drawing/operations.h"
-#include "picture/picture.h"
+#include "drawing/paint.h"
 #include "screen/dot_pattern.h"
 
 class TDotCanvas : public QWidget {
@@ -34,6 +34,8 @@ class TDotCanvas : public QWidget {
   void setGrid(bool grid);
   void setGuides(bool guides);
   void setSelection(std::optional<screen::DotRect> selection);
+  // The mirror drawing's axes, shown as dashed lines while they are on.
+  void setMirror(const screen::Mirror& mirror);
   // The text caret, its cell's top-left dot; none hides it. While a caret
   // shows, typed keys come here before any shortcut.
   void setCaret(std::optional<screen::DotPoint> caret);
@@ -80,6 +82,7 @@ class TDotCanvas : public QWidget {
   bool grid_ = true;
   bool guides_ = true;
   std::optional<screen::DotRect> selection_;
+  screen::Mirror mirror_;
   std::optional<screen::DotPoint> caret_;
   QImage enlarged_;
   std::optional<screen::DotRect> stale_ = screen::kWholeScreen;

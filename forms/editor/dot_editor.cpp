@@ -180,6 +180,8 @@ void TDotEditor::createActions() {
   GuidesAction->setCheckable(true);
   GuidesAction->setChecked(true);
   connect(GuidesAction, &QAction::toggled, Canvas, &TDotCanvas::setGuides);
+  edit->addSeparator();
+  createAidActions(edit, view);
 }
 
 void TDotEditor::createToolBar() {
@@ -203,6 +205,11 @@ void TDotEditor::createToolBar() {
   ToolBar->addWidget(ZoomBox);
   ToolBar->addAction(GridAction);
   ToolBar->addAction(GuidesAction);
+  ToolBar->addSeparator();
+  createPatternBox();
+  ToolBar->addAction(MirrorXAction);
+  ToolBar->addAction(MirrorYAction);
+  ToolBar->addAction(OpaqueTextAction);
 }
 
 void TDotEditor::setTool(Tool tool) {

@@ -20,6 +20,7 @@
 #include "choices/editor_settings.h"
 #include "drawing/bitmap_font.h"
 #include "drawing/operations.h"
+#include "drawing/paint.h"
 #include "forms/editor/dot_canvas.h"
 #include "screen/dot_pattern.h"
 
@@ -71,6 +72,19 @@ class TDotEditor : public QMainWindow {
   QAction* ZoomFitAction;
   QAction* GridAction;
   QAction* GuidesAction;
+  // Drawing aids: the paint's pattern, mirror drawing, wrapping shifts, quarter
+  // turns and scaling of the selection, text on its own background.
+  QComboBox* PatternBox;
+  QAction* MirrorXAction;  // left and right of a vertical axis
+  QAction* MirrorYAction;  // above and below a horizontal axis
+  QAction* AxisHereAction;
+  QAction* AxisCentreAction;
+  QAction* WrapAction;
+  QAction* TurnRightAction;
+  QAction* TurnLeftAction;
+  QAction* DoubleAction;
+  QAction* HalveAction;
+  QAction* OpaqueTextAction;
 
   Tool tool() const { return tool_; }
   // Changes the tool; a text being typed is put in first, a selection dropped.
@@ -83,6 +97,10 @@ class TDotEditor : public QMainWindow {
   // The largest zoom at which the whole screen shows in the window as it is.
   void ZoomToFit();
   std::optional<screen::DotRect> selection() const { return selection_; }
+  screen::Pattern pattern() const { return pattern_; }
+  void setPattern(const screen::Pattern& pattern);
+  screen::Mirror mirror() const { return mirror_; }
+  void setMirror(const screen::Mirror& mirror);
 
   // The state the settings file keeps; open is whether the window shows.
   choices::EditorChoices Choices() const;
@@ -117,6 +135,13 @@ class TDotEditor : public QMainWindow {
  private:
   void createActions();
   void createToolBar();
+  void createAidActions(QMenu* edit, QMenu* view);
+  void createPatternBox();
+  // base with mask mirrored and painted in the pattern: what a tool draws.
+  screen::DotScreen Painted(const screen::DotScreen& base, const screen::DotScreen& mask,
+                            bool on) const;
+  // The selection turned or scaled by op, which gives its new rectangle.
+  void Reshape(screen::DotRect (*op)(screen::DotScreen&, screen::DotRect, bool), bool arg);
   QAction* ToolAction(Tool tool, const QString& name, const QKeySequence& key);
 
   // The document has changed: show its dots, or its last drawable ones dimmed.
@@ -149,6 +174,10 @@ class TDotEditor : public QMainWindow {
   void PreviewText();
   void CommitText();
   void CancelText();
+  // base with text drawn at (its first cell's top-left), mirrored, and on
+  // its own background when that is asked for.
+  screen::DotScreen TextDots(const screen::DotScreen& base, const std::u32string& text,
+                             screen::DotPoint at, bool on) const;
 
   void Transform(void (*op)(screen::DotScreen&, screen::DotRect));
   void MoveSelection(int dx, int dy);
@@ -164,6 +193,8 @@ class TDotEditor : public QMainWindow {
   screen::ReadOutcome fault_;
   Tool tool_ = kPen;
   std::optional<screen::DotRect> selection_;
+  screen::Pattern pattern_;
+  screen::Mirror mirror_;
   screen::DotPoint pointer_;     // the dot last under the pointer
   std::optional<QPoint> hover_;  // the pointer in the view, while it is over the canvas
 
@@ -172,6 +203,7 @@ class TDotEditor : public QMainWindow {
     bool on = true;  // the left button sets dots, the right clears them
     screen::DotPoint start, last;
     screen::DotScreen base{};  // the dots before the drag
+    screen::DotScreen mask{};  // a pen stroke's dots so far
     bool edited = false;       // the document has this stroke's undo step to join
     bool moving = false;       // the selection's dots are being carried
     bool dragged = false;

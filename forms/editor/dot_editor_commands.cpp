@@ -142,7 +142,7 @@ void TDotEditor::MoveSelection(int dx, int dy) {
 void TDotEditor::Shift(screen::ShiftDirection direction) {
   if (Refused()) return;
   screen::DotScreen next = dots_;
-  screen::ShiftScreen(next, direction);
+  screen::ShiftScreen(next, direction, WrapAction->isChecked());
   Commit(next, false);
 }
 

@@ -32,9 +32,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   }
   if (Refused()) return;
   if (tool_ == kFill) {
-    screen::DotScreen next = dots_;
-    screen::FloodFill(next, dot, on);
-    Commit(next, false);
+    Commit(Painted(dots_, screen::FloodRegion(dots_, dot), on), false);
     return;
   }
   drag_ = Drag{};
@@ -44,8 +42,8 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   drag_.base = dots_;
   switch (tool_) {
     case kPen: {
-      screen::DotScreen next = dots_;
-      screen::SetDot(next, dot.x, dot.y, on);
+      screen::SetDot(drag_.mask, dot.x, dot.y, true);
+      const screen::DotScreen next = Painted(drag_.base, drag_.mask, on);
       if (next != dots_) drag_.edited = Commit(next, false);
       break;
     }
@@ -66,8 +64,8 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
   switch (tool_) {
     case kPen: {
       if (dot == drag_.last) return;
-      screen::DotScreen next = dots_;
-      screen::DrawLine(next, drag_.last, dot, drag_.on);
+      screen::DrawLine(drag_.mask, drag_.last, dot, true);
+      const screen::DotScreen next = Painted(drag_.base, drag_.mask, drag_.on);
       if (next != dots_) {
         if (!Commit(next, drag_.edited)) {
           drag_ = Drag{};
@@ -113,31 +111,31 @@ void TDotEditor::DoubleClick(QMouseEvent* event, screen::DotPoint dot) {
 }
 
 screen::DotScreen TDotEditor::Shape(screen::DotPoint to, Qt::KeyboardModifiers modifiers) const {
-  screen::DotScreen next = drag_.base;
+  screen::DotScreen next{};  // the shape's dots, painted onto the base below
   const screen::DotPoint from = drag_.start;
   if (modifiers & Qt::ShiftModifier) {
     to = tool_ == kLine ? screen::ConstrainLine(from, to) : screen::ConstrainSquare(from, to);
   }
   switch (tool_) {
     case kLine:
-      screen::DrawLine(next, from, to, drag_.on);
+      screen::DrawLine(next, from, to, true);
       break;
     case kRectangle:
-      screen::DrawRectangle(next, from, to, drag_.on);
+      screen::DrawRectangle(next, from, to, true);
       break;
     case kFilledRectangle:
-      screen::FillRectangle(next, from, to, drag_.on);
+      screen::FillRectangle(next, from, to, true);
       break;
     case kEllipse:
-      screen::DrawEllipse(next, from, to, drag_.on);
+      screen::DrawEllipse(next, from, to, true);
       break;
     case kFilledEllipse:
-      screen::FillEllipse(next, from, to, drag_.on);
+      screen::FillEllipse(next, from, to, true);
       break;
     default:
       break;
   }
-  return next;
+  return Painted(drag_.base, next, drag_.on);
 }
 
 void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
@@ -257,9 +255,7 @@ void TDotEditor::PreviewText() {
   if (!typing_ || !font_) return;
   std::u32string shown = typing_->text;
   for (const char32_t c : typing_->preedit.toUcs4()) shown += c;
-  screen::DotScreen next = typing_->base;
-  screen::DrawText(next, *font_, shown, typing_->at.x, typing_->at.y, typing_->on);
-  ShowDots(next);
+  ShowDots(TextDots(typing_->base, shown, typing_->at, typing_->on));
   const int width = shown.empty() ? 0 : font_->RenderText(shown).width;
   Canvas->setCaret(screen::DotPoint{typing_->at.x + width, typing_->at.y});
 }
@@ -270,11 +266,27 @@ void TDotEditor::CommitText() {
   typing_.reset();
   Canvas->setCaret(std::nullopt);
   if (!typed.text.empty() && font_) {
-    screen::DotScreen next = dots_;
-    screen::DrawText(next, *font_, typed.text, typed.at.x, typed.at.y, typed.on);
-    Commit(next, false);
+    Commit(TextDots(dots_, typed.text, typed.at, typed.on), false);
   }
   ShowDots(dots_);
+}
+
+screen::DotScreen TDotEditor::TextDots(const screen::DotScreen& base, const std::u32string& text,
+                                       screen::DotPoint at, bool on) const {
+  // The glyphs and their cells as masks, so that the mirror takes them too;
+  // text is drawn solid, whatever the pattern.
+  const screen::DotBitmap glyphs = font_->RenderText(text);
+  screen::DotScreen next = base;
+  const screen::Pattern solid;
+  if (OpaqueTextAction->isChecked() && glyphs.width > 0 && glyphs.height > 0) {
+    screen::DotScreen cells{};
+    screen::FillRectangle(cells, at, {at.x + glyphs.width - 1, at.y + glyphs.height - 1}, true);
+    screen::PaintMask(next, screen::Mirrored(cells, mirror_), solid, !on);
+  }
+  screen::DotScreen strokes{};
+  screen::PasteBitmap(strokes, glyphs, at.x, at.y, true);
+  screen::PaintMask(next, screen::Mirrored(strokes, mirror_), solid, on);
+  return next;
 }
 
 void TDotEditor::CancelText() {

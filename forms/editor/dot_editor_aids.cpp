@@ -1,0 +1,156 @@
+// The dot editor's drawing aids: the pattern the pen, the shapes and the fill
+// paint with, mirror drawing about axes shown on the canvas, shifts that
+// wrap round, quarter turns and scaling of the selection, and text drawn on
+// its own background. The dots themselves are worked out in drawing/.
+#include <QActionGroup>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+
+#include "forms/editor/dot_editor.h"
+
+namespace {
+
+struct PatternEntry {
+  screen::Pattern pattern;
+  const char16_t* name;
+};
+
+// Solid first, then the greys from dark to light, then the others.
+std::vector<PatternEntry> PatternEntries() {
+  std::vector<PatternEntry> entries{{{screen::Pattern::kLevel, 16}, u"ベタ"}};
+  for (int level = 15; level >= 1; --level)
+    entries.push_back({{screen::Pattern::kLevel, level}, nullptr});
+  entries.push_back({{screen::Pattern::kChecks, 0}, u"市松"});
+  entries.push_back({{screen::Pattern::kHorizontalLines, 0}, u"横線"});
+  entries.push_back({{screen::Pattern::kVerticalLines, 0}, u"縦線"});
+  entries.push_back({{screen::Pattern::kDiagonal, 0}, u"斜線 ／"});
+  entries.push_back({{screen::Pattern::kAntiDiagonal, 0}, u"斜線 ＼"});
+  return entries;
+}
+
+QIcon PatternIcon(const screen::Pattern& pattern) {
+  constexpr int kDots = 8, kPixel = 2;
+  QPixmap pixmap(kDots * kPixel, kDots * kPixel);
+  pixmap.fill(Qt::white);
+  QPainter painter(&pixmap);
+  for (int y = 0; y < kDots; ++y) {
+    for (int x = 0; x < kDots; ++x) {
+      if (screen::PatternCovers(pattern, x, y)) {
+        painter.fillRect(x * kPixel, y * kPixel, kPixel, kPixel, Qt::black);
+      }
+    }
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+void TDotEditor::createPatternBox() {
+  PatternBox = new QComboBox(ToolBar);
+  PatternBox->setObjectName("PatternBox");
+  PatternBox->setToolTip(
+      QStringLiteral(u"模様: ペン・図形・塗りつぶしで描くドット（右ボタンは同じ模様で消す）"));
+  PatternBox->setFocusPolicy(Qt::ClickFocus);
+  for (const PatternEntry& e : PatternEntries()) {
+    const QString name = e.name != nullptr ? QString::fromUtf16(e.name)
+                                           : QStringLiteral(u"濃さ %1/16").arg(e.pattern.level);
+    PatternBox->addItem(PatternIcon(e.pattern), name,
+                        QVariant::fromValue(e.pattern.kind * 100 + e.pattern.level));
+  }
+  connect(PatternBox, &QComboBox::activated, this, [this](int index) {
+    const int v = PatternBox->itemData(index).toInt();
+    setPattern({static_cast<screen::Pattern::Kind>(v / 100), v % 100});
+    Canvas->setFocus();
+  });
+  ToolBar->addWidget(PatternBox);
+}
+
+void TDotEditor::setPattern(const screen::Pattern& pattern) {
+  pattern_ = pattern;
+  PatternBox->setCurrentIndex(PatternBox->findData(pattern.kind * 100 + pattern.level));
+}
+
+void TDotEditor::setMirror(const screen::Mirror& mirror) {
+  mirror_ = mirror;
+  MirrorXAction->setChecked(mirror.vertical);
+  MirrorYAction->setChecked(mirror.horizontal);
+  Canvas->setMirror(mirror);
+}
+
+void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
+  auto add = [this](QMenu* menu, const char* name, const QString& text, const QString& key) {
+    auto* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (!key.isEmpty()) action->setShortcut(QKeySequence(key));
+    return action;
+  };
+  TurnRightAction = add(edit, "TurnRight", QStringLiteral(u"右へ90度回転"), "]");
+  connect(TurnRightAction, &QAction::triggered, this, [this] { Reshape(screen::Rotate90, true); });
+  TurnLeftAction = add(edit, "TurnLeft", QStringLiteral(u"左へ90度回転"), "[");
+  connect(TurnLeftAction, &QAction::triggered, this, [this] { Reshape(screen::Rotate90, false); });
+  DoubleAction = add(edit, "Double", QStringLiteral(u"2倍に拡大"), "*");
+  connect(DoubleAction, &QAction::triggered, this, [this] { Reshape(screen::ScaleDots, true); });
+  HalveAction = add(edit, "Halve", QStringLiteral(u"半分に縮小"), "/");
+  connect(HalveAction, &QAction::triggered, this, [this] { Reshape(screen::ScaleDots, false); });
+  for (QAction* a : {TurnRightAction, TurnLeftAction, DoubleAction, HalveAction}) {
+    a->setToolTip(a->text() + QStringLiteral(u"（選択範囲。左上の角はそのまま）"));
+  }
+  WrapAction = add(edit, "Wrap", QStringLiteral(u"ずらすとき端を反対側へ回す(&W)"), "");
+  WrapAction->setCheckable(true);
+  WrapAction->setToolTip(
+      QStringLiteral(u"Ctrl+Shift+矢印で画面をずらすとき、はみ出すドットを反対の端に入れる"));
+
+  QMenu* mirror = view->addMenu(QStringLiteral(u"対称に描く(&M)"));
+  MirrorXAction = add(mirror, "MirrorX", QStringLiteral(u"左右対称(&X)"), "M");
+  MirrorYAction = add(mirror, "MirrorY", QStringLiteral(u"上下対称(&Y)"), "Shift+M");
+  for (QAction* a : {MirrorXAction, MirrorYAction}) {
+    a->setCheckable(true);
+    connect(a, &QAction::toggled, this, [this] {
+      screen::Mirror m = mirror_;
+      m.vertical = MirrorXAction->isChecked();
+      m.horizontal = MirrorYAction->isChecked();
+      setMirror(m);
+    });
+  }
+  AxisHereAction =
+      add(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタのドットへ(&P)"), "Ctrl+M");
+  connect(AxisHereAction, &QAction::triggered, this, [this] {
+    screen::Mirror m = mirror_;
+    m.axis2x = 2 * std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
+    m.axis2y = 2 * std::clamp(pointer_.y, 0, screen::kScreenRows - 1);
+    setMirror(m);
+  });
+  AxisCentreAction = add(mirror, "AxisCentre", QStringLiteral(u"対称軸を画面の中央へ(&C)"), "");
+  connect(AxisCentreAction, &QAction::triggered, this, [this] {
+    screen::Mirror m = mirror_;
+    m.axis2x = screen::Mirror{}.axis2x;
+    m.axis2y = screen::Mirror{}.axis2y;
+    setMirror(m);
+  });
+  OpaqueTextAction = new QAction(QStringLiteral(u"文字の背景を塗る"), this);
+  OpaqueTextAction->setObjectName("OpaqueText");
+  OpaqueTextAction->setCheckable(true);
+  OpaqueTextAction->setToolTip(
+      QStringLiteral(u"文字ツールで字の枠 (8 × 8) の残りを反対の色で塗る"));
+}
+
+screen::DotScreen TDotEditor::Painted(const screen::DotScreen& base, const screen::DotScreen& mask,
+                                      bool on) const {
+  screen::DotScreen next = base;
+  screen::PaintMask(next, screen::Mirrored(mask, mirror_), pattern_, on);
+  return next;
+}
+
+void TDotEditor::Reshape(screen::DotRect (*op)(screen::DotScreen&, screen::DotRect, bool),
+                         bool arg) {
+  if (Refused()) return;
+  CommitText();
+  if (!selection_) {
+    StatusText->setText(QStringLiteral(u"回転・拡大縮小は選択範囲にだけ使えます"));
+    return;
+  }
+  screen::DotScreen next = dots_;
+  const screen::DotRect reshaped = op(next, *selection_, arg);
+  if (Commit(next, false)) setSelection(reshaped);
+}
