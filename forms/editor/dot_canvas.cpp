@@ -117,6 +117,12 @@ void TDotCanvas::setSelection(std::optional<screen::DotRect> selection) {
   update();
 }
 
+void TDotCanvas::setUnderlay(const QImage& underlay) {
+  underlay_ = underlay;
+  MarkStale(screen::kWholeScreen);
+  update();
+}
+
 void TDotCanvas::setMirror(const screen::Mirror& mirror) {
   if (mirror == mirror_) return;
   mirror_ = mirror;
@@ -203,6 +209,7 @@ void TDotCanvas::RenderStale() {
   const int x0 = r.left * z;
   const int width = (r.right - r.left + 1) * z;
   std::vector<QRgb> row(static_cast<std::size_t>(width));
+  const bool under = underlay_.size() == size && !dimmed_;
   for (int y = r.top; y <= r.bottom; ++y) {
     for (int x = r.left; x <= r.right; ++x) {
       QRgb* at = row.data() + (x - r.left) * z;
@@ -218,8 +225,23 @@ void TDotCanvas::RenderStale() {
         std::fill(line, line + width, gridRgb);
       } else {
         std::copy(row.begin(), row.end(), line);
+        if (under) UnderClearDots(line, y, py, r);
       }
     }
+  }
+}
+
+void TDotCanvas::UnderClearDots(QRgb* line, int y, int py, const screen::DotRect& r) const {
+  // The tracing picture shows through the dots that are clear; the grid
+  // column at each dot's left edge stays.
+  const int z = zoom_;
+  const bool grid = grid_ && z >= 4;
+  const QRgb* under = reinterpret_cast<const QRgb*>(underlay_.constScanLine(py));
+  for (int x = r.left; x <= r.right; ++x) {
+    if (screen::GetDot(dots_, x, y)) continue;
+    const int skip = grid && x > 0 ? 1 : 0;
+    QRgb* at = line + (x - r.left) * z;
+    std::copy(under + x * z + skip, under + (x + 1) * z, at + skip);
   }
 }
 

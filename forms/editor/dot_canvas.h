@@ -34,6 +34,9 @@ class TDotCanvas : public QWidget {
   void setGrid(bool grid);
   void setGuides(bool guides);
   void setSelection(std::optional<screen::DotRect> selection);
+  // What shows under the clear dots instead of the background colour (the
+  // tracing picture), 144 zoom x 48 zoom pixels; a null image for none.
+  void setUnderlay(const QImage& underlay);
   // The mirror drawing's axes, shown as dashed lines while they are on.
   void setMirror(const screen::Mirror& mirror);
   // The text caret, its cell's top-left dot; none hides it. While a caret
@@ -74,6 +77,7 @@ class TDotCanvas : public QWidget {
   // paints; a change renders again only the dots it touched.
   void MarkStale(const screen::DotRect& rect);
   void RenderStale();
+  void UnderClearDots(QRgb* line, int y, int py, const screen::DotRect& r) const;
 
   screen::DotScreen dots_{};
   QColor back_, word_;
@@ -85,6 +89,7 @@ class TDotCanvas : public QWidget {
   screen::Mirror mirror_;
   std::optional<screen::DotPoint> caret_;
   QImage enlarged_;
+  QImage underlay_;
   std::optional<screen::DotRect> stale_ = screen::kWholeScreen;
   QTimer ants_;
   int antsOffset_ = 0;

@@ -69,6 +69,7 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
   const auto showColors = [this] {
     Canvas->setColors(workspace_->settings().BackColor, workspace_->settings().WordColor);
+    UpdateTracing();
   };
   showColors();
   connect(workspace_, &Workspace::settingsChanged, this, showColors);
@@ -182,6 +183,7 @@ void TDotEditor::createActions() {
   connect(GuidesAction, &QAction::toggled, Canvas, &TDotCanvas::setGuides);
   edit->addSeparator();
   createAidActions(edit, view);
+  createTracingActions(view);
 }
 
 void TDotEditor::createToolBar() {
@@ -234,6 +236,7 @@ void TDotEditor::ZoomAround(int zoom, QPoint at) {
                                  QPoint(TDotCanvas::kMargin, TDotCanvas::kMargin)) /
                          old;
     Canvas->setZoom(zoom);
+    UpdateTracing();
     const QPointF after = dots * zoom + QPointF(TDotCanvas::kMargin, TDotCanvas::kMargin);
     Scroller->horizontalScrollBar()->setValue(qRound(after.x()) - at.x());
     Scroller->verticalScrollBar()->setValue(qRound(after.y()) - at.y());

@@ -16,12 +16,14 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "choices/editor_settings.h"
 #include "drawing/bitmap_font.h"
 #include "drawing/operations.h"
 #include "drawing/paint.h"
 #include "forms/editor/dot_canvas.h"
+#include "forms/editor/tracing.h"
 #include "screen/dot_pattern.h"
 
 class DotDocument;
@@ -85,6 +87,13 @@ class TDotEditor : public QMainWindow {
   QAction* DoubleAction;
   QAction* HalveAction;
   QAction* OpaqueTextAction;
+  // The tracing picture under the dots.
+  QAction* TracingOpenAction;
+  QAction* TracingShowAction;
+  QAction* TracingDotsAction;
+  QAction* TracingDropAction;
+  std::vector<QAction*> TracingPlacementActions;
+  std::vector<QAction*> TracingOpacityActions;
 
   Tool tool() const { return tool_; }
   // Changes the tool; a text being typed is put in first, a selection dropped.
@@ -106,6 +115,14 @@ class TDotEditor : public QMainWindow {
   choices::EditorChoices Choices() const;
   // Takes the zoom, the grid and guides and, when one is kept, the size and place.
   void ApplyChoices(const choices::EditorChoices& choices);
+
+  // Shows the picture at path under the dots, placed by view; false (and an
+  // error box) when it cannot be read, and the tracing is as it was.
+  bool SetTracingFile(const std::string& path, const TracingView& view);
+  const TracingPicture& tracing() const { return tracing_; }
+  TracingView tracingView() const { return tracingView_; }
+  void OpenTracing();
+  void DropTracing();
 
   void Undo();
   void Redo();
@@ -137,6 +154,12 @@ class TDotEditor : public QMainWindow {
   void createToolBar();
   void createAidActions(QMenu* edit, QMenu* view);
   void createPatternBox();
+  void createTracingActions(QMenu* view);
+  // Shows the tracing picture as it now stands (zoom, colours, placement).
+  void UpdateTracing();
+  // A middle-button drag that moves a picture cut out 1:1; true when the
+  // event was that.
+  bool DragTracing(QMouseEvent* event, screen::DotPoint dot);
   // base with mask mirrored and painted in the pattern: what a tool draws.
   screen::DotScreen Painted(const screen::DotScreen& base, const screen::DotScreen& mask,
                             bool on) const;
@@ -195,6 +218,9 @@ class TDotEditor : public QMainWindow {
   std::optional<screen::DotRect> selection_;
   screen::Pattern pattern_;
   screen::Mirror mirror_;
+  TracingPicture tracing_;
+  TracingView tracingView_;
+  std::optional<screen::DotPoint> tracingDrag_;
   screen::DotPoint pointer_;     // the dot last under the pointer
   std::optional<QPoint> hover_;  // the pointer in the view, while it is over the canvas
 

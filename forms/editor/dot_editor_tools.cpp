@@ -20,6 +20,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   pointer_ = dot;
   ShowPosition(dot);
   Canvas->setFocus();
+  if (DragTracing(event, dot)) return;
   // Alt with a double click finds the dot's pair in the text; it draws nothing.
   if (event->modifiers() & Qt::AltModifier) return;
   const Qt::MouseButton button = event->button();
@@ -59,6 +60,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
 void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
   pointer_ = dot;
   ShowPosition(dot);
+  if (DragTracing(event, dot)) return;
   if (!drag_.active) return;
   if (dot != drag_.start) drag_.dragged = true;
   switch (tool_) {
@@ -86,6 +88,7 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
 }
 
 void TDotEditor::Release(QMouseEvent* event, screen::DotPoint dot) {
+  if (DragTracing(event, dot)) return;
   if (!drag_.active || event->button() != (drag_.on ? Qt::LeftButton : Qt::RightButton)) return;
   if (tool_ == kPen) {
     Move(event, dot);
