@@ -13,6 +13,7 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include "picture/jpeg_dc.h"
 #include "picture/source.h"
 
 namespace screen::detail {
@@ -32,6 +33,10 @@ constexpr int kMaxScans = 1000;
 // 64 MiB.
 constexpr long kMinDecoderMemory = 64L * 1024 * 1024;
 constexpr long kDecoderMemoryPerFileByte = 20;
+
+long MemoryBudget(std::string_view bytes) {
+  return std::max(kMinDecoderMemory, kDecoderMemoryPerFileByte * static_cast<long>(bytes.size()));
+}
 
 struct Job {
   jpeg_decompress_struct cinfo{};
@@ -94,8 +99,7 @@ void OnProgress(j_common_ptr c) {
 bool ReadHeader(Job& job, std::string_view bytes) {
   if (setjmp(job.jump)) return false;
   jpeg_create_decompress(&job.cinfo);
-  job.cinfo.mem->max_memory_to_use =
-      std::max(kMinDecoderMemory, kDecoderMemoryPerFileByte * static_cast<long>(bytes.size()));
+  job.cinfo.mem->max_memory_to_use = MemoryBudget(bytes);
   job.cinfo.progress = &job.progress;
   jpeg_mem_src(&job.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
                static_cast<unsigned long>(bytes.size()));
@@ -163,6 +167,22 @@ void CmykToLuma(const std::uint8_t* in, std::uint8_t* out, int count, bool inver
   }
 }
 
+// The DC reader's levels, as the rows libjpeg would have given.
+common::Error SendDc(const DcPicture& dc, RowSink& sink) {
+  if (common::Error e = sink.Begin(dc.width, dc.height)) return e;
+  for (int y = std::max(sink.rowBegin, 0); y < std::min(sink.rowEnd, dc.height); ++y) {
+    sink.Row(y, dc.levels.data() + static_cast<std::size_t>(y) * dc.width);
+  }
+  return {};
+}
+
+// Eight bits, Huffman coded, and grey from the first component alone.
+bool DcMayRead(const jpeg_decompress_struct& c) {
+  return c.data_precision == 8 && !c.arith_code &&
+         ((c.jpeg_color_space == JCS_GRAYSCALE && c.num_components == 1) ||
+          (c.jpeg_color_space == JCS_YCbCr && c.num_components == 3));
+}
+
 }  // namespace
 
 // JPEG lets fill bytes (0xFF) come before a marker, the first one too.
@@ -172,6 +192,11 @@ bool IsJpeg(std::string_view bytes) {
 }
 
 common::Error DecodeJpeg(std::string_view bytes, long long maxPixels, RowSink& sink) {
+  return DecodeJpegWith(bytes, maxPixels, sink, JpegReader::kBest);
+}
+
+common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSink& sink,
+                             JpegReader reader) {
   // libjpeg wants the start marker first; fill bytes before it are allowed
   // by the format and dropped here.
   bytes.remove_prefix(bytes.find_first_not_of('\xFF') - 1);
@@ -195,6 +220,18 @@ common::Error DecodeJpeg(std::string_view bytes, long long maxPixels, RowSink& s
   }
   const int reduction =
       sink.Reduction(static_cast<int>(c->image_width), static_cast<int>(c->image_height), 8);
+  if (reduction == 8 && reader != JpegReader::kLibjpeg && DcMayRead(*c)) {
+    DcPicture dc;
+    if (ReadJpegDc(bytes, c->jpeg_color_space == JCS_YCbCr, MemoryBudget(bytes), dc)) {
+      return SendDc(dc, sink);
+    }
+  }
+  if (reader == JpegReader::kDc) {
+    common::Error error{common::ErrorKind::kUnsupported};
+    error.format = PictureFormat::kJpeg;
+    error.detail = "not read from its DC coefficients";
+    return error;
+  }
   if (!Start(job, reduction)) return job.error;
   const int width = static_cast<int>(c->output_width), height = static_cast<int>(c->output_height);
   if (common::Error e = sink.Begin(width, height)) return e;

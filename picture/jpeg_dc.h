@@ -1,0 +1,40 @@
+// A JPEG's picture reduced eight times, from the DC coefficients of its
+// first component alone: what libjpeg-turbo's 1/8 decode gives for a grey or
+// YCbCr file read as grey, level for level, without holding the other
+// coefficients. A progressive file needs only a bit a coefficient for its
+// refinement scans instead of libjpeg's two bytes for every one.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "common/error.h"
+#include "picture/source.h"
+
+namespace screen::detail {
+
+struct DcPicture {
+  int width = 0;  // the picture's sides divided by 8, rounded up
+  int height = 0;
+  std::vector<std::uint8_t> levels;  // rows top to bottom
+};
+
+// True with the levels when the file is one the reader covers and every
+// byte of it decodes cleanly up to its end marker: eight bits, Huffman
+// coded, baseline, extended or progressive, one component or three read as
+// YCbCr (ycc: what libjpeg decided from the file's markers), the first
+// component not subsampled. False for anything else, odd or broken, which is
+// then libjpeg's to read or refuse; memoryBudget (bytes) bounds what the
+// reader takes, checked before it takes it.
+bool ReadJpegDc(std::string_view bytes, bool ycc, long long memoryBudget, DcPicture& out);
+
+// Which reader a JPEG goes to; the tests and the fuzzer compare the two.
+// kBest takes the DC reader where the sink reduces by 8 and the reader
+// covers the file, libjpeg otherwise; kDc refuses (kUnsupported) what the DC
+// reader does not read.
+enum class JpegReader { kBest, kLibjpeg, kDc };
+common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSink& sink,
+                             JpegReader reader);
+
+}  // namespace screen::detail
