@@ -1,51 +1,47 @@
 #include "choices/export_settings.h"
 
-#include <algorithm>
-#include <string>
+#include "choices/fields.h"
 
 namespace choices {
-
-using common::WordIndex;
 namespace {
 
 constexpr const char* kSection = "export";
-constexpr const char* kFormats[] = {"c", "asm", "basic", "text"};
-constexpr const char* kDialects[] = {"gnu", "db-h", "db-dollar", "defb"};
-constexpr const char* kBitOrders[] = {"lsb-top", "msb-top"};
+
+using E = ExportChoices;
+const Field<E> kFields[] = {
+    {"format", WordsOf<&E::format, kFormatWords>()},
+    {"dialect", WordsOf<&E::dialect, kDialectWords>()},
+    {"name", &E::name},  // kept as written; the exporter checks it
+    {"bytes_per_line", &E::bytesPerLine, 1, screen::kMaxBytesPerLine},
+    {"basic_first_line", &E::basicFirstLine, 0, screen::kMaxBasicLine},
+    {"basic_step", &E::basicStep, 1, screen::kMaxBasicLine},
+    {"basic_decimal", &E::basicDecimal},
+    {"bit_order", WordsOf<&E::bitOrder, kBitOrderWords>()},
+    {"invert", &E::invert},
+};
 
 }  // namespace
 
 ExportChoices ReadExportChoices(const IniStore& ini) {
-  const ExportChoices defaults;
-  ExportChoices c;
-  c.format = static_cast<ExportChoices::Format>(
-      WordIndex(ini.ReadString(kSection, "format", ""), kFormats, defaults.format));
-  c.dialect = static_cast<ExportChoices::Dialect>(
-      WordIndex(ini.ReadString(kSection, "dialect", ""), kDialects, defaults.dialect));
-  c.name = ini.ReadString(kSection, "name", defaults.name);
-  c.bytesPerLine =
-      std::clamp(ini.ReadInteger(kSection, "bytes_per_line", defaults.bytesPerLine), 1, 255);
-  c.basicFirstLine =
-      std::clamp(ini.ReadInteger(kSection, "basic_first_line", defaults.basicFirstLine), 0, 65529);
-  c.basicStep = std::clamp(ini.ReadInteger(kSection, "basic_step", defaults.basicStep), 1, 65529);
-  c.basicDecimal = ini.ReadBool(kSection, "basic_decimal", defaults.basicDecimal);
-  c.bitOrder = static_cast<ExportChoices::BitOrder>(
-      WordIndex(ini.ReadString(kSection, "bit_order", ""), kBitOrders, defaults.bitOrder));
-  c.invert = ini.ReadBool(kSection, "invert", defaults.invert);
-  return c;
+  return ReadFields<E>(ini, kSection, kFields);
 }
 
-void WriteExportChoices(IniStore& ini, const ExportChoices& c) {
-  if (c == ExportChoices() && !ini.HasSection(kSection)) return;
-  ini.WriteString(kSection, "format", kFormats[c.format]);
-  ini.WriteString(kSection, "dialect", kDialects[c.dialect]);
-  ini.WriteString(kSection, "name", c.name);
-  ini.WriteInteger(kSection, "bytes_per_line", c.bytesPerLine);
-  ini.WriteInteger(kSection, "basic_first_line", c.basicFirstLine);
-  ini.WriteInteger(kSection, "basic_step", c.basicStep);
-  ini.WriteBool(kSection, "basic_decimal", c.basicDecimal);
-  ini.WriteString(kSection, "bit_order", kBitOrders[c.bitOrder]);
-  ini.WriteBool(kSection, "invert", c.invert);
+void WriteExportChoices(IniStore& ini, const ExportChoices& choices) {
+  WriteFields<E>(ini, kSection, kFields, choices);
+}
+
+screen::CodeOptions ToCodeOptions(const ExportChoices& c) {
+  screen::CodeOptions o;
+  o.format = c.format;
+  o.dialect = c.dialect;
+  o.name = c.name;
+  o.bytesPerLine = c.bytesPerLine;
+  o.basicFirstLine = c.basicFirstLine;
+  o.basicStep = c.basicStep;
+  o.basicDecimal = c.basicDecimal;
+  o.bitOrder = c.bitOrder;
+  o.invert = c.invert;
+  return o;
 }
 
 }  // namespace choices

@@ -5,38 +5,74 @@
 #include <cstdint>
 #include <string>
 
+#include "choices/fields.h"
+#include "code/export.h"
 #include "common/ini_store.h"
 
 namespace choices {
 
 using common::IniStore;
 
-struct ExportChoices {
-  enum Format { kC, kAsm, kBasic, kDotText };
-  enum Dialect { kGnu, kDbH, kDbDollar, kDefb };  // .byte 0x.., DB 0..H, DB $.., DEFB &..
-  enum BitOrder { kLsbTop, kMsbTop };
+// The words the settings file (and lvx2code's options) name the choices by.
+constexpr Word<screen::CodeFormat> kFormatWords[] = {
+    {screen::CodeFormat::kC, "c"},
+    {screen::CodeFormat::kAsm, "asm"},
+    {screen::CodeFormat::kBasic, "basic"},
+    {screen::CodeFormat::kDotText, "text"},
+};
+constexpr Word<screen::AsmDialect> kDialectWords[] = {
+    {screen::AsmDialect::kGnu, "gnu"},
+    {screen::AsmDialect::kDbH, "db-h"},
+    {screen::AsmDialect::kDbDollar, "db-dollar"},
+    {screen::AsmDialect::kDefb, "defb"},
+};
+constexpr Word<screen::BitOrder> kBitOrderWords[] = {
+    {screen::BitOrder::kLsbTop, "lsb-top"},
+    {screen::BitOrder::kMsbTop, "msb-top"},
+};
 
-  Format format = kC;
-  Dialect dialect = kGnu;
+// The exporter's own choices (code/export.h), kept between runs; the settings
+// file stores each by its word.
+struct ExportChoices {
+  using Format = screen::CodeFormat;
+  using Dialect = screen::AsmDialect;
+  using BitOrder = screen::BitOrder;
+  static constexpr Format kC = Format::kC;
+  static constexpr Format kAsm = Format::kAsm;
+  static constexpr Format kBasic = Format::kBasic;
+  static constexpr Format kDotText = Format::kDotText;
+  static constexpr Dialect kGnu = Dialect::kGnu;
+  static constexpr Dialect kDbH = Dialect::kDbH;
+  static constexpr Dialect kDbDollar = Dialect::kDbDollar;
+  static constexpr Dialect kDefb = Dialect::kDefb;
+  static constexpr BitOrder kLsbTop = BitOrder::kLsbTop;
+  static constexpr BitOrder kMsbTop = BitOrder::kMsbTop;
+
+  Format format = Format::kC;
+  Dialect dialect = Dialect::kGnu;
   std::string name = "dots";  // the C array's name or the assembler label
   std::int32_t bytesPerLine = 16;
   std::int32_t basicFirstLine = 1000;
   std::int32_t basicStep = 10;
   bool basicDecimal = false;
-  BitOrder bitOrder = kLsbTop;
+  BitOrder bitOrder = BitOrder::kLsbTop;
   bool invert = false;
 
   bool operator==(const ExportChoices&) const = default;
 };
 
 // The stored choices; a missing or unreadable value reads as its default,
-// bytes per line is clamped to 1..255, the first line to 0..65529 and the
-// step to 1..65529. The name is kept as written; the exporter checks it.
+// bytes per line is clamped to 1..kMaxBytesPerLine, the first line to
+// 0..kMaxBasicLine and the step to 1..kMaxBasicLine. The name is kept as
+// written; the exporter checks it.
 ExportChoices ReadExportChoices(const IniStore& ini);
 
 // Writes the choices only when they differ from the defaults or the section is
 // already there, so that a run which never changed them leaves the file as it
 // would be without them.
 void WriteExportChoices(IniStore& ini, const ExportChoices& choices);
+
+// The exporter's options for the choices.
+screen::CodeOptions ToCodeOptions(const ExportChoices& choices);
 
 }  // namespace choices

@@ -5,12 +5,26 @@
 #include <cstdint>
 #include <string>
 
+#include "choices/fields.h"
 #include "common/ini_store.h"
 #include "picture/picture.h"
 
 namespace choices {
 
 using common::IniStore;
+
+// The words the settings file and img2lvx name placements and dithering by.
+inline constexpr Word<screen::Placement> kPlacements[] = {
+    {screen::Placement::kFit, screen::kPlacementWords[0]},
+    {screen::Placement::kFill, screen::kPlacementWords[1]},
+    {screen::Placement::kCrop, screen::kPlacementWords[2]},
+};
+inline constexpr Word<screen::Dither> kDithers[] = {
+    {screen::Dither::kNone, screen::kDitherWords[0]},
+    {screen::Dither::kFloydSteinberg, screen::kDitherWords[1]},
+    {screen::Dither::kOrdered, screen::kDitherWords[2]},
+    {screen::Dither::kAtkinson, screen::kDitherWords[3]},
+};
 
 struct ImportChoices {
   using Placement = screen::Placement;

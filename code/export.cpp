@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/printable.h"
+
 namespace screen {
 namespace {
 
@@ -46,8 +48,20 @@ std::string Value(unsigned char v, const CodeOptions& o) {
   } else if (o.format == CodeFormat::kBasic) {
     form = o.basicDecimal ? "%u" : "&H%02X";
   } else if (o.format == CodeFormat::kAsm) {
-    const char* const forms[] = {"0x%02X", "0%02XH", "$%02X", "&%02X"};
-    form = forms[static_cast<int>(o.dialect)];
+    switch (o.dialect) {
+      case AsmDialect::kGnu:
+        form = "0x%02X";
+        break;
+      case AsmDialect::kDbH:
+        form = "0%02XH";
+        break;
+      case AsmDialect::kDbDollar:
+        form = "$%02X";
+        break;
+      case AsmDialect::kDefb:
+        form = "&%02X";
+        break;
+    }
   }
   char buf[8];
   std::snprintf(buf, sizeof buf, form, static_cast<unsigned>(v));
@@ -68,7 +82,7 @@ void ForEachLine(const std::string& bytes, const CodeOptions& o, OnLine&& onLine
   }
 }
 
-std::string CText(const std::string& bytes, const CodeRegion& r, const CodeOptions& o) {
+std::string CText(const std::string& bytes, const DotRect& r, const CodeOptions& o) {
   std::string text;
   if (o.header) {
     text += "/* " + CodeSummary(r, o.bitOrder, o.invert) + ", " + std::to_string(bytes.size()) +
@@ -83,7 +97,7 @@ std::string CText(const std::string& bytes, const CodeRegion& r, const CodeOptio
   return text + "};\n";
 }
 
-std::string AsmText(const std::string& bytes, const CodeRegion& r, const CodeOptions& o) {
+std::string AsmText(const std::string& bytes, const DotRect& r, const CodeOptions& o) {
   const bool gnu = o.dialect == AsmDialect::kGnu;
   std::string text;
   if (o.header) {
@@ -96,7 +110,7 @@ std::string AsmText(const std::string& bytes, const CodeRegion& r, const CodeOpt
   return text;
 }
 
-CodeExport BasicText(const std::string& bytes, const CodeRegion& r, const CodeOptions& o) {
+CodeExport BasicText(const std::string& bytes, const DotRect& r, const CodeOptions& o) {
   std::vector<std::string> lines;
   if (o.header) lines.push_back("REM " + CodeSummary(r, o.bitOrder, o.invert));
   // Each line takes values while it stays within 80 characters with its number.
@@ -131,12 +145,26 @@ CodeExport BasicText(const std::string& bytes, const CodeRegion& r, const CodeOp
 
 }  // namespace
 
-CodeFault CheckRegion(const CodeRegion& r) {
-  if (r.x0 < 0 || r.x0 > r.x1 || r.x1 >= kScreenColumns || r.y0 < 0 || r.y0 > r.y1 ||
-      r.y1 >= kScreenRows) {
+const char* ExtensionOf(CodeFormat format) {
+  switch (format) {
+    case CodeFormat::kC:
+      break;
+    case CodeFormat::kAsm:
+      return ".s";
+    case CodeFormat::kBasic:
+      return ".bas";
+    case CodeFormat::kDotText:
+      return ".lxv";
+  }
+  return ".c";
+}
+
+CodeFault CheckRegion(const DotRect& r) {
+  DotRect clipped = r;
+  if (r.left > r.right || r.top > r.bottom || !ClipToScreen(clipped) || clipped != r) {
     return {CodeFaultKind::kBadRegion, 0,
-            std::to_string(r.x0) + "," + std::to_string(r.y0) + "," + std::to_string(r.x1) + "," +
-                std::to_string(r.y1)};
+            std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                "," + std::to_string(r.bottom)};
   }
   return {};
 }
@@ -148,7 +176,9 @@ CodeFault CheckName(const std::string& name, bool forC) {
   const bool identifier = !name.empty() && letter(name[0]) &&
                           std::all_of(name.begin(), name.end(),
                                       [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
-  if (!identifier) return {CodeFaultKind::kBadIdentifier, 0, name};
+  if (!identifier) {
+    return {CodeFaultKind::kBadIdentifier, 0, common::PrintableCut(name, kMaxFaultToken)};
+  }
   if (forC && std::find(std::begin(kCKeywords), std::end(kCKeywords), std::string_view(name)) !=
                   std::end(kCKeywords)) {
     return {CodeFaultKind::kKeywordName, 0, name};
@@ -156,28 +186,28 @@ CodeFault CheckName(const std::string& name, bool forC) {
   return {};
 }
 
-std::string CodeSummary(const CodeRegion& r, BitOrder order, bool invert) {
-  std::string s = std::to_string(r.Columns()) + " x " + std::to_string(8 * r.BandCount()) +
-                  " dots, " + (order == BitOrder::kLsbTop ? "LSB" : "MSB") + " top";
+std::string CodeSummary(const DotRect& r, BitOrder order, bool invert) {
+  std::string s = std::to_string(r.Width()) + " x " + std::to_string(8 * BandCount(r)) + " dots, " +
+                  (order == BitOrder::kLsbTop ? "LSB" : "MSB") + " top";
   if (invert) s += ", inverted";
-  const int top = r.y0 - 8 * r.FirstBand();
-  const int bottom = r.y1 - 8 * r.FirstBand();
-  if (top != 0 || bottom != 8 * r.BandCount() - 1) {
+  const int top = r.top - 8 * FirstBand(r);
+  const int bottom = r.bottom - 8 * FirstBand(r);
+  if (top != 0 || bottom != 8 * BandCount(r) - 1) {
     s += ", rows " + std::to_string(top) + " to " + std::to_string(bottom);
   }
   return s;
 }
 
-std::string RegionBytes(const DotScreen& dots, const CodeRegion& r, BitOrder order, bool invert) {
+std::string RegionBytes(const DotScreen& dots, const DotRect& r, BitOrder order, bool invert) {
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(r.Columns() * r.BandCount()));
-  for (int band = r.FirstBand(); band <= r.y1 / 8; ++band) {
+  bytes.reserve(static_cast<std::size_t>(r.Width() * BandCount(r)));
+  for (int band = FirstBand(r); band <= r.bottom / 8; ++band) {
     // The rows of this band inside the rectangle.
-    const int from = std::max(r.y0 - 8 * band, 0);
-    const int to = std::min(r.y1 - 8 * band, 7);
+    const int from = std::max(r.top - 8 * band, 0);
+    const int to = std::min(r.bottom - 8 * band, 7);
     const auto mask = static_cast<std::uint8_t>((0xFF >> (7 - to)) & (0xFF << from));
-    for (int x = r.x0; x <= r.x1; ++x) {
-      std::uint8_t b = dots[static_cast<std::size_t>(band * kScreenColumns + x)];
+    for (int x = r.left; x <= r.right; ++x) {
+      std::uint8_t b = dots[ByteIndex(band, x)];
       if (invert) b = static_cast<std::uint8_t>(~b);
       b &= mask;
       if (order == BitOrder::kMsbTop) b = Reversed(b);
@@ -187,7 +217,7 @@ std::string RegionBytes(const DotScreen& dots, const CodeRegion& r, BitOrder ord
   return bytes;
 }
 
-CodeExport ExportCode(const DotScreen& dots, const CodeRegion& region, const CodeOptions& o) {
+CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOptions& o) {
   if (CodeFault f = CheckRegion(region)) return {"", f};
   const bool named =
       o.format == CodeFormat::kC || (o.format == CodeFormat::kAsm && !o.name.empty());
@@ -220,7 +250,7 @@ CodeExport ExportCode(const DotScreen& dots, const CodeRegion& region, const Cod
       break;
   }
   std::string text;
-  const auto columns = static_cast<std::size_t>(region.Columns());
+  const auto columns = static_cast<std::size_t>(region.Width());
   for (std::size_t at = 0; at < bytes.size(); at += columns) {
     for (std::size_t i = at; i < at + columns; ++i)
       text += Hex2(static_cast<unsigned char>(bytes[i]));

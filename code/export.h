@@ -22,19 +22,14 @@ enum class AsmDialect { kGnu, kDbH, kDbDollar, kDefb };
 // and dot-pattern text hold them) or the bottom one (kMsbTop: bit 7 on top).
 enum class BitOrder { kLsbTop, kMsbTop };
 
-// A rectangle of dots, corners included. The code holds every band the
-// rectangle touches (whole 8-row bands); dots of those bands outside the
-// rectangle are written as off.
-struct CodeRegion {
-  int x0 = 0, y0 = 0, x1 = kScreenColumns - 1, y1 = kScreenRows - 1;
+// The region code is written for is a DotRect (corners included). The code
+// holds every band the rectangle touches (whole 8-row bands); dots of those
+// bands outside the rectangle are written as off.
 
-  // Columns x0..x1 of bands b0..b1.
-  static CodeRegion Bands(int x0, int x1, int b0, int b1) { return {x0, 8 * b0, x1, 8 * b1 + 7}; }
-  int Columns() const { return x1 - x0 + 1; }
-  int FirstBand() const { return y0 / 8; }
-  int BandCount() const { return y1 / 8 - y0 / 8 + 1; }
-  bool operator==(const CodeRegion&) const = default;
-};
+// Columns x0..x1 of bands b0..b1.
+constexpr DotRect BandRect(int x0, int x1, int b0, int b1) { return {x0, 8 * b0, x1, 8 * b1 + 7}; }
+constexpr int FirstBand(const DotRect& r) { return r.top / 8; }
+constexpr int BandCount(const DotRect& r) { return r.bottom / 8 - r.top / 8 + 1; }
 
 struct CodeOptions {
   CodeFormat format = CodeFormat::kC;
@@ -54,6 +49,9 @@ struct CodeOptions {
   bool operator==(const CodeOptions&) const = default;
 };
 
+// A file's usual extension for each format: ".c", ".s", ".bas", ".lxv".
+const char* ExtensionOf(CodeFormat format);
+
 inline constexpr int kMaxBytesPerLine = 255;
 inline constexpr int kMaxBasicLine = 65529;
 inline constexpr int kMaxBasicLineLength = 80;
@@ -61,12 +59,11 @@ inline constexpr int kMaxBasicLineLength = 80;
 // The comment's words that ReadCode looks for: "16 x 16 dots, LSB top", then
 // ", inverted" and ", rows 3 to 12" (rows of the bands written, from 0) where
 // they apply.
-std::string CodeSummary(const CodeRegion& region, BitOrder order, bool invert);
+std::string CodeSummary(const DotRect& region, BitOrder order, bool invert);
 
 // Bytes of the region, band by band from the top and column by column from the
 // left, with the bit order and inversion applied. Region assumed valid.
-std::string RegionBytes(const DotScreen& dots, const CodeRegion& region, BitOrder order,
-                        bool invert);
+std::string RegionBytes(const DotScreen& dots, const DotRect& region, BitOrder order, bool invert);
 
 // The region's dots as code, lines ended by LF (dot-pattern text: CR LF, upper
 // case, one line per band). Returns the text, or a fault for a bad name,
@@ -75,10 +72,11 @@ struct CodeExport {
   std::string text;
   CodeFault fault;
 };
-CodeExport ExportCode(const DotScreen& dots, const CodeRegion& region, const CodeOptions& options);
+CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOptions& options);
 
-// The fault of a region: kBadRegion unless 0 <= x0 <= x1 < 144, 0 <= y0 <= y1 < 48.
-CodeFault CheckRegion(const CodeRegion& region);
+// The fault of a region: kBadRegion unless it lies on the screen, left <= right
+// and top <= bottom; the token is "left,top,right,bottom".
+CodeFault CheckRegion(const DotRect& region);
 
 // The fault of a name: kBadIdentifier unless a C identifier, kKeywordName for
 // a C keyword (only when forC).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace screen {
@@ -58,11 +59,17 @@ inline constexpr std::array kCodeFaultKinds = {
     CodeFaultKind::kNeedWidth,
 };
 
+// The longest token a fault quotes; a longer one is cut short, ending in "...".
+inline constexpr std::size_t kMaxFaultToken = 40;
+
 struct CodeFault {
   CodeFaultKind kind = CodeFaultKind::kNone;
-  int line = 0;       // reading back: the input line, from 1; 0 when it is about the whole
-  std::string token;  // the offending word as written, or the refused choice
-  int limit = 0;      // the bound that was passed, where the kind names one
+  int line = 0;  // reading back: the input line, from 1; 0 when it is about the whole
+  // The offending word as written, or the refused choice, as printable UTF-8:
+  // control bytes and invalid sequences escaped (\x1B), cut at
+  // kMaxFaultToken (common::PrintableCut), so that a message can show it as is.
+  std::string token;
+  int limit = 0;  // the bound that was passed, where the kind names one
 
   explicit operator bool() const { return kind != CodeFaultKind::kNone; }
 };

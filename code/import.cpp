@@ -6,18 +6,23 @@
 #include <vector>
 
 #include "code/scan.h"
+#include "common/printable.h"
 
 namespace screen {
 namespace {
 
+using code_scan::FirstWords;
+using code_scan::ForEachCommentWord;
+using code_scan::ForEachLine;
+using code_scan::Is;
 using code_scan::IsDirective;
-using code_scan::Lines;
+using code_scan::kMaxCodeBytes;
 using code_scan::Lower;
 using code_scan::Number;
 using code_scan::ReadList;
 using code_scan::Scan;
+using code_scan::StartsSize;
 using code_scan::Token;
-using code_scan::Words;
 
 // What a comment says about the bytes, in the words CodeSummary writes.
 struct Header {
@@ -42,73 +47,50 @@ std::string Normalised(std::string_view text) {
   return out;
 }
 
-// The words of a comment: runs of letters and digits, in lower case. Plain
-// scanning, not std::regex, whose recursion a long run of digits or blanks
-// would take past the end of the stack.
-std::vector<std::string> CommentWords(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    } else if (!word.empty()) {
-      words.push_back(std::move(word));
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
 // A word of at most digits decimal digits, or -1.
-int SmallNumber(const std::string& word, std::size_t digits) {
+int SmallNumber(std::string_view word, std::size_t digits) {
   if (word.empty() || word.size() > digits ||
       !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return -1;
   }
-  return std::stoi(word);
+  return std::stoi(std::string(word));
 }
 
-// The first comment that gives a size, "W x H dots"; its other words ("LSB
-// top", "inverted", "rows A to B") go with it.
-CodeFault ReadHeader(const std::vector<Token>& comments, Header& header) {
-  for (const Token& comment : comments) {
-    const std::vector<std::string> w = CommentWords(comment.text);
-    const auto at = [&](std::size_t i) { return i < w.size() ? w[i] : std::string(); };
-    std::size_t size = 0;
-    while (size < w.size() &&
-           !(at(size + 1) == "x" && at(size + 3) == "dots" && !at(size).empty() &&
-             std::isdigit(static_cast<unsigned char>(at(size)[0])))) {
-      ++size;
-    }
-    if (size == w.size()) continue;
-    const CodeFault bad{CodeFaultKind::kBadHeader, comment.line,
-                        at(size) + " x " + at(size + 2) + " dots", 0};
-    const int columns = SmallNumber(at(size), 3), height = SmallNumber(at(size + 2), 3);
+// What the comment giving the size says: "W x H dots", and with them "LSB
+// top", "inverted" and "rows A to B" anywhere in it.
+CodeFault ReadHeader(const std::optional<Token>& comment, Header& header) {
+  if (!comment) return {};
+  CodeFault fault;
+  ForEachCommentWord(comment->text, [&](const auto& w) {
+    if (!StartsSize(w)) return true;
+    const int columns = SmallNumber(w[0], 3), height = SmallNumber(w[2], 3);
     if (columns < 1 || columns > kScreenColumns || height < 8 || height > kScreenRows ||
         height % 8 != 0) {
-      return bad;
+      fault = {CodeFaultKind::kBadHeader, comment->line,
+               Lower(w[0]) + " x " + Lower(w[2]) + " dots", 0};
     }
     header.columns = columns;
     header.bands = height / 8;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-      if ((w[i] == "lsb" || w[i] == "msb") && at(i + 1) == "top") {
-        header.order = w[i] == "lsb" ? BitOrder::kLsbTop : BitOrder::kMsbTop;
-      } else if (w[i] == "inverted") {
-        header.invert = true;
-      } else if (w[i] == "rows" && at(i + 2) == "to") {
-        const CodeFault badRows{CodeFaultKind::kBadHeader, comment.line,
-                                "rows " + at(i + 1) + " to " + at(i + 3), 0};
-        header.top = SmallNumber(at(i + 1), 2);
-        header.bottom = SmallNumber(at(i + 3), 2);
-        if (header.top < 0 || header.top > header.bottom || header.bottom >= height) {
-          return badRows;
-        }
+    return false;
+  });
+  if (fault) return fault;
+  ForEachCommentWord(comment->text, [&](const auto& w) {
+    if ((Is(w[0], "lsb") || Is(w[0], "msb")) && Is(w[1], "top")) {
+      header.order = Is(w[0], "lsb") ? BitOrder::kLsbTop : BitOrder::kMsbTop;
+    } else if (Is(w[0], "inverted")) {
+      header.invert = true;
+    } else if (Is(w[0], "rows") && Is(w[2], "to")) {
+      header.top = SmallNumber(w[1], 2);
+      header.bottom = SmallNumber(w[3], 2);
+      if (header.top < 0 || header.top > header.bottom || header.bottom >= 8 * *header.bands) {
+        fault = {CodeFaultKind::kBadHeader, comment->line,
+                 "rows " + Lower(w[1]) + " to " + Lower(w[3]), 0};
+        return false;
       }
     }
-    break;
-  }
-  return {};
+    return true;
+  });
+  return fault;
 }
 
 // A line number and then DATA or REM, as a BASIC line starts.
@@ -125,51 +107,59 @@ bool IsBasicLine(std::string_view line) {
          (end >= line.size() || !std::isalnum(static_cast<unsigned char>(line[end])));
 }
 
-Scan ScanDotText(const std::string& text, CodeRead& read) {
+Scan ScanDotText(std::string_view text, CodeRead& read) {
   Scan scan;
-  const auto lines = Lines(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int line = static_cast<int>(i) + 1;
-    const std::string_view l = lines[i];
-    if (i >= static_cast<std::size_t>(kBands)) {
-      return {{}, {}, {CodeFaultKind::kTooManyBytes, line, std::string(l.substr(0, 2))}};
+  ForEachLine(text, [&](std::string_view l, int line) {
+    if (line > kBands) {
+      scan.fault = {CodeFaultKind::kTooManyBytes, line, std::string(l.substr(0, 2))};
+      return false;
     }
     for (std::size_t k = 0; k < l.size(); k += 2) {
       const std::string pair(l.substr(k, 2));
       if (pair.size() < 2 || (detail::HexValue(static_cast<unsigned char>(pair[0])) |
                               detail::HexValue(static_cast<unsigned char>(pair[1]))) < 0) {
-        return {{}, {}, {CodeFaultKind::kUnknownToken, line, pair}};
+        scan.fault = {CodeFaultKind::kUnknownToken, line, pair};
+        return false;
       }
       if (k / 2 >= static_cast<std::size_t>(kScreenColumns)) {
-        return {{}, {}, {CodeFaultKind::kTooWide, line, pair, kScreenColumns}};
+        scan.fault = {CodeFaultKind::kTooWide, line, pair, kScreenColumns};
+        return false;
       }
-      read.dots[i * kScreenColumns + k / 2] =
+      read.dots[ByteIndex(line - 1, static_cast<int>(k / 2))] =
           static_cast<std::uint8_t>(detail::HexValue(static_cast<unsigned char>(pair[0])) << 4 |
                                     detail::HexValue(static_cast<unsigned char>(pair[1])));
     }
     read.columns = std::max(read.columns, static_cast<int>(l.size() / 2));
     read.bands = line;
-  }
+    return true;
+  });
+  if (scan.fault) return {{}, false, std::nullopt, scan.fault};
   if (read.columns == 0) scan.fault = {CodeFaultKind::kEmpty, 0, "", 0};
   return scan;
 }
 
-CodeSyntax Recognised(const std::string& text, const CodeReadOptions& options) {
+// Whether a line says it is assembler: a directive first or after a label.
+bool IsAsmLine(std::string_view line) {
+  const auto words = FirstWords(line, 2);
+  return (!words.empty() && IsDirective(words[0])) || (words.size() > 1 && IsDirective(words[1])) ||
+         (words.size() == 1 && words[0].back() == ':');
+}
+
+CodeSyntax Recognised(std::string_view text, const CodeReadOptions& options) {
   if (options.syntax) return *options.syntax;
   if (text.find('{') != std::string::npos) return CodeSyntax::kC;
-  const auto lines = Lines(text);
-  if (std::any_of(lines.begin(), lines.end(), IsBasicLine)) return CodeSyntax::kBasic;
-  bool hexOnly = lines.size() <= static_cast<std::size_t>(kBands) && !options.columns;
-  for (const std::string_view line : lines) {
-    const auto words = Words(line);
-    if ((!words.empty() && IsDirective(words[0])) || (words.size() > 1 && IsDirective(words[1])) ||
-        (words.size() == 1 && words[0].back() == ':')) {
-      return CodeSyntax::kAsm;
-    }
+  bool basic = false;
+  ForEachLine(text, [&](std::string_view line, int) { return !(basic = IsBasicLine(line)); });
+  if (basic) return CodeSyntax::kBasic;
+  bool assembler = false, hexOnly = !options.columns;
+  ForEachLine(text, [&](std::string_view line, int number) {
+    if ((assembler = IsAsmLine(line))) return false;
     // A pair that is not hex still makes dot-pattern text, to be refused there.
-    hexOnly =
-        hexOnly && line.size() % 2 == 0 && line.find_first_of(" \t\f\v,") == std::string_view::npos;
-  }
+    hexOnly = hexOnly && number <= kBands && line.size() % 2 == 0 &&
+              line.find_first_of(" \t\f\v,") == std::string_view::npos;
+    return true;
+  });
+  if (assembler) return CodeSyntax::kAsm;
   return hexOnly ? CodeSyntax::kDotText : CodeSyntax::kPlainList;
 }
 
@@ -188,6 +178,12 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
   }
   if (bands && (*bands < 1 || *bands > kBands)) {
     return {CodeFaultKind::kBadRegion, 0, std::to_string(*bands) + " bands", 0};
+  }
+  if (scan.full) {
+    // More than the screen holds: the first byte past what the size allows.
+    const int fit = columns.value_or(kScreenColumns) * bands.value_or(kBands);
+    const Token& extra = values[static_cast<std::size_t>(fit)];
+    return {CodeFaultKind::kTooManyBytes, extra.line, extra.text, fit};
   }
   if (columns && bands) {
     const int need = *columns * *bands;
@@ -231,7 +227,7 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
     if (invert) b = static_cast<std::uint8_t>(~b);
     const int from = std::max(header.top - 8 * band, 0), to = std::min(bottom - 8 * band, 7);
     b = to < from ? 0 : static_cast<std::uint8_t>(b & (0xFF >> (7 - to)) & (0xFF << from));
-    read.dots[static_cast<std::size_t>(band * kScreenColumns + column)] = b;
+    read.dots[ByteIndex(band, column)] = b;
   }
   return {};
 }
@@ -239,7 +235,10 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
 }  // namespace
 
 CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
-  const std::string text = Normalised(input);
+  // Only text with CR is copied: the input may be megabytes of numbers.
+  std::string normalised;
+  if (input.find('\r') != std::string_view::npos) normalised = Normalised(input);
+  const std::string_view text = normalised.empty() ? input : normalised;
   CodeRead read;
   read.syntax = Recognised(text, options);
   Scan scan;
@@ -257,7 +256,7 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
       scan = ScanDotText(text, read);
       if (scan.fault || !options.invert.value_or(false)) break;
       for (int band = 0; band < read.bands; ++band) {
-        for (int x = 0; x < read.columns; ++x) read.dots[band * kScreenColumns + x] ^= 0xFF;
+        for (int x = 0; x < read.columns; ++x) read.dots[ByteIndex(band, x)] ^= 0xFF;
       }
       break;
     case CodeSyntax::kPlainList:
@@ -266,14 +265,11 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   }
   Header header;
   if (!scan.fault && read.syntax != CodeSyntax::kDotText)
-    scan.fault = ReadHeader(scan.comments, header);
+    scan.fault = ReadHeader(scan.sizeComment, header);
   if (!scan.fault && read.syntax != CodeSyntax::kDotText)
     scan.fault = Lay(scan, header, options, read);
   if (scan.fault) {
-    if (scan.fault.token.size() > kMaxFaultToken) {
-      scan.fault.token.resize(kMaxFaultToken - 3);
-      scan.fault.token += "...";
-    }
+    scan.fault.token = common::PrintableCut(scan.fault.token, kMaxFaultToken);
     CodeRead refused;
     refused.syntax = read.syntax;
     refused.fault = scan.fault;
@@ -287,8 +283,7 @@ void PlaceCode(DotScreen& screen, const CodeRead& read, int column, int band) {
     for (int c = 0; c < read.columns; ++c) {
       const int x = column + c, y = band + b;
       if (x < 0 || x >= kScreenColumns || y < 0 || y >= kBands) continue;
-      screen[static_cast<std::size_t>(y * kScreenColumns + x)] =
-          read.dots[static_cast<std::size_t>(b * kScreenColumns + c)];
+      screen[ByteIndex(y, x)] = read.dots[ByteIndex(b, c)];
     }
   }
 }

@@ -25,8 +25,6 @@ struct CodeReadOptions {
   bool decimal = false;              // a plain list's bare numbers are decimal, not hexadecimal
 };
 
-inline constexpr std::size_t kMaxFaultToken = 40;
-
 struct CodeRead {
   DotScreen dots{};  // the region's dots at the screen's top left, the rest off
   int columns = 0;   // the region's size
@@ -38,8 +36,9 @@ struct CodeRead {
 // The dots of code in any of the forms above. Without a comment or options,
 // up to 144 bytes are one band and a multiple of 144 full-width bands.
 // Refuses, with the line and token, a word that does not belong, a number
-// outside 0..255, more or fewer bytes than the size needs, and the like; a
-// token longer than kMaxFaultToken is cut short, ending in "...".
+// outside 0..255, more or fewer bytes than the size needs, and the like. It
+// stops at the first byte past what the screen holds, so that its memory
+// stays in proportion to the screen whatever the input's size.
 CodeRead ReadCode(std::string_view text, const CodeReadOptions& options = {});
 
 // Puts what was read onto screen with its top left at column and band; what

@@ -6,8 +6,10 @@
 namespace screen::code_scan {
 namespace {
 
-// Blanks out /* */ and // comments (keeping line breaks) and keeps their text.
-std::string WithoutCComments(std::string text, std::vector<Token>& comments) {
+// Blanks out /* */ and // comments (keeping line breaks) and hands their text
+// to scan.
+std::string WithoutCComments(std::string_view source, Scan& scan) {
+  std::string text(source);
   int line = 1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n') ++line;
@@ -17,7 +19,7 @@ std::string WithoutCComments(std::string text, std::vector<Token>& comments) {
     const bool block = text[i + 1] == '*';
     std::size_t end = block ? text.find("*/", i + 2) : text.find('\n', i);
     end = end == std::string::npos ? text.size() : end + (block ? 2 : 0);
-    comments.push_back({text.substr(i, end - i), line});
+    scan.AddComment(std::string_view(text).substr(i, end - i), line);
     for (std::size_t k = i; k < end; ++k) {
       if (text[k] == '\n') {
         ++line;
@@ -28,6 +30,15 @@ std::string WithoutCComments(std::string text, std::vector<Token>& comments) {
     i = end - 1;
   }
   return text;
+}
+
+// The last word before end, split at blanks.
+std::string_view LastWord(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !IsBlank(text[start - 1])) --start;
+  return text.substr(start, end - start);
 }
 
 bool IsIdentifier(std::string_view s) { return !CheckName(std::string(s), false); }
@@ -42,21 +53,10 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
+std::vector<std::string_view> FirstWords(std::string_view line, std::size_t n) {
   std::vector<std::string_view> words;
   std::size_t at = 0;
-  while (at < line.size()) {
+  while (at < line.size() && words.size() < n) {
     while (at < line.size() && IsBlank(line[at])) ++at;
     std::size_t end = at;
     while (end < line.size() && !IsBlank(line[end])) ++end;
@@ -64,6 +64,21 @@ std::vector<std::string_view> Words(std::string_view line) {
     at = end;
   }
   return words;
+}
+
+bool Is(std::string_view commentWord, std::string_view word) {
+  return commentWord.size() == word.size() && Lower(commentWord) == word;
+}
+
+bool StartsSize(const std::array<std::string_view, 4>& w) {
+  return w[0][0] >= '0' && w[0][0] <= '9' && Is(w[1], "x") && Is(w[3], "dots");
+}
+
+void Scan::AddComment(std::string_view comment, int line) {
+  if (sizeComment) return;
+  if (ForEachCommentWord(comment, [](const auto& w) { return !StartsSize(w); })) {
+    sizeComment = Token{std::string(comment), line};
+  }
 }
 
 // A number as any of the forms may write it; nullopt when it is none, -1 when
@@ -130,6 +145,10 @@ CodeFault ReadList(std::string_view body, int line, CodeSyntax syntax, bool deci
     if (!value) return {CodeFaultKind::kUnknownToken, line, word};
     if (*value < 0 || *value > 255) return {CodeFaultKind::kValueOutOfRange, line, word, 255};
     scan.values.push_back({word, line});
+    if (scan.values.size() > kMaxCodeBytes) {
+      scan.full = true;
+      return {};
+    }
     expectValue = commasOptional;
     afterComma = false;
   }
@@ -139,21 +158,22 @@ CodeFault ReadList(std::string_view body, int line, CodeSyntax syntax, bool deci
   return {};
 }
 
-Scan ScanC(const std::string& text) {
+Scan ScanC(std::string_view text) {
   Scan scan;
-  const std::string code = WithoutCComments(text, scan.comments);
+  const std::string code = WithoutCComments(text, scan);
   const auto lineAt = [&](std::size_t pos) {
     return 1 +
            static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(pos), '\n'));
   };
   const std::size_t open = code.find('{');
-  if (open == std::string::npos)
-    return {{}, {}, {CodeFaultKind::kUnterminated, lineAt(code.size()), ""}};
+  if (open == std::string::npos) {
+    scan.fault = {CodeFaultKind::kUnterminated, lineAt(code.size()), ""};
+    return scan;
+  }
   // The name is the word before "[", when there is one.
   const std::size_t bracket = code.rfind('[', open);
   if (bracket != std::string::npos) {
-    const auto words = Words(std::string_view(code).substr(0, bracket));
-    const std::string_view name = words.empty() ? std::string_view() : words.back();
+    const std::string_view name = LastWord(std::string_view(code).substr(0, bracket));
     if (!IsIdentifier(name)) {
       scan.fault = {CodeFaultKind::kBadIdentifier, lineAt(bracket), std::string(name)};
       return scan;
@@ -166,12 +186,12 @@ Scan ScanC(const std::string& text) {
   }
   scan.fault = ReadList(std::string_view(code).substr(open + 1, close - open - 1), lineAt(open),
                         CodeSyntax::kC, false, true, scan);
-  if (scan.fault) return scan;
+  if (scan.fault || scan.full) return scan;
   std::string_view rest = std::string_view(code).substr(close + 1);
   const std::size_t semicolon = rest.find_first_not_of(" \t\n");
   if (semicolon != std::string_view::npos && rest[semicolon] == ';')
     rest.remove_prefix(semicolon + 1);
-  if (const auto words = Words(rest); !words.empty()) {
+  if (const auto words = FirstWords(rest, 1); !words.empty()) {
     const std::size_t at = static_cast<std::size_t>(words[0].data() - code.data());
     scan.fault = {CodeFaultKind::kTrailingText, lineAt(at), std::string(words[0])};
   }
@@ -183,83 +203,106 @@ bool IsDirective(std::string_view word) {
   return w == ".byte" || w == "db" || w == ".db" || w == "defb" || w == ".defb" || w == "byte";
 }
 
-Scan ScanAsm(const std::string& text) {
-  Scan scan;
-  const std::string code = WithoutCComments(text, scan.comments);
-  const auto lines = Lines(code);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int line = static_cast<int>(i) + 1;
-    std::string_view l = lines[i];
-    if (const std::size_t c = l.find_first_of(";#"); c != std::string_view::npos) {
-      scan.comments.push_back({std::string(l.substr(c)), line});
-      l = l.substr(0, c);
-    }
-    auto words = Words(l);
-    if (words.empty()) continue;
-    // A label: "name:" anywhere, or a bare name before the directive.
-    std::string_view label;
-    if (words[0].back() == ':') {
-      label = words[0].substr(0, words[0].size() - 1);
-    } else if (!IsDirective(words[0]) && words.size() > 1 && IsDirective(words[1])) {
-      label = words[0];
-    }
-    if (!label.empty() || words[0] == ":") {
-      if (!IsIdentifier(label))
-        return {{}, {}, {CodeFaultKind::kBadIdentifier, line, std::string(label)}};
-      l.remove_prefix(static_cast<std::size_t>(words[0].data() + words[0].size() - l.data()));
-      words.erase(words.begin());
-      if (words.empty()) continue;
-    }
-    if (!IsDirective(words[0]))
-      return {{}, {}, {CodeFaultKind::kUnknownToken, line, std::string(words[0])}};
-    l.remove_prefix(static_cast<std::size_t>(words[0].data() + words[0].size() - l.data()));
-    if (Words(l).empty())
-      return {{}, {}, {CodeFaultKind::kMissingValue, line, std::string(words[0])}};
-    if (CodeFault f = ReadList(l, line, CodeSyntax::kAsm, false, false, scan)) return {{}, {}, f};
+namespace {
+
+// One line of an assembler listing: an optional label, a directive and its
+// values. Returns false when the scan ends here (a fault, or full).
+bool AsmLine(std::string_view l, int line, Scan& scan) {
+  if (const std::size_t c = l.find_first_of(";#"); c != std::string_view::npos) {
+    scan.AddComment(l.substr(c), line);
+    l = l.substr(0, c);
   }
+  auto words = FirstWords(l, 3);
+  if (words.empty()) return true;
+  // A label: "name:" anywhere, or a bare name before the directive.
+  std::string_view label;
+  if (words[0].back() == ':') {
+    label = words[0].substr(0, words[0].size() - 1);
+  } else if (!IsDirective(words[0]) && words.size() > 1 && IsDirective(words[1])) {
+    label = words[0];
+  }
+  if (!label.empty() || words[0] == ":") {
+    if (!IsIdentifier(label)) {
+      scan.fault = {CodeFaultKind::kBadIdentifier, line, std::string(label)};
+      return false;
+    }
+    l.remove_prefix(static_cast<std::size_t>(words[0].data() + words[0].size() - l.data()));
+    words.erase(words.begin());
+    if (words.empty()) return true;
+  }
+  if (!IsDirective(words[0])) {
+    scan.fault = {CodeFaultKind::kUnknownToken, line, std::string(words[0])};
+    return false;
+  }
+  l.remove_prefix(static_cast<std::size_t>(words[0].data() + words[0].size() - l.data()));
+  if (words.size() < 2) {
+    scan.fault = {CodeFaultKind::kMissingValue, line, std::string(words[0])};
+    return false;
+  }
+  scan.fault = ReadList(l, line, CodeSyntax::kAsm, false, false, scan);
+  return !scan.fault && !scan.full;
+}
+
+// One line of BASIC: a line number above previous, then DATA or REM.
+bool BasicLine(std::string_view l, int line, long& previous, Scan& scan) {
+  const auto words = FirstWords(l, 1);
+  if (words.empty()) return true;
+  std::size_t digits = 0;
+  const std::string_view first = words[0];
+  while (digits < first.size() && std::isdigit(static_cast<unsigned char>(first[digits]))) ++digits;
+  if (digits == 0 || digits > 5) {
+    scan.fault = {CodeFaultKind::kUnknownToken, line, std::string(first)};
+    return false;
+  }
+  const long number = std::stol(std::string(first.substr(0, digits)));
+  if (number <= previous) {
+    scan.fault = {CodeFaultKind::kLineNumbersOutOfOrder, line,
+                  std::string(first.substr(0, digits))};
+    return false;
+  }
+  previous = number;
+  l.remove_prefix(static_cast<std::size_t>(first.data() - l.data()) + digits);
+  while (!l.empty() && IsBlank(l[0])) l.remove_prefix(1);
+  const std::string keyword = Lower(l.substr(0, 4));
+  if (keyword.starts_with("rem") || keyword.starts_with("'")) {
+    scan.AddComment(l, line);
+    return true;
+  }
+  if (keyword == "data") {
+    l.remove_prefix(4);
+    if (FirstWords(l, 1).empty()) {
+      scan.fault = {CodeFaultKind::kMissingValue, line, "DATA"};
+      return false;
+    }
+    scan.fault = ReadList(l, line, CodeSyntax::kBasic, false, false, scan);
+    return !scan.fault && !scan.full;
+  }
+  const auto rest = FirstWords(l, 1);
+  scan.fault = {CodeFaultKind::kUnknownToken, line, std::string(rest.empty() ? first : rest[0])};
+  return false;
+}
+
+// A scan that ended in a fault keeps nothing else.
+Scan Refused(Scan scan) {
+  if (scan.fault) return {{}, false, std::nullopt, scan.fault};
   return scan;
 }
 
-Scan ScanBasic(const std::string& text) {
+}  // namespace
+
+Scan ScanAsm(std::string_view text) {
   Scan scan;
-  const auto lines = Lines(text);
+  const std::string code = WithoutCComments(text, scan);
+  ForEachLine(code, [&](std::string_view l, int line) { return AsmLine(l, line, scan); });
+  return Refused(std::move(scan));
+}
+
+Scan ScanBasic(std::string_view text) {
+  Scan scan;
   long previous = -1;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int line = static_cast<int>(i) + 1;
-    std::string_view l = lines[i];
-    const auto words = Words(l);
-    if (words.empty()) continue;
-    std::size_t digits = 0;
-    const std::string_view first = words[0];
-    while (digits < first.size() && std::isdigit(static_cast<unsigned char>(first[digits])))
-      ++digits;
-    if (digits == 0 || digits > 5)
-      return {{}, {}, {CodeFaultKind::kUnknownToken, line, std::string(first)}};
-    const long number = std::stol(std::string(first.substr(0, digits)));
-    if (number <= previous) {
-      return {{},
-              {},
-              {CodeFaultKind::kLineNumbersOutOfOrder, line, std::string(first.substr(0, digits))}};
-    }
-    previous = number;
-    l.remove_prefix(static_cast<std::size_t>(first.data() - l.data()) + digits);
-    while (!l.empty() && IsBlank(l[0])) l.remove_prefix(1);
-    const std::string keyword = Lower(l.substr(0, 4));
-    if (keyword.starts_with("rem") || keyword.starts_with("'")) {
-      scan.comments.push_back({std::string(l), line});
-    } else if (keyword == "data") {
-      l.remove_prefix(4);
-      if (Words(l).empty()) return {{}, {}, {CodeFaultKind::kMissingValue, line, "DATA"}};
-      if (CodeFault f = ReadList(l, line, CodeSyntax::kBasic, false, false, scan))
-        return {{}, {}, f};
-    } else {
-      const auto rest = Words(l);
-      return {{},
-              {},
-              {CodeFaultKind::kUnknownToken, line, std::string(rest.empty() ? first : rest[0])}};
-    }
-  }
-  return scan;
+  ForEachLine(text,
+              [&](std::string_view l, int line) { return BasicLine(l, line, previous, scan); });
+  return Refused(std::move(scan));
 }
 
 }  // namespace screen::code_scan

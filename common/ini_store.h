@@ -58,18 +58,4 @@ class IniStore {
   std::vector<Section> sections_;
 };
 
-// The index of value among words, ignoring the letter case, as settings store
-// a choice by its word; def when it is none of them.
-template <std::size_t N>
-int WordIndex(const std::string& value, const char* const (&words)[N], int def) {
-  for (std::size_t i = 0; i < N; ++i) {
-    const std::string_view word = words[i];
-    if (std::equal(value.begin(), value.end(), word.begin(), word.end(),
-                   [](char a, char b) { return (a | 0x20) == (b | 0x20); })) {
-      return static_cast<int>(i);
-    }
-  }
-  return def;
-}
-
 }  // namespace common

@@ -16,11 +16,7 @@ void TMainForm::X1Click() {
     return;
   }
   // The dot editor's selection is offered as the part to write.
-  std::optional<screen::CodeRegion> selection;
-  if (editorSelection_) {
-    const screen::DotRect r = *editorSelection_;
-    selection = screen::CodeRegion{r.left, r.top, r.right, r.bottom};
-  }
+  const std::optional<screen::DotRect> selection = editorSelection_;
   TExportDialog dialog(
       this, dots, selection, workspace_->ExportSetting,
       [this](QWidget* parent, const QString& suggested) {

@@ -15,14 +15,14 @@ using screen::AsmDialect;
 using screen::CodeFaultKind;
 using screen::CodeFormat;
 using screen::CodeOptions;
-using screen::CodeRegion;
+using screen::DotRect;
 
 // Column 0 of band 0 holds 0x3C, column 1 0xA5, column 2 of band 1 0x81.
 screen::DotScreen Sample() {
   screen::DotScreen dots{};
   dots[0] = 0x3C;
   dots[1] = 0xA5;
-  dots[144 + 2] = 0x81;
+  dots[screen::ByteIndex(1, 2)] = 0x81;
   return dots;
 }
 
@@ -34,7 +34,7 @@ CodeOptions With(CodeFormat format, AsmDialect dialect = AsmDialect::kGnu) {
 }
 
 TEST(CodeExport, EachFormatOfATinyRegion) {
-  const CodeRegion region = CodeRegion::Bands(0, 2, 0, 0);
+  const DotRect region = screen::BandRect(0, 2, 0, 0);
   CodeOptions msb = With(CodeFormat::kC);
   msb.bitOrder = screen::BitOrder::kMsbTop;
   msb.name = "logo";
@@ -48,7 +48,7 @@ TEST(CodeExport, EachFormatOfATinyRegion) {
   unlabelled.name = "";
   const struct {
     CodeOptions options;
-    CodeRegion region;
+    DotRect region = screen::kWholeScreen;
     std::string text;
   } cases[] = {
       {With(CodeFormat::kC), region,
@@ -71,10 +71,10 @@ TEST(CodeExport, EachFormatOfATinyRegion) {
       {With(CodeFormat::kBasic), region,
        "1000 REM 3 x 8 dots, LSB top\n1010 DATA &H3C,&HA5,&H00\n"},
       {decimal, region, "1000 DATA 60,165,0\n"},
-      {With(CodeFormat::kDotText), CodeRegion::Bands(1, 2, 0, 1), "A500\r\n0081\r\n"},
+      {With(CodeFormat::kDotText), screen::BandRect(1, 2, 0, 1), "A500\r\n0081\r\n"},
       {inverted, region, "C35AFF\r\n"},
       // Rows 2..9: band 0 keeps rows 2..7, band 1 rows 0..1 (0x81 keeps its top dot).
-      {With(CodeFormat::kAsm, AsmDialect::kDbDollar), CodeRegion{1, 2, 2, 9},
+      {With(CodeFormat::kAsm, AsmDialect::kDbDollar), DotRect{1, 2, 2, 9},
        "; 2 x 16 dots, LSB top, rows 2 to 9\ndots:\n\tDB $A4, $00, $00, $01\n"},
   };
   for (const auto& c : cases) {
@@ -91,10 +91,10 @@ TEST(CodeExport, RefusesBadChoices) {
     change(o);
     return o;
   };
-  const CodeRegion whole;
+  const DotRect whole = screen::kWholeScreen;
   const struct {
     CodeOptions options;
-    CodeRegion region;
+    DotRect region = screen::kWholeScreen;
     CodeFaultKind kind;
     std::string token;
   } cases[] = {
@@ -110,9 +110,9 @@ TEST(CodeExport, RefusesBadChoices) {
        CodeFaultKind::kBadBytesPerLine, "0"},
       {with(CodeFormat::kAsm, [](CodeOptions& o) { o.bytesPerLine = 256; }), whole,
        CodeFaultKind::kBadBytesPerLine, "256"},
-      {With(CodeFormat::kC), CodeRegion{0, 0, 144, 47}, CodeFaultKind::kBadRegion, "0,0,144,47"},
-      {With(CodeFormat::kC), CodeRegion{5, 0, 4, 7}, CodeFaultKind::kBadRegion, "5,0,4,7"},
-      {With(CodeFormat::kC), CodeRegion{0, -1, 4, 7}, CodeFaultKind::kBadRegion, "0,-1,4,7"},
+      {With(CodeFormat::kC), DotRect{0, 0, 144, 47}, CodeFaultKind::kBadRegion, "0,0,144,47"},
+      {With(CodeFormat::kC), DotRect{5, 0, 4, 7}, CodeFaultKind::kBadRegion, "5,0,4,7"},
+      {With(CodeFormat::kC), DotRect{0, -1, 4, 7}, CodeFaultKind::kBadRegion, "0,-1,4,7"},
       {with(CodeFormat::kBasic, [](CodeOptions& o) { o.basicFirstLine = 65530; }), whole,
        CodeFaultKind::kBadLineNumber, "65530"},
       {with(CodeFormat::kBasic, [](CodeOptions& o) { o.basicStep = 0; }), whole,
@@ -149,7 +149,7 @@ TEST(CodeExport, BasicLinesStayWithin80Characters) {
       o.basicFirstLine = first;
       o.basicStep = 1;
       o.bytesPerLine = 255;
-      const screen::CodeExport out = screen::ExportCode(full, CodeRegion(), o);
+      const screen::CodeExport out = screen::ExportCode(full, screen::kWholeScreen, o);
       ASSERT_FALSE(out.fault);
       std::size_t at = 0, lines = 0;
       for (std::size_t end; (end = out.text.find('\n', at)) != std::string::npos; at = end + 1) {
@@ -163,7 +163,7 @@ TEST(CodeExport, BasicLinesStayWithin80Characters) {
 
 struct RandomExport {
   screen::DotScreen dots;
-  CodeRegion region;
+  DotRect region = screen::kWholeScreen;
   CodeOptions options;
 };
 
@@ -176,7 +176,7 @@ std::vector<RandomExport> RandomExports(CodeFormat format, int count) {
     const int x0 = static_cast<int>(random() % 144), y0 = static_cast<int>(random() % 48);
     e.region = {x0, y0, x0 + static_cast<int>(random() % (144 - x0)),
                 y0 + static_cast<int>(random() % (48 - y0))};
-    if (i == 0) e.region = CodeRegion();
+    if (i == 0) e.region = screen::kWholeScreen;
     e.options.format = format;
     std::string name(1, 'a');  // built, not assigned: GCC 12 -O3 warns falsely on that
     name += std::to_string(i);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "code/import.h"
+#include "common/printable.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ using screen::CodeFaultKind;
 using screen::CodeFormat;
 using screen::CodeOptions;
 using screen::CodeReadOptions;
-using screen::CodeRegion;
 using screen::CodeSyntax;
+using screen::DotRect;
 
 // The region's dots moved to the top left, as ReadCode gives them; the rows
 // outside a rectangle are off, or on where inverted code without a comment
 // cannot tell them apart.
-screen::DotScreen Expected(const screen::DotScreen& dots, const CodeRegion& r, bool outsideOn) {
+screen::DotScreen Expected(const screen::DotScreen& dots, const DotRect& r, bool outsideOn) {
   const std::string plain = screen::RegionBytes(dots, r, BitOrder::kLsbTop, false);
   std::string mask(plain.size(), '\xFF');
   if (outsideOn) {
@@ -30,10 +31,11 @@ screen::DotScreen Expected(const screen::DotScreen& dots, const CodeRegion& r, b
   }
   screen::DotScreen out{};
   for (std::size_t i = 0; i < plain.size(); ++i) {
-    const auto column = i % static_cast<std::size_t>(r.Columns());
-    const auto band = i / static_cast<std::size_t>(r.Columns());
+    const auto column = i % static_cast<std::size_t>(r.Width());
+    const auto band = i / static_cast<std::size_t>(r.Width());
     const auto b = static_cast<std::uint8_t>(plain[i] | ~mask[i]);
-    out[band * 144 + column] = outsideOn ? b : static_cast<std::uint8_t>(plain[i]);
+    out[screen::ByteIndex(static_cast<int>(band), static_cast<int>(column))] =
+        outsideOn ? b : static_cast<std::uint8_t>(plain[i]);
   }
   return out;
 }
@@ -44,9 +46,9 @@ TEST(CodeImport, EveryExportReadsBackToItsDots) {
     screen::DotScreen dots;
     for (auto& b : dots) b = static_cast<std::uint8_t>(random());
     const int x0 = static_cast<int>(random() % 144), y0 = static_cast<int>(random() % 48);
-    CodeRegion region{x0, y0, x0 + static_cast<int>(random() % (144 - x0)),
-                      y0 + static_cast<int>(random() % (48 - y0))};
-    if (random() % 3 == 0) region = CodeRegion::Bands(x0, region.x1, y0 / 8, region.y1 / 8);
+    DotRect region{x0, y0, x0 + static_cast<int>(random() % (144 - x0)),
+                   y0 + static_cast<int>(random() % (48 - y0))};
+    if (random() % 3 == 0) region = screen::BandRect(x0, region.right, y0 / 8, region.bottom / 8);
     CodeOptions o;
     o.format = static_cast<CodeFormat>(random() % 4);
     o.dialect = static_cast<AsmDialect>(random() % 4);
@@ -69,7 +71,7 @@ TEST(CodeImport, EveryExportReadsBackToItsDots) {
     if (told) {
       read.invert = o.invert;
       if (o.format != CodeFormat::kDotText) {
-        read.columns = region.Columns();
+        read.columns = region.Width();
         read.bitOrder = o.bitOrder;
       }
     }
@@ -77,8 +79,8 @@ TEST(CodeImport, EveryExportReadsBackToItsDots) {
     ASSERT_FALSE(back.fault) << static_cast<int>(back.fault.kind) << " line " << back.fault.line
                              << " '" << back.fault.token << "'";
     EXPECT_EQ(back.syntax, static_cast<CodeSyntax>(o.format));
-    EXPECT_EQ(back.columns, region.Columns());
-    EXPECT_EQ(back.bands, region.BandCount());
+    EXPECT_EQ(back.columns, region.Width());
+    EXPECT_EQ(back.bands, screen::BandCount(region));
     EXPECT_EQ(back.dots, Expected(dots, region, told && o.invert));
   }
 }
@@ -202,6 +204,59 @@ TEST(CodeImport, RefusesBrokenCodeNamingLineAndToken) {
     EXPECT_EQ(read.fault.line, c.line);
     EXPECT_EQ(read.fault.token, c.token);
     EXPECT_EQ(read.dots, screen::DotScreen{});
+  }
+}
+
+// A token from the input is quoted printable, whatever bytes it holds, so
+// that no message can act on a terminal.
+TEST(CodeImport, FaultTokensArePrintableUtf8) {
+  std::vector<std::string> tokens;
+  for (int c = 1; c < 0x20; ++c) {
+    if (c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') {
+      tokens.push_back("1" + std::string(1, static_cast<char>(c)));
+    }
+  }
+  for (const char* t : {"\x7F", "\x1B]0;title\x07", "\x1B[2J", "\x80\x80", "\xC0\xAF",
+                        "\xE0\x80\xAF", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80", "\xC2\x9B"}) {
+    tokens.push_back(t);
+  }
+  tokens.push_back(std::string(1 << 20, '\x1B'));  // a 1 MiB token
+  for (const std::string& token : tokens) {
+    SCOPED_TRACE(common::Printable(token.substr(0, 8)));
+    for (const std::string& text : {"const unsigned char d[] = {0x01, " + token + "};",
+                                    "10 DATA 1\n20 " + token, "\tDB 1\n" + token + ":"}) {
+      const screen::CodeRead read = screen::ReadCode(text);
+      ASSERT_TRUE(read.fault);
+      EXPECT_EQ(common::Printable(read.fault.token), read.fault.token);
+      EXPECT_LE(read.fault.token.size(), 4 * (screen::kMaxFaultToken - 3) + 3);
+      EXPECT_EQ(read.fault.token.find('\x1B'), std::string::npos);
+    }
+  }
+}
+
+// More numbers than the screen holds stop the reading at the first that
+// cannot fit, with the words of too many bytes.
+TEST(CodeImport, StopsAtTheFirstByteThatCannotFit) {
+  std::string zeros, commas;
+  for (int i = 0; i < 8388000; ++i) zeros += "0 ";
+  for (int i = 0; i < 2000; ++i) commas += "0, ";
+  const struct {
+    std::string text;
+    CodeReadOptions options;
+    int limit;
+  } cases[] = {
+      {zeros, {}, 864},
+      {zeros.substr(0, 2 * 865), {}, 864},
+      {zeros, Told([](CodeReadOptions& o) { o.columns = 10; }), 60},
+      {zeros, Told([](CodeReadOptions& o) { o.bands = 2; }), 288},
+      {"/* 16 x 8 dots */ const unsigned char d[] = {" + commas + "};", {}, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const screen::CodeRead read = screen::ReadCode(c.text, c.options);
+    EXPECT_EQ(read.fault.kind, CodeFaultKind::kTooManyBytes);
+    EXPECT_EQ(read.fault.limit, c.limit);
+    EXPECT_EQ(read.fault.token, "0");
   }
 }
 

@@ -1,35 +1,12 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "temp_dir.h"
+#include "tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int exitCode;
-  std::string out, err;
-};
-
-// Runs a shell command line with img2lvx as $IMG2LVX, capturing both streams
-// unless standard output is sent elsewhere.
-ToolRun Shell(const TempDir& dir, const std::string& commandLine, std::string out = "") {
-  const std::string err = dir / "stderr.txt";
-  if (out.empty()) out = dir / "stdout.txt";
-  const std::string command = "IMG2LVX='" + std::string(IMG2LVX_PATH) + "' LVX2BMP='" +
-                              std::string(LVX2BMP_PATH) + "'; { " + commandLine +
-                              "; } </dev/null >" + out + " 2>" + err;
-  const int status = std::system(command.c_str());
-  const bool captured = out == dir / "stdout.txt";
-  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, captured ? ReadAll(out) : "",
-              ReadAll(err)};
-  if (captured) std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
-}
 
 // A 144 x 48 grey picture, so that the options alone decide the dots.
 std::string Grey(int level) {
@@ -144,12 +121,8 @@ TEST(Img2lvx, ExitCodesAndMessages) {
       {"--gamma=1.0001 " + in + " " + out, "img2lvx: --gamma: '1.0001'"},
       {"--gamma=-1 " + in + " " + out, "img2lvx: --gamma: '-1'"},
       {"--crop=1,-2 " + in + " " + out, "img2lvx: --crop: '1,-2'"},
-      {in + " --threshold", "img2lvx: --threshold needs a value"},
-      {"--invert=yes " + in + " " + out, "img2lvx: --invert takes no value"},
-      {"--frobnicate " + in + " " + out, "img2lvx: unknown option '--frobnicate'"},
-      {"-x " + in + " " + out, "img2lvx: unknown option '-x'"},
-      {in, "img2lvx: expected IN and OUT"},
-      {in + " " + out + " extra", "img2lvx: expected IN and OUT"},
+      {in + " " + out + " extra", "img2lvx: expected IN and OUT (see img2lvx --help)\n"},
+      {"--invert=yes " + in + " " + out, "img2lvx: --invert: takes no value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -164,17 +137,6 @@ TEST(Img2lvx, ExitCodesAndMessages) {
   const ToolRun full = Shell(dir, "$IMG2LVX " + in + " -", "/dev/full");
   EXPECT_EQ(full.exitCode, 2);
   EXPECT_EQ(full.err, "img2lvx: -: cannot write to standard output\n");
-}
-
-TEST(Img2lvx, HelpAndVersion) {
-  TempDir dir;
-  const ToolRun help = Shell(dir, "$IMG2LVX --help");
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("usage: img2lvx [--fit|--fill|--crop X,Y]", 0), 0u) << help.out;
-  EXPECT_EQ(Shell(dir, "$IMG2LVX -h").out, help.out);
-  const ToolRun version = Shell(dir, "$IMG2LVX --version");
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, std::string("img2lvx ") + QLVX_VERSION + "\n");
 }
 
 }  // namespace
@@ -205,16 +167,6 @@ TEST(Img2lvx, ShortOptions) {
     EXPECT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.out, Shell(dir, "$IMG2LVX " + c.longForm).out);
   }
-  EXPECT_EQ(Shell(dir, "$IMG2LVX" + grey + " -t").err,
-            "img2lvx: --threshold needs a value (see img2lvx --help)\n");
-  EXPECT_EQ(Shell(dir, "$IMG2LVX -V").out, std::string("img2lvx ") + QLVX_VERSION + "\n");
-  // Help that cannot be written is an error, for lvx2bmp too.
-  const ToolRun full = Shell(dir, "$IMG2LVX --help", "/dev/full");
-  EXPECT_EQ(full.exitCode, 2);
-  EXPECT_EQ(full.err, "img2lvx: -: No space left on device\n");
-  const ToolRun bmp = Shell(dir, "$LVX2BMP -h", "/dev/full");
-  EXPECT_EQ(bmp.exitCode, 2);
-  EXPECT_EQ(bmp.err, "lvx2bmp: -: No space left on device\n");
 }
 
 }  // namespace

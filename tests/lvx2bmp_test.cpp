@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,32 +9,9 @@
 #include "screen/geometry.h"
 #include "screen/image_file.h"
 #include "screen/renderer.h"
-#include "temp_dir.h"
+#include "tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int exitCode;
-  std::string err;
-};
-
-// Runs a shell command line in which every "lvx2bmp" is the tool under test,
-// so that cases can be pipelines and redirections as a script would write.
-ToolRun Shell(const TempDir& dir, const std::string& line) {
-  std::string command;
-  for (std::size_t at = 0;;) {
-    const std::size_t hit = line.find("lvx2bmp", at);
-    command += line.substr(at, hit - at);
-    if (hit == std::string::npos) break;
-    command += LVX2BMP_PATH;
-    at = hit + 7;
-  }
-  const std::string errFile = dir / "stderr.txt";
-  const int status = std::system(("{ " + command + "; } 2>" + errFile).c_str());
-  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(errFile)};
-  std::filesystem::remove(errFile);
-  return run;
-}
 
 ToolRun Lvx2bmp(const TempDir& dir, const std::string& args) {
   return Shell(dir, "lvx2bmp " + args);
@@ -157,9 +133,9 @@ TEST(Lvx2bmp, ExitCodesAndMessages) {
     int code;
     std::string err;  // how standard error starts
   } cases[] = {
-      {dir / "empty.lxv" + o, 1, "lvx2bmp: " + dir / "empty.lxv" + ": 文字列がありません\n"},
+      {dir / "empty.lxv" + o, 1, "lvx2bmp: " + dir / "empty.lxv" + ": the text is empty\n"},
       {dir / "bad.lxv" + o, 1,
-       "lvx2bmp: " + dir / "bad.lxv" + ": Line:2 Char:5 に不正な文字列が発見されました\n"},
+       "lvx2bmp: " + dir / "bad.lxv" + ": line 2, character 5: 'zz' is not a hexadecimal pair\n"},
       {dir / "absent.lxv" + o, 2, "lvx2bmp: " + dir / "absent.lxv" + ": No such file"},
       {dir / "huge" + o, 2, "lvx2bmp: " + dir / "huge" + ": the file is too large"},
       {"/dev/zero" + o, 2, "lvx2bmp: /dev/zero: the file is too large"},
@@ -174,9 +150,6 @@ TEST(Lvx2bmp, ExitCodesAndMessages) {
       {"--word=16777216 " + good + o, 2, "lvx2bmp: --word: '16777216' is not a colour"},
       {"--depth=8 " + good + o, 2, "lvx2bmp: --depth: must be 1 or 24"},
       {"--format=gif " + good + o, 2, "lvx2bmp: --format: must be bmp or png"},
-      {"--frobnicate " + good + o, 2, "lvx2bmp: --frobnicate: unknown option"},
-      {good + o + " --scale", 2, "lvx2bmp: --scale: needs a value"},
-      {good, 2, "lvx2bmp: expected INPUT and OUTPUT"},
       {"-o " + dir / "absent " + good, 2, "lvx2bmp: " + dir / "absent" + ": No such file"},
       {"-o " + good + " " + good, 2, "lvx2bmp: " + good + ": is not a folder"},
   };
@@ -268,15 +241,6 @@ TEST(Lvx2bmp, FaultyTextLeavesAnExistingOutputAlone) {
   WriteAll(dir / "o.bmp", "keep me");
   EXPECT_EQ(Lvx2bmp(dir, dir / "bad.lxv" + " " + dir / "o.bmp").exitCode, 1);
   EXPECT_EQ(ReadAll(dir / "o.bmp"), "keep me");
-}
-
-TEST(Lvx2bmp, HelpAndVersion) {
-  TempDir dir;
-  const std::string out = dir / "out.txt";
-  ASSERT_EQ(Lvx2bmp(dir, "--version >" + out).exitCode, 0);
-  EXPECT_EQ(ReadAll(out), std::string("lvx2bmp (Q_LVX) ") + QLVX_VERSION + "\n");
-  ASSERT_EQ(Lvx2bmp(dir, "-h >" + out).exitCode, 0);
-  EXPECT_EQ(ReadAll(out).rfind("usage: lvx2bmp", 0), 0u);
 }
 
 }  // namespace

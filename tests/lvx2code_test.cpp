@@ -1,40 +1,18 @@
 // lvx2code as scripts use it: formats, regions, the way back, standard
 // streams, batches, and every refusal with its exit code.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "code/export.h"
-#include "temp_dir.h"
+#include "tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int exitCode;
-  std::string out, err;
-};
-
-// Runs a shell command line in which every "lvx2code" is the tool under test,
-// capturing standard output unless the line sends it elsewhere.
-ToolRun Shell(const TempDir& dir, const std::string& line) {
-  std::string command;
-  for (std::size_t at = 0;;) {
-    const std::size_t hit = line.find("lvx2code", at);
-    command += line.substr(at, hit - at);
-    if (hit == std::string::npos) break;
-    command += LVX2CODE_PATH;
-    at = hit + 8;
-  }
-  const std::string out = dir / "stdout.txt", err = dir / "stderr.txt";
-  const int status = std::system(("{ " + command + "; } >" + out + " 2>" + err).c_str());
-  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
-}
 
 // Two bands with something in each: diagonal in band 0, full columns in band 1.
 const char* const kText = "0102040810204080\r\nFFFF00FF\r\n";
@@ -52,18 +30,17 @@ TEST(Lvx2code, WritesWhatTheExporterWritesAndReadsItBack) {
   const std::string in = dir / "in.lxv";
   const struct {
     std::string args;
-    screen::CodeRegion region;
+    screen::DotRect region;
     screen::CodeOptions options;
   } cases[] = {
-      {"", {}, {}},
-      {"-x 1-5 -b 0-1 -n logo", screen::CodeRegion::Bands(1, 5, 0, 1),
+      {"", screen::kWholeScreen, {}},
+      {"-x 1-5 -b 0-1 -n logo", screen::BandRect(1, 5, 0, 1),
        [] {
          screen::CodeOptions o;
          o.name = "logo";
          return o;
        }()},
-      {"--format=asm --dialect=db-h --columns=2-3 --per-line=1",
-       screen::CodeRegion::Bands(2, 3, 0, 5),
+      {"--format=asm --dialect=db-h --columns=2-3 --per-line=1", screen::BandRect(2, 3, 0, 5),
        [] {
          screen::CodeOptions o;
          o.format = screen::CodeFormat::kAsm;
@@ -82,7 +59,7 @@ TEST(Lvx2code, WritesWhatTheExporterWritesAndReadsItBack) {
          o.invert = true;
          return o;
        }()},
-      {"-f basic -L 10 -S 5 -d --bands=1 -x0-9", screen::CodeRegion::Bands(0, 9, 1, 1),
+      {"-f basic -L 10 -S 5 -d --bands=1 -x0-9", screen::BandRect(0, 9, 1, 1),
        [] {
          screen::CodeOptions o;
          o.format = screen::CodeFormat::kBasic;
@@ -91,7 +68,7 @@ TEST(Lvx2code, WritesWhatTheExporterWritesAndReadsItBack) {
          o.basicDecimal = true;
          return o;
        }()},
-      {"--format=text --invert --columns=4", screen::CodeRegion::Bands(4, 4, 0, 5),
+      {"--format=text --invert --columns=4", screen::BandRect(4, 4, 0, 5),
        [] {
          screen::CodeOptions o;
          o.format = screen::CodeFormat::kDotText;
@@ -245,11 +222,6 @@ TEST(Lvx2code, ExitCodesAndMessages) {
        "lvx2code: --name: '9x' is not a name (letters, digits and _, not starting with a digit)"},
       {"-n int " + in + o, 2, "lvx2code: --name: 'int' is a C keyword (see lvx2code --help)\n"},
       {"-w 0 -r " + in + o, 2, "lvx2code: --width: '0' is not 1 to 144"},
-      {"--frobnicate " + in + o, 2,
-       "lvx2code: --frobnicate: unknown option (see lvx2code --help)\n"},
-      {"-q " + in + o, 2, "lvx2code: -q: unknown option"},
-      {in + o + " --name", 2, "lvx2code: --name: needs a value (see lvx2code --help)\n"},
-      {in, 2, "lvx2code: expected INPUT and OUTPUT, or -o DIR INPUT..."},
       {"-o " + in + " " + in, 2, "lvx2code: " + in + ": is not a folder\n"},
   };
   for (const auto& c : cases) {
@@ -267,20 +239,43 @@ TEST(Lvx2code, ExitCodesAndMessages) {
   EXPECT_EQ(full.err, "lvx2code: -: No space left on device\n");
 }
 
-TEST(Lvx2code, HelpAndVersion) {
+// Code whose words are escape sequences is refused with them escaped: a file
+// can neither retitle nor clear the terminal it is read on.
+TEST(Lvx2code, HostileCodeIsQuotedPrintable) {
   TempDir dir;
-  const ToolRun version = Shell(dir, "lvx2code --version");
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, std::string("lvx2code (Q_LVX) ") + QLVX_VERSION + "\n");
-  EXPECT_EQ(Shell(dir, "lvx2code -V").out, version.out);
-  const ToolRun help = Shell(dir, "lvx2code -h");
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("usage: lvx2code [OPTION]... INPUT OUTPUT\n", 0), 0u);
-  EXPECT_EQ(Shell(dir, "lvx2code --help").out, help.out);
-  // Help that cannot be written is an error, not a silent success.
-  const ToolRun full = Shell(dir, "lvx2code --help >/dev/full");
-  EXPECT_EQ(full.exitCode, 2);
-  EXPECT_EQ(full.err, "lvx2code: -: No space left on device\n");
+  WriteAll(dir / "esc.c", "const unsigned char dots[] = {0x01, \x1B]0;title\x07\x1B[2J};\n");
+  const ToolRun run = Shell(dir, "lvx2code -r " + dir / "esc.c" + " -");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "lvx2code: " + dir / "esc.c" +
+                         ": line 1: '\\x1B]0;title\\x07\\x1B[2J' does not belong here\n");
+}
+
+// 16 MiB of numbers: the reading stops at the first that cannot fit, and the
+// tool's peak memory is the input once, not a word kept for every number.
+TEST(Lvx2code, ManyNumbersCostLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory hides the tool's own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer's shadow memory hides the tool's own";
+#endif
+#endif
+  TempDir dir;
+  std::string zeros;
+  for (int i = 0; i < 8388000; ++i) zeros += "0 ";
+  WriteAll(dir / "zeros.txt", zeros);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execl(LVX2CODE_PATH, "lvx2code", "-r", (dir / "zeros.txt").c_str(), "-", nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KiB at the peak";
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
+
+#include "common/lines.h"
+#include "common/printable.h"
 
 namespace cli {
 namespace {
@@ -63,9 +68,87 @@ std::optional<int> ParseInt(std::string_view text, int low, int high) {
 
 Status Report(std::string_view program, Status status, const std::string& about,
               const std::string& what) {
-  std::fprintf(stderr, "%.*s: %s: %s\n", static_cast<int>(program.size()), program.data(),
-               about.c_str(), what.c_str());
+  const std::string line = std::string(program) + ": " +
+                           (about.empty() ? "" : common::Printable(about) + ": ") +
+                           common::Printable(what) + "\n";
+  std::fputs(line.c_str(), stderr);
   return status;
+}
+
+Status UsageError(const Tool& tool, const std::string& about, const std::string& what) {
+  return Report(tool.name, kFailed, about, what + " (see " + tool.name + " --help)");
+}
+
+namespace {
+
+// The option an error is about: its long name where it has one, else as
+// written (without any "=value").
+std::string OptionName(std::span<const option> options, int letter, const char* written) {
+  for (const option& o : options) {
+    if (o.name && letter != 0 && o.val == letter) return std::string("--") + o.name;
+  }
+  if (letter > 0 && letter < 128) return std::string("-") + static_cast<char>(letter);
+  const std::string_view w = written ? written : "";
+  return std::string(w.substr(0, w.find('=')));
+}
+
+}  // namespace
+
+std::optional<int> ReadOptions(const Tool& tool, int argc, char** argv,
+                               std::span<const option> options, const TakeOption& take) {
+  std::vector<option> all(options.begin(), options.end());
+  all.push_back({"help", no_argument, nullptr, 'h'});
+  all.push_back({"version", no_argument, nullptr, 'V'});
+  std::string letters = ":";  // ':' first: a missing value is told apart
+  for (const option& o : all) {
+    letters += static_cast<char>(o.val);
+    if (o.has_arg == required_argument) letters += ':';
+  }
+  all.push_back({nullptr, 0, nullptr, 0});
+  opterr = 0;  // one-line messages of our own instead of getopt's
+  for (;;) {
+    const int c = getopt_long(argc, argv, letters.c_str(), all.data(), nullptr);
+    if (c == -1) return std::nullopt;
+    const char* written = argv[optind - 1];
+    if (c == 'h') return WriteInfo(tool.name, tool.usage);
+    if (c == 'V') return WriteInfo(tool.name, VersionText(tool.name, tool.versionWithPackage));
+    if (c == ':') return UsageError(tool, OptionName(all, optopt, written), "needs a value");
+    if (c == '?') {
+      // An option known by its letter but given a value takes none.
+      const bool known = optopt != 0 && std::any_of(all.begin(), all.end(), [](const option& o) {
+                           return o.name && o.val == optopt;
+                         });
+      const bool isLong = written && std::string_view(written).starts_with("--");
+      if (known && isLong)
+        return UsageError(tool, OptionName(all, optopt, written), "takes no value");
+      return UsageError(tool, OptionName({}, isLong ? 0 : optopt, written), "unknown option");
+    }
+    if (const auto status = take(c, optarg ? optarg : "")) return status;
+  }
+}
+
+std::string DotTextReason(std::string_view text, const screen::ReadOutcome& outcome) {
+  if (outcome.kind == screen::ReadOutcome::kEmpty) return "the text is empty";
+  if (outcome.kind != screen::ReadOutcome::kFault) return {};
+  std::size_t at = 0;
+  for (int line = 1; line < outcome.line && at < text.size(); ++line) {
+    at = common::AfterBreak(text, common::LineEnd(text, at));
+  }
+  const std::size_t end = common::LineEnd(text, at);
+  // The pair's two characters, a character being its UTF-8 bytes together.
+  std::size_t pairEnd = std::min(at + static_cast<std::size_t>(outcome.character) - 1, end);
+  const std::size_t start = pairEnd;
+  for (int characters = 0; characters < 2 && pairEnd < end; ++characters) {
+    ++pairEnd;
+    for (int k = 0;
+         k < 3 && pairEnd < end && (static_cast<unsigned char>(text[pairEnd]) & 0xC0) == 0x80;
+         ++k) {
+      ++pairEnd;
+    }
+  }
+  return "line " + std::to_string(outcome.line) + ", character " +
+         std::to_string(outcome.character) + ": '" +
+         common::Printable(text.substr(start, pairEnd - start)) + "' is not a hexadecimal pair";
 }
 
 Status ConvertInto(std::string_view program, const std::string& dir, char** inputs, int count,

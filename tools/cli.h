@@ -1,12 +1,19 @@
-// What the command-line filters share: the same-file check, writing to
-// standard output, the --version line, number parsing. No toolkit, so that
-// every tool still starts at once.
+// What the command-line filters share: one options contract (help, version,
+// the words for a missing value, a value where none is taken and an unknown
+// option, the exit statuses, the "TOOL: FILE: reason" line), the same-file
+// check, writing to standard output, number parsing and the words for faulty
+// dot-pattern text. No toolkit, so that every tool still starts at once.
 #pragma once
+
+#include <getopt.h>
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "screen/dot_pattern.h"
 
 namespace cli {
 
@@ -30,13 +37,45 @@ int WriteInfo(std::string_view program, std::string_view text);
 // "+"); nothing when the text is not one or lies outside.
 std::optional<int> ParseInt(std::string_view text, int low, int high);
 
-// The exit statuses of lvx2bmp and lvx2code, worst last.
+// The exit statuses, worst last: all written, some text or code was empty or
+// faulty (lvx2bmp, lvx2code), usage or I/O error.
 enum Status { kWritten = 0, kBadText = 1, kFailed = 2 };
 inline Status Worse(Status a, Status b) { return a > b ? a : b; }
 
-// "PROGRAM: ABOUT: what" on standard error; returns status.
+// "PROGRAM: ABOUT: what" on standard error; returns status. Both are made
+// printable (common::Printable): a file's name or an argument cannot send
+// control bytes to the terminal.
 Status Report(std::string_view program, Status status, const std::string& about,
               const std::string& what);
+
+// A tool as its command line presents it.
+struct Tool {
+  const char* name;                // "lvx2code"
+  const char* usage;               // the --help text
+  bool versionWithPackage = true;  // VersionText's withPackage
+};
+
+// "TOOL: ABOUT: what (see TOOL --help)", or "TOOL: what (see TOOL --help)"
+// when about is empty, on standard error; returns kFailed.
+Status UsageError(const Tool& tool, const std::string& about, const std::string& what);
+
+// What a tool does with one of its options: nothing to go on, or the exit
+// status to end with (after its own message).
+using TakeOption = std::function<std::optional<int>(int letter, const std::string& value)>;
+
+// Reads the options of argv by getopt_long: each option in options (a long
+// name and its letter as val; short options are the same letters) goes to
+// take. -h/--help and -V/--version print and end with 0 (2 when standard
+// output cannot take them). "--OPTION: needs a value", "--OPTION: takes no
+// value" and "-X: unknown option" (or "--NAME: ...") end with kFailed as
+// UsageError words them. Returns nothing when the operands start at optind.
+std::optional<int> ReadOptions(const Tool& tool, int argc, char** argv,
+                               std::span<const option> options, const TakeOption& take);
+
+// Why dot-pattern text could not be read, as every tool words it: "the text
+// is empty", or "line L, character C: 'XY' is not a hexadecimal pair" (XY
+// the pair's first two characters, made printable); empty when it was read.
+std::string DotTextReason(std::string_view text, const screen::ReadOutcome& outcome);
 
 // What -o DIR does: each input is converted (convert(input, output)) into
 // dir under its base name with the last extension replaced by extension.

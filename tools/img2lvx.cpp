@@ -1,15 +1,13 @@
 // img2lvx: turns a picture file into dot-pattern text for the 144 x 48 screen,
 // by the same decoder and conversion as the window's import dialog. Links no
 // toolkit so that it starts at once.
-#include <getopt.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "choices/import_settings.h"
 #include "common/file_io.h"
-#include "common/ini_store.h"
 #include "picture/picture.h"
 #include "tools/cli.h"
 
@@ -57,127 +55,87 @@ bool ParseGamma(std::string_view text, double& out) {
   return true;
 }
 
-int UsageError(const std::string& why) {
-  std::fprintf(stderr, "img2lvx: %s (see img2lvx --help)\n", why.c_str());
-  return 2;
+const cli::Tool kTool{"img2lvx", kUsage, false};
+
+int UsageError(const std::string& about, const std::string& what) {
+  return cli::UsageError(kTool, about, what);
 }
 
 int FileError(const std::string& file, const std::string& why) {
-  std::fprintf(stderr, "img2lvx: %s: %s\n", file.c_str(), why.c_str());
-  return 2;
+  return cli::Report(kTool.name, cli::kFailed, file, why);
 }
 
-}  // namespace
+enum {
+  kFit = 'f',
+  kFill = 'F',
+  kCrop = 'c',
+  kThreshold = 't',
+  kDither = 'd',
+  kInvert = 'i',
+  kBrightness = 'b',
+  kContrast = 'C',
+  kGamma = 'g'
+};
 
-int main(int argc, char** argv) {
-  screen::PlaceOptions place;
-  screen::DotOptions dots;
+// --crop X,Y.
+std::optional<int> TakeCrop(screen::PlaceOptions& place, const std::string& value) {
+  const std::size_t comma = value.find(',');
+  const auto x = cli::ParseInt(std::string_view(value).substr(0, comma), 0, 1 << 30);
+  const auto y = comma == std::string::npos
+                     ? std::nullopt
+                     : cli::ParseInt(std::string_view(value).substr(comma + 1), 0, 1 << 30);
+  if (!x || !y)
+    return UsageError("--crop", "'" + value + "' is not X,Y (two whole numbers from 0)");
+  place.cropX = *x;
+  place.cropY = *y;
+  place.placement = screen::Placement::kCrop;
+  return std::nullopt;
+}
 
-  enum {
-    kFit = 'f',
-    kFill = 'F',
-    kCrop = 'c',
-    kThreshold = 't',
-    kDither = 'd',
-    kInvert = 'i',
-    kBrightness = 'b',
-    kContrast = 'C',
-    kGamma = 'g'
-  };
-  static const option kOptions[] = {
-      {"fit", no_argument, nullptr, kFit},
-      {"fill", no_argument, nullptr, kFill},
-      {"crop", required_argument, nullptr, kCrop},
-      {"threshold", required_argument, nullptr, kThreshold},
-      {"dither", required_argument, nullptr, kDither},
-      {"invert", no_argument, nullptr, kInvert},
-      {"brightness", required_argument, nullptr, kBrightness},
-      {"contrast", required_argument, nullptr, kContrast},
-      {"gamma", required_argument, nullptr, kGamma},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
-  };
-  opterr = 0;  // our own one-line messages instead of getopt's
-  for (;;) {
-    const int c = getopt_long(argc, argv, "fFc:t:d:ib:C:g:hV", kOptions, nullptr);
-    if (c == -1) break;
-    const std::string value = optarg ? optarg : "";
-    switch (c) {
-      case 'h':
-        return cli::WriteInfo("img2lvx", kUsage);
-      case 'V':
-        return cli::WriteInfo("img2lvx", cli::VersionText("img2lvx", false));
-      case kFit:
-        place.placement = screen::Placement::kFit;
-        break;
-      case kFill:
-        place.placement = screen::Placement::kFill;
-        break;
-      case kCrop: {
-        const std::size_t comma = value.find(',');
-        const auto x = cli::ParseInt(std::string_view(value).substr(0, comma), 0, 1 << 30);
-        const auto y = comma == std::string::npos
-                           ? std::nullopt
-                           : cli::ParseInt(std::string_view(value).substr(comma + 1), 0, 1 << 30);
-        if (!x || !y) {
-          return UsageError("--crop: '" + value + "' is not X,Y (two whole numbers from 0)");
-        }
-        place.cropX = *x;
-        place.cropY = *y;
-        place.placement = screen::Placement::kCrop;
-        break;
+// How the levels become dots: threshold, dithering, levels, inversion.
+std::optional<int> TakeLevels(screen::DotOptions& dots, int letter, const std::string& value) {
+  switch (letter) {
+    case kThreshold:
+      if (value == "auto") {
+        dots.autoThreshold = true;
+      } else if (const auto level = cli::ParseInt(value, 0, 255)) {
+        dots.threshold = *level;
+        dots.autoThreshold = false;
+      } else {
+        return UsageError("--threshold", "'" + value + "' is not 0 to 255 or auto");
       }
-      case kThreshold:
-        if (value == "auto") {
-          dots.autoThreshold = true;
-        } else if (const auto level = cli::ParseInt(value, 0, 255)) {
-          dots.threshold = *level;
-          dots.autoThreshold = false;
-        } else {
-          return UsageError("--threshold: '" + value + "' is not 0 to 255 or auto");
-        }
-        break;
-      case kDither: {
-        const int dither = common::WordIndex(value, screen::kDitherWords, -1);
-        if (dither < 0) {
-          return UsageError("--dither: '" + value + "' is not none, fs, ordered or atkinson");
-        }
-        dots.dither = static_cast<screen::Dither>(dither);
-        break;
+      break;
+    case kDither:
+      if (const auto dither = choices::ChoiceOfWord(choices::kDithers, value)) {
+        dots.dither = *dither;
+      } else {
+        return UsageError("--dither", "'" + value + "' is not none, fs, ordered or atkinson");
       }
-      case kBrightness:
-      case kContrast: {
-        const auto level = cli::ParseInt(value, -100, 100);
-        if (!level) {
-          return UsageError(std::string(c == kBrightness ? "--brightness" : "--contrast") + ": '" +
-                            value + "' is not -100 to 100");
-        }
-        (c == kBrightness ? dots.brightness : dots.contrast) = *level;
-        break;
+      break;
+    case kBrightness:
+    case kContrast:
+      if (const auto level = cli::ParseInt(value, -100, 100)) {
+        (letter == kBrightness ? dots.brightness : dots.contrast) = *level;
+      } else {
+        return UsageError(letter == kBrightness ? "--brightness" : "--contrast",
+                          "'" + value + "' is not -100 to 100");
       }
-      case kGamma:
-        if (!ParseGamma(value, dots.gamma)) {
-          return UsageError("--gamma: '" + value + "' is not a number from 0.1 to 10");
-        }
-        break;
-      case kInvert:
-        dots.invert = true;
-        break;
-      default:
-        for (const option& o : kOptions) {
-          if (o.name && o.val == optopt) {
-            return UsageError("--" + std::string(o.name) +
-                              (o.has_arg ? " needs a value" : " takes no value"));
-          }
-        }
-        if (optopt > 0) return UsageError(std::string("unknown option '-") + char(optopt) + "'");
-        return UsageError("unknown option '" + std::string(argv[optind - 1]) + "'");
-    }
+      break;
+    case kGamma:
+      if (!ParseGamma(value, dots.gamma)) {
+        return UsageError("--gamma", "'" + value + "' is not a number from 0.1 to 10");
+      }
+      break;
+    case kInvert:
+      dots.invert = true;
+      break;
   }
-  if (argc - optind != 2) return UsageError("expected IN and OUT");
-  const std::string input = argv[optind], output = argv[optind + 1];
+  return std::nullopt;
+}
 
+// Reads the picture, places it and writes its dots as text.
+int Convert(const std::string& input, const std::string& output, const screen::PlaceOptions& place,
+            const screen::DotOptions& dots) {
   if (cli::SameFile(input, output)) {
     return FileError(input, "is also the output " + output + "; nothing written");
   }
@@ -191,9 +149,37 @@ int main(int argc, char** argv) {
     if (!cli::WriteToStdout(text).empty()) {
       return FileError(output, "cannot write to standard output");
     }
-    return 0;
+    return cli::kWritten;
   }
   const common::Error error = common::WriteFileAtomically(output, text);
   if (error) return FileError(output, common::EnglishReason(error));
-  return 0;
+  return cli::kWritten;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const option kOptions[] = {
+      {"fit", no_argument, nullptr, kFit},
+      {"fill", no_argument, nullptr, kFill},
+      {"crop", required_argument, nullptr, kCrop},
+      {"threshold", required_argument, nullptr, kThreshold},
+      {"dither", required_argument, nullptr, kDither},
+      {"invert", no_argument, nullptr, kInvert},
+      {"brightness", required_argument, nullptr, kBrightness},
+      {"contrast", required_argument, nullptr, kContrast},
+      {"gamma", required_argument, nullptr, kGamma},
+  };
+  screen::PlaceOptions place;
+  screen::DotOptions dots;
+  const auto take = [&](int letter, const std::string& value) -> std::optional<int> {
+    if (letter == kFit || letter == kFill) {
+      place.placement = letter == kFit ? screen::Placement::kFit : screen::Placement::kFill;
+      return std::nullopt;
+    }
+    return letter == kCrop ? TakeCrop(place, value) : TakeLevels(dots, letter, value);
+  };
+  if (const auto end = cli::ReadOptions(kTool, argc, argv, kOptions, take)) return *end;
+  if (argc - optind != 2) return UsageError("", "expected IN and OUT");
+  return Convert(argv[optind], argv[optind + 1], place, dots);
 }

@@ -1,6 +1,5 @@
 // lvx2bmp: converts dot-pattern files into the picture the window would show,
 // for scripts and pipelines. Links no toolkit so that it starts at once.
-#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,12 +44,14 @@ using cli::kWritten;
 using cli::Status;
 using cli::Worse;
 
+const cli::Tool kTool{"lvx2bmp", kUsage};
+
 Status Report(Status status, const std::string& about, const std::string& what) {
-  return cli::Report("lvx2bmp", status, about, what);
+  return cli::Report(kTool.name, status, about, what);
 }
 
 Status UsageError(const std::string& about, const std::string& what) {
-  return Report(kFailed, about, what + " (see lvx2bmp --help)");
+  return cli::UsageError(kTool, about, what);
 }
 
 // "#RRGGBB", or a colour value 00BBGGRR in the settings file's integer forms.
@@ -94,11 +95,8 @@ class Converter {
     if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
     const screen::ReadOutcome outcome =
         screen::DrawScreen(read.bytes, pallet_, options_.image.back, surface_);
-    if (outcome.kind == screen::ReadOutcome::kEmpty) {
-      return Report(kBadText, input, screen::kEmptyTextMessage);
-    }
-    if (outcome.kind == screen::ReadOutcome::kFault) {
-      return Report(kBadText, input, screen::FaultMessage(outcome));
+    if (outcome.kind != screen::ReadOutcome::kComplete) {
+      return Report(kBadText, input, cli::DotTextReason(read.bytes, outcome));
     }
     const std::string bytes = screen::EncodeImage(surface_, image);
     if (bytes.empty()) return Report(kFailed, output, "the image could not be encoded");
@@ -126,7 +124,7 @@ int ConvertAll(const Options& options, char** inputs, int count) {
   image.format = options.format.value_or(screen::ImageFormat::kBmp);
   Converter converter(options);
   const Status status =
-      cli::ConvertInto("lvx2bmp", options.outputDir, inputs, count,
+      cli::ConvertInto(kTool.name, options.outputDir, inputs, count,
                        image.format == screen::ImageFormat::kPng ? ".png" : ".bmp",
                        [&](const std::string& input, const std::string& output) {
                          return converter.Convert(input, output, image);
@@ -154,80 +152,67 @@ int ConvertOne(const Options& options, const std::string& input, const std::stri
   return Worse(status, converter.Finish());
 }
 
+std::optional<int> TakeOption(Options& options, int letter, const std::string& value) {
+  switch (letter) {
+    case 's':
+      if (const auto factor = cli::ParseInt(value, 1, 4)) {
+        options.factor = *factor;
+      } else {
+        return UsageError("--scale", "must be 1, 2, 3 or 4, not '" + value + "'");
+      }
+      break;
+    case 'b':
+    case 'w':
+      if (!ParseColour(value, letter == 'b' ? options.image.back : options.image.word)) {
+        return UsageError(letter == 'b' ? "--back" : "--word",
+                          "'" + value + "' is not a colour (#RRGGBB or 0 to 16777215)");
+      }
+      break;
+    case 'f':
+      if (value == "bmp") {
+        options.format = screen::ImageFormat::kBmp;
+      } else if (value == "png") {
+        options.format = screen::ImageFormat::kPng;
+      } else {
+        return UsageError("--format", "must be bmp or png, not '" + value + "'");
+      }
+      break;
+    case 'd': {
+      const auto depth = cli::ParseInt(value, 1, 24);
+      if (depth != 1 && depth != 24) {
+        return UsageError("--depth", "must be 1 or 24, not '" + value + "'");
+      }
+      options.image.depth = *depth;
+      break;
+    }
+    case 'o':
+      if (value.empty()) return UsageError("--output-dir", "needs a folder");
+      options.outputDir = value;
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const option kOptions[] = {{"scale", required_argument, nullptr, 's'},
-                                    {"back", required_argument, nullptr, 'b'},
-                                    {"word", required_argument, nullptr, 'w'},
-                                    {"format", required_argument, nullptr, 'f'},
-                                    {"depth", required_argument, nullptr, 'd'},
-                                    {"output-dir", required_argument, nullptr, 'o'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {"version", no_argument, nullptr, 'V'},
-                                    {nullptr, 0, nullptr, 0}};
+  static const option kOptions[] = {
+      {"scale", required_argument, nullptr, 's'}, {"back", required_argument, nullptr, 'b'},
+      {"word", required_argument, nullptr, 'w'},  {"format", required_argument, nullptr, 'f'},
+      {"depth", required_argument, nullptr, 'd'}, {"output-dir", required_argument, nullptr, 'o'},
+  };
   Options options;
-  opterr = 0;  // one-line messages of our own instead of getopt's
-  for (;;) {
-    const int c = getopt_long(argc, argv, ":s:b:w:f:d:o:hV", kOptions, nullptr);
-    if (c == -1) break;
-    const std::string value = optarg ? optarg : "";
-    switch (c) {
-      case 's':
-        if (const auto factor = cli::ParseInt(value, 1, 4)) {
-          options.factor = *factor;
-        } else {
-          return UsageError("--scale", "must be 1, 2, 3 or 4, not '" + value + "'");
-        }
-        break;
-      case 'b':
-      case 'w':
-        if (!ParseColour(value, c == 'b' ? options.image.back : options.image.word)) {
-          return UsageError(c == 'b' ? "--back" : "--word",
-                            "'" + value + "' is not a colour (#RRGGBB or 0 to 16777215)");
-        }
-        break;
-      case 'f':
-        if (value == "bmp") {
-          options.format = screen::ImageFormat::kBmp;
-        } else if (value == "png") {
-          options.format = screen::ImageFormat::kPng;
-        } else {
-          return UsageError("--format", "must be bmp or png, not '" + value + "'");
-        }
-        break;
-      case 'd': {
-        const auto depth = cli::ParseInt(value, 1, 24);
-        if (depth != 1 && depth != 24) {
-          return UsageError("--depth", "must be 1 or 24, not '" + value + "'");
-        }
-        options.image.depth = *depth;
-        break;
-      }
-      case 'o':
-        if (value.empty()) return UsageError("--output-dir", "needs a folder");
-        options.outputDir = value;
-        break;
-      case 'h':
-        return cli::WriteInfo("lvx2bmp", kUsage);
-      case 'V':
-        return cli::WriteInfo("lvx2bmp", cli::VersionText("lvx2bmp"));
-      case ':':
-        return UsageError(argv[optind - 1], "needs a value");
-      default:
-        return UsageError(optopt ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1],
-                          "unknown option");
-    }
+  if (const auto end =
+          cli::ReadOptions(kTool, argc, argv, kOptions, [&](int letter, const std::string& value) {
+            return TakeOption(options, letter, value);
+          })) {
+    return *end;
   }
   const int count = argc - optind;
   if (!options.outputDir.empty()) {
     if (count < 1) return UsageError("-o", "expected at least one INPUT");
     return ConvertAll(options, argv + optind, count);
   }
-  if (count != 2) {
-    std::fputs("lvx2bmp: expected INPUT and OUTPUT, or -o DIR INPUT... (see lvx2bmp --help)\n",
-               stderr);
-    return kFailed;
-  }
+  if (count != 2) return UsageError("", "expected INPUT and OUTPUT, or -o DIR INPUT...");
   return ConvertOne(options, argv[optind], argv[optind + 1]);
 }

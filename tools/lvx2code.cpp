@@ -1,15 +1,16 @@
 // lvx2code: writes the dots of dot-pattern text as C, assembler or BASIC data
 // for a program of one's own, and with -r reads such code back into
 // dot-pattern text. Links no toolkit so that it starts at once.
-#include <getopt.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "choices/export_settings.h"
 #include "code/import.h"
 #include "common/file_io.h"
 #include "tools/cli.h"
@@ -58,34 +59,41 @@ using cli::kWritten;
 using cli::Status;
 using cli::Worse;
 
+const cli::Tool kTool{"lvx2code", kUsage};
+
 Status Report(Status status, const std::string& about, const std::string& what) {
-  return cli::Report("lvx2code", status, about, what);
+  return cli::Report(kTool.name, status, about, what);
 }
 
 Status UsageError(const std::string& about, const std::string& what) {
-  return Report(kFailed, about, what + " (see lvx2code --help)");
+  return cli::UsageError(kTool, about, what);
 }
 
 struct Options {
   screen::CodeOptions code;
   bool formatGiven = false;
-  screen::CodeRegion region;
+  screen::DotRect region = screen::kWholeScreen;
   bool reverse = false;
   screen::CodeReadOptions read;
   std::string outputDir;
+  // What the command line said, settled once every option is read.
+  bool bandsOrColumns = false, rect = false;
+  std::optional<std::string> format;
 };
 
-const char* const kFormats[] = {"c", "asm", "basic", "text", "list"};
-const char* const kDialects[] = {"gnu", "db-h", "db-dollar", "defb"};
-const char* const kExtensions[] = {".c", ".s", ".bas", ".lxv"};
-
-template <std::size_t N>
-int IndexOf(const std::string& word, const char* const (&words)[N]) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (word == words[i]) return static_cast<int>(i);
-  }
-  return -1;
-}
+// --format's words: the settings file's, and "list", which -r alone reads.
+struct FormatWord {
+  const char* word;
+  std::optional<screen::CodeFormat> format;
+  screen::CodeSyntax syntax;
+};
+constexpr FormatWord kFormats[] = {
+    {choices::kFormatWords[0].word, choices::kFormatWords[0].value, screen::CodeSyntax::kC},
+    {choices::kFormatWords[1].word, choices::kFormatWords[1].value, screen::CodeSyntax::kAsm},
+    {choices::kFormatWords[2].word, choices::kFormatWords[2].value, screen::CodeSyntax::kBasic},
+    {choices::kFormatWords[3].word, choices::kFormatWords[3].value, screen::CodeSyntax::kDotText},
+    {"list", std::nullopt, screen::CodeSyntax::kPlainList},
+};
 
 // The format an output's name suggests; C for any other.
 screen::CodeFormat FormatOfName(const std::string& path) {
@@ -109,22 +117,148 @@ bool ParseRange(const std::string& text, int high, int& from, int& to) {
   return true;
 }
 
-// The dots of dot-pattern text as the window reads it, or the reason it cannot.
-std::string ReadDots(const std::string& text, screen::DotScreen& dots) {
-  const screen::ReadOutcome outcome =
-      screen::ReadDotPattern(text, [&](int band, int column, std::uint8_t value) {
-        if (column < screen::kScreenColumns) dots[band * screen::kScreenColumns + column] = value;
-      });
-  if (outcome.kind == screen::ReadOutcome::kEmpty) return "the text is empty";
-  if (outcome.kind != screen::ReadOutcome::kFault) return {};
+// "X0,Y0,X1,Y1" on the screen.
+std::optional<screen::DotRect> ParseRect(const std::string& value) {
+  int v[4] = {};
   std::size_t at = 0;
-  for (int line = 1; line < outcome.line; ++line) {
-    at = text.find_first_of("\r\n", at);
-    at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+  for (int k = 0; k < 4; ++k) {
+    const std::size_t end = k < 3 ? value.find(',', at) : value.size();
+    if (end == std::string::npos) return std::nullopt;
+    const auto n = cli::ParseInt(std::string_view(value).substr(at, end - at), 0,
+                                 k % 2 ? screen::kScreenRows - 1 : screen::kScreenColumns - 1);
+    if (!n) return std::nullopt;
+    v[k] = *n;
+    at = end + 1;
   }
-  const std::string pair = text.substr(at + static_cast<std::size_t>(outcome.character) - 1, 2);
-  return "line " + std::to_string(outcome.line) + ", character " +
-         std::to_string(outcome.character) + ": '" + pair + "' is not a hexadecimal pair";
+  const screen::DotRect rect{v[0], v[1], v[2], v[3]};
+  if (screen::CheckRegion(rect)) return std::nullopt;
+  return rect;
+}
+
+// -x, -b and -R: the part of the screen written.
+std::optional<int> TakeRegion(Options& options, int letter, const std::string& value) {
+  screen::DotRect& r = options.region;
+  if (letter == 'x') {
+    if (!ParseRange(value, screen::kScreenColumns - 1, r.left, r.right)) {
+      return UsageError("--columns", "'" + value + "' is not X0-X1 within 0 to 143");
+    }
+    options.bandsOrColumns = true;
+  } else if (letter == 'b') {
+    int b0 = 0, b1 = 0;
+    if (!ParseRange(value, screen::kBands - 1, b0, b1)) {
+      return UsageError("--bands", "'" + value + "' is not B0-B1 within 0 to 5");
+    }
+    const screen::DotRect bands = screen::BandRect(r.left, r.right, b0, b1);
+    r.top = bands.top, r.bottom = bands.bottom;
+    options.bandsOrColumns = true;
+  } else {
+    const auto rect = ParseRect(value);
+    if (!rect) {
+      return UsageError("--rect", "'" + value + "' is not X0,Y0,X1,Y1 on the 144 x 48 screen");
+    }
+    r = *rect;
+    options.rect = true;
+  }
+  return std::nullopt;
+}
+
+// -l, -L, -S and -w: a number within its limits.
+std::optional<int> TakeNumber(Options& options, int letter, const std::string& value) {
+  int width = 0;
+  const struct {
+    int letter;
+    const char* name;
+    int low, high;
+    int* into;
+  } limits[] = {
+      {'l', "--per-line", 1, screen::kMaxBytesPerLine, &options.code.bytesPerLine},
+      {'L', "--first-line", 0, screen::kMaxBasicLine, &options.code.basicFirstLine},
+      {'S', "--step", 1, screen::kMaxBasicLine, &options.code.basicStep},
+      {'w', "--width", 1, screen::kScreenColumns, &width},
+  };
+  for (const auto& l : limits) {
+    if (l.letter != letter) continue;
+    const auto n = cli::ParseInt(value, l.low, l.high);
+    if (!n) {
+      return UsageError(l.name, "'" + value + "' is not " + std::to_string(l.low) + " to " +
+                                    std::to_string(l.high));
+    }
+    *l.into = *n;
+  }
+  if (letter == 'w') options.read.columns = width;
+  return std::nullopt;
+}
+
+std::optional<int> TakeOption(Options& options, int letter, const std::string& value) {
+  const auto named = [&](const auto& w) { return value == w.word; };
+  switch (letter) {
+    case 'f':
+      if (std::none_of(std::begin(kFormats), std::end(kFormats), named)) {
+        return UsageError("--format", "must be c, asm, basic, text or list, not '" + value + "'");
+      }
+      options.format = value;
+      break;
+    case 'a': {
+      const auto* end = std::end(choices::kDialectWords);
+      const auto* dialect = std::find_if(std::begin(choices::kDialectWords), end, named);
+      if (dialect == end) {
+        return UsageError("--dialect", "must be gnu, db-h, db-dollar or defb, not '" + value + "'");
+      }
+      options.code.dialect = dialect->value;
+      break;
+    }
+    case 'n':
+      options.code.name = value;
+      break;
+    case 'x':
+    case 'b':
+    case 'R':
+      return TakeRegion(options, letter, value);
+    case 'd':
+      options.code.basicDecimal = options.read.decimal = true;
+      break;
+    case 'm':
+      options.code.bitOrder = screen::BitOrder::kMsbTop;
+      options.read.bitOrder = screen::BitOrder::kMsbTop;
+      break;
+    case 'i':
+      options.code.invert = true;
+      options.read.invert = true;
+      break;
+    case 'N':
+      options.code.header = false;
+      break;
+    case 'r':
+      options.reverse = true;
+      break;
+    case 'o':
+      if (value.empty()) return UsageError("--output-dir", "needs a folder");
+      options.outputDir = value;
+      break;
+    default:
+      return TakeNumber(options, letter, value);
+  }
+  return std::nullopt;
+}
+
+// What the options say together: a refused pair, and the format for the
+// direction chosen.
+std::optional<int> Settle(Options& options) {
+  if (options.rect && options.bandsOrColumns) {
+    return UsageError("--rect", "not with --columns or --bands");
+  }
+  if (!options.format) return std::nullopt;
+  const FormatWord& f =
+      *std::find_if(std::begin(kFormats), std::end(kFormats),
+                    [&](const FormatWord& w) { return *options.format == w.word; });
+  if (!f.format && !options.reverse) return UsageError("--format", "list is only for -r");
+  options.formatGiven = true;
+  if (options.reverse) {
+    options.read.syntax = f.syntax;
+  } else {
+    options.code.format = *f.format;
+  }
+  return std::nullopt;
 }
 
 class Converter {
@@ -144,16 +278,17 @@ class Converter {
       if (back.fault) return Report(kBadText, input, cli::EnglishReason(back.fault));
       screen::CodeOptions dotText;
       dotText.format = screen::CodeFormat::kDotText;
-      text =
-          screen::ExportCode(
-              back.dots, screen::CodeRegion::Bands(0, back.columns - 1, 0, back.bands - 1), dotText)
-              .text;
+      text = screen::ExportCode(back.dots, screen::BandRect(0, back.columns - 1, 0, back.bands - 1),
+                                dotText)
+                 .text;
     } else {
-      screen::DotScreen dots{};
-      if (const std::string why = ReadDots(read.bytes, dots); !why.empty()) {
-        return Report(kBadText, input, why);
+      const screen::ReadOutcome outcome =
+          screen::ReadDotPattern(read.bytes, [](int, int, std::uint8_t) {});
+      if (outcome.kind != screen::ReadOutcome::kComplete) {
+        return Report(kBadText, input, cli::DotTextReason(read.bytes, outcome));
       }
-      const screen::CodeExport out = screen::ExportCode(dots, options_.region, code);
+      const screen::CodeExport out =
+          screen::ExportCode(*screen::DotsOfText(read.bytes), options_.region, code);
       if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
       text = out.text;
     }
@@ -191,9 +326,9 @@ int ConvertAll(const Options& options, char** inputs, int count) {
     if (const Status s = CheckChoices(options, options.code)) return s;
   }
   const char* extension =
-      options.reverse ? ".lxv" : kExtensions[static_cast<int>(options.code.format)];
+      screen::ExtensionOf(options.reverse ? screen::CodeFormat::kDotText : options.code.format);
   Converter converter(options);
-  const Status status = cli::ConvertInto("lvx2code", options.outputDir, inputs, count, extension,
+  const Status status = cli::ConvertInto(kTool.name, options.outputDir, inputs, count, extension,
                                          [&](const std::string& input, const std::string& output) {
                                            return converter.Convert(input, output, options.code);
                                          });
@@ -212,165 +347,37 @@ int ConvertOne(const Options& options, const std::string& input, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const option kOptions[] = {{"format", required_argument, nullptr, 'f'},
-                                    {"dialect", required_argument, nullptr, 'a'},
-                                    {"name", required_argument, nullptr, 'n'},
-                                    {"columns", required_argument, nullptr, 'x'},
-                                    {"bands", required_argument, nullptr, 'b'},
-                                    {"rect", required_argument, nullptr, 'R'},
-                                    {"per-line", required_argument, nullptr, 'l'},
-                                    {"first-line", required_argument, nullptr, 'L'},
-                                    {"step", required_argument, nullptr, 'S'},
-                                    {"decimal", no_argument, nullptr, 'd'},
-                                    {"msb-top", no_argument, nullptr, 'm'},
-                                    {"invert", no_argument, nullptr, 'i'},
-                                    {"no-comment", no_argument, nullptr, 'N'},
-                                    {"reverse", no_argument, nullptr, 'r'},
-                                    {"width", required_argument, nullptr, 'w'},
-                                    {"output-dir", required_argument, nullptr, 'o'},
-                                    {"help", no_argument, nullptr, 'h'},
-                                    {"version", no_argument, nullptr, 'V'},
-                                    {nullptr, 0, nullptr, 0}};
+  static const option kOptions[] = {
+      {"format", required_argument, nullptr, 'f'},
+      {"dialect", required_argument, nullptr, 'a'},
+      {"name", required_argument, nullptr, 'n'},
+      {"columns", required_argument, nullptr, 'x'},
+      {"bands", required_argument, nullptr, 'b'},
+      {"rect", required_argument, nullptr, 'R'},
+      {"per-line", required_argument, nullptr, 'l'},
+      {"first-line", required_argument, nullptr, 'L'},
+      {"step", required_argument, nullptr, 'S'},
+      {"decimal", no_argument, nullptr, 'd'},
+      {"msb-top", no_argument, nullptr, 'm'},
+      {"invert", no_argument, nullptr, 'i'},
+      {"no-comment", no_argument, nullptr, 'N'},
+      {"reverse", no_argument, nullptr, 'r'},
+      {"width", required_argument, nullptr, 'w'},
+      {"output-dir", required_argument, nullptr, 'o'},
+  };
   Options options;
-  bool bandsOrColumns = false, rect = false;
-  int format = -1;
-  opterr = 0;  // one-line messages of our own instead of getopt's
-  for (;;) {
-    const int c = getopt_long(argc, argv, ":f:a:n:x:b:R:l:L:S:dmiNrw:o:hV", kOptions, nullptr);
-    if (c == -1) break;
-    const std::string value = optarg ? optarg : "";
-    switch (c) {
-      case 'f':
-        format = IndexOf(value, kFormats);
-        if (format < 0) {
-          return UsageError("--format", "must be c, asm, basic, text or list, not '" + value + "'");
-        }
-        break;
-      case 'a': {
-        const int dialect = IndexOf(value, kDialects);
-        if (dialect < 0) {
-          return UsageError("--dialect",
-                            "must be gnu, db-h, db-dollar or defb, not '" + value + "'");
-        }
-        options.code.dialect = static_cast<screen::AsmDialect>(dialect);
-        break;
-      }
-      case 'n':
-        options.code.name = value;
-        break;
-      case 'x':
-        if (!ParseRange(value, 143, options.region.x0, options.region.x1)) {
-          return UsageError("--columns", "'" + value + "' is not X0-X1 within 0 to 143");
-        }
-        bandsOrColumns = true;
-        break;
-      case 'b': {
-        int b0 = 0, b1 = 0;
-        if (!ParseRange(value, 5, b0, b1)) {
-          return UsageError("--bands", "'" + value + "' is not B0-B1 within 0 to 5");
-        }
-        options.region.y0 = 8 * b0, options.region.y1 = 8 * b1 + 7;
-        bandsOrColumns = true;
-        break;
-      }
-      case 'R': {
-        int v[4] = {};
-        std::size_t at = 0;
-        bool good = true;
-        for (int k = 0; k < 4 && good; ++k) {
-          const std::size_t end = k < 3 ? value.find(',', at) : value.size();
-          const auto n = end == std::string::npos
-                             ? std::nullopt
-                             : cli::ParseInt(std::string_view(value).substr(at, end - at), 0,
-                                             k % 2 ? 47 : 143);
-          good = n.has_value();
-          v[k] = n.value_or(0);
-          at = end + 1;
-        }
-        options.region = {v[0], v[1], v[2], v[3]};
-        if (!good || screen::CheckRegion(options.region)) {
-          return UsageError("--rect", "'" + value + "' is not X0,Y0,X1,Y1 on the 144 x 48 screen");
-        }
-        rect = true;
-        break;
-      }
-      case 'l':
-      case 'L':
-      case 'S': {
-        const auto n = cli::ParseInt(value,
-                                     c == 'l'   ? 1
-                                     : c == 'L' ? 0
-                                                : 1,
-                                     c == 'l' ? screen::kMaxBytesPerLine : screen::kMaxBasicLine);
-        const char* name = c == 'l' ? "--per-line" : c == 'L' ? "--first-line" : "--step";
-        if (!n) {
-          return UsageError(name, "'" + value + "' is not " +
-                                      (c == 'l'   ? "1 to 255"
-                                       : c == 'L' ? "0 to 65529"
-                                                  : "1 to 65529"));
-        }
-        (c == 'l'   ? options.code.bytesPerLine
-         : c == 'L' ? options.code.basicFirstLine
-                    : options.code.basicStep) = *n;
-        break;
-      }
-      case 'd':
-        options.code.basicDecimal = options.read.decimal = true;
-        break;
-      case 'm':
-        options.code.bitOrder = screen::BitOrder::kMsbTop;
-        options.read.bitOrder = screen::BitOrder::kMsbTop;
-        break;
-      case 'i':
-        options.code.invert = true;
-        options.read.invert = true;
-        break;
-      case 'N':
-        options.code.header = false;
-        break;
-      case 'r':
-        options.reverse = true;
-        break;
-      case 'w': {
-        const auto n = cli::ParseInt(value, 1, screen::kScreenColumns);
-        if (!n) return UsageError("--width", "'" + value + "' is not 1 to 144");
-        options.read.columns = *n;
-        break;
-      }
-      case 'o':
-        if (value.empty()) return UsageError("--output-dir", "needs a folder");
-        options.outputDir = value;
-        break;
-      case 'h':
-        return cli::WriteInfo("lvx2code", kUsage);
-      case 'V':
-        return cli::WriteInfo("lvx2code", cli::VersionText("lvx2code"));
-      case ':':
-        return UsageError(argv[optind - 1], "needs a value");
-      default:
-        return UsageError(optopt ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1],
-                          "unknown option");
-    }
+  if (const auto end =
+          cli::ReadOptions(kTool, argc, argv, kOptions, [&](int letter, const std::string& value) {
+            return TakeOption(options, letter, value);
+          })) {
+    return *end;
   }
-  if (rect && bandsOrColumns) return UsageError("--rect", "not with --columns or --bands");
-  if (format == 4 && !options.reverse) return UsageError("--format", "list is only for -r");
-  if (format >= 0) {
-    options.formatGiven = true;
-    if (options.reverse) {
-      options.read.syntax = static_cast<screen::CodeSyntax>(format);
-    } else {
-      options.code.format = static_cast<screen::CodeFormat>(format);
-    }
-  }
+  if (const auto end = Settle(options)) return *end;
   const int count = argc - optind;
   if (!options.outputDir.empty()) {
     if (count < 1) return UsageError("-o", "expected at least one INPUT");
     return ConvertAll(options, argv + optind, count);
   }
-  if (count != 2) {
-    std::fputs("lvx2code: expected INPUT and OUTPUT, or -o DIR INPUT... (see lvx2code --help)\n",
-               stderr);
-    return kFailed;
-  }
+  if (count != 2) return UsageError("", "expected INPUT and OUTPUT, or -o DIR INPUT...");
   return ConvertOne(options, argv[optind], argv[optind + 1]);
 }
