@@ -70,6 +70,30 @@ Error WriteRecovery(const std::string& folder, std::string_view bytes) {
   return error;
 }
 
+std::vector<std::string> RecoveryFiles(const std::string& folder) {
+  if (folder.empty()) return {};
+  std::vector<std::string> names = RecoveryNames(folder);
+  std::vector<std::string> paths;
+  for (auto name = names.rbegin(); name != names.rend(); ++name)
+    paths.push_back(folder + "/" + *name);
+  return paths;
+}
+
+long long RecoveryTime(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  std::tm utc{};
+  char end = 0;
+  if (std::sscanf(name.c_str(), "recovery-%4d%2d%2d-%2d%2d%2d%c", &utc.tm_year, &utc.tm_mon,
+                  &utc.tm_mday, &utc.tm_hour, &utc.tm_min, &utc.tm_sec, &end) != 7 ||
+      end != '-') {
+    return -1;
+  }
+  utc.tm_year -= 1900;
+  utc.tm_mon -= 1;
+  return static_cast<long long>(::timegm(&utc));
+}
+
 std::string NewestRecovery(const std::string& folder) {
   if (folder.empty()) return {};
   const std::vector<std::string> names = RecoveryNames(folder);

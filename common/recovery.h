@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/error.h"
 
@@ -23,5 +24,13 @@ Error WriteRecovery(const std::string& folder, std::string_view bytes);
 
 // The newest recovery file in folder, or the empty text when there is none.
 std::string NewestRecovery(const std::string& folder);
+
+// Every recovery file in folder (paths), newest first; none when folder is
+// empty or cannot be read.
+std::vector<std::string> RecoveryFiles(const std::string& folder);
+
+// When the recovery file at path was written, as seconds since the epoch,
+// read from its name; -1 when the name holds no time.
+long long RecoveryTime(const std::string& path);
 
 }  // namespace common
