@@ -14,9 +14,10 @@ shift
 fail=0
 
 # "-s", "--scale": a dash or two, a letter, then letters, digits and dashes,
-# standing after the start of a line, a space or one of [ | , (.
+# standing after the start of a line, a space or one of [ | , ( " and not
+# inside a longer word ("-d" is not found in "--dither" or "db-h").
 options_in() {
-  grep -oE '(^|[][ |,(])--?[A-Za-z][A-Za-z0-9-]*' | sed 's/^[^-]*//' | sort -u
+  grep -oE '(^|[][ |,("])--?[A-Za-z][A-Za-z0-9-]*' | sed 's/^[^-]*//' | sort -u
 }
 
 # The page as a reader sees its words: "\-" is a dash, and font changes are
@@ -25,9 +26,9 @@ plain_page() {
   sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\f(..//g' -e 's/\\f\[[A-Z]*\]//g' "$1"
 }
 
-help=$("$program" --help)
-mapfile -t options < <(options_in <<<"$help")
-[ ${#options[@]} -gt 0 ] || { echo "$program --help names no option"; exit 1; }
+options=$("$program" --help | options_in)
+[ -n "$options" ] || { echo "$program --help names no option"; exit 1; }
+name=$(basename "$program")
 
 for page in "$@"; do
   locales=C.UTF-8
@@ -35,27 +36,21 @@ for page in "$@"; do
   for loc in $locales; do
     warnings=$(LC_ALL=$loc MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" 2>&1 >/dev/null)
     if [ -n "$warnings" ]; then
-      echo "$page in $loc: groff warns:"
-      echo "$warnings"
+      printf '%s in %s: groff warns:\n%s\n' "$page" "$loc" "$warnings"
       fail=1
     fi
   done
-  text=$(plain_page "$page")
-  for option in "${options[@]}"; do
-    # Whole words only: "-d" must not be found inside "--dither".
-    if ! grep -qE "(^|[^A-Za-z0-9-])${option}([^A-Za-z0-9-]|$)" <<<"$text"; then
-      echo "$page: does not name $option, which $(basename "$program") --help prints"
-      fail=1
-    fi
+  named=$(plain_page "$page" | options_in)
+  for option in $(comm -23 <(echo "$options") <(echo "$named")); do
+    echo "$page: does not name $option, which $name --help prints"
+    fail=1
   done
   # The items of the options' list: the line after each .TP.
   listed=$(plain_page "$page" | sed -n '/^\.TP/{n;p}' | grep -E '^\.[BI]?R? *"?-' |
     sed -E 's/^\.[A-Z]* *//' | tr -d '"' | options_in || true)
-  for option in $listed; do
-    if ! printf '%s\n' "${options[@]}" | grep -qx -- "$option"; then
-      echo "$page: lists $option, which $(basename "$program") --help does not print"
-      fail=1
-    fi
+  for option in $(comm -13 <(echo "$options") <(echo "$listed")); do
+    echo "$page: lists $option, which $name --help does not print"
+    fail=1
   done
 done
 exit $fail
