@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "tools/code_reason.h"
 
@@ -50,6 +52,28 @@ TEST(Cli, EnglishReasonForEveryKind) {
     EXPECT_EQ(cli::EnglishReason({kind, 12, "tok", 9}), "line 12: " + reason);
   }
   EXPECT_EQ(cli::EnglishReason({}), "");
+}
+
+// The one wording of dot-pattern text that cannot be read, for every tool:
+// the pair's first two characters, whole and printable.
+TEST(Cli, DotTextReason) {
+  const struct {
+    std::string text;
+    std::string reason;
+  } cases[] = {
+      {"", "the text is empty"},
+      {"0102", ""},
+      {"00\r\n0000zz\r\n", "line 2, character 5: 'zz' is not a hexadecimal pair"},
+      {"00\r0G", "line 2, character 1: '0G' is not a hexadecimal pair"},
+      {"00\n0\xE3\x81\x82", "line 2, character 1: '0\xE3\x81\x82' is not a hexadecimal pair"},
+      {"\x1B[2J", "line 1, character 1: '\\x1B[' is not a hexadecimal pair"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(
+        cli::DotTextReason(c.text, screen::ReadDotPattern(c.text, [](int, int, std::uint8_t) {})),
+        c.reason);
+  }
 }
 
 }  // namespace
