@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_dialogs.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/start_file.h"
@@ -21,40 +22,27 @@
 
 namespace {
 
-// Every dialog answered at once; errors are kept to be looked at.
-DialogSeam Quiet(std::vector<QString>& errors) {
-  DialogSeam s;
-  s.openFile = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
-  s.saveFile = s.openFile;
-  s.chooseFolder = [](QWidget*, const QString&) { return QString(); };
-  s.chooseColor = [](QWidget*, const QColor&) { return std::optional<QColor>(); };
-  s.information = [](QWidget*, const QString&, const QString&) {};
-  s.error = [&errors](QWidget*, const QString&, const QString& text) { errors.push_back(text); };
-  s.exec = [](QDialog&) { return int(QDialog::Rejected); };
-  return s;
-}
-
 TEST(ShutdownRequests, EachSignalClosesTheWindowAndTheSettingsAreWritten) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
-    std::vector<QString> errors;
-    TMainForm form(QString::fromStdString(dir / "q_lvx.ini"), Q_LVX_PATH, Quiet(errors));
+    FakeDialogs fake;
+    TMainForm form(QString::fromStdString(dir / "q_lvx.ini"), Q_LVX_PATH, fake.Seam());
     CloseOnShutdownRequests(form);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     ASSERT_EQ(::raise(signal), 0);  // without the handler this ends the test binary
     EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(ReadAll(dir / "q_lvx.ini").rfind("[basic]\r\nPosition=0\r\n", 0), 0u);
   }
 }
 
 TEST(ShutdownRequests, AFloodOfSignalsNeitherBlocksNorLosesTheClose) {
   TempDir dir;
-  std::vector<QString> errors;
-  TMainForm form(QString::fromStdString(dir / "q_lvx.ini"), Q_LVX_PATH, Quiet(errors));
+  FakeDialogs fake;
+  TMainForm form(QString::fromStdString(dir / "q_lvx.ini"), Q_LVX_PATH, fake.Seam());
   CloseOnShutdownRequests(form);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -62,14 +50,14 @@ TEST(ShutdownRequests, AFloodOfSignalsNeitherBlocksNorLosesTheClose) {
   // hang here, as only this thread empties it.
   for (int i = 0; i < 20000; ++i) ::raise(SIGTERM);
   EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }));
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(fake.errors.empty());
 }
 
 // What a data file leaves behind in a fresh window: the text area's text
-// and the error boxes.
+// and the dialogs it brought up.
 struct Opened {
   QString text;
-  std::vector<QString> errors;
+  FakeDialogs fake;  // fake.errors: the error boxes
 };
 
 TEST(StartFile, OpensAsTheOpenCommandDoes) {
@@ -85,31 +73,30 @@ TEST(StartFile, OpensAsTheOpenCommandDoes) {
     // The command line names the file as typed, relative to the working folder.
     Opened atStart;
     {
-      TMainForm form(QString::fromStdString(dir / "a.ini"), Q_LVX_PATH, Quiet(atStart.errors));
+      TMainForm form(QString::fromStdString(dir / "a.ini"), Q_LVX_PATH, atStart.fake.Seam());
       form.show();
       OpenAtStart(form, name);
-      EXPECT_TRUE(QTest::qWaitFor(
-          [&] { return !atStart.errors.empty() || !form.DataMemo->toPlainText().isEmpty(); }));
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !atStart.fake.errors.empty() || atStart.fake.runs > 0 ||
+               !form.DataMemo->toPlainText().isEmpty();
+      }));
       atStart.text = form.DataMemo->toPlainText();
     }
     // The open dialog gives the full name.
     Opened byCommand;
     {
-      DialogSeam seam = Quiet(byCommand.errors);
-      const QString full = QString::fromStdString(dir / name);
-      seam.openFile = [full](QWidget*, const QString&, const QString&, const QString&) {
-        return full;
-      };
-      TMainForm form(QString::fromStdString(dir / "b.ini"), Q_LVX_PATH, seam);
+      byCommand.fake.fileToOpen = QString::fromStdString(dir / name);
+      TMainForm form(QString::fromStdString(dir / "b.ini"), Q_LVX_PATH, byCommand.fake.Seam());
       form.show();
       form.LVX1Click();
       byCommand.text = form.DataMemo->toPlainText();
     }
     EXPECT_EQ(atStart.text, byCommand.text);
-    EXPECT_EQ(atStart.errors, byCommand.errors);
-    EXPECT_EQ(atStart.errors.size() + !atStart.text.isEmpty(), 1u);
-    if (!atStart.errors.empty()) {
-      EXPECT_TRUE(atStart.errors[0].contains(QString::fromStdString(dir / name)));
+    EXPECT_EQ(atStart.fake.errors, byCommand.fake.errors);
+    EXPECT_EQ(atStart.fake.runs, byCommand.fake.runs);  // a dialog instead of the text
+    EXPECT_EQ(atStart.fake.errors.size() + atStart.fake.runs + !atStart.text.isEmpty(), 1);
+    if (!atStart.fake.errors.empty()) {
+      EXPECT_TRUE(atStart.fake.errors[0].contains(QString::fromStdString(dir / name)));
     }
   }
   QDir::setCurrent(before);

@@ -13,51 +13,29 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "forms/Unit1.h"
 #include "forms/editor/dot_editor.h"
 #include "forms/export/export_dialog.h"
 #include "forms/import/import_dialog.h"
 #include "forms/support/shutdown_requests.h"
+#include "main_form_fixture.h"
 #include "screen/data_file.h"
-#include "temp_dir.h"
 
 namespace {
 
 const QRgb kBack = 0xFF58C177;
 const QRgb kWord = 0xFF315800;
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public MainFormTest {
  protected:
-  void SetUp() override { ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1); }
-
-  std::unique_ptr<TMainForm> Start() {
-    DialogSeam s;
-    s.openFile = [this](QWidget*, const QString&, const QString& filter, const QString& suffix) {
-      lastFilter = filter;
-      lastSuffix = suffix;
-      return fileToOpen;
-    };
-    s.saveFile = [this](QWidget*, const QString&, const QString& filter, const QString& suffix) {
-      lastFilter = filter;
-      lastSuffix = suffix;
-      return fileToSave;
-    };
-    s.information = [this](QWidget*, const QString&, const QString& text) { infos << text; };
-    s.error = [this](QWidget*, const QString&, const QString& text) { errors << text; };
-    s.exec = [this](QDialog& d) {
-      d.show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+  void SetUp() override {
+    MainFormTest::SetUp();
+    fake.onExec = [this](QDialog& d) {
       if (onExport) {
         if (auto* exporter = dynamic_cast<TExportDialog*>(&d)) return onExport(*exporter);
       }
       static_cast<TImportDialog&>(d).OkButton->click();
       return d.result();
     };
-    auto form = std::make_unique<TMainForm>(QString::fromStdString(dir / "q_lvx.ini"),
-                                            QString(Q_LVX_PATH), s);
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
   }
 
   // A press and release on dot (x, y) at the default scale.
@@ -67,9 +45,6 @@ class DocumentTest : public ::testing::Test {
   }
   static QRgb DotShown(TMainForm& form, QPoint dot) {
     return form.Display2->grab().toImage().pixel(dot.x() * 2, dot.y() * 2);
-  }
-  static QString Text(TMainForm& form) {
-    return form.DataMemo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
   }
   static void Undo(TMainForm& form) {
     QTest::keyClick(form.DataMemo, Qt::Key_Z, Qt::ControlModifier);
@@ -83,11 +58,7 @@ class DocumentTest : public ::testing::Test {
     return lines;
   }
 
-  TempDir dir;
-  QString fileToOpen, fileToSave;
-  QString lastFilter, lastSuffix;  // what the last file dialog was asked for
   std::function<int(TExportDialog&)> onExport;
-  QStringList infos, errors;
 };
 
 TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
@@ -110,7 +81,7 @@ TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
        [&] { return QString(whole).replace(0, 4, "0100"); }},
       {"an import",
        [&](TMainForm& form) {
-         fileToOpen = picture;
+         fake.fileToOpen = picture;
          form.I1->trigger();
        },
        [] { return (QString("00").repeated(144) + "\n").repeated(6); }},
@@ -125,7 +96,7 @@ TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
     way.edit(*form);
     EXPECT_EQ(Text(*form), way.edited());
     EXPECT_FALSE(form->DataMemo->isReadOnly());
-    fileToSave = QString::fromStdString(dir / "saved.lxv");
+    fake.fileToSave = QString::fromStdString(dir / "saved.lxv");
     form->S1->trigger();
     EXPECT_EQ(QString::fromStdU16String(screen::DataFileToText(ReadAll(dir / "saved.lxv"))),
               way.edited());
@@ -181,7 +152,7 @@ TEST_F(DocumentTest, UndoAndRedoOfADotEditRedrawTheDisplay) {
   Undo(*form);
   EXPECT_EQ(Text(*form), "");
   EXPECT_EQ(DotShown(*form, {0, 0}), kBack);
-  EXPECT_TRUE(infos.isEmpty());
+  EXPECT_TRUE(fake.infos.isEmpty());
 }
 
 TEST_F(DocumentTest, EveryWayOfClosingKeepsUnsavedTextForRestore) {
@@ -222,7 +193,7 @@ TEST_F(DocumentTest, EveryWayOfClosingKeepsUnsavedTextForRestore) {
     EXPECT_EQ(Text(*form), typed);
     Undo(*form);
     EXPECT_EQ(Text(*form), "kept under the restore");
-    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(fake.errors.isEmpty());
   }
 }
 
@@ -243,7 +214,7 @@ TEST_F(DocumentTest, NothingIsKeptWhenNothingWouldBeLost) {
       {"edited, then saved",
        [&](TMainForm& form) {
          QTest::keyClicks(form.DataMemo, "00");
-         fileToSave = QString::fromStdString(dir / "saved.lxv");
+         fake.fileToSave = QString::fromStdString(dir / "saved.lxv");
          form.S1->trigger();
        }},
       {"edited, then undone to the opened text",
@@ -286,25 +257,25 @@ TEST_F(DocumentTest, TheStatusLineSaysWhatJustHappened) {
   auto form = Start();
   QImage half(144, 48, QImage::Format_RGB32);
   half.fill(Qt::black);
-  fileToOpen = QString::fromStdString(dir / "dark.png");
-  half.save(fileToOpen);
+  fake.fileToOpen = QString::fromStdString(dir / "dark.png");
+  half.save(fake.fileToOpen);
   form->I1->trigger();
   EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"画像を読み込みました（しきい値 128）"));
   form->Y1->trigger();
   EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"画像をコピーしました"));
   Click(*form, {0, 0});
   EXPECT_TRUE(form->StatusText->text().startsWith(QStringLiteral(u"ドットを編集しました")));
-  fileToSave = QString::fromStdString(dir / "shot.bmp");
+  fake.fileToSave = QString::fromStdString(dir / "shot.bmp");
   form->N2->trigger();
   EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"保存しました：shot.bmp"));
   form->ViewButton->click();  // a draw empties it, as always
   EXPECT_TRUE(form->StatusText->text().isEmpty());
   // A save that fails says nothing of saving.
-  fileToSave = QString::fromStdString(dir / "no/such/folder/shot.bmp");
+  fake.fileToSave = QString::fromStdString(dir / "no/such/folder/shot.bmp");
   form->N2->trigger();
   EXPECT_TRUE(form->StatusText->text().isEmpty());
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].contains(QStringLiteral(u"見つかりません")));
+  ASSERT_EQ(fake.errors.size(), 1);
+  EXPECT_TRUE(fake.errors[0].contains(QStringLiteral(u"見つかりません")));
 }
 
 TEST_F(DocumentTest, ButtonsAndTheDisplayExplainThemselves) {
@@ -334,7 +305,7 @@ TEST_F(DocumentTest, StandardDialogsSpeakTheProgramsWords) {
   auto form = Start();
   form->N2->trigger();  // cancelled: only what the dialog was asked for is kept
   auto save = NewFileDialog(form.get(), QFileDialog::AcceptSave, QString::fromStdString(dir / ""),
-                            lastFilter, lastSuffix);
+                            fake.lastFilter, fake.lastSuffix);
   EXPECT_EQ(FilterNames(*save),
             QStringList({QStringLiteral(u"windows ビットマップ"),
                          QStringLiteral(u"すべてのファイル"), QStringLiteral(u"PNG 画像")}));
@@ -344,7 +315,7 @@ TEST_F(DocumentTest, StandardDialogsSpeakTheProgramsWords) {
 
   form->LVX1->trigger();  // the data filters keep their patterns in their names
   auto open = NewFileDialog(form.get(), QFileDialog::AcceptOpen, QString::fromStdString(dir / ""),
-                            lastFilter, lastSuffix);
+                            fake.lastFilter, fake.lastSuffix);
   EXPECT_EQ(FilterNames(*open).value(0), QStringLiteral(u"ＬＸデータファイル(*.lxv)"));
 
   auto folder = NewFolderDialog(form.get(), QString::fromStdString(dir / ""));
@@ -373,23 +344,23 @@ namespace {
 TEST_F(DocumentTest, ExportTakesTheEditorsSelectionAndKeepsItsChoices) {
   auto form = Start();
   form->DataMemo->setPlainText("0102FF");
-  std::optional<screen::CodeRegion> region;
+  std::optional<screen::DotRect> region;
   QString preview;
   onExport = [&](TExportDialog& d) {
     region = d.Region;
     preview = d.Text;
-    d.FormatSelect->setCurrentIndex(choices::ExportChoices::kBasic);
+    d.FormatSelect->setCurrentIndex(2);  // BASIC
     return int(QDialog::Rejected);
   };
   form->X1->trigger();
   ASSERT_TRUE(region);
-  EXPECT_EQ(*region, screen::CodeRegion());  // no editor: the whole screen
+  EXPECT_EQ(*region, screen::kWholeScreen);  // no editor: the whole screen
   EXPECT_TRUE(preview.contains("0x01, 0x02, 0xFF")) << preview.toStdString();
 
   form->D1->trigger();
   form->Editor->Select({8, 3, 15, 20});
   form->X1->trigger();
-  EXPECT_EQ(*region, (screen::CodeRegion{8, 3, 15, 20}));
+  EXPECT_EQ(*region, (screen::DotRect{8, 3, 15, 20}));
   EXPECT_TRUE(preview.contains("DATA")) << preview.toStdString();  // the last choice kept
 
   // A faulty text is reported as the draw reports it, and nothing opens.

@@ -13,69 +13,19 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/support/ui_support.h"
+#include "main_form_fixture.h"
 #include "screen/data_file.h"
 #include "screen/raster.h"
-#include "temp_dir.h"
 
 namespace {
 
 const QRgb kBack = 0xFF58C177;  // the default colours as pixels
 const QRgb kWord = 0xFF315800;
 
-// Records what the windows asked and answers from scripted replies.
-struct FakeDialogs {
-  QString fileToOpen, fileToSave, folder;
-  int opens = 0, saves = 0;
-  std::optional<QColor> color;
-  std::vector<QString> infos, errors;
-  std::function<int(QDialog&)> onExec = [](QDialog&) { return int(QDialog::Rejected); };
-
-  DialogSeam Seam() {
-    DialogSeam s;
-    s.openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
-      ++opens;
-      return fileToOpen;
-    };
-    s.saveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
-      ++saves;
-      return fileToSave;
-    };
-    s.chooseFolder = [this](QWidget*, const QString&) { return folder; };
-    s.chooseColor = [this](QWidget*, const QColor&) { return color; };
-    s.information = [this](QWidget*, const QString& caption, const QString& text) {
-      infos.push_back(caption + "|" + text);
-    };
-    s.error = [this](QWidget*, const QString&, const QString& text) { errors.push_back(text); };
-    s.exec = [this](QDialog& d) {
-      d.show();
-      d.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-      return onExec(d);
-    };
-    return s;
-  }
-};
-
-class FormsTest : public ::testing::Test {
- protected:
-  std::unique_ptr<TMainForm> Start() {
-    auto form = std::make_unique<TMainForm>(QString::fromStdString(dir / "q_lvx.ini"),
-                                            QString(Q_LVX_PATH), fake.Seam());
-    form->show();
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    return form;
-  }
-  std::string Ini() { return ReadAll(dir / "q_lvx.ini"); }
-  static QImage Shown(TMainForm& form) { return form.Display2->grab().toImage(); }
-
-  TempDir dir;
-  FakeDialogs fake;
-};
+using FormsTest = MainFormTest;
 
 TEST_F(FormsTest, FirstStartWithoutSettings) {
   auto form = Start();
@@ -290,8 +240,9 @@ TEST_F(FormsTest, EmptyTextAsksNothingElse) {
   form->ViewButton->click();
   form->DataMemo->clear();
   form->ViewButton->click();
-  ASSERT_EQ(fake.infos.size(), 1u);
-  EXPECT_EQ(fake.infos[0], QStringLiteral(u"もじ|文字列がありません"));
+  ASSERT_EQ(fake.infos.size(), 1);
+  EXPECT_EQ(fake.captions[0], QStringLiteral(u"もじ"));
+  EXPECT_EQ(fake.infos[0], QStringLiteral(u"文字列がありません"));
   EXPECT_EQ(Shown(*form).pixel(0, 0), kWord);  // nothing else changed
 }
 
@@ -340,7 +291,7 @@ TEST_F(FormsTest, OpenRefusesWhatCannotBeReadOrWouldFreezeTheWindow) {
     fake.errors.clear();
     fake.fileToOpen = QString::fromStdString(dir / r.name);
     form->LVX1->trigger();
-    ASSERT_EQ(fake.errors.size(), 1u);
+    ASSERT_EQ(fake.errors.size(), 1);
     EXPECT_TRUE(fake.errors[0].contains(fake.fileToOpen)) << fake.errors[0].toStdString();
     EXPECT_TRUE(fake.errors[0].contains(r.reason)) << fake.errors[0].toStdString();
     EXPECT_EQ(form->DataMemo->toPlainText(), "kept");
@@ -407,7 +358,7 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
 
   fake.fileToSave = QString::fromStdString(dir / "no/such/shot.bmp");
   form->N2->trigger();
-  EXPECT_EQ(fake.errors.size(), 1u);
+  EXPECT_EQ(fake.errors.size(), 1);
 }
 
 TEST_F(FormsTest, EveryByteSurvivesOpenAndSave) {
@@ -517,7 +468,7 @@ TEST_F(FormsTest, UnsavableSettingsAreReportedOnceAndTheWindowStillCloses) {
   auto form = Start();
   form->close();
   EXPECT_FALSE(form->isVisible());
-  ASSERT_EQ(fake.errors.size(), 1u);
+  ASSERT_EQ(fake.errors.size(), 1);
   EXPECT_TRUE(fake.errors[0].contains("q_lvx.ini"));
 }
 

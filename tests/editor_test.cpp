@@ -1,0 +1,549 @@
+// The dot editor on its own, offscreen, beside a text area on the same
+// document and no main window: every tool, the selection and the clipboard,
+// undo shared with the text area, a faulty text refused, and what it tells
+// whoever hosts it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "drawing/bitmap_font.h"
+#include "drawing/clip_text.h"
+#include "drawing/operations.h"
+#include "fake_dialogs.h"
+#include "forms/document/dot_document.h"
+#include "forms/editor/dot_editor.h"
+#include "forms/import/import_dialog.h"
+#include "forms/support/ui_support.h"
+#include "forms/workspace/workspace.h"
+#include "temp_dir.h"
+
+namespace {
+
+using screen::DotPoint;
+using screen::DotScreen;
+
+// What the editor works beside: the workspace and its document, and a text
+// area showing that document as the main window's does.
+struct Host {
+  explicit Host(const DialogSeam& dialogs) : workspace(settings, dialogs, nullptr) {
+    DataMemo->setDocument(workspace.document()->textDocument());
+    workspace.document()->setCaretView(DataMemo);
+    DataMemo->show();
+  }
+  DotDocument* document() const { return workspace.document(); }
+
+  QLVXSetting settings;
+  Workspace workspace;
+  std::unique_ptr<QPlainTextEdit> textArea = std::make_unique<QPlainTextEdit>();
+  QPlainTextEdit* DataMemo = textArea.get();  // named as the main window names its own
+  std::unique_ptr<TDotEditor> editor;
+};
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake.onExec = [](QDialog& d) {
+      static_cast<TImportDialog&>(d).OkButton->click();
+      return d.result();
+    };
+  }
+
+  std::unique_ptr<Host> Start() { return std::make_unique<Host>(fake.Seam()); }
+
+  // Makes the editor at its first call, and shows it active.
+  static TDotEditor* Open(Host& host) {
+    if (!host.editor) host.editor = std::make_unique<TDotEditor>(&host.workspace, nullptr);
+    TDotEditor* editor = host.editor.get();
+    editor->show();
+    editor->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    return editor;
+  }
+
+  static QPoint At(TDotEditor& editor, DotPoint dot) {
+    const int z = editor.zoom();
+    return {TDotCanvas::kMargin + dot.x * z + z / 2, TDotCanvas::kMargin + dot.y * z + z / 2};
+  }
+  // Pressed at the first dot, moved through the rest, released at the last.
+  static void Drag(TDotEditor& editor, std::vector<DotPoint> dots,
+                   Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mousePress(editor.Canvas, button, modifiers, At(editor, dots.front()));
+    for (std::size_t i = 1; i < dots.size(); ++i)
+      QTest::mouseMove(editor.Canvas, At(editor, dots[i]));
+    QTest::mouseRelease(editor.Canvas, button, modifiers, At(editor, dots.back()));
+  }
+  // The pointer over a dot with no button held.
+  static void Hover(TDotEditor& editor, DotPoint dot) {
+    const QPointF at = At(editor, dot);
+    QMouseEvent move(QEvent::MouseMove, at, editor.Canvas->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.Canvas, &move);
+  }
+  static void Key(TDotEditor& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(editor.Canvas, key, modifiers);
+  }
+  static DotScreen Dots(Host& host) {
+    DotScreen dots;
+    EXPECT_NE(host.document()->ReadDots(dots).kind, screen::ReadOutcome::kFault);
+    return dots;
+  }
+  static QString Text(Host& host) {
+    return host.DataMemo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+  }
+
+  TempDir dir;
+  FakeDialogs fake;
+};
+
+TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
+  struct Case {
+    TDotEditor::Tool tool;
+    Qt::Key key;
+    Qt::KeyboardModifiers keyModifiers;
+    std::vector<DotPoint> path;
+    Qt::KeyboardModifiers modifiers;
+    std::function<void(DotScreen&)> expected;
+  };
+  const Case cases[] = {
+      {TDotEditor::kPen,
+       Qt::Key_P,
+       {},
+       {{2, 2}, {10, 5}, {20, 5}},
+       {},
+       [](DotScreen& d) {
+         screen::DrawLine(d, {2, 2}, {10, 5}, true);
+         screen::DrawLine(d, {10, 5}, {20, 5}, true);
+       }},
+      {TDotEditor::kLine,
+       Qt::Key_L,
+       {},
+       {{5, 5}, {30, 40}, {20, 9}},
+       Qt::ShiftModifier,
+       [](DotScreen& d) {
+         screen::DrawLine(d, {5, 5}, screen::ConstrainLine({5, 5}, {20, 9}), true);
+       }},
+      {TDotEditor::kRectangle,
+       Qt::Key_R,
+       {},
+       {{3, 3}, {50, 40}, {12, 10}},
+       {},
+       [](DotScreen& d) {
+         screen::DrawRectangle(d, {3, 3}, {12, 10}, true);
+       }},
+      {TDotEditor::kFilledRectangle,
+       Qt::Key_R,
+       Qt::ShiftModifier,
+       {{12, 10}, {3, 3}},
+       {},
+       [](DotScreen& d) {
+         screen::FillRectangle(d, {3, 3}, {12, 10}, true);
+       }},
+      {TDotEditor::kEllipse,
+       Qt::Key_O,
+       {},
+       {{60, 4}, {100, 30}},
+       {},
+       [](DotScreen& d) {
+         screen::DrawEllipse(d, {60, 4}, {100, 30}, true);
+       }},
+      {TDotEditor::kFilledEllipse,
+       Qt::Key_O,
+       Qt::ShiftModifier,
+       {{60, 4}, {100, 30}},
+       Qt::ShiftModifier,
+       [](DotScreen& d) {
+         screen::FillEllipse(d, {60, 4}, screen::ConstrainSquare({60, 4}, {100, 30}), true);
+       }},
+      {TDotEditor::kFill,
+       Qt::Key_F,
+       {},
+       {{70, 20}},
+       {},
+       [](DotScreen& d) {
+         screen::FloodFill(d, {70, 20}, true);
+       }},
+  };
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    form->document()->Clear();
+    Key(*editor, c.key, c.keyModifiers);
+    EXPECT_EQ(editor->tool(), c.tool);
+    EXPECT_TRUE(editor->ToolActions[c.tool]->isChecked());
+    const QString before = Text(*form);
+    Drag(*editor, c.path, Qt::LeftButton, c.modifiers);
+    DotScreen expected{};
+    c.expected(expected);
+    EXPECT_EQ(Dots(*form), expected);
+    EXPECT_EQ(editor->Canvas->dots(), expected);
+    Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(*form), before);
+    Key(*editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Dots(*form), expected);
+
+    // The right button clears what the left one set.
+    Drag(*editor, c.path, Qt::RightButton, c.modifiers);
+    EXPECT_EQ(Dots(*form), DotScreen{});
+  }
+}
+
+TEST_F(EditorTest, AShapeIsAPreviewUntilReleased) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  Key(*editor, Qt::Key_R);
+  QTest::mousePress(editor->Canvas, Qt::LeftButton, {}, At(*editor, {1, 1}));
+  QTest::mouseMove(editor->Canvas, At(*editor, {9, 9}));
+  DotScreen preview{};
+  screen::DrawRectangle(preview, {1, 1}, {9, 9}, true);
+  EXPECT_EQ(editor->Canvas->dots(), preview);
+  EXPECT_TRUE(Text(*form).isEmpty());
+  QTest::mouseMove(editor->Canvas, At(*editor, {5, 6}));
+  QTest::mouseRelease(editor->Canvas, Qt::LeftButton, {}, At(*editor, {5, 6}));
+  DotScreen expected{};
+  screen::DrawRectangle(expected, {1, 1}, {5, 6}, true);
+  EXPECT_EQ(Dots(*form), expected);
+}
+
+TEST_F(EditorTest, OneHistoryForTheEditorAndTheTextArea) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  Drag(*editor, {{0, 0}, {7, 0}});  // a pen stroke: many edits, one step
+  const QString afterPen = Text(*form);
+  EXPECT_EQ(afterPen, "0101010101010101");
+  Key(*editor, Qt::Key_L);
+  Drag(*editor, {{0, 47}, {143, 47}});
+  const QString afterLine = Text(*form);
+  // The main window's Ctrl+Z walks the same steps.
+  QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(*form), afterPen);
+  EXPECT_EQ(editor->Canvas->dots(), Dots(*form));
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Text(*form).isEmpty());
+  Key(*editor, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Text(*form), afterPen);
+  QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(Text(*form), afterLine);
+  // Text typed in the main window shows in the editor at once.
+  form->DataMemo->setPlainText("FF");
+  DotScreen typed{};
+  typed[0] = 0xFF;
+  EXPECT_EQ(editor->Canvas->dots(), typed);
+}
+
+TEST_F(EditorTest, AFaultyTextIsShownDimmedAndEveryEditRefused) {
+  auto form = Start();
+  form->DataMemo->setPlainText("FF");
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  form->DataMemo->setPlainText("FF0G");
+  EXPECT_TRUE(editor->Canvas->dimmed());
+  DotScreen lastGood{};
+  lastGood[0] = 0xFF;
+  EXPECT_EQ(editor->Canvas->dots(), lastGood);
+  const QString fault = QStringLiteral(u"Line:1 Char:3 に不正な文字列が発見されました");
+  EXPECT_TRUE(editor->StatusText->text().startsWith(fault));
+  Drag(*editor, {{5, 5}, {9, 9}});
+  Key(*editor, Qt::Key_I);
+  Key(*editor, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(*form), "FF0G");
+  EXPECT_TRUE(editor->StatusText->text().startsWith(fault));
+  form->DataMemo->setPlainText("FF00");
+  EXPECT_FALSE(editor->Canvas->dimmed());
+  EXPECT_TRUE(editor->StatusText->text().isEmpty());
+  Key(*editor, Qt::Key_I);
+  EXPECT_EQ(Text(*form).left(6), "00FFFF");
+}
+
+TEST_F(EditorTest, TextIsTypedAtTheCaretAndPutInWhole) {
+  const std::string path = screen::FindMisakiFont();
+  if (path.empty()) GTEST_SKIP() << "no Misaki font";
+  const auto font = screen::BitmapFont::Open(path);
+  ASSERT_TRUE(font);
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  Key(*editor, Qt::Key_T);
+  ASSERT_EQ(editor->tool(), TDotEditor::kText);
+  QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {10, 8}));
+  // Letters that are the window's shortcuts elsewhere are text here.
+  QTest::keyClicks(editor->Canvas, "PLRx");
+  QTest::keyClick(editor->Canvas, Qt::Key_Backspace);
+  EXPECT_TRUE(Text(*form).isEmpty());  // a preview until Enter
+  QTest::keyClick(editor->Canvas, Qt::Key_Return);
+  DotScreen expected{};
+  screen::DrawText(expected, *font, U"PLR", 10, 8, true);
+  EXPECT_EQ(Dots(*form), expected);
+  EXPECT_EQ(editor->tool(), TDotEditor::kText);
+
+  // Japanese through the input method; a click elsewhere puts it in.
+  QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {40, 30}));
+  QInputMethodEvent composing(QStringLiteral(u"どっと"), {});
+  QApplication::sendEvent(editor->Canvas, &composing);
+  EXPECT_EQ(editor->Canvas->inputMethodQuery(Qt::ImEnabled).toBool(), true);
+  QInputMethodEvent committed;
+  committed.setCommitString(QStringLiteral(u"ドット"));
+  QApplication::sendEvent(editor->Canvas, &committed);
+  QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {100, 0}));
+  screen::DrawText(expected, *font, U"ドット", 40, 30, true);
+  EXPECT_EQ(Dots(*form), expected);
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);  // cancels the caret at (100, 0)
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);  // takes the whole word back
+  DotScreen first{};
+  screen::DrawText(first, *font, U"PLR", 10, 8, true);
+  EXPECT_EQ(Dots(*form), first);
+
+  // Esc drops what was typed.
+  QTest::mouseClick(editor->Canvas, Qt::RightButton, {}, At(*editor, {10, 8}));
+  QTest::keyClicks(editor->Canvas, "PLR");
+  QTest::keyClick(editor->Canvas, Qt::Key_Escape);
+  EXPECT_EQ(Dots(*form), first);
+}
+
+TEST_F(EditorTest, WithoutTheFontTheTextToolIsOffAndSaysWhy) {
+  ::setenv("QLVX_MISAKI_FONT", (dir / "none.ttf").c_str(), 1);
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ::unsetenv("QLVX_MISAKI_FONT");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->ToolActions[TDotEditor::kText]->isEnabled());
+  EXPECT_TRUE(editor->ToolActions[TDotEditor::kText]->toolTip().contains("fonts-misaki"));
+}
+
+TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  Key(*editor, Qt::Key_R, Qt::ShiftModifier);
+  Drag(*editor, {{0, 0}, {3, 1}});
+  DotScreen expected = Dots(*form);
+
+  Key(*editor, Qt::Key_S);
+  Drag(*editor, {{0, 0}, {7, 7}});
+  ASSERT_EQ(editor->selection(), (screen::DotRect{0, 0, 7, 7}));
+  Drag(*editor, {{1, 1}, {5, 3}, {11, 1}});  // a drag inside carries the dots
+  screen::MoveDots(expected, {0, 0, 7, 7}, 10, 0);
+  EXPECT_EQ(Dots(*form), expected);
+  EXPECT_EQ(editor->selection(), (screen::DotRect{10, 0, 17, 7}));
+  Key(*editor, Qt::Key_Right);
+  Key(*editor, Qt::Key_Down, Qt::ShiftModifier);
+  screen::MoveDots(expected, {10, 0, 17, 7}, 1, 0);
+  screen::MoveDots(expected, {11, 0, 18, 7}, 0, 8);
+  EXPECT_EQ(Dots(*form), expected);
+  const screen::DotRect selected{11, 8, 18, 15};
+  EXPECT_EQ(editor->selection(), selected);
+
+  struct Transform {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    void (*op)(DotScreen&, screen::DotRect);
+  } transforms[] = {{Qt::Key_H, {}, screen::FlipHorizontal},
+                    {Qt::Key_V, {}, screen::FlipVertical},
+                    {Qt::Key_R, Qt::ControlModifier, screen::Rotate180},
+                    {Qt::Key_I, {}, screen::Invert}};
+  for (const auto& t : transforms) {
+    SCOPED_TRACE(t.key);
+    Key(*editor, t.key, t.modifiers);
+    t.op(expected, selected);
+    EXPECT_EQ(Dots(*form), expected);
+  }
+
+  Key(*editor, Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  EXPECT_EQ(copied->text().toStdString(), screen::CopyAsText(expected, selected));
+  EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(8, 8));
+
+  // Pasted at the pointer's band and column.
+  Hover(*editor, {40, 30});
+  Key(*editor, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(screen::PasteText(expected, screen::CopyAsText(expected, selected), 40, 3).kind,
+            screen::ReadOutcome::kComplete);
+  EXPECT_EQ(Dots(*form), expected);
+  QApplication::clipboard()->setText("FF\r\nG0");
+  const QString before = Text(*form);
+  Key(*editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Text(*form), before);
+  EXPECT_TRUE(editor->StatusText->text().contains(
+      QStringLiteral(u"Line:2 Char:1 に不正な文字列が発見されました")));
+
+  Key(*editor, Qt::Key_X, Qt::ControlModifier);
+  screen::Clear(expected, selected);
+  EXPECT_EQ(Dots(*form), expected);
+
+  // A picture goes through the import dialog into the selection only.
+  QImage dark(144, 48, QImage::Format_RGB32);
+  dark.fill(Qt::black);
+  QApplication::clipboard()->setImage(dark);
+  Key(*editor, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(fake.runs, 1);
+  screen::Invert(expected, selected);
+  screen::FillRectangle(expected, {11, 8}, {18, 15}, true);
+  EXPECT_EQ(Dots(*form), expected);
+  Key(*editor, Qt::Key_Delete);
+  screen::Clear(expected, selected);
+  EXPECT_EQ(Dots(*form), expected);
+
+  // With nothing selected the commands take the whole screen.
+  Key(*editor, Qt::Key_Escape);
+  EXPECT_FALSE(editor->selection());
+  Key(*editor, Qt::Key_I);
+  screen::Invert(expected, screen::kWholeScreen);
+  Key(*editor, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+  screen::ShiftScreen(expected, screen::ShiftDirection::kUp);
+  EXPECT_EQ(Dots(*form), expected);
+}
+
+TEST_F(EditorTest, TheStatusLineNamesThePairAndAltDoubleClickAsksForIt) {
+  auto form = Start();
+  form->DataMemo->setPlainText("00\n" + QString("00").repeated(37) + "1c");
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  std::vector<std::pair<int, int>> wanted;
+  QObject::connect(editor, &TDotEditor::pairWanted, editor,
+                   [&](int line, int pair) { wanted.emplace_back(line, pair); });
+  Hover(*editor, {37, 12});
+  EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=37 y=12　行 2　文字 75　値 $1C"));
+  QTest::mouseDClick(editor->Canvas, Qt::LeftButton, Qt::AltModifier, At(*editor, {37, 12}));
+  EXPECT_TRUE(Text(*form).endsWith("1c"));  // the double click drew nothing
+  Hover(*editor, {50, 1});
+  editor->ShowInTextAction->trigger();
+  EXPECT_EQ(wanted, (std::vector<std::pair<int, int>>{{1, 37}, {0, 50}}));
+}
+
+TEST_F(EditorTest, TheColoursFollowTheSettingsAtOnce) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  const int m = TDotCanvas::kMargin;
+  auto pixel = [editor, m] { return editor->Canvas->grab().toImage().pixel(m + 3, m + 3); };
+  EXPECT_EQ(pixel(), 0xFF58C177u);
+  // Changed while the editor stays the active window: no activation to wait for.
+  form->settings.BackColor = 0x0000FF;  // 00BBGGRR: red
+  emit form->workspace.settingsChanged();
+  EXPECT_TRUE(editor->isActiveWindow());
+  EXPECT_EQ(pixel(), 0xFFFF0000u);
+  Key(*editor, Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData());
+  EXPECT_EQ(copied.pixel(0, 0), 0xFFFF0000u);
+}
+
+TEST_F(EditorTest, TheSelectionIsAnnouncedOnlyWhileTheWindowShows) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  std::vector<std::optional<screen::DotRect>> shown;
+  QObject::connect(editor, &TDotEditor::selectionChanged, editor,
+                   [&](std::optional<screen::DotRect> rect) { shown.push_back(rect); });
+  Key(*editor, Qt::Key_S);
+  Drag(*editor, {{2, 3}, {9, 20}});
+  const screen::DotRect rect{2, 3, 9, 20};
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), rect);
+  Key(*editor, Qt::Key_Right);
+  EXPECT_EQ(shown.back(), (screen::DotRect{3, 3, 10, 20}));
+  editor->close();
+  EXPECT_EQ(shown.back(), std::nullopt);
+  editor->show();
+  EXPECT_EQ(shown.back(), (screen::DotRect{3, 3, 10, 20}));
+  Key(*editor, Qt::Key_Escape);
+  EXPECT_EQ(shown.back(), std::nullopt);
+  // The window's state is kept in the workspace as it closes.
+  editor->setZoom(5);
+  editor->close();
+  EXPECT_EQ(form->workspace.EditorSetting.zoom, 5);
+  EXPECT_FALSE(form->workspace.EditorSetting.open);
+}
+
+TEST_F(EditorTest, ZoomStaysInItsRange) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  Key(*editor, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(editor->zoom(), 9);
+  for (int i = 0; i < 20; ++i) Key(*editor, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(editor->zoom(), 2);
+  EXPECT_EQ(editor->ZoomBox->currentText(), QStringLiteral(u"2×"));
+  QWheelEvent wheel(QPointF(20, 20), editor->Canvas->mapToGlobal(QPointF(20, 20)), {},
+                    {0, 120 * 30}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(editor->Canvas, &wheel);
+  EXPECT_EQ(editor->zoom(), choices::kMaxEditorZoom);
+  EXPECT_EQ(editor->Canvas->width(), 144 * choices::kMaxEditorZoom + 12);
+  // Drawing at any zoom lands on the same dots.
+  Drag(*editor, {{143, 47}});
+  EXPECT_TRUE(screen::GetDot(Dots(*form), 143, 47));
+}
+
+TEST_F(EditorTest, TheGridTheBandLinesAndTheTicksShowAndHide) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  const QRgb back = 0xFF58C177;
+  const int m = TDotCanvas::kMargin;
+  auto pixel = [editor](int x, int y) { return editor->Canvas->grab().toImage().pixel(x, y); };
+  // At 8x: dot 0 is pixels m..m+7; the grid line between dots 0 and 1 is at
+  // m+8, the line between bands 0 and 1 at m+63 and m+64, the first tick above m.
+  struct Case {
+    bool grid, guides;
+    int zoom;
+    bool gridShown, bandShown;
+  } cases[] = {{true, true, 8, true, true},
+               {false, true, 8, false, true},
+               {true, false, 8, true, false},
+               {false, false, 8, false, false},
+               {true, false, 3, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grid << c.guides << c.zoom);
+    editor->GridAction->setChecked(c.grid);
+    editor->GuidesAction->setChecked(c.guides);
+    editor->setZoom(c.zoom);
+    const int z = c.zoom;
+    EXPECT_EQ(pixel(m + 3, m + 3), back);
+    EXPECT_EQ(pixel(m + z, m + 3) != back, c.gridShown);
+    EXPECT_EQ(pixel(m + 3, m + 8 * z) != back, c.bandShown || c.gridShown);
+    EXPECT_EQ(pixel(m + 3, m + 8 * z - 1) != back, c.bandShown && z >= 8);
+    EXPECT_EQ(pixel(m, 1) != pixel(m + 3, 1), c.guides);
+  }
+  // A faulty text dims the picture.
+  form->DataMemo->setPlainText("0G");
+  EXPECT_NE(pixel(m + 3, m + 3), back);
+}
+
+TEST_F(EditorTest, ToolsAreNamedWithTheirKeys) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  const char16_t* tips[] = {u"ペン (P)",       u"直線 (L)",
+                            u"四角形 (R)",     u"塗りつぶし四角形 (Shift+R)",
+                            u"楕円 (O)",       u"塗りつぶし楕円 (Shift+O)",
+                            u"塗りつぶし (F)", u"文字 (T)",
+                            u"範囲選択 (S)"};
+  for (int tool = 0; tool < TDotEditor::kToolCount; ++tool) {
+    SCOPED_TRACE(tool);
+    QAction* action = editor->ToolActions[static_cast<std::size_t>(tool)];
+    EXPECT_EQ(action->toolTip(), QString::fromUtf16(tips[tool]));
+    EXPECT_FALSE(action->icon().isNull());
+    EXPECT_TRUE(editor->ToolBar->actions().contains(action));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  RegisterFontSubstitutions();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
