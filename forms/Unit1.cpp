@@ -21,6 +21,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/editor/dot_editor.h"
+#include "forms/import/picture_offer.h"
 #include "forms/support/error_text.h"
 #include "forms/support/ui_support.h"
 #include "screen/data_file.h"
@@ -142,6 +143,8 @@ void TMainForm::createActions() {
     auto* action = menu->addAction(text);
     action->setObjectName(name);
     action->setShortcut(key);
+    // First, so that the command's own words come after.
+    connect(action, &QAction::triggered, this, &TMainForm::ForgetStatus);
     if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
     return action;
   };
@@ -292,6 +295,7 @@ void TMainForm::DobleScreenClear() {
 
 void TMainForm::ViewButtonClick() {
   if (document_->isEmpty()) {
+    StatusText->clear();  // nothing older stays behind the box
     dialogs().information(this, QString::fromUtf8(screen::kEmptyTextCaption),
                           QString::fromUtf8(screen::kEmptyTextMessage));
     return;
@@ -333,7 +337,8 @@ void TMainForm::Display2Stale() {
 }
 
 void TMainForm::ShowFault(const screen::ReadOutcome& fault) {
-  StatusText->setText(QString::fromStdString(screen::FaultMessage(fault)));
+  shownFault_ = QString::fromStdString(screen::FaultMessage(fault));
+  StatusText->setText(shownFault_);
   ShowFault(fault.line, fault.character);
 }
 
@@ -380,6 +385,7 @@ void TMainForm::ShowPairInText(int line, int pair) {
 }
 
 void TMainForm::ClearButtonClick() {
+  ForgetStatus();
   DobleScreenClear();
   document_->Clear();
 }
@@ -397,11 +403,34 @@ void TMainForm::LVX1Click() {
 }
 
 bool TMainForm::OpenDataFile(const QString& name) {
-  if (const common::Error error = document_->Open(LocalPath(name))) {
+  ForgetStatus();
+  const std::string path = LocalPath(name);
+  const common::ReadResult read = common::ReadRegularFile(path, screen::kMaxDataFileBytes);
+  // A picture or a binary file is no text: its bytes in the text area help
+  // no one, so the picture import is offered instead.
+  const FileNature nature =
+      NatureOf(read.error.kind == common::ErrorKind::kTooLarge ? FileHead(path) : read.bytes);
+  if (nature.kind != FileNature::kText) {
+    const PictureOffer chosen = OfferPictureImport(dialogs(), this, name, nature);
+    if (chosen == PictureOffer::kImportThis) ImportPictureFile(name);
+    if (chosen == PictureOffer::kChoosePicture) I1Click();
+    return false;
+  }
+  const common::Error error = read.error ? read.error : document_->Open(read.bytes, path);
+  if (error) {
     ReportFileError(dialogs(), this, QStringLiteral(u"ファイルを開けませんでした。"), name, error);
     return false;
   }
+  // The mark is gone from the text, and from the file when it is saved again.
+  if (screen::StartsWithByteOrderMark(read.bytes)) {
+    StatusText->setText(QStringLiteral(u"先頭の BOM（UTF-8 の印）を除いて開きました：%1")
+                            .arg(QFileInfo(name).fileName()));
+  }
   return true;
+}
+
+void TMainForm::ForgetStatus() {
+  if (StatusText->text() != shownFault_) StatusText->clear();
 }
 
 void TMainForm::S1Click() {
@@ -416,6 +445,7 @@ void TMainForm::S1Click() {
 }
 
 void TMainForm::SaveButtonClick() {
+  ForgetStatus();
   const QString name = dialogs().saveFile(this, StartFolder(Setting.BmpPath), kImageFilter, "bmp");
   if (name.isEmpty()) return;
   const std::string path = LocalPath(name);

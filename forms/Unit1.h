@@ -129,6 +129,11 @@ class TMainForm : public QMainWindow {
   void Display2Stale();
   // The status line's word after a save that put the file in place.
   void ReportSaved(const QString& name, const common::Error& error);
+  // Empties the status line as a command starts: its words belong to the
+  // command that made them. A draw's fault stays until the next draw, as the
+  // picture it left does.
+  void ForgetStatus();
+  QString shownFault_;  // the fault message ShowFault last put there
 
   void connectPictureCommands();
   // Puts an imported picture's dots in as one undo step and draws them; done

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTest>
 
 #include "forms/export/export_dialog.h"
 #include "temp_dir.h"
@@ -17,14 +18,14 @@ screen::DotScreen Sample() {
   return dots;
 }
 
-QString Expected(const screen::DotScreen& dots, const screen::CodeRegion& region,
+QString Expected(const screen::DotScreen& dots, const screen::DotRect& region,
                  const choices::ExportChoices& choices) {
   return QString::fromStdString(screen::ExportCode(dots, region, ToCodeOptions(choices)).text);
 }
 
 TEST(ExportDialog, ThePreviewFollowsEveryChoice) {
   const screen::DotScreen dots = Sample();
-  const screen::CodeRegion selection{3, 5, 20, 12};
+  const screen::DotRect selection{3, 5, 20, 12};
   TExportDialog dialog(nullptr, dots, selection, {}, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "コードとして書き出す");
   EXPECT_TRUE(dialog.SelectionRadio->isChecked());
@@ -47,17 +48,18 @@ TEST(ExportDialog, ThePreviewFollowsEveryChoice) {
   EXPECT_FALSE(dialog.FirstLineEdit->isEnabled());
 
   dialog.WholeRadio->setChecked(true);
-  EXPECT_EQ(dialog.Region, screen::CodeRegion());
+  EXPECT_EQ(dialog.Region, screen::kWholeScreen);
   EXPECT_FALSE(dialog.X0Edit->isEnabled());
   dialog.NumbersRadio->setChecked(true);
   EXPECT_EQ(dialog.Region, selection) << "the numbers start at the selection";
   dialog.X0Edit->setValue(100);
-  EXPECT_TRUE(dialog.StatusLabel->text().startsWith("範囲 100,5,20,12 が"));
+  EXPECT_EQ(dialog.StatusLabel->text(),
+            QStringLiteral(u"範囲が逆です：左 X0（100）が右 X1（20）より右にあります"));
   EXPECT_FALSE(dialog.CopyButton->isEnabled());
   dialog.X1Edit->setValue(143);
   dialog.Y1Edit->setValue(47);
   dialog.Y0Edit->setValue(40);
-  const screen::CodeRegion numbers{100, 40, 143, 47};
+  const screen::DotRect numbers{100, 40, 143, 47};
   EXPECT_EQ(dialog.Region, numbers);
 
   want.format = choices::ExportChoices::kBasic;
@@ -109,7 +111,7 @@ TEST(ExportDialog, CopyAndSaveHandOverThePreview) {
   choices::ExportChoices choices;
   choices.format = choices::ExportChoices::kDotText;
   QString suggested, answer = QString::fromStdString(dir / "out.lxv");
-  TExportDialog dialog(nullptr, dots, screen::CodeRegion::Bands(0, 3, 1, 2), choices,
+  TExportDialog dialog(nullptr, dots, screen::BandRect(0, 3, 1, 2), choices,
                        [&](QWidget*, const QString& name) {
                          suggested = name;
                          return answer;
@@ -119,9 +121,8 @@ TEST(ExportDialog, CopyAndSaveHandOverThePreview) {
   std::string lines = text.toStdString();
   std::erase(lines, '\r');
   EXPECT_EQ(dialog.PreviewMemo->toPlainText().toStdString(), lines);
-  EXPECT_EQ(
-      text.toStdString(),
-      screen::ExportCode(dots, screen::CodeRegion::Bands(0, 3, 1, 2), ToCodeOptions(choices)).text);
+  EXPECT_EQ(text.toStdString(),
+            screen::ExportCode(dots, screen::BandRect(0, 3, 1, 2), ToCodeOptions(choices)).text);
   QGuiApplication::clipboard()->clear();
   dialog.CopyButton->click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
@@ -141,6 +142,115 @@ TEST(ExportDialog, CopyAndSaveHandOverThePreview) {
       << dialog.StatusLabel->text().toStdString();
   dialog.CloseButton->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(ExportDialog, AReversedRangeSaysSo) {
+  const screen::DotScreen dots = Sample();
+  TExportDialog dialog(nullptr, dots, std::nullopt, {}, nullptr);
+  dialog.NumbersRadio->setChecked(true);
+  const struct {
+    int x0, y0, x1, y1;
+    const char16_t* status;
+  } cases[] = {
+      {30, 0, 10, 47, u"範囲が逆です：左 X0（30）が右 X1（10）より右にあります"},
+      {0, 20, 143, 5, u"範囲が逆です：上 Y0（20）が下 Y1（5）より下にあります"},
+      {9, 9, 8, 8,
+       u"範囲が逆です：左 X0（9）が右 X1（8）より右、上 Y0（9）が下 Y1（8）より下にあります"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x0);
+    dialog.X0Edit->setValue(c.x0);
+    dialog.Y0Edit->setValue(c.y0);
+    dialog.X1Edit->setValue(c.x1);
+    dialog.Y1Edit->setValue(c.y1);
+    EXPECT_EQ(dialog.StatusLabel->text(), QString::fromUtf16(c.status));
+    EXPECT_EQ(dialog.PreviewMemo->toPlainText(), "");
+    EXPECT_FALSE(dialog.CopyButton->isEnabled());
+    EXPECT_FALSE(dialog.SaveButton->isEnabled());
+  }
+  dialog.X0Edit->setValue(8);
+  dialog.Y0Edit->setValue(8);
+  EXPECT_EQ(dialog.StatusLabel->text(), "1 × 8 ドット、1 バイト");
+  EXPECT_TRUE(dialog.CopyButton->isEnabled());
+}
+
+TEST(ExportDialog, KeepsItsSizeWhateverItSays) {
+  const screen::DotScreen dots = Sample();
+  TExportDialog dialog(nullptr, dots, screen::DotRect{3, 5, 4, 12}, {}, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QSize size = dialog.size();
+  auto unchanged = [&](const char* after) {
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), size) << after;
+  };
+  dialog.WholeRadio->setChecked(true);  // a longer size to say
+  unchanged("the whole screen");
+  dialog.NumbersRadio->setChecked(true);
+  dialog.X0Edit->setValue(100);
+  dialog.X1Edit->setValue(3);
+  unchanged("a reversed range");
+  dialog.SelectionRadio->setChecked(true);
+  dialog.FormatSelect->setCurrentIndex(2);
+  dialog.WholeRadio->setChecked(true);
+  unchanged("BASIC with its note");
+  dialog.NameEdit->setText(QString(200, u'9'));
+  dialog.FormatSelect->setCurrentIndex(0);
+  unchanged("a long name refused");
+}
+
+TEST(ExportDialog, BasicSaysWhyItWritesFewerBytesALine) {
+  const screen::DotScreen dots = Sample();
+  choices::ExportChoices choices;
+  choices.format = choices::ExportChoices::kBasic;
+  TExportDialog dialog(nullptr, dots, std::nullopt, choices, nullptr);
+  // "1000 DATA " and 14 values of "&H3C," fill 80 characters.
+  EXPECT_EQ(dialog.StatusLabel->text(),
+            QStringLiteral(u"144 × 48 ドット、864 バイト。BASIC の 1 行は 80 "
+                           u"文字までなので、1 行 14 バイトずつ書きます"));
+  const QStringList lines = dialog.Text.split('\n', Qt::SkipEmptyParts);
+  ASSERT_GT(lines.size(), 2);
+  EXPECT_EQ(lines[1].count(','), 13);
+  // Decimal values differ in length, and so do the lines.
+  dialog.DecimalCheck->setChecked(true);
+  dialog.BytesPerLineEdit->setValue(20);
+  EXPECT_TRUE(
+      dialog.StatusLabel->text().endsWith(QStringLiteral(u"1 行 17〜20 バイトずつ書きます")))
+      << dialog.StatusLabel->text().toStdString();
+  dialog.BytesPerLineEdit->setValue(16);
+  // What fits says nothing more; nor do the other formats.
+  dialog.DecimalCheck->setChecked(false);
+  dialog.BytesPerLineEdit->setValue(14);
+  EXPECT_EQ(dialog.StatusLabel->text(), "144 × 48 ドット、864 バイト");
+  dialog.BytesPerLineEdit->setValue(16);
+  dialog.FormatSelect->setCurrentIndex(0);
+  EXPECT_EQ(dialog.StatusLabel->text(), "144 × 48 ドット、864 バイト");
+}
+
+TEST(ExportDialog, CopySaysWhatItCopied) {
+  const screen::DotScreen dots = Sample();
+  TExportDialog dialog(nullptr, dots, screen::DotRect{0, 0, 15, 15}, {}, nullptr);
+  const struct {
+    int format;
+    const char16_t* what;
+  } cases[] = {{0, u"C の配列"},
+               {1, u"アセンブラのデータ"},
+               {2, u"BASIC の DATA 文"},
+               {3, u"ドットパターン文字列"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    dialog.FormatSelect->setCurrentIndex(c.format);
+    dialog.CopyButton->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), dialog.Text);
+    EXPECT_EQ(
+        dialog.StatusLabel->text(),
+        QStringLiteral(u"%1をクリップボードにコピーしました（16 × 16 ドット、32 バイト、%2 行）")
+            .arg(QString::fromUtf16(c.what))
+            .arg(dialog.Text.count('\n')));
+  }
+  // The next choice's words replace the copy's.
+  dialog.InvertCheck->setChecked(true);
+  EXPECT_EQ(dialog.StatusLabel->text(), "16 × 16 ドット、32 バイト");
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "forms/Unit1.h"
 #include "forms/import/import_dialog.h"
-#include "temp_dir.h"
+#include "main_form_fixture.h"
+#include "picture/picture.h"
 
 namespace {
 
@@ -25,28 +25,11 @@ QString Repeat(const char* pair, int times) { return QString(pair).repeated(time
 QString Screen(const QString& line) { return (line + "\n").repeated(6); }
 const QString kLeftHalf = Screen(Repeat("FF", 72) + Repeat("00", 72));
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public MainFormTest {
  protected:
-  std::unique_ptr<TMainForm> Start() {
-    DialogSeam s;
-    s.openFile = [this](QWidget*, const QString&, const QString&, const QString&) {
-      ++opens;
-      return fileToOpen;
-    };
-    s.saveFile = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
-    s.information = [this](QWidget*, const QString&, const QString& text) { infos << text; };
-    s.error = [this](QWidget*, const QString&, const QString& text) { errors << text; };
-    s.exec = [this](QDialog& d) {
-      ++dialogs;
-      d.show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-      return onImport(dynamic_cast<TImportDialog&>(d));
-    };
-    auto form = std::make_unique<TMainForm>(QString::fromStdString(dir / "q_lvx.ini"),
-                                            QString(Q_LVX_PATH), s);
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
+  void SetUp() override {
+    MainFormTest::SetUp();
+    fake.onExec = [this](QDialog& d) { return onImport(dynamic_cast<TImportDialog&>(d)); };
   }
 
   // A 144 x 48 picture, dark on its left half: sampled dot for dot by any
@@ -62,12 +45,6 @@ class ImportTest : public ::testing::Test {
     return name;
   }
 
-  static QImage Shown(TMainForm& form) { return form.Display2->grab().toImage(); }
-
-  TempDir dir;
-  QString fileToOpen;
-  QStringList infos, errors;
-  int opens = 0, dialogs = 0;
   std::function<int(TImportDialog&)> onImport = [](TImportDialog& d) {
     d.OkButton->click();
     return d.result();
@@ -112,10 +89,10 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
   // The new shortcuts reach the menu while the text area has the focus.
   form->DataMemo->setFocus();
   QTest::keyClick(form->DataMemo, Qt::Key_I, Qt::ControlModifier);  // import: nothing chosen
-  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(fake.opens, 1);
   QApplication::clipboard()->clear();
   QTest::keyClick(form->DataMemo, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(infos.size(), 1);  // paste: no picture on the clipboard
+  EXPECT_EQ(fake.infos.size(), 1);  // paste: no picture on the clipboard
   QTest::keyClick(form->DataMemo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());
   EXPECT_TRUE(form->DataMemo->toPlainText().isEmpty());
@@ -124,7 +101,7 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
 TEST_F(ImportTest, OkReplacesTheTextInOneUndoStepAndDraws) {
   auto form = Start();
   form->DataMemo->setPlainText("0102");
-  fileToOpen = HalfDarkPicture();
+  fake.fileToOpen = HalfDarkPicture();
   onImport = [](TImportDialog& d) {
     EXPECT_EQ(d.PreviewImage->size(), QSize(288, 96));  // the window's scale
     const QImage preview = d.PreviewImage->grab().toImage();
@@ -148,14 +125,9 @@ TEST_F(ImportTest, OkReplacesTheTextInOneUndoStepAndDraws) {
   EXPECT_EQ(form->DataMemo->toPlainText(), "0102");
 
   // The next picture is looked for where this one was, and that is kept.
-  QString startedIn;
-  DialogSeam& seam = form->dialogs;
-  seam.openFile = [&](QWidget*, const QString& start, const QString&, const QString&) {
-    startedIn = start;
-    return QString();
-  };
+  fake.fileToOpen.clear();
   form->I1->trigger();
-  EXPECT_EQ(startedIn, QString::fromStdString(dir.path().string()));
+  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir.path().string()));
   form->close();
   EXPECT_NE(ReadAll(dir / "q_lvx.ini").find("folder=" + dir.path().string()), std::string::npos);
 }
@@ -165,23 +137,23 @@ TEST_F(ImportTest, CancelChangesNothing) {
   form->DataMemo->setPlainText("01");
   form->ViewButton->click();
   const QImage before = Shown(*form);
-  fileToOpen = HalfDarkPicture();
+  fake.fileToOpen = HalfDarkPicture();
   onImport = [](TImportDialog& d) {
     d.InvertCheck->click();
     d.CancelButton->click();
     return d.result();
   };
   form->I1->trigger();
-  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(fake.runs, 1);
   EXPECT_EQ(form->DataMemo->toPlainText(), "01");
   EXPECT_EQ(Shown(*form), before);
-  EXPECT_FALSE(form->ImportSetting.invert);
+  EXPECT_FALSE(form->workspace()->ImportSetting.invert);
   EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
 }
 
 TEST_F(ImportTest, EveryChoiceReachesTheDotsAndIsRemembered) {
   auto form = Start();
-  fileToOpen = HalfDarkPicture();
+  fake.fileToOpen = HalfDarkPicture();
   struct Case {
     const char* name;
     std::function<void(TImportDialog&)> choose;
@@ -209,7 +181,7 @@ TEST_F(ImportTest, EveryChoiceReachesTheDotsAndIsRemembered) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    form->ImportSetting = {};  // each case starts from the defaults
+    form->workspace()->ImportSetting = {};  // each case starts from the defaults
     onImport = [&](TImportDialog& d) {
       c.choose(d);
       d.OkButton->click();
@@ -218,7 +190,7 @@ TEST_F(ImportTest, EveryChoiceReachesTheDotsAndIsRemembered) {
     form->I1->trigger();
     EXPECT_EQ(form->DataMemo->toPlainText(), c.expected);
   }
-  EXPECT_EQ(form->ImportSetting.dither, choices::ImportChoices::kFloydSteinberg);
+  EXPECT_EQ(form->workspace()->ImportSetting.dither, choices::ImportChoices::kFloydSteinberg);
   form->close();
   EXPECT_NE(ReadAll(dir / "q_lvx.ini").find("[import]\r\nplacement=fit\r\n"), std::string::npos);
 
@@ -228,7 +200,211 @@ TEST_F(ImportTest, EveryChoiceReachesTheDotsAndIsRemembered) {
     return int(QDialog::Rejected);
   };
   again->I1->trigger();
-  EXPECT_EQ(dialogs, 8);
+  EXPECT_EQ(fake.runs, 8);
+}
+
+// A picture of two greys side by side, 400 x 400 unless told.
+QString TwoGreys(const std::string& path, int width = 400, int height = 400) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(200, 200, 200));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width / 2; ++x) image.setPixel(x, y, qRgb(60, 60, 60));
+  }
+  const QString name = QString::fromStdString(path);
+  image.save(name);
+  return name;
+}
+
+TEST_F(ImportTest, TheDialogGrowsItsPreviewInWholeSteps) {
+  auto form = Start();
+  fake.fileToOpen = HalfDarkPicture();
+  onImport = [](TImportDialog& d) {
+    EXPECT_NE(d.minimumSize(), d.maximumSize()) << "resizable";
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(d.PreviewImage->size(), QSize(288, 96));
+    const QSize start = d.size();
+    for (const QSize grown : {start + QSize(500, 300), start + QSize(120, 0), start}) {
+      SCOPED_TRACE(grown.width());
+      d.resize(grown);
+      QApplication::processEvents();
+      const QSize shown = d.PreviewImage->size();
+      const int scale = shown.width() / 144;
+      EXPECT_EQ(shown, QSize(144 * scale, 48 * scale));
+      // The largest whole scale the room allows.
+      const QSize room = d.PreviewImage->parentWidget()->size();
+      EXPECT_EQ(scale, std::max(1, std::min(room.width() / 144, room.height() / 48)));
+      const QImage preview = d.PreviewImage->grab().toImage();
+      EXPECT_EQ(preview.pixel(72 * scale - 1, 48 * scale - 1), kWord);
+      EXPECT_EQ(preview.pixel(72 * scale, 0), kBack);
+    }
+    EXPECT_GT(d.PreviewImage->width(), 288 - 1);
+    d.resize(d.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_GE(d.PreviewImage->width(), 144);
+    d.OkButton->click();
+    return d.result();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(form->DataMemo->toPlainText(), kLeftHalf);
+}
+
+TEST_F(ImportTest, TheSourceShowsThePartThatBecomesTheScreen) {
+  auto form = Start();
+  fake.fileToOpen = TwoGreys(dir / "greys.png");
+  onImport = [](TImportDialog& d) {
+    EXPECT_EQ(d.SourceView->Part(), QRect(0, 0, 400, 400));  // fit: all of it
+    d.PlaceFill->click();
+    EXPECT_EQ(d.SourceView->Part(), QRect(0, 133, 400, 133));  // the screen's shape, centred
+    d.PlaceCrop->click();
+    d.CropXEdit->setValue(10);
+    d.CropYEdit->setValue(20);
+    EXPECT_EQ(d.SourceView->Part(), QRect(10, 20, 144, 48));
+    // The picture is there, veiled outside the part: the same grey is
+    // lighter inside the outline than beyond it.
+    const QImage shown = d.SourceView->grab().toImage();
+    const QRectF picture = d.SourceView->PictureRect();
+    const double scale = picture.width() / 400;
+    auto at = [&](int x, int y) {
+      return qGray(shown.pixel(int(picture.left() + x * scale), int(picture.top() + y * scale)));
+    };
+    EXPECT_NEAR(at(40, 40), 60, 3);
+    EXPECT_LT(at(40, 200), at(40, 40) - 10);
+    EXPECT_GT(at(300, 200), at(40, 200) + 40);
+    return int(QDialog::Rejected);
+  };
+  form->I1->trigger();
+  EXPECT_EQ(fake.runs, 1);
+}
+
+// A mouse event on the source view at a picture pixel.
+void OnSource(TImportDialog& d, QEvent::Type type, QPointF pixel) {
+  const QRectF picture = d.SourceView->PictureRect();
+  const QPointF at = picture.topLeft() + pixel * (picture.width() / 400);
+  QMouseEvent event(type, at, d.SourceView->mapToGlobal(at),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(d.SourceView, &event);
+}
+
+TEST_F(ImportTest, ADragOnTheSourceMovesTheCrop) {
+  auto form = Start();
+  fake.fileToOpen = TwoGreys(dir / "greys.png");
+  const std::string bytes = ReadAll(dir / "greys.png");
+  // The dots of a crop at (x, y), with the other choices at their defaults.
+  auto cropped = [&](int x, int y) {
+    const screen::PlaceResult placed = screen::PlaceFile(bytes, {screen::Placement::kCrop, x, y});
+    return screen::DotsToText(screen::ToDots(placed.grey, {}));
+  };
+  onImport = [&](TImportDialog& d) {
+    // A click alone changes nothing.
+    OnSource(d, QEvent::MouseButtonPress, {100, 100});
+    OnSource(d, QEvent::MouseButtonRelease, {100, 100});
+    EXPECT_TRUE(d.PlaceFit->isChecked());
+    // A drag on a fitted picture crops it, centred where the drag began.
+    OnSource(d, QEvent::MouseButtonPress, {200, 100});
+    OnSource(d, QEvent::MouseMove, {230, 110});
+    OnSource(d, QEvent::MouseMove, {250, 120});
+    EXPECT_TRUE(d.PlaceCrop->isChecked());
+    EXPECT_EQ(d.SourceView->Part(), QRect(200 - 72 + 50, 100 - 24 + 20, 144, 48));
+    OnSource(d, QEvent::MouseButtonRelease, {250, 120});
+    EXPECT_EQ(d.CropXEdit->value(), 178);
+    EXPECT_EQ(d.CropYEdit->value(), 96);
+    EXPECT_EQ(d.Text, cropped(178, 96));
+    // A drag on a crop moves it by as many picture pixels; never below 0.
+    OnSource(d, QEvent::MouseButtonPress, {300, 300});
+    OnSource(d, QEvent::MouseMove, {100, 280});
+    OnSource(d, QEvent::MouseButtonRelease, {100, 280});
+    EXPECT_EQ(d.CropXEdit->value(), 0);
+    EXPECT_EQ(d.CropYEdit->value(), 76);
+    EXPECT_EQ(d.SourceView->Part(), QRect(0, 76, 144, 48));
+    EXPECT_EQ(d.Text, cropped(0, 76));
+    d.OkButton->click();
+    return d.result();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(form->workspace()->ImportSetting.placement, choices::ImportChoices::kCrop);
+  EXPECT_EQ(form->workspace()->ImportSetting.cropY, 76);
+}
+
+TEST_F(ImportTest, TheSliderAndTheHintFollowTheThresholdsMeaning) {
+  auto form = Start();
+  fake.fileToOpen = TwoGreys(dir / "greys.png");
+  onImport = [](TImportDialog& d) {
+    d.ThresholdEdit->setValue(100);
+    d.AutoThresholdCheck->click();
+    const QString label = d.AutoValueLabel->text();
+    EXPECT_TRUE(label.startsWith(QStringLiteral(u"自動の値："))) << label.toStdString();
+    const int automatic = label.mid(5).toInt();
+    EXPECT_GT(automatic, 60);
+    EXPECT_NE(automatic, 100);
+    EXPECT_EQ(d.ThresholdBar->value(), automatic);
+    EXPECT_EQ(d.ThresholdEdit->value(), automatic);
+    EXPECT_FALSE(d.ThresholdBar->isEnabled());
+    EXPECT_EQ(d.Choices.threshold, 100) << "the own value is kept";
+    d.AutoThresholdCheck->click();
+    EXPECT_EQ(d.ThresholdBar->value(), 100);
+    EXPECT_TRUE(d.ThresholdEdit->isEnabled());
+
+    const struct {
+      int dither;
+      bool invert;
+      const char16_t* hint;
+    } hints[] = {{0, false, u"値より暗い所がドット"},
+                 {0, true, u"値より明るい所がドット"},
+                 {1, false, u"値を上げるとドットが増える"},
+                 {2, true, u"値を上げるとドットが減る"},
+                 {3, false, u"値を上げるとドットが増える"}};
+    for (const auto& h : hints) {
+      SCOPED_TRACE(h.dither);
+      d.DitherSelect->setCurrentIndex(h.dither);
+      d.InvertCheck->setChecked(h.invert);
+      EXPECT_EQ(d.AutoValueLabel->text(), QString::fromUtf16(h.hint));
+    }
+    return int(QDialog::Rejected);
+  };
+  form->I1->trigger();
+  EXPECT_EQ(fake.runs, 1);
+}
+
+TEST_F(ImportTest, DefaultsPutEveryChoiceBackAndNoLabelIsCut) {
+  auto form = Start();
+  fake.fileToOpen = TwoGreys(dir / "greys.png");
+  form->workspace()->ImportSetting.folder = "/kept/folder";
+  onImport = [](TImportDialog& d) {
+    d.PlaceCrop->click();
+    d.CropXEdit->setValue(30);
+    d.ThresholdEdit->setValue(10);
+    d.AutoThresholdCheck->click();
+    d.DitherSelect->setCurrentIndex(2);
+    d.InvertCheck->click();
+    d.BrightnessEdit->setValue(20);
+    d.ContrastEdit->setValue(-30);
+    d.GammaEdit->setValue(2.0);
+    const std::string changed = d.Text;
+    d.DefaultsButton->click();
+    choices::ImportChoices defaults;
+    defaults.folder = "/kept/folder";
+    EXPECT_EQ(d.Choices, defaults);
+    EXPECT_TRUE(d.PlaceFit->isChecked());
+    EXPECT_EQ(d.ThresholdBar->value(), 128);
+    EXPECT_TRUE(d.ThresholdBar->isEnabled());
+    EXPECT_EQ(d.GammaEdit->value(), 1.0);
+    EXPECT_NE(d.Text, changed);
+    EXPECT_EQ(d.SourceView->Part(), QRect(0, 0, 400, 400));
+    EXPECT_EQ(d.DefaultsButton->text(), QStringLiteral(u"既定値に戻す(&E)"));
+    // Every caption is as wide as its words.
+    for (const QLabel* label : d.findChildren<QLabel*>()) {
+      if (label->text().isEmpty() || label->wordWrap() || !label->isVisible()) continue;
+      SCOPED_TRACE(label->text().toStdString());
+      EXPECT_GE(label->width(), label->sizeHint().width());
+    }
+    d.OkButton->click();
+    return d.result();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(form->workspace()->ImportSetting.gamma, 100);
+  EXPECT_EQ(form->workspace()->ImportSetting.folder, dir.path().string());
 }
 
 TEST_F(ImportTest, UnreadablePicturesAreReportedAndNoDialogOpens) {
@@ -237,14 +413,14 @@ TEST_F(ImportTest, UnreadablePicturesAreReportedAndNoDialogOpens) {
   WriteAll(dir / "words.png", "not a picture at all");
   ::mkfifo((dir / "fifo.png").c_str(), 0600);
   for (const char* name : {"words.png", "fifo.png", "absent.png"}) {
-    fileToOpen = QString::fromStdString(dir / name);
+    fake.fileToOpen = QString::fromStdString(dir / name);
     form->I1->trigger();
   }
-  ASSERT_EQ(errors.size(), 3);
+  ASSERT_EQ(fake.errors.size(), 3);
   for (const char* name : {"words.png", "fifo.png", "absent.png"}) {
-    EXPECT_TRUE(errors.filter(name).size() == 1) << name;
+    EXPECT_TRUE(fake.errors.filter(name).size() == 1) << name;
   }
-  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(fake.runs, 0);
   EXPECT_EQ(form->DataMemo->toPlainText(), "kept");
 }
 
@@ -261,7 +437,7 @@ TEST_F(ImportTest, CopyAndPasteThroughTheClipboard) {
   // The copied picture is 144 x 48 at scale 2, so it comes back dot for dot.
   form->DataMemo->clear();
   form->V1->trigger();
-  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(fake.runs, 1);
   EXPECT_EQ(form->DataMemo->toPlainText(),
             "FF" + Repeat("00", 143) + "\n" + Screen(Repeat("00", 144)).mid(289));
 
@@ -276,14 +452,14 @@ TEST_F(ImportTest, CopyAndPasteThroughTheClipboard) {
 
   QApplication::clipboard()->setText("text only");
   form->V1->trigger();
-  EXPECT_EQ(dialogs, 1);
-  ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].startsWith(QStringLiteral(u"コードを貼り付けられませんでした。\n")));
+  EXPECT_EQ(fake.runs, 1);
+  ASSERT_EQ(fake.errors.size(), 1);
+  EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral(u"コードを貼り付けられませんでした。\n")));
   EXPECT_EQ(form->DataMemo->toPlainText(), before);
   QApplication::clipboard()->clear();
   form->V1->trigger();
-  ASSERT_EQ(infos.size(), 1);
-  EXPECT_EQ(infos[0], QStringLiteral(u"クリップボードに画像もコードもありません。"));
+  ASSERT_EQ(fake.infos.size(), 1);
+  EXPECT_EQ(fake.infos[0], QStringLiteral(u"クリップボードに画像もコードもありません。"));
 }
 
 TEST_F(ImportTest, DroppedFilesOpenOrImport) {
@@ -304,9 +480,9 @@ TEST_F(ImportTest, DroppedFilesOpenOrImport) {
   };
   drop(form->DataMemo->viewport(), QString::fromStdString(dir / "dots.lxv"));
   EXPECT_EQ(form->DataMemo->toPlainText(), "0102\n");
-  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(fake.runs, 0);
   drop(form.get(), picture);
-  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(fake.runs, 1);
   EXPECT_EQ(form->DataMemo->toPlainText(), kLeftHalf);
 
   // Dragged text, not a file, is still the text area's to insert.
@@ -319,7 +495,7 @@ TEST_F(ImportTest, DroppedFilesOpenOrImport) {
   QApplication::sendEvent(form->DataMemo->viewport(), &dropped);
   QApplication::processEvents();
   EXPECT_EQ(form->DataMemo->toPlainText(), "0102");
-  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(fake.runs, 1);
 }
 
 // A mouse event on the display at dot (x, y) of scale 2.

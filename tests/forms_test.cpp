@@ -364,7 +364,8 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
 TEST_F(FormsTest, EveryByteSurvivesOpenAndSave) {
   auto form = Start();
   std::string every, expected;
-  for (int b = 0; b < 256; ++b) {
+  // Every byte but NUL, which makes a binary file that is not opened as text.
+  for (int b = 1; b < 256; ++b) {
     every.push_back(static_cast<char>(b));
     // Line ends aside, which are saved as CR LF.
     expected += b == '\r' || b == '\n' ? std::string("\r\n") : std::string(1, char(b));

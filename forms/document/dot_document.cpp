@@ -67,14 +67,12 @@ DotDocument::DotDocument(QObject* parent) : QObject(parent), doc_(new QTextDocum
   connect(doc_, &QTextDocument::contentsChanged, this, &DotDocument::TextChanged);
 }
 
-common::Error DotDocument::Open(const std::string& path) {
-  const common::ReadResult read = common::ReadRegularFile(path, screen::kMaxDataFileBytes);
-  if (read.error) return read.error;
-  if (common::Error refusal = screen::DataFileRefusal(read.bytes)) {
+common::Error DotDocument::Open(std::string_view bytes, const std::string& path) {
+  if (common::Error refusal = screen::DataFileRefusal(bytes)) {
     refusal.path = path;
     return refusal;
   }
-  Load(QString::fromStdU16String(screen::DataFileToText(read.bytes)));
+  Load(QString::fromStdU16String(screen::DataFileToText(bytes)));
   return {};
 }
 

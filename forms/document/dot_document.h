@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "common/error.h"
@@ -31,10 +32,11 @@ class DotDocument : public QObject {
   // The text area whose caret dot edits keep in place; none by default.
   void setCaretView(QPlainTextEdit* view) { caretView_ = view; }
 
-  // Reads a data file and puts its text in, replacing the text (with the
-  // history of changes); kNone on success, else why it was refused and the
-  // text is as it was.
-  common::Error Open(const std::string& path);
+  // Puts a data file's bytes in (read whole, at most
+  // screen::kMaxDataFileBytes), replacing the text (with the history of
+  // changes); kNone on success, else why they were refused (the file's path
+  // in it) and the text is as it was.
+  common::Error Open(std::string_view bytes, const std::string& path);
   // Replaces the text with text as opening a file does. A large text goes in
   // a piece at a time from the event loop: the first kWholeLines lines at
   // once, the rest in later turns, during which loading() is true.

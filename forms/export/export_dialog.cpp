@@ -8,36 +8,71 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/file_io.h"
 #include "forms/support/error_text.h"
 
 namespace {
 
-const char* const kExtensions[] = {".c", ".s", ".bas", ".lxv"};
+// The format and dialect lists' entries, in the order the lists show them.
+constexpr screen::CodeFormat kFormats[] = {screen::CodeFormat::kC, screen::CodeFormat::kAsm,
+                                           screen::CodeFormat::kBasic,
+                                           screen::CodeFormat::kDotText};
+constexpr screen::AsmDialect kDialects[] = {screen::AsmDialect::kGnu, screen::AsmDialect::kDbH,
+                                            screen::AsmDialect::kDbDollar,
+                                            screen::AsmDialect::kDefb};
+
+template <class E, std::size_t N>
+int IndexIn(const E (&list)[N], E value) {
+  return static_cast<int>(std::find(list, list + N, value) - list);
+}
+// What a copy holds, by format.
+const char16_t* const kCopiedWhat[] = {u"C の配列", u"アセンブラのデータ", u"BASIC の DATA 文",
+                                       u"ドットパターン文字列"};
+
+// A range typed back to front: said so, as the exporter would only say that
+// it is off the screen. Empty when the range runs the right way.
+QString ReversedRange(const screen::DotRect& r) {
+  QStringList sides;
+  if (r.left > r.right) {
+    sides << QStringLiteral(u"左 X0（%1）が右 X1（%2）より右").arg(r.left).arg(r.right);
+  }
+  if (r.top > r.bottom) {
+    sides << QStringLiteral(u"上 Y0（%1）が下 Y1（%2）より下").arg(r.top).arg(r.bottom);
+  }
+  if (sides.isEmpty()) return {};
+  return QStringLiteral(u"範囲が逆です：%1にあります").arg(sides.join(u'、'));
+}
+
+// BASIC keeps each line within 80 characters and so may write fewer values
+// a line than asked; then why, and how many it writes ("14", or "13〜14" where
+// the values' lengths differ). Empty when every full line holds what was asked.
+QString BasicLineNote(const QString& text, int asked) {
+  QList<int> counts;
+  for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+    const qsizetype data = line.indexOf(QStringLiteral(" DATA "));
+    if (data >= 0) counts << static_cast<int>(line.mid(data).count(u',')) + 1;
+  }
+  if (counts.size() < 2) return {};
+  counts.removeLast();  // the last line holds what is left
+  const auto [fewest, most] = std::minmax_element(counts.begin(), counts.end());
+  if (*fewest >= asked) return {};
+  const QString written =
+      *fewest == *most ? QString::number(*most) : QStringLiteral(u"%1〜%2").arg(*fewest).arg(*most);
+  return QStringLiteral(u"BASIC の 1 行は %1 文字までなので、1 行 %2 バイトずつ書きます")
+      .arg(screen::kMaxBasicLineLength)
+      .arg(written);
+}
 
 }  // namespace
 
-screen::CodeOptions ToCodeOptions(const choices::ExportChoices& c) {
-  screen::CodeOptions o;
-  o.format = static_cast<screen::CodeFormat>(c.format);
-  o.dialect = static_cast<screen::AsmDialect>(c.dialect);
-  o.name = c.name;
-  o.bytesPerLine = c.bytesPerLine;
-  o.basicFirstLine = c.basicFirstLine;
-  o.basicStep = c.basicStep;
-  o.basicDecimal = c.basicDecimal;
-  o.bitOrder = static_cast<screen::BitOrder>(c.bitOrder);
-  o.invert = c.invert;
-  return o;
-}
-
 TExportDialog::TExportDialog(QWidget* parent, const screen::DotScreen& dots,
-                             std::optional<screen::CodeRegion> selection,
+                             std::optional<screen::DotRect> selection,
                              const choices::ExportChoices& choices, SaveFileFn saveFile)
     : QDialog(parent),
       Choices(choices),
-      Region(selection.value_or(screen::CodeRegion())),
+      Region(selection.value_or(screen::kWholeScreen)),
       dots_(dots),
       selection_(selection),
       saveFile_(std::move(saveFile)) {
@@ -52,6 +87,11 @@ TExportDialog::TExportDialog(QWidget* parent, const screen::DotScreen& dots,
   PreviewMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   PreviewMemo->setMinimumSize(560, 200);
   StatusLabel = new QLabel(this);
+  // Two lines kept for what the label says, however long: the dialog keeps
+  // its size whatever the choices make it say.
+  StatusLabel->setWordWrap(true);
+  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  StatusLabel->setFixedHeight(2 * StatusLabel->fontMetrics().lineSpacing() + 2);
 
   CopyButton = new QPushButton("コピー", this);
   SaveButton = new QPushButton("保存", this);
@@ -145,8 +185,8 @@ QWidget* TExportDialog::createRegionGroup() {
 
 void TExportDialog::ShowChoices() {
   showing_ = true;
-  FormatSelect->setCurrentIndex(Choices.format);
-  DialectSelect->setCurrentIndex(Choices.dialect);
+  FormatSelect->setCurrentIndex(IndexIn(kFormats, Choices.format));
+  DialectSelect->setCurrentIndex(IndexIn(kDialects, Choices.dialect));
   NameEdit->setText(QString::fromStdString(Choices.name));
   BytesPerLineEdit->setValue(Choices.bytesPerLine);
   FirstLineEdit->setValue(Choices.basicFirstLine);
@@ -155,17 +195,17 @@ void TExportDialog::ShowChoices() {
   MsbTopCheck->setChecked(Choices.bitOrder == choices::ExportChoices::kMsbTop);
   InvertCheck->setChecked(Choices.invert);
   (selection_ ? SelectionRadio : WholeRadio)->setChecked(true);
-  X0Edit->setValue(Region.x0);
-  Y0Edit->setValue(Region.y0);
-  X1Edit->setValue(Region.x1);
-  Y1Edit->setValue(Region.y1);
+  X0Edit->setValue(Region.left);
+  Y0Edit->setValue(Region.top);
+  X1Edit->setValue(Region.right);
+  Y1Edit->setValue(Region.bottom);
   showing_ = false;
 }
 
 void TExportDialog::ChoicesChange() {
   if (showing_) return;
-  Choices.format = static_cast<choices::ExportChoices::Format>(FormatSelect->currentIndex());
-  Choices.dialect = static_cast<choices::ExportChoices::Dialect>(DialectSelect->currentIndex());
+  Choices.format = kFormats[FormatSelect->currentIndex()];
+  Choices.dialect = kDialects[DialectSelect->currentIndex()];
   Choices.name = NameEdit->text().toStdString();
   Choices.bytesPerLine = BytesPerLineEdit->value();
   Choices.basicFirstLine = FirstLineEdit->value();
@@ -178,7 +218,7 @@ void TExportDialog::ChoicesChange() {
   if (numbers) {
     Region = {X0Edit->value(), Y0Edit->value(), X1Edit->value(), Y1Edit->value()};
   } else {
-    Region = SelectionRadio->isChecked() && selection_ ? *selection_ : screen::CodeRegion();
+    Region = SelectionRadio->isChecked() && selection_ ? *selection_ : screen::kWholeScreen;
   }
   for (QSpinBox* edit : {X0Edit, Y0Edit, X1Edit, Y1Edit}) edit->setEnabled(numbers);
   const bool asm_ = Choices.format == choices::ExportChoices::kAsm;
@@ -192,27 +232,51 @@ void TExportDialog::ChoicesChange() {
   }
   MsbTopCheck->setEnabled(!text);
 
-  const screen::CodeExport out = screen::ExportCode(dots_, Region, ToCodeOptions(Choices));
+  ShowExport();
+}
+
+void TExportDialog::ShowExport() {
+  const QString reversed = ReversedRange(Region);
+  const screen::CodeExport out = reversed.isEmpty()
+                                     ? screen::ExportCode(dots_, Region, ToCodeOptions(Choices))
+                                     : screen::CodeExport{};
   Text = QString::fromStdString(out.text);
   PreviewMemo->setPlainText(Text);
-  StatusLabel->setText(out.fault ? CodeFaultText(out.fault)
-                                 : QString("%1 × %2 ドット、%3 バイト")
-                                       .arg(Region.Columns())
-                                       .arg(8 * Region.BandCount())
-                                       .arg(Region.Columns() * Region.BandCount()));
-  CopyButton->setEnabled(!out.fault);
-  SaveButton->setEnabled(!out.fault);
+  const bool refused = !reversed.isEmpty() || out.fault;
+  QString status = !reversed.isEmpty() ? reversed
+                   : out.fault         ? CodeFaultText(out.fault)
+                                       : SizeText();
+  if (!refused && ToCodeOptions(Choices).format == screen::CodeFormat::kBasic) {
+    const QString note = BasicLineNote(Text, Choices.bytesPerLine);
+    if (!note.isEmpty()) status += QStringLiteral(u"。") + note;
+  }
+  StatusLabel->setText(status);
+  CopyButton->setEnabled(!refused);
+  SaveButton->setEnabled(!refused);
+}
+
+QString TExportDialog::SizeText() const {
+  const int bands = screen::BandCount(Region);
+  return QStringLiteral(u"%1 × %2 ドット、%3 バイト")
+      .arg(Region.Width())
+      .arg(8 * bands)
+      .arg(Region.Width() * bands);
 }
 
 void TExportDialog::CopyButtonClick() {
-  if (!Text.isEmpty()) QGuiApplication::clipboard()->setText(Text);
+  if (Text.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(Text);
+  StatusLabel->setText(
+      QStringLiteral(u"%1をクリップボードにコピーしました（%2、%3 行）")
+          .arg(QString::fromUtf16(kCopiedWhat[FormatSelect->currentIndex()]), SizeText())
+          .arg(Text.count(u'\n')));
 }
 
 void TExportDialog::SaveButtonClick() {
   if (Text.isEmpty()) return;
   const QString base =
       Choices.name.empty() ? QString("dots") : QString::fromStdString(Choices.name);
-  const QString path = saveFile_(this, base + kExtensions[Choices.format]);
+  const QString path = saveFile_(this, base + screen::ExtensionOf(Choices.format));
   if (path.isEmpty()) return;
   const common::Error error =
       common::WriteFileAtomically(QFile::encodeName(path).toStdString(), Text.toStdString());

@@ -18,9 +18,6 @@
 #include "choices/export_settings.h"
 #include "code/export.h"
 
-// The exporter's options for the stored choices.
-screen::CodeOptions ToCodeOptions(const choices::ExportChoices& choices);
-
 class TExportDialog : public QDialog {
  public:
   // Returns the file name chosen for suggestedName, or the empty text when
@@ -30,11 +27,11 @@ class TExportDialog : public QDialog {
   // dots must outlive the dialog; selection, when given, is offered as the
   // region and chosen at the start.
   TExportDialog(QWidget* parent, const screen::DotScreen& dots,
-                std::optional<screen::CodeRegion> selection, const choices::ExportChoices& choices,
+                std::optional<screen::DotRect> selection, const choices::ExportChoices& choices,
                 SaveFileFn saveFile);
 
   choices::ExportChoices Choices;  // what the controls show
-  screen::CodeRegion Region;       // the region the preview shows
+  screen::DotRect Region;         // the region the preview shows
   QString Text;                    // the preview's text; empty while a choice is refused
 
   QComboBox* FormatSelect;
@@ -68,9 +65,13 @@ class TExportDialog : public QDialog {
   QWidget* createFormatGroup();
   QWidget* createRegionGroup();
   void ShowChoices();
+  // The preview, the status line and the buttons for Choices and Region.
+  void ShowExport();
+  // "144 × 48 ドット、864 バイト" for Region.
+  QString SizeText() const;
 
   const screen::DotScreen& dots_;
-  std::optional<screen::CodeRegion> selection_;
+  std::optional<screen::DotRect> selection_;
   SaveFileFn saveFile_;
   bool showing_ = false;  // the controls are being filled, not changed by the user
 };

@@ -1,6 +1,11 @@
 #include "forms/import/import_dialog.h"
 
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -10,33 +15,8 @@
 
 namespace {
 
-constexpr int kGroupWidth = 145;
-constexpr int kGroupHeight = 97;
-constexpr int kControlsWidth = 4 * kGroupWidth + 3 * 8;
-
-}  // namespace
-
-screen::PlaceOptions PlaceOptionsOf(const choices::ImportChoices& c) {
-  screen::PlaceOptions options;
-  options.placement = c.placement;
-  options.cropX = c.cropX;
-  options.cropY = c.cropY;
-  return options;
-}
-
-namespace {
-
-screen::DotOptions DotOptionsOf(const choices::ImportChoices& c) {
-  screen::DotOptions options;
-  options.threshold = c.threshold;
-  options.autoThreshold = c.autoThreshold;
-  options.dither = c.dither;
-  options.invert = c.invert;
-  options.brightness = c.brightness;
-  options.contrast = c.contrast;
-  options.gamma = c.gamma / 100.0;
-  return options;
-}
+// The longest side the source picture is kept at for showing.
+constexpr int kSourceSide = 1024;
 
 }  // namespace
 
@@ -53,145 +33,194 @@ TImportDialog::TImportDialog(QWidget* parent, std::string_view bytes,
    : choices.placement == choices::ImportChoices::kCrop ? crop_
                                                         : fit_) = placed;
   cropAt_ = {choices.cropX, choices.cropY};
-  const int factor = std::clamp(setting.ViewSize, kMinScaleIndex, kMaxScaleIndex) + 1;
-  const int previewWidth = screen::kScreenColumns * factor;
-  const int previewHeight = screen::kScreenRows * factor;
-  const int width = std::max(previewWidth, kControlsWidth) + 16;
-  const int top = previewHeight + 16;
-  SetUpDialog(this, "ImportDialog", QStringLiteral(u"画像の読み込み"), width,
-              top + kGroupHeight + 41);
-
+  setObjectName("ImportDialog");
+  setWindowTitle(QStringLiteral(u"画像の読み込み"));
+  // Resizable, and so with a maximise button: the pictures grow with it.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(PixelFont(kPGothic, 12));
   screen::CreateBmpPallet(pallet_, setting.BackColor, setting.WordColor);
-  PreviewImage = new TDisplay(nullptr, this);
-  PreviewImage->Surface.resize(previewWidth, previewHeight);
-  screen::DobleScreenClear(PreviewImage->Surface, back_);
-  PreviewImage->setObjectName("PreviewImage");
-  PreviewImage->setGeometry((width - previewWidth) / 2, 8, previewWidth, previewHeight);
 
-  createPlaceGroup(top);
-  createThresholdGroup(top);
-  createFinishGroup(top);
-  createAdjustGroup(top);
+  auto* groups = new QHBoxLayout;
+  for (QGroupBox* group :
+       {createPlaceGroup(), createThresholdGroup(), createFinishGroup(), createAdjustGroup()}) {
+    groups->addWidget(group);
+  }
 
-  SizeLabel = new QLabel(this);
-  SizeLabel->setObjectName("SizeLabel");
-  SizeLabel->setGeometry(8, top + kGroupHeight + 12, width - 190, 17);
-  OkButton = new QPushButton("OK", this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setGeometry(width - 166, top + kGroupHeight + 8, 75, 25);
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton(QStringLiteral(u"キャンセル"), this);
-  CancelButton->setObjectName("CancelButton");
-  CancelButton->setGeometry(width - 83, top + kGroupHeight + 8, 75, 25);
-  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addLayout(
+      createPictures(std::clamp(setting.ViewSize, kMinScaleIndex, kMaxScaleIndex) + 1), 1);
+  layout->addLayout(groups);
+  layout->addLayout(createButtons());
 
+  ShowSource();
   ShowChoices();
   PlacementChange();
 }
 
-void TImportDialog::createPlaceGroup(int top) {
+QLayout* TImportDialog::createPictures(int factor) {
+  SourceView = new TSourceView(this);
+  SourceView->setObjectName("SourceView");
+  SourceView->setToolTip(
+      QStringLiteral(u"枠の中が画面になります。ドラッグすると切り抜く位置を動かせます（「そのまま切"
+                     u"り抜く」になります）"));
+  SourceView->OnPress = [this](QPoint at) { SourcePress(at); };
+  SourceView->OnDrag = [this](QPoint moved) { SourceDrag(moved); };
+  SourceView->OnRelease = [this] {
+    if (placeLater_.isActive()) PlacementChange();
+  };
+  placeLater_.setSingleShot(true);
+  placeLater_.setInterval(0);
+  connect(&placeLater_, &QTimer::timeout, this, &TImportDialog::PlacementChange);
+  auto* preview = new TPreviewFrame(factor, this);
+  PreviewImage = preview->Display;
+  PreviewImage->setObjectName("PreviewImage");
+  // At the window's scale until the dialog is laid out.
+  PreviewImage->resize(screen::kScreenColumns * factor, screen::kScreenRows * factor);
+  PreviewImage->Surface.resize(PreviewImage->width(), PreviewImage->height());
+  preview->Rescaled = [this](int scale) {
+    PreviewImage->Surface.resize(screen::kScreenColumns * scale, screen::kScreenRows * scale);
+    DrawPreview();
+  };
+  auto* pictures = new QHBoxLayout;
+  pictures->addWidget(SourceView, 2);
+  pictures->addWidget(preview, 3);
+
+  return pictures;
+}
+
+QLayout* TImportDialog::createButtons() {
+  SizeLabel = new QLabel(this);
+  SizeLabel->setObjectName("SizeLabel");
+  SizeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  DefaultsButton = new QPushButton(QStringLiteral(u"既定値に戻す(&E)"), this);
+  DefaultsButton->setObjectName("DefaultsButton");
+  DefaultsButton->setToolTip(
+      QStringLiteral(u"配置・しきい値・仕上げ・調整をすべて最初の値に戻します"));
+  OkButton = new QPushButton("OK", this);
+  OkButton->setObjectName("OkButton");
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral(u"キャンセル"), this);
+  CancelButton->setObjectName("CancelButton");
+  connect(DefaultsButton, &QPushButton::clicked, this, &TImportDialog::DefaultsButtonClick);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(SizeLabel, 1);
+  buttons->addWidget(DefaultsButton);
+  buttons->addSpacing(16);
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
+
+  return buttons;
+}
+
+void TImportDialog::ShowSource() {
+  SourceView->SetPicture(SourcePicture(bytes_, kSourceSide), QSize(pictureWidth_, pictureHeight_));
+}
+
+QGroupBox* TImportDialog::createPlaceGroup() {
   PlaceGroupBox = new QGroupBox(QStringLiteral(u"配置"), this);
   PlaceGroupBox->setObjectName("PlaceGroupBox");
-  PlaceGroupBox->setGeometry(8, top, kGroupWidth, kGroupHeight);
-  auto radio = [this](const char* name, const char16_t* text, int y) {
+  auto* layout = new QGridLayout(PlaceGroupBox);
+  auto radio = [this, layout](const char* name, const char16_t* text, int row) {
     auto* button = new QRadioButton(QString::fromUtf16(text), PlaceGroupBox);
     button->setObjectName(name);
-    button->setGeometry(8, y, 129, 17);
+    layout->addWidget(button, row, 0, 1, 4);
     connect(button, &QRadioButton::toggled, this, [this](bool on) {
       if (on) PlacementChange();
     });
     return button;
   };
-  PlaceFit = radio("PlaceFit", u"全体を収める(&T)", 16);
-  PlaceFill = radio("PlaceFill", u"画面を埋める(&L)", 34);
-  PlaceCrop = radio("PlaceCrop", u"そのまま切り抜く(&C)", 52);
-  auto spin = [this](const char* name, const char* label, int x, int max) {
-    auto* caption = new QLabel(label, PlaceGroupBox);
-    caption->setGeometry(x, 74, 12, 17);
+  PlaceFit = radio("PlaceFit", u"全体を収める(&T)", 0);
+  PlaceFill = radio("PlaceFill", u"画面を埋める(&L)", 1);
+  PlaceCrop = radio("PlaceCrop", u"そのまま切り抜く(&C)", 2);
+  auto spin = [this, layout](const char* name, const char* label, int column, int max) {
+    layout->addWidget(new QLabel(label, PlaceGroupBox), 3, column);
     auto* edit = new QSpinBox(PlaceGroupBox);
     edit->setObjectName(name);
-    edit->setGeometry(x + 12, 72, 52, 21);
     edit->setRange(0, std::max(0, max - 1));
+    layout->addWidget(edit, 3, column + 1);
     connect(edit, &QSpinBox::valueChanged, this, &TImportDialog::PlacementChange);
     return edit;
   };
-  CropXEdit = spin("CropXEdit", "X", 8, pictureWidth_);
-  CropYEdit = spin("CropYEdit", "Y", 76, pictureHeight_);
+  CropXEdit = spin("CropXEdit", "X", 0, pictureWidth_);
+  CropYEdit = spin("CropYEdit", "Y", 2, pictureHeight_);
+  return PlaceGroupBox;
 }
 
-void TImportDialog::createThresholdGroup(int top) {
+QGroupBox* TImportDialog::createThresholdGroup() {
   ThresholdGroupBox = new QGroupBox(QStringLiteral(u"しきい値"), this);
   ThresholdGroupBox->setObjectName("ThresholdGroupBox");
-  ThresholdGroupBox->setGeometry(16 + kGroupWidth, top, kGroupWidth, kGroupHeight);
+  auto* layout = new QGridLayout(ThresholdGroupBox);
   ThresholdBar = new QSlider(Qt::Horizontal, ThresholdGroupBox);
   ThresholdBar->setObjectName("ThresholdBar");
-  ThresholdBar->setGeometry(8, 20, 129, 21);
   ThresholdBar->setRange(0, 255);
   ThresholdEdit = new QSpinBox(ThresholdGroupBox);
   ThresholdEdit->setObjectName("ThresholdEdit");
-  ThresholdEdit->setGeometry(8, 46, 57, 21);
   ThresholdEdit->setRange(0, 255);
   AutoThresholdCheck = new QCheckBox(QStringLiteral(u"自動(&U)"), ThresholdGroupBox);
   AutoThresholdCheck->setObjectName("AutoThresholdCheck");
-  AutoThresholdCheck->setGeometry(72, 48, 65, 17);
   AutoValueLabel = new QLabel(ThresholdGroupBox);
   AutoValueLabel->setObjectName("AutoValueLabel");
-  AutoValueLabel->setGeometry(8, 72, 129, 17);
+  layout->addWidget(ThresholdBar, 0, 0, 1, 2);
+  layout->addWidget(ThresholdEdit, 1, 0);
+  layout->addWidget(AutoThresholdCheck, 1, 1);
+  layout->addWidget(AutoValueLabel, 2, 0, 1, 2);
   // The bar and the number move together; the number alone starts an update.
-  ThresholdBar->setToolTip(
-      QStringLiteral(u"この値より暗い所がドットになります（白黒を反転すると明るい所）"));
-  ThresholdEdit->setToolTip(ThresholdBar->toolTip());
   connect(ThresholdBar, &QSlider::valueChanged, ThresholdEdit, &QSpinBox::setValue);
   connect(ThresholdEdit, &QSpinBox::valueChanged, ThresholdBar, &QSlider::setValue);
   connect(ThresholdEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
   connect(AutoThresholdCheck, &QCheckBox::toggled, this, &TImportDialog::DotsChange);
+  return ThresholdGroupBox;
 }
 
-void TImportDialog::createFinishGroup(int top) {
+QGroupBox* TImportDialog::createFinishGroup() {
   FinishGroupBox = new QGroupBox(QStringLiteral(u"仕上げ"), this);
   FinishGroupBox->setObjectName("FinishGroupBox");
-  FinishGroupBox->setGeometry(24 + 2 * kGroupWidth, top, kGroupWidth, kGroupHeight);
+  auto* layout = new QVBoxLayout(FinishGroupBox);
   auto* caption = new QLabel(QStringLiteral(u"ディザ(&D)"), FinishGroupBox);
-  caption->setGeometry(8, 18, 129, 17);
   DitherSelect = new QComboBox(FinishGroupBox);
   DitherSelect->setObjectName("DitherSelect");
-  DitherSelect->setGeometry(8, 36, 129, 21);
   DitherSelect->addItems({QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"),
                           QStringLiteral(u"組織的ディザ（4×4）"), QStringLiteral(u"アトキンソン")});
   caption->setBuddy(DitherSelect);
   InvertCheck = new QCheckBox(QStringLiteral(u"白黒を反転(&R)"), FinishGroupBox);
   InvertCheck->setObjectName("InvertCheck");
-  InvertCheck->setGeometry(8, 68, 129, 17);
+  layout->addWidget(caption);
+  layout->addWidget(DitherSelect);
+  layout->addWidget(InvertCheck);
+  layout->addStretch(1);
   connect(DitherSelect, &QComboBox::currentIndexChanged, this, &TImportDialog::DotsChange);
   connect(InvertCheck, &QCheckBox::toggled, this, &TImportDialog::DotsChange);
+  return FinishGroupBox;
 }
 
-void TImportDialog::createAdjustGroup(int top) {
+QGroupBox* TImportDialog::createAdjustGroup() {
   AdjustGroupBox = new QGroupBox(QStringLiteral(u"調整"), this);
   AdjustGroupBox->setObjectName("AdjustGroupBox");
-  AdjustGroupBox->setGeometry(32 + 3 * kGroupWidth, top, kGroupWidth, kGroupHeight);
-  auto row = [this](QAbstractSpinBox* edit, const char* name, const char16_t* text, int y) {
-    auto* caption = new QLabel(QString::fromUtf16(text), AdjustGroupBox);
-    caption->setGeometry(8, y + 2, 72, 17);
-    caption->setBuddy(edit);
+  auto* layout = new QFormLayout(AdjustGroupBox);
+  auto row = [this, layout](QAbstractSpinBox* edit, const char* name, const char16_t* text) {
     edit->setObjectName(name);
-    edit->setGeometry(80, y, 57, 21);
+    layout->addRow(QString::fromUtf16(text), edit);
   };
   BrightnessEdit = new QSpinBox(AdjustGroupBox);
   BrightnessEdit->setRange(-100, 100);
-  row(BrightnessEdit, "BrightnessEdit", u"明るさ(&B)", 18);
+  row(BrightnessEdit, "BrightnessEdit", u"明るさ(&B)");
   ContrastEdit = new QSpinBox(AdjustGroupBox);
   ContrastEdit->setRange(-100, 100);
-  row(ContrastEdit, "ContrastEdit", u"コントラスト(&O)", 44);
+  row(ContrastEdit, "ContrastEdit", u"コントラスト(&O)");
   GammaEdit = new QDoubleSpinBox(AdjustGroupBox);
   GammaEdit->setRange(0.1, 10.0);
   GammaEdit->setDecimals(2);
   GammaEdit->setSingleStep(0.1);
-  row(GammaEdit, "GammaEdit", u"ガンマ(&G)", 70);
+  row(GammaEdit, "GammaEdit", u"ガンマ(&G)");
   connect(BrightnessEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
   connect(ContrastEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
   connect(GammaEdit, &QDoubleSpinBox::valueChanged, this, &TImportDialog::DotsChange);
+  return AdjustGroupBox;
 }
 
 // Fills the controls without letting each one start its own update.
@@ -216,6 +245,7 @@ void TImportDialog::ShowChoices() {
 }
 
 void TImportDialog::PlacementChange() {
+  placeLater_.stop();
   Choices.placement = PlaceFill->isChecked()   ? choices::ImportChoices::kFill
                       : PlaceCrop->isChecked() ? choices::ImportChoices::kCrop
                                                : choices::ImportChoices::kFit;
@@ -223,6 +253,7 @@ void TImportDialog::PlacementChange() {
   Choices.cropY = CropYEdit->value();
   CropXEdit->setEnabled(Choices.placement == choices::ImportChoices::kCrop);
   CropYEdit->setEnabled(Choices.placement == choices::ImportChoices::kCrop);
+  SourceView->SetPart(ScreenPart());
   const screen::PlaceResult& placed = Placed();
   grey_ = placed.grey;
   // A crop outside the picture (a stored one, larger than this picture) is
@@ -234,6 +265,21 @@ void TImportDialog::PlacementChange() {
           : JapaneseReason(placed.error));
   OkButton->setEnabled(placedOk_);
   DotsChange();
+}
+
+QRect TImportDialog::ScreenPart() const {
+  const int w = pictureWidth_, h = pictureHeight_;
+  if (Choices.placement == choices::ImportChoices::kCrop) {
+    return {Choices.cropX, Choices.cropY, screen::kScreenColumns, screen::kScreenRows};
+  }
+  if (Choices.placement == choices::ImportChoices::kFit) return {0, 0, w, h};
+  // Fill takes the largest centred part of the screen's shape, as the
+  // placement does.
+  const bool wider = static_cast<long long>(w) * screen::kScreenRows >=
+                     static_cast<long long>(h) * screen::kScreenColumns;
+  const int partW = wider ? static_cast<int>(std::min<long long>(w, 3LL * h)) : w;
+  const int partH = wider ? h : std::clamp((w + 1) / 3, 1, std::max(1, h));
+  return {(w - partW) / 2, (h - partH) / 2, partW, partH};
 }
 
 const screen::PlaceResult& TImportDialog::Placed() {
@@ -256,26 +302,82 @@ const screen::PlaceResult& TImportDialog::Placed() {
 }
 
 void TImportDialog::DotsChange() {
-  Choices.threshold = ThresholdEdit->value();
+  // The number is the user's own only while it can be changed: with 自動 on
+  // it shows the automatic value, and the own one is kept for later.
+  if (ThresholdEdit->isEnabled()) Choices.threshold = ThresholdEdit->value();
   Choices.autoThreshold = AutoThresholdCheck->isChecked();
   Choices.dither = static_cast<choices::ImportChoices::Dither>(DitherSelect->currentIndex());
   Choices.invert = InvertCheck->isChecked();
   Choices.brightness = BrightnessEdit->value();
   Choices.contrast = ContrastEdit->value();
   Choices.gamma = static_cast<std::int32_t>(std::lround(GammaEdit->value() * 100));
+  const screen::DotOptions options = DotOptionsOf(Choices);
+  const int automatic = screen::OtsuThreshold(screen::AdjustLevels(grey_, options));
   ThresholdBar->setEnabled(!Choices.autoThreshold);
   ThresholdEdit->setEnabled(!Choices.autoThreshold);
-  AutoValueLabel->setText(
-      Choices.autoThreshold
-          ? QStringLiteral(u"自動の値：%1")
-                .arg(screen::OtsuThreshold(screen::AdjustLevels(grey_, DotOptionsOf(Choices))))
-      // Which side of the value becomes dots, as inverting turns it round.
-      : Choices.invert ? QStringLiteral(u"値より明るい所がドット")
-                       : QStringLiteral(u"値より暗い所がドット"));
+  {
+    const QSignalBlocker quietEdit(ThresholdEdit), quietBar(ThresholdBar);
+    const int shown = Choices.autoThreshold ? automatic : Choices.threshold;
+    ThresholdEdit->setValue(shown);
+    ThresholdBar->setValue(shown);
+  }
+  // Which side of the value becomes dots, as inverting turns it round; a
+  // dither spreads the levels around the value instead.
+  const bool dithered = Choices.dither != choices::ImportChoices::kNone;
+  AutoValueLabel->setText(Choices.autoThreshold ? QStringLiteral(u"自動の値：%1").arg(automatic)
+                          : dithered && Choices.invert ? QStringLiteral(u"値を上げるとドットが減る")
+                          : dithered ? QStringLiteral(u"値を上げるとドットが増える")
+                          : Choices.invert ? QStringLiteral(u"値より明るい所がドット")
+                                           : QStringLiteral(u"値より暗い所がドット"));
+  ThresholdBar->setToolTip(
+      dithered ? QStringLiteral(u"ディザは濃淡をこの値のまわりに散らします。値を上げると暗く"
+                                u"（白黒を反転すると明るく）なります")
+               : QStringLiteral(u"この値より暗い所がドットになります（白黒を反転すると明るい所）"));
+  ThresholdEdit->setToolTip(ThresholdBar->toolTip());
 
-  Text = screen::DotsToText(screen::ToDots(grey_, DotOptionsOf(Choices)));
-  screen::DrawDotPattern(Text, pallet_, back_, PreviewImage->Surface);
+  Text = screen::DotsToText(screen::ToDots(grey_, options));
+  DrawPreview();
+}
+
+void TImportDialog::DrawPreview() {
+  screen::Raster& surface = PreviewImage->Surface;
+  if (surface.pixels.empty()) return;  // not yet given its size
+  screen::DobleScreenClear(surface, back_);
+  screen::DrawDotPattern(Text, pallet_, back_, surface);
   PreviewImage->update();
+}
+
+void TImportDialog::DefaultsButtonClick() {
+  choices::ImportChoices defaults;
+  defaults.folder = Choices.folder;  // where pictures come from is no choice of this picture
+  Choices = defaults;
+  ShowChoices();
+  PlacementChange();
+}
+
+void TImportDialog::SourcePress(QPoint at) {
+  pressedAt_ = at;
+  dragFrom_ = {CropXEdit->value(), CropYEdit->value()};
+}
+
+void TImportDialog::SourceDrag(QPoint moved) {
+  if (Choices.placement != choices::ImportChoices::kCrop) {
+    // A drag where the picture is fitted or filled crops it instead, the
+    // screen's part centred where the drag started.
+    dragFrom_ = pressedAt_ - QPoint(screen::kScreenColumns / 2, screen::kScreenRows / 2);
+    const QSignalBlocker quietCrop(PlaceCrop);
+    PlaceCrop->setChecked(true);
+  }
+  // The outline follows at once; the picture is placed once the events of
+  // this turn are in, so that a quick drag does not decode every step.
+  const QSignalBlocker quietX(CropXEdit), quietY(CropYEdit);
+  CropXEdit->setValue(dragFrom_.x() + moved.x());
+  CropYEdit->setValue(dragFrom_.y() + moved.y());
+  Choices.placement = choices::ImportChoices::kCrop;
+  Choices.cropX = CropXEdit->value();
+  Choices.cropY = CropYEdit->value();
+  SourceView->SetPart(ScreenPart());
+  placeLater_.start();
 }
 
 void TImportDialog::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 // The picture import dialog: how a picture file is placed on the screen and
-// turned into dots, with a preview at the main window's scale and colours. OK
+// turned into dots, with the source picture and a preview in the main
+// window's colours, starting at its scale and growing with the dialog. OK
 // leaves the dots as dot-pattern text for the main window to take. Each
 // placement decodes the file only as far and as finely as it needs, once.
 #pragma once
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +24,9 @@
 #include "choices/import_settings.h"
 #include "common/common.h"
 #include "forms/document/display_view.h"
+#include "forms/import/import_views.h"
 #include "picture/picture.h"
 #include "screen/raster.h"
-
-// Where choices place a picture, as PlaceFile takes it.
-screen::PlaceOptions PlaceOptionsOf(const choices::ImportChoices& choices);
 
 class TImportDialog : public QDialog {
  public:
@@ -40,7 +40,8 @@ class TImportDialog : public QDialog {
   choices::ImportChoices Choices;  // what the controls show
   std::string Text;                // the previewed dots as dot-pattern text, CR LF lines
 
-  TDisplay* PreviewImage;
+  TSourceView* SourceView;  // the picture, its part that becomes the screen outlined
+  TDisplay* PreviewImage;   // 144 x 48 dots at a whole number of pixels each
   QGroupBox* PlaceGroupBox;
   QRadioButton* PlaceFit;
   QRadioButton* PlaceFill;
@@ -60,6 +61,7 @@ class TImportDialog : public QDialog {
   QSpinBox* ContrastEdit;
   QDoubleSpinBox* GammaEdit;
   QLabel* SizeLabel;
+  QPushButton* DefaultsButton;  // every choice back to its default
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
@@ -67,16 +69,27 @@ class TImportDialog : public QDialog {
   // makes new dots from the placed levels.
   void PlacementChange();
   void DotsChange();
+  void DefaultsButtonClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void createPlaceGroup(int top);
-  void createThresholdGroup(int top);
-  void createFinishGroup(int top);
-  void createAdjustGroup(int top);
+  // The source picture beside the preview, which starts at factor pixels a dot.
+  QLayout* createPictures(int factor);
+  QLayout* createButtons();
+  QGroupBox* createPlaceGroup();
+  QGroupBox* createThresholdGroup();
+  QGroupBox* createFinishGroup();
+  QGroupBox* createAdjustGroup();
+  void ShowSource();
   void ShowChoices();
+  // The part of the picture that becomes the screen, in its pixels.
+  QRect ScreenPart() const;
+  void DrawPreview();
+  // A drag on the source picture moves the crop.
+  void SourcePress(QPoint at);
+  void SourceDrag(QPoint moved);
   // The levels for the chosen placement: fit and fill are kept once made.
   const screen::PlaceResult& Placed();
 
@@ -86,6 +99,9 @@ class TImportDialog : public QDialog {
   screen::GreyScreen grey_{};
   std::pair<int, int> cropAt_{-1, -1};  // where crop_ was taken from
   bool placedOk_ = true;
+  QPoint pressedAt_;   // the picture pixel a drag on the source started at
+  QPoint dragFrom_;    // the crop there
+  QTimer placeLater_;  // a drag places the picture once per turn of the event loop
   screen::Raster pallet_;
   screen::ColorValue back_;
 };
