@@ -85,3 +85,51 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
 grep -q '^invert=1' "$work/q_lvx.ini" || {
   echo "import_x11: the import choices are not in the settings file"; cat "$work/q_lvx.ini"; exit 1; }
 echo "import_x11: 1 passed, 0 failed"
+
+# The import dialog under the window manager: made larger, its preview takes
+# a larger whole scale (each dot a square of whole pixels).
+export WORK
+xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
+  fail() { echo "import_x11: $*"; kill $pid 2>/dev/null; exit 1; }
+  window() {
+    for i in $(seq 100); do
+      w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$w" ] && { echo "$w"; return 0; }
+      sleep 0.1
+    done
+    return 1
+  }
+  # The size of the preview: the box around the pixels in the two colours.
+  preview() {
+    import -window "$1" "$WORK/dialog.png"
+    convert "$WORK/dialog.png" -fill "srgb(255,0,255)" -opaque "srgb(88,193,119)" \
+      -opaque "srgb(49,88,0)" -fill black +opaque "srgb(255,0,255)" -trim -format "%w %h" info:
+  }
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  "$WORK/q_lvx" 2>>"$WORK/stderr" &
+  pid=$!
+  main=$(window "^Q_LVX\$") || fail "no window appeared"
+  sleep 0.5
+  xdotool windowactivate --sync "$main" key ctrl+i
+  sleep 1.5
+  xdotool type --delay 10 "$WORK/picture.png"
+  xdotool key Return
+  dialog=$(window "^画像の読み込み\$") || fail "no import dialog after Ctrl+I"
+  sleep 0.5
+  set -- $(preview "$dialog")
+  [ "$1" -eq 288 ] && [ "$2" -eq 96 ] || fail "the preview is $1 x $2 at first, not 288 x 96"
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool windowsize --sync "$dialog" $((WIDTH + 500)) $((HEIGHT + 300))
+  sleep 0.5
+  set -- $(preview "$dialog")
+  scale=$(($1 / 144))
+  [ "$1" -eq $((144 * scale)) ] && [ "$2" -eq $((48 * scale)) ] && [ "$scale" -gt 2 ] ||
+    fail "grown by 500 x 300, the preview is $1 x $2"
+  xdotool key Escape
+  for i in $(seq 50); do xdotool search --onlyvisible --name "^画像の読み込み\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  xdotool windowactivate --sync "$main" key alt+F4
+  for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && fail "the window did not close"
+  wait $pid
+'
+echo "import_x11: the dialog grows its preview in whole steps"

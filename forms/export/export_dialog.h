@@ -31,7 +31,7 @@ class TExportDialog : public QDialog {
                 SaveFileFn saveFile);
 
   choices::ExportChoices Choices;  // what the controls show
-  screen::DotRect Region;         // the region the preview shows
+  screen::DotRect Region;          // the region the preview shows
   QString Text;                    // the preview's text; empty while a choice is refused
 
   QComboBox* FormatSelect;
