@@ -3,6 +3,12 @@
 // averaging, then dots and text. The picture is decoded once, outside.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "picture/jpeg_dc.h"
 #include "picture/picture.h"
 
 namespace {
@@ -59,6 +65,55 @@ void BM_DotsAndText(benchmark::State& state) {
 }
 BENCHMARK(BM_DotsAndText)->Arg(0)->Arg(1)->Arg(2)->ArgName("dither")->Unit(benchmark::kMicrosecond);
 
+// A JPEG reduced by eight, as every fit or fill of a photograph is: the DC
+// reader against libjpeg's own 1/8 decode, on the files QLVX_BENCH_JPEGS
+// names (paths separated by colons; bench/img2lvx_vs_vips.sh passes the
+// wallpapers it fetched).
+class Eighth : public screen::detail::RowSink {
+ public:
+  int Reduction(int, int, int most) override { return most; }
+  common::Error Begin(int, int) override { return {}; }
+  void Row(int, const std::uint8_t* luma) override { benchmark::DoNotOptimize(luma[0]); }
+};
+
+void JpegEighth(benchmark::State& state, const std::string& bytes,
+                screen::detail::JpegReader reader) {
+  for (auto _ : state) {
+    Eighth sink;
+    if (screen::detail::DecodeJpegWith(bytes, screen::kMaxPicturePixels, sink, reader)) {
+      state.SkipWithError("not read");
+      break;
+    }
+  }
+}
+
+void RegisterJpegs() {
+  const char* list = std::getenv("QLVX_BENCH_JPEGS");
+  std::string rest = list ? list : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string path = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    using screen::detail::JpegReader;
+    for (const auto& [label, reader] :
+         {std::pair{"dc", JpegReader::kBest}, std::pair{"libjpeg", JpegReader::kLibjpeg}}) {
+      benchmark::RegisterBenchmark(("BM_JpegEighth/" + name + "/" + label).c_str(), JpegEighth,
+                                   bytes.str(), reader)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterJpegs();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,14 +7,17 @@
 // exactly the other dots. Then the way back must be exact: those dots (or, for
 // bytes that are no picture, the bytes themselves taken as dots), drawn at a
 // scale and saved in a format and depth the input chooses, decode and convert
-// back to the same dots.
+// back to the same dots. A JPEG is also read at an eighth by both its
+// readers, the DC reader and libjpeg, which must give the same answer.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/error.h"
+#include "picture/jpeg_dc.h"
 #include "picture/picture.h"
 #include "screen/dot_pattern.h"
 #include "screen/image_file.h"
@@ -61,6 +64,39 @@ void CheckRoundTrip(const screen::DotScreen& dots, std::uint8_t choice) {
   Check(screen::ToDots(screen::PlacePicture(decoded.picture, place), options) == dots);
 }
 
+// Every row at an eighth of the size: what the DC reader gives.
+class Eighth : public screen::detail::RowSink {
+ public:
+  int Reduction(int, int, int most) override { return most; }
+  common::Error Begin(int w, int h) override {
+    width = w;
+    height = h;
+    levels.assign(static_cast<std::size_t>(w) * h, 0);
+    return {};
+  }
+  void Row(int y, const std::uint8_t* luma) override {
+    for (int x = 0; x < width; ++x) levels[static_cast<std::size_t>(y) * width + x] = luma[x];
+  }
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> levels;
+};
+
+// A JPEG reduced by eight: the DC reader's answer, where it gives one, is
+// libjpeg's, levels and refusal alike.
+void CheckJpegReaders(std::string_view bytes) {
+  using screen::detail::JpegReader;
+  Eighth best, libjpeg;
+  const common::Error bestError =
+      screen::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, best, JpegReader::kBest);
+  const common::Error libjpegError =
+      screen::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, libjpeg, JpegReader::kLibjpeg);
+  Check(common::EnglishReason(bestError) == common::EnglishReason(libjpegError));
+  if (!bestError) {
+    Check(best.width == libjpeg.width && best.height == libjpeg.height);
+    Check(best.levels == libjpeg.levels);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.contrast = (a & 0x20) ? (b * 7) % 201 - 100 : 0;
   options.gamma = (a & 0x10) ? 0.1 + b / 25.5 : 1.0;
 
+  if (screen::detail::IsJpeg(bytes)) CheckJpegReaders(bytes);
   const screen::DecodeResult decoded = screen::DecodePicture(bytes, kFuzzMaxPixels);
   const screen::PlaceResult placed = screen::PlaceFile(bytes, place, kFuzzMaxPixels);
   if (placed.error) Check(common::EnglishReason(placed.error).find('\n') == std::string::npos);

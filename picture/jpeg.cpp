@@ -220,7 +220,10 @@ common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSin
   }
   const int reduction =
       sink.Reduction(static_cast<int>(c->image_width), static_cast<int>(c->image_height), 8);
-  if (reduction == 8 && reader != JpegReader::kLibjpeg && DcMayRead(*c)) {
+  // A single-scan file is read as fast by libjpeg, whose Huffman decoding
+  // is the faster; the DC reader's gain is in files of several scans.
+  const bool dcFaster = jpeg_has_multiple_scans(c) || reader == JpegReader::kDc;
+  if (reduction == 8 && reader != JpegReader::kLibjpeg && dcFaster && DcMayRead(*c)) {
     DcPicture dc;
     if (ReadJpegDc(bytes, c->jpeg_color_space == JCS_YCbCr, MemoryBudget(bytes), dc)) {
       return SendDc(dc, sink);

@@ -30,9 +30,10 @@ struct DcPicture {
 bool ReadJpegDc(std::string_view bytes, bool ycc, long long memoryBudget, DcPicture& out);
 
 // Which reader a JPEG goes to; the tests and the fuzzer compare the two.
-// kBest takes the DC reader where the sink reduces by 8 and the reader
-// covers the file, libjpeg otherwise; kDc refuses (kUnsupported) what the DC
-// reader does not read.
+// kBest takes the DC reader where the sink reduces by 8, the file has
+// several scans (progressive ones) and the reader covers it, libjpeg
+// otherwise; kDc takes it for single-scan files too, and refuses
+// (kUnsupported) what it does not read.
 enum class JpegReader { kBest, kLibjpeg, kDc };
 common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSink& sink,
                              JpegReader reader);

@@ -27,6 +27,8 @@ constexpr std::uint64_t kExcessAllowed = 64 * 1024;
 constexpr std::size_t kMaxRowBytes = 16 * 1024 * 1024;
 // Text, profiles and other ancillary chunks libpng holds or inflates.
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+// ... and how many of them (text, suggested palettes, unknown chunks) it keeps.
+constexpr png_uint_32 kMaxCachedChunks = 256;
 
 struct Job {
   png_structp png = nullptr;
@@ -85,6 +87,7 @@ bool ReadHeader(Job& job) {
   png_set_read_fn(job.png, &job, OnRead);
   png_set_user_limits(job.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_set_chunk_malloc_max(job.png, kMaxChunkBytes);
+  png_set_chunk_cache_max(job.png, kMaxCachedChunks);
   png_set_crc_action(job.png, PNG_CRC_DEFAULT, PNG_CRC_ERROR_QUIT);
   png_read_info(job.png, job.info);
   return true;
@@ -195,6 +198,28 @@ std::uint64_t ImageDataBytes(std::uint64_t width, std::uint64_t height, int bits
   return total;
 }
 
+// Where a chunk starts whose length claims more than the file has left
+// (npos if none does): libpng would take the memory it claims before finding
+// the file too short. The image data and the end chunk are read as they
+// stream, and a file cut in them is libpng's to judge. afterImage tells
+// whether image data came before it.
+std::size_t ChunkPastEnd(std::string_view b, bool& afterImage) {
+  std::size_t at = 8;
+  afterImage = false;
+  while (b.size() - at >= 8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + at;
+    const std::uint32_t length =
+        static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+    const std::string_view type = b.substr(at + 4, 4);
+    const std::size_t left = b.size() - at - 8;
+    if (type == "IEND") break;
+    if (length > left) return type == "IDAT" ? std::string_view::npos : at;
+    afterImage = afterImage || type == "IDAT";
+    at += 8 + length + std::min<std::size_t>(4, left - length);
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool IsPng(std::string_view bytes) { return bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n"; }
@@ -204,6 +229,13 @@ common::Error DecodePng(std::string_view bytes, long long maxPixels, RowSink& si
   // reordered colours; no standard decoder reads them.
   if (bytes.size() >= 16 && bytes.compare(12, 4, "CgBI") == 0) {
     return common::BrokenPicture(PictureFormat::kPng, PictureFault::kAppleCgbi);
+  }
+  // A file cut in a chunk after its image data is read up to that chunk,
+  // as a file cut there would be.
+  bool afterImage = false;
+  if (const std::size_t cut = ChunkPastEnd(bytes, afterImage); cut != std::string_view::npos) {
+    if (!afterImage) return common::BrokenPicture(PictureFormat::kPng, PictureFault::kTruncated);
+    bytes = bytes.substr(0, cut);
   }
   Job job;
   job.bytes = bytes;

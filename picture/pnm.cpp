@@ -68,90 +68,111 @@ bool IsPnm(std::string_view bytes) {
          (IsSpace(bytes[2]) || bytes[2] == '#');
 }
 
-common::Error DecodePnm(std::string_view bytes, long long maxPixels, RowSink& sink) {
-  const int kind = bytes[1] - '0';
-  const bool bitmap = kind == 1 || kind == 4;
-  const int channels = (kind == 3 || kind == 6) ? 3 : 1;
-  const bool plain = kind <= 3;
+namespace {
 
-  Cursor in(bytes);
-  in.Skip(2);
+struct Header {
+  int kind = 0, channels = 1;
+  bool plain = false;
   long long width = 0, height = 0, maxValue = 1;
-  if (!in.Number(1LL << 30, width) || !in.Number(1LL << 30, height) ||
-      (!bitmap && !in.Number(65535, maxValue))) {
+
+  int Level(long long v) const { return static_cast<int>((v * 255 + maxValue / 2) / maxValue); }
+  std::uint8_t Pixel(const long long (&v)[3]) const {
+    return channels == 1 ? static_cast<std::uint8_t>(Level(v[0]))
+                         : Luma(Level(v[0]), Level(v[1]), Level(v[2]));
+  }
+};
+
+common::Error ParseHeader(std::string_view bytes, long long maxPixels, Cursor& in, Header& hd) {
+  hd.kind = bytes[1] - '0';
+  const bool bitmap = hd.kind == 1 || hd.kind == 4;
+  hd.channels = (hd.kind == 3 || hd.kind == 6) ? 3 : 1;
+  hd.plain = hd.kind <= 3;
+  in.Skip(2);
+  if (!in.Number(1LL << 30, hd.width) || !in.Number(1LL << 30, hd.height) ||
+      (!bitmap && !in.Number(65535, hd.maxValue))) {
     return Fail(common::PictureFault::kBadHeader);
   }
-  if (width == 0 || height == 0 || maxValue == 0) return Fail(common::PictureFault::kBadHeader);
-  if (common::Error e = CheckSize(common::PictureFormat::kPnm, width, height, maxPixels)) return e;
+  if (hd.width == 0 || hd.height == 0 || hd.maxValue == 0) {
+    return Fail(common::PictureFault::kBadHeader);
+  }
+  if (common::Error e = CheckSize(common::PictureFormat::kPnm, hd.width, hd.height, maxPixels)) {
+    return e;
+  }
   // Binary samples start after exactly one whitespace character.
-  if (!plain) {
+  if (!hd.plain) {
     if (in.AtEnd() || !IsSpace(in.Peek())) return Fail(common::PictureFault::kBadHeader);
     in.Skip(1);
   }
-
-  const long long pixels = width * height;
-  const long long sampleBytes = maxValue > 255 ? 2 : 1;
-  const long long needed = kind == 4 ? (width + 7) / 8 * height
-                           : plain   ? pixels * channels  // at least one character each
-                                     : pixels * channels * sampleBytes;
+  const long long pixels = hd.width * hd.height;
+  const long long sampleBytes = hd.maxValue > 255 ? 2 : 1;
+  const long long needed = hd.kind == 4 ? (hd.width + 7) / 8 * hd.height
+                           : hd.plain   ? pixels * hd.channels  // at least one character each
+                                        : pixels * hd.channels * sampleBytes;
   if (static_cast<long long>(in.left()) < needed) return Fail(common::PictureFault::kTruncated);
+  return {};
+}
 
-  const int w = static_cast<int>(width), h = static_cast<int>(height);
+common::Error PlainRow(Cursor& in, const Header& hd, std::uint8_t* out) {
+  for (int x = 0; x < hd.width; ++x) {
+    if (hd.kind == 1) {
+      // Plain bitmap digits need no whitespace between them.
+      in.SkipFiller();
+      if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
+      const char c = in.Peek();
+      if (c != '0' && c != '1') return Fail(common::PictureFault::kBadSample);
+      in.Skip(1);
+      out[x] = c == '1' ? 0 : 255;
+      continue;
+    }
+    long long v[3] = {0, 0, 0};
+    for (int c = 0; c < hd.channels; ++c) {
+      in.SkipFiller();
+      if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
+      if (!in.Number(hd.maxValue, v[c])) return Fail(common::PictureFault::kBadSample);
+    }
+    out[x] = hd.Pixel(v);
+  }
+  return {};
+}
+
+// A binary row from p, which it moves past the row.
+common::Error BinaryRow(const unsigned char*& p, const Header& hd, std::uint8_t* out) {
+  if (hd.kind == 4) {
+    for (int x = 0; x < hd.width; ++x) out[x] = (p[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255;
+    p += (hd.width + 7) / 8;
+    return {};
+  }
+  const bool wide = hd.maxValue > 255;
+  for (int x = 0; x < hd.width; ++x) {
+    long long v[3] = {0, 0, 0};
+    for (int c = 0; c < hd.channels; ++c) {
+      v[c] = *p++;
+      if (wide) v[c] = v[c] << 8 | *p++;
+      if (v[c] > hd.maxValue) return Fail(common::PictureFault::kBadSample);
+    }
+    out[x] = hd.Pixel(v);
+  }
+  return {};
+}
+
+}  // namespace
+
+common::Error DecodePnm(std::string_view bytes, long long maxPixels, RowSink& sink) {
+  Cursor in(bytes);
+  Header hd;
+  if (common::Error e = ParseHeader(bytes, maxPixels, in, hd)) return e;
+  const int w = static_cast<int>(hd.width), h = static_cast<int>(hd.height);
   if (common::Error e = sink.Begin(w, h)) return e;
   std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
-  auto level = [maxValue](long long v) {
-    return static_cast<int>((v * 255 + maxValue / 2) / maxValue);
-  };
   const unsigned char* p = in.Here();
-  auto sample = [&p, sampleBytes]() -> long long {
-    long long v = *p++;
-    if (sampleBytes == 2) v = v << 8 | *p++;
-    return v;
-  };
-
   for (int y = 0; y < h; ++y) {
     // Binary rows past the wanted ones are not even looked at; plain ones
     // have no fixed size and are read to the end.
-    if (!plain && y >= sink.rowEnd) break;
-    std::uint8_t* out = row.data();
-    if (kind == 4) {
-      const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
-      const unsigned char* bits = in.Here();
-      for (int x = 0; x < w; ++x) out[x] = (bits[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255;
-      in.Skip(rowBytes);
-    } else if (kind == 1) {
-      // Plain bitmap digits need no whitespace between them.
-      for (int x = 0; x < w; ++x) {
-        in.SkipFiller();
-        if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
-        const char c = in.Peek();
-        if (c != '0' && c != '1') return Fail(common::PictureFault::kBadSample);
-        in.Skip(1);
-        out[x] = c == '1' ? 0 : 255;
-      }
-    } else if (plain) {
-      for (int x = 0; x < w; ++x) {
-        long long v[3] = {0, 0, 0};
-        for (int c = 0; c < channels; ++c) {
-          in.SkipFiller();
-          if (in.AtEnd()) return Fail(common::PictureFault::kTruncated);
-          if (!in.Number(maxValue, v[c])) return Fail(common::PictureFault::kBadSample);
-        }
-        out[x] = channels == 1 ? static_cast<std::uint8_t>(level(v[0]))
-                               : Luma(level(v[0]), level(v[1]), level(v[2]));
-      }
-    } else {
-      for (int x = 0; x < w; ++x) {
-        long long v[3] = {0, 0, 0};
-        for (int c = 0; c < channels; ++c) {
-          v[c] = sample();
-          if (v[c] > maxValue) return Fail(common::PictureFault::kBadSample);
-        }
-        out[x] = channels == 1 ? static_cast<std::uint8_t>(level(v[0]))
-                               : Luma(level(v[0]), level(v[1]), level(v[2]));
-      }
+    if (!hd.plain && y >= sink.rowEnd) break;
+    if (common::Error e = hd.plain ? PlainRow(in, hd, row.data()) : BinaryRow(p, hd, row.data())) {
+      return e;
     }
-    sink.Row(y, out);
+    sink.Row(y, row.data());
   }
   return {};
 }

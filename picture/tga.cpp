@@ -54,103 +54,161 @@ bool IsTga(std::string_view b) {
   return mapType <= 1 && typeKnown && depthKnown;
 }
 
-common::Error DecodeTga(std::string_view b, long long maxPixels, RowSink& sink) {
+namespace {
+
+struct Layout {
+  int width = 0, height = 0, depth = 0, pixelBytes = 0;
+  bool mapped = false, grey = false, runLength = false, alpha = false;
+  bool topDown = false, rightToLeft = false;
+  unsigned mapFirst = 0;
+  std::vector<std::uint8_t> map;  // the colour map, as levels
+  std::size_t at = 0;             // the pixels' offset
+};
+
+// The colour map, as levels; it is skipped over when the type uses none.
+common::Error ReadMap(const unsigned char* u, std::size_t size, int mapType, Layout& l) {
+  const unsigned mapLength = Le16(u + 5), mapDepth = u[7];
+  if (mapType != 1) return {};
+  const int entryBytes = (static_cast<int>(mapDepth) + 7) / 8;
+  if (l.mapped && mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32) {
+    return Broken(PictureFault::kBadHeader);
+  }
+  const std::size_t bytes = static_cast<std::size_t>(mapLength) * entryBytes;
+  if (size < l.at + bytes) return Broken(PictureFault::kTruncated);
+  if (l.mapped) {
+    l.map.resize(mapLength);
+    for (unsigned i = 0; i < mapLength; ++i) {
+      l.map[i] = ColourLevel(u + l.at + i * entryBytes, static_cast<int>(mapDepth), l.alpha);
+    }
+  }
+  l.at += bytes;
+  return {};
+}
+
+common::Error ParseHeader(std::string_view b, long long maxPixels, Layout& l) {
   const auto* u = reinterpret_cast<const unsigned char*>(b.data());
   if (b.size() < 18) return Broken(PictureFault::kTruncated);
   const int idLength = u[0], mapType = u[1], type = u[2];
-  const unsigned mapFirst = Le16(u + 3), mapLength = Le16(u + 5), mapDepth = u[7];
   const long long width = Le16(u + 12), height = Le16(u + 14);
-  const int depth = u[16], descriptor = u[17];
-  const bool mapped = type == 1 || type == 9, grey = type == 3 || type == 11;
-  const bool runLength = type >= 9;
+  const int descriptor = u[17];
+  l.depth = u[16];
+  l.mapped = type == 1 || type == 9;
+  l.grey = type == 3 || type == 11;
+  l.runLength = type >= 9;
   if (common::Error e = CheckSize(PictureFormat::kTga, width, height, maxPixels)) return e;
-  const bool depthOk = mapped ? (depth == 8 || depth == 16)
-                       : grey ? (depth == 8 || depth == 16)
-                              : (depth == 15 || depth == 16 || depth == 24 || depth == 32);
-  if (!depthOk || (mapped && mapType != 1)) return Broken(PictureFault::kBadHeader);
-  const bool alpha = (descriptor & 15) != 0;
-  const int pixelBytes = (depth + 7) / 8;
-
-  // The colour map, as levels; it is skipped over when the type uses none.
-  std::size_t at = 18 + static_cast<std::size_t>(idLength);
-  std::vector<std::uint8_t> map;
-  if (mapType == 1) {
-    const int entryBytes = (static_cast<int>(mapDepth) + 7) / 8;
-    if (mapped && mapDepth != 15 && mapDepth != 16 && mapDepth != 24 && mapDepth != 32) {
-      return Broken(PictureFault::kBadHeader);
-    }
-    const std::size_t bytes = static_cast<std::size_t>(mapLength) * entryBytes;
-    if (b.size() < at + bytes) return Broken(PictureFault::kTruncated);
-    if (mapped) {
-      map.resize(mapLength);
-      for (unsigned i = 0; i < mapLength; ++i) {
-        map[i] = ColourLevel(u + at + i * entryBytes, static_cast<int>(mapDepth), alpha);
-      }
-    }
-    at += bytes;
-  }
-  // Indexes before the map's first entry or past its last are black.
-  auto level = [&](const unsigned char* p) -> std::uint8_t {
-    if (mapped) {
-      const unsigned index = depth == 8 ? p[0] : Le16(p);
-      return index >= mapFirst && index - mapFirst < map.size() ? map[index - mapFirst] : 0;
-    }
-    if (grey) return depth == 8 || p[1] == 255 ? p[0] : OverWhite(p[0], p[1]);
-    return ColourLevel(p, depth, alpha);
-  };
-
-  const int w = static_cast<int>(width), h = static_cast<int>(height);
-  const std::size_t rowBytes = static_cast<std::size_t>(w) * pixelBytes;
-  if (!runLength && b.size() - std::min(at, b.size()) < rowBytes * h) {
+  const int depth = l.depth;
+  const bool depthOk = l.mapped ? (depth == 8 || depth == 16)
+                       : l.grey ? (depth == 8 || depth == 16)
+                                : (depth == 15 || depth == 16 || depth == 24 || depth == 32);
+  if (!depthOk || (l.mapped && mapType != 1)) return Broken(PictureFault::kBadHeader);
+  l.width = static_cast<int>(width);
+  l.height = static_cast<int>(height);
+  l.alpha = (descriptor & 15) != 0;
+  l.topDown = descriptor & 0x20;
+  l.rightToLeft = descriptor & 0x10;
+  l.pixelBytes = (depth + 7) / 8;
+  l.mapFirst = Le16(u + 3);
+  l.at = 18 + static_cast<std::size_t>(idLength);
+  if (common::Error e = ReadMap(u, b.size(), mapType, l)) return e;
+  const std::size_t rowBytes = static_cast<std::size_t>(l.width) * l.pixelBytes;
+  if (!l.runLength && b.size() - std::min(l.at, b.size()) < rowBytes * l.height) {
     return Broken(PictureFault::kTruncated);
   }
-  if (common::Error e = sink.Begin(w, h)) return e;
-  std::vector<std::uint8_t> luma(static_cast<std::size_t>(w));
-  std::vector<unsigned char> row(rowBytes);
-  const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
-  // A run-length packet may carry on into the next row.
-  int runLeft = 0, rawLeft = 0;
-  const unsigned char* runPixel = nullptr;
-  for (int i = 0; i < h; ++i) {
-    const int y = topDown ? i : h - 1 - i;
-    if (!runLength) {
-      std::copy_n(u + at, rowBytes, row.begin());
-      at += rowBytes;
-    } else {
-      for (int x = 0; x < w; ++x) {
-        if (runLeft == 0 && rawLeft == 0) {
-          if (at >= b.size()) return Broken(PictureFault::kTruncated);
-          const int packet = u[at++];
-          if (packet & 0x80) {
-            if (b.size() - at < static_cast<std::size_t>(pixelBytes)) {
-              return Broken(PictureFault::kTruncated);
-            }
-            runPixel = u + at;
-            at += pixelBytes;
-            runLeft = (packet & 0x7F) + 1;
-          } else {
-            rawLeft = (packet & 0x7F) + 1;
-          }
-        }
-        const unsigned char* p;
-        if (runLeft > 0) {
-          p = runPixel;
-          --runLeft;
-        } else {
-          if (b.size() - at < static_cast<std::size_t>(pixelBytes)) {
-            return Broken(PictureFault::kTruncated);
-          }
-          p = u + at;
-          at += pixelBytes;
-          --rawLeft;
-        }
-        std::copy_n(p, pixelBytes, row.begin() + static_cast<std::ptrdiff_t>(x) * pixelBytes);
-      }
+  return {};
+}
+
+// The pixels' bytes row after row, in the file's order; a run-length packet
+// may carry on into the next row.
+class PixelRows {
+ public:
+  PixelRows(std::string_view b, const Layout& l)
+      : u_(reinterpret_cast<const unsigned char*>(b.data())), size_(b.size()), l_(l), at_(l.at) {}
+
+  // False when the file ends before the row does.
+  bool Next(unsigned char* row) {
+    const std::size_t n = static_cast<std::size_t>(l_.pixelBytes);
+    if (!l_.runLength) {
+      std::copy_n(u_ + at_, n * l_.width, row);
+      at_ += n * l_.width;
+      return true;
     }
+    for (int x = 0; x < l_.width; ++x, row += n) {
+      if (runLeft_ == 0 && rawLeft_ == 0) {
+        if (at_ >= size_) return false;
+        const int packet = u_[at_++];
+        if (packet & 0x80) {
+          if (size_ - at_ < n) return false;
+          runPixel_ = u_ + at_;
+          at_ += n;
+          runLeft_ = (packet & 0x7F) + 1;
+        } else {
+          rawLeft_ = (packet & 0x7F) + 1;
+        }
+      }
+      if (runLeft_ > 0) {
+        std::copy_n(runPixel_, n, row);
+        --runLeft_;
+        continue;
+      }
+      if (size_ - at_ < n) return false;
+      std::copy_n(u_ + at_, n, row);
+      at_ += n;
+      --rawLeft_;
+    }
+    return true;
+  }
+
+ private:
+  const unsigned char* u_;
+  std::size_t size_;
+  const Layout& l_;
+  std::size_t at_;
+  int runLeft_ = 0, rawLeft_ = 0;
+  const unsigned char* runPixel_ = nullptr;
+};
+
+// Attribute bits that are zero everywhere carry no transparency: such a
+// file is shown opaque, as BMP's all-zero alpha is. (A cut file is said so
+// by the reading proper.)
+bool AlphaAllZero(std::string_view b, const Layout& l) {
+  PixelRows rows(b, l);
+  std::vector<unsigned char> row(static_cast<std::size_t>(l.width) * l.pixelBytes);
+  for (int i = 0; i < l.height; ++i) {
+    if (!rows.Next(row.data())) return false;
+    for (int x = 0; x < l.width; ++x) {
+      if (row[static_cast<std::size_t>(x) * 4 + 3] != 0) return false;
+    }
+  }
+  return true;
+}
+
+std::uint8_t PixelLevel(const Layout& l, const unsigned char* p) {
+  if (l.mapped) {
+    // Indexes before the map's first entry or past its last are black.
+    const unsigned index = l.depth == 8 ? p[0] : Le16(p);
+    return index >= l.mapFirst && index - l.mapFirst < l.map.size() ? l.map[index - l.mapFirst] : 0;
+  }
+  if (l.grey) return l.depth == 8 || p[1] == 255 ? p[0] : OverWhite(p[0], p[1]);
+  return ColourLevel(p, l.depth, l.alpha);
+}
+
+}  // namespace
+
+common::Error DecodeTga(std::string_view b, long long maxPixels, RowSink& sink) {
+  Layout l;
+  if (common::Error e = ParseHeader(b, maxPixels, l)) return e;
+  if (l.alpha && !l.mapped && !l.grey && l.depth == 32 && AlphaAllZero(b, l)) l.alpha = false;
+  if (common::Error e = sink.Begin(l.width, l.height)) return e;
+  std::vector<std::uint8_t> luma(static_cast<std::size_t>(l.width));
+  std::vector<unsigned char> row(static_cast<std::size_t>(l.width) * l.pixelBytes);
+  PixelRows rows(b, l);
+  for (int i = 0; i < l.height; ++i) {
+    const int y = l.topDown ? i : l.height - 1 - i;
+    if (!rows.Next(row.data())) return Broken(PictureFault::kTruncated);
     if (y < sink.rowBegin || y >= sink.rowEnd) continue;
-    for (int x = 0; x < w; ++x) {
-      luma[rightToLeft ? w - 1 - x : x] =
-          level(row.data() + static_cast<std::size_t>(x) * pixelBytes);
+    for (int x = 0; x < l.width; ++x) {
+      luma[l.rightToLeft ? l.width - 1 - x : x] =
+          PixelLevel(l, row.data() + static_cast<std::size_t>(x) * l.pixelBytes);
     }
     sink.Row(y, luma.data());
   }

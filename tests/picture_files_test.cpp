@@ -246,6 +246,16 @@ TEST(PictureFiles, EachFindingGivesTheRightPixelsOrRefusal) {
       {"gif-frame-past-screen.gif", 4, 2, {76, 76, 76, 76, 76, 76, 76, 0}, ""},
       {"gif-background-transparent.gif", 4, 2, {0, 255, 255, 255, 255, 255, 255, 255}, ""},
       {"gif-control-block-too-long.gif", 2, 1, {255, 0}, ""},
+      {"bmp-v5-1555-alpha-zero.bmp", 2, 1, {76, 255}, ""},
+      {"bmp-v5-1555-alpha.bmp", 2, 1, {255, 255}, ""},
+      {"bmp-bare-dib.dib", 2, 1, {128, 255}, ""},
+      {"tga-right-bottom.tga", 3, 1, {0, 128, 255}, ""},
+      {"tga-right-top.tga", 3, 1, {0, 128, 255}, ""},
+      {"tga-rle32-attribute-zero.tga", 3, 1, {0, 128, 128}, ""},
+      {"tga-map-16bit.tga", 3, 1, {76, 150, 29}, ""},
+      {"tga-unused-map-16bit.tga", 3, 1, {0, 128, 255}, ""},
+      {"png-chunk-claims-gigabyte.png", 0, 0, {}, "broken PNG file (the file ends early)"},
+      {"png-chunk-after-image-claims-gigabyte.png", 1, 1, {128}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -278,6 +288,11 @@ TEST(PictureFiles, LargePicturesCostLittleMemory) {
   const ChildRun refused = Img2lvx({dir / "60mp.png", dir / "out.lxv"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_LT(refused.maxRssKb, 16 * 1024);
+  // A 46-byte PNG whose text chunk claims a gigabyte: refused unread.
+  const ChildRun claims =
+      Img2lvx({kData + "/findings/png-chunk-claims-gigabyte.png", dir / "out.lxv"});
+  EXPECT_EQ(claims.status, 2);
+  EXPECT_LT(claims.maxRssKb, 16 * 1024);
   const ChildRun streamed = Img2lvx({"--fill", dir / "16bit.png", dir / "out.lxv"});
   EXPECT_EQ(streamed.status, 0);
   EXPECT_LT(streamed.maxRssKb, 24 * 1024);

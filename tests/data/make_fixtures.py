@@ -336,6 +336,42 @@ def findings():
     # read: no transparency (the fuzzer found it read uninitialised).
     files["gif-control-block-too-long.gif"] = gif(2, 1, (0, 0, 2, 1), codes=lzw([1, 0]),
                                                   control=b"\x21\xf9\x05\x01\x00\x00\x01\x00\x00")
+    # V5 (124 bytes), 16-bit 1-5-5-5 bit fields whose alpha bit is 0 in every
+    # pixel: opaque as browsers show it; red and white.
+    masks = struct.pack("<IIII", 0x7C00, 0x03E0, 0x001F, 0x8000)
+    files["bmp-v5-1555-alpha-zero.bmp"] = bmp(2, 1, 16, struct.pack("<HH", 0x7C00, 0x7FFF),
+                                              header=124, compression=3, masks=masks)
+    # The same with the alpha bit set on the white pixel only: the red one is
+    # then clear.
+    files["bmp-v5-1555-alpha.bmp"] = bmp(2, 1, 16, struct.pack("<HH", 0x7C00, 0xFFFF),
+                                         header=124, compression=3, masks=masks)
+    # A bare DIB: the 8-bit grey-and-white file without its 14-byte header.
+    files["bmp-bare-dib.dib"] = bmp(2, 1, 8, bytes((0, 1, 0, 0)),
+                                    palette=[(128, 128, 128), (255, 255, 255)])[14:]
+    # TGA, black, grey and white from the left, stored right to left, rows
+    # from the bottom and from the top.
+    bgr = [bytes((0, 0, 0)), bytes((128, 128, 128)), bytes((255, 255, 255))]
+    files["tga-right-bottom.tga"] = tga(2, 3, 1, 24, 0x10, b"".join(reversed(bgr)))
+    files["tga-right-top.tga"] = tga(2, 3, 1, 24, 0x30, b"".join(reversed(bgr)))
+    # 32-bit run-length with 8 attribute bits, all 0: opaque. A raw packet of
+    # black, then a run of two greys.
+    files["tga-rle32-attribute-zero.tga"] = tga(10, 3, 1, 32, 0x28, b"\x00" + bgr[0] + b"\0" +
+                                                b"\x81" + bgr[1] + b"\0")
+    # 16-bit 5-5-5 colour maps: used (red, green, blue) and unused by a
+    # true-colour picture.
+    c555 = b"".join(struct.pack("<H", v) for v in (0x7C00, 0x03E0, 0x001F))
+    files["tga-map-16bit.tga"] = tga(1, 3, 1, 8, 0x20, bytes((0, 1, 2)), cmap=c555, count=3,
+                                     cdepth=16)
+    files["tga-unused-map-16bit.tga"] = tga(2, 3, 1, 24, 0x20, b"".join(bgr), cmap=c555,
+                                            count=3, cdepth=16)
+    # 1 x 1 grey PNG whose zTXt chunk before the image claims about a
+    # gigabyte; one after the image data that does is taken as the file's end.
+    ihdr = png_chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 0, 0, 0, 0))
+    idat = png_chunk(b"IDAT", zlib.compress(b"\0\x80"))
+    claim = struct.pack(">I", 0x3FFFFFF0) + b"zTXt" + b"k\0\0x\x9c"
+    files["png-chunk-claims-gigabyte.png"] = b"\x89PNG\r\n\x1a\n" + ihdr + claim
+    files["png-chunk-after-image-claims-gigabyte.png"] = (b"\x89PNG\r\n\x1a\n" + ihdr + idat +
+                                                          claim)
     for name, data in files.items():
         with open(os.path.join(d, name), "wb") as f:
             f.write(data)
