@@ -33,7 +33,7 @@ fi
 quietly cmake --preset package -B "$build-nogui" -DQLVX_GUI=OFF
 quietly cmake --build "$build-nogui" -j 2
 quietly cmake --install "$build-nogui" --prefix "$work/nogui"
-for tool in $(sed -n 's/^qlvx_add_tool(\(.*\))$/\1/p' tools/CMakeLists.txt); do
+for tool in $(sed -n 's/^qlvx_add_tool(\([a-z0-9_]*\).*/\1/p' tools/CMakeLists.txt); do
   for f in bin/$tool share/man/man1/$tool.1.gz; do
     [ -e "$work/nogui/$f" ] || fail "without the window, $f is not installed"
   done
