@@ -1,6 +1,7 @@
 #include "choices/editor_settings.h"
 
 #include "choices/fields.h"
+#include "choices/import_settings.h"
 
 namespace choices {
 namespace {
@@ -17,6 +18,15 @@ const Field<E> kFields[] = {
     {"grid", &E::grid},
     {"guides", &E::guides},
     {"open", &E::open},
+    // Added later than the others: written once one of them is changed.
+    {"tracing", &E::tracing, kAnyInteger, Written::kOnceSet},
+    {"tracing_placement", WordsOf<&E::tracingPlacement, kPlacements>(), kAnyInteger,
+     Written::kOnceSet},
+    {"tracing_x", &E::tracingX, kNotNegative, Written::kOnceSet},
+    {"tracing_y", &E::tracingY, kNotNegative, Written::kOnceSet},
+    {"tracing_opacity", &E::tracingOpacity, {0, 100}, Written::kOnceSet},
+    {"tracing_shown", &E::tracingShown, kAnyInteger, Written::kOnceSet},
+    {"tracing_dots", &E::tracingDots, kAnyInteger, Written::kOnceSet},
 };
 
 }  // namespace

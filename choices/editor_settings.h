@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/ini_store.h"
+#include "picture/picture.h"
 
 namespace choices {
 
@@ -24,6 +26,17 @@ struct EditorChoices {
   bool grid = true;       // lines between dots (drawn from 4x up)
   bool guides = true;     // band lines every 8 rows and ticks every 8 columns
   bool open = false;      // the window was open when the program ended
+
+  // The tracing picture under the dots: its file (UTF-8; none when empty),
+  // how it is placed (kCrop from tracingX, tracingY), its strength in
+  // percent, whether it shows, and whether as the import's dots.
+  std::string tracing;
+  screen::Placement tracingPlacement = screen::Placement::kFit;
+  std::int32_t tracingX = 0;
+  std::int32_t tracingY = 0;
+  std::int32_t tracingOpacity = 50;
+  bool tracingShown = true;
+  bool tracingDots = false;
 
   bool operator==(const EditorChoices&) const = default;
 };

@@ -25,6 +25,22 @@ const Field<I> kFields[] = {
 
 }  // namespace
 
+screen::PlaceOptions PlaceOptionsOf(const ImportChoices& c) {
+  return {c.placement, c.cropX, c.cropY};
+}
+
+screen::DotOptions DotOptionsOf(const ImportChoices& c) {
+  screen::DotOptions options;
+  options.threshold = c.threshold;
+  options.autoThreshold = c.autoThreshold;
+  options.dither = c.dither;
+  options.invert = c.invert;
+  options.brightness = c.brightness;
+  options.contrast = c.contrast;
+  options.gamma = c.gamma / 100.0;
+  return options;
+}
+
 ImportChoices ReadImportChoices(const IniStore& ini) {
   return ReadFields<I>(ini, kSection, kFields);
 }

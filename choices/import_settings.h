@@ -53,6 +53,11 @@ struct ImportChoices {
   bool operator==(const ImportChoices&) const = default;
 };
 
+// Where the choices place a picture, and how its levels become dots, as the
+// picture library takes them.
+screen::PlaceOptions PlaceOptionsOf(const ImportChoices& choices);
+screen::DotOptions DotOptionsOf(const ImportChoices& choices);
+
 // The stored choices; a missing or unreadable value reads as its default,
 // the threshold is clamped to 0..255, crop offsets to 0 and above, brightness
 // and contrast to -100..100 and gamma to 10..1000 hundredths.

@@ -17,6 +17,7 @@
 #include "drawing/bitmap_font.h"
 #include "drawing/clip_text.h"
 #include "drawing/operations.h"
+#include "editor_host.h"
 #include "fake_dialogs.h"
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor.h"
@@ -30,79 +31,8 @@ namespace {
 using screen::DotPoint;
 using screen::DotScreen;
 
-// What the editor works beside: the workspace and its document, and a text
-// area showing that document as the main window's does.
-struct Host {
-  explicit Host(const DialogSeam& dialogs) : workspace(settings, dialogs, nullptr) {
-    DataMemo->setDocument(workspace.document()->textDocument());
-    workspace.document()->setCaretView(DataMemo);
-    DataMemo->show();
-  }
-  DotDocument* document() const { return workspace.document(); }
-
-  QLVXSetting settings;
-  Workspace workspace;
-  std::unique_ptr<QPlainTextEdit> textArea = std::make_unique<QPlainTextEdit>();
-  QPlainTextEdit* DataMemo = textArea.get();  // named as the main window names its own
-  std::unique_ptr<TDotEditor> editor;
-};
-
-class EditorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fake.onExec = [](QDialog& d) {
-      static_cast<TImportDialog&>(d).OkButton->click();
-      return d.result();
-    };
-  }
-
-  std::unique_ptr<Host> Start() { return std::make_unique<Host>(fake.Seam()); }
-
-  // Makes the editor at its first call, and shows it active.
-  static TDotEditor* Open(Host& host) {
-    if (!host.editor) host.editor = std::make_unique<TDotEditor>(&host.workspace, nullptr);
-    TDotEditor* editor = host.editor.get();
-    editor->show();
-    editor->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-    return editor;
-  }
-
-  static QPoint At(TDotEditor& editor, DotPoint dot) {
-    const int z = editor.zoom();
-    return {TDotCanvas::kMargin + dot.x * z + z / 2, TDotCanvas::kMargin + dot.y * z + z / 2};
-  }
-  // Pressed at the first dot, moved through the rest, released at the last.
-  static void Drag(TDotEditor& editor, std::vector<DotPoint> dots,
-                   Qt::MouseButton button = Qt::LeftButton,
-                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mousePress(editor.Canvas, button, modifiers, At(editor, dots.front()));
-    for (std::size_t i = 1; i < dots.size(); ++i)
-      QTest::mouseMove(editor.Canvas, At(editor, dots[i]));
-    QTest::mouseRelease(editor.Canvas, button, modifiers, At(editor, dots.back()));
-  }
-  // The pointer over a dot with no button held.
-  static void Hover(TDotEditor& editor, DotPoint dot) {
-    const QPointF at = At(editor, dot);
-    QMouseEvent move(QEvent::MouseMove, at, editor.Canvas->mapToGlobal(at), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(editor.Canvas, &move);
-  }
-  static void Key(TDotEditor& editor, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(editor.Canvas, key, modifiers);
-  }
-  static DotScreen Dots(Host& host) {
-    DotScreen dots;
-    EXPECT_NE(host.document()->ReadDots(dots).kind, screen::ReadOutcome::kFault);
-    return dots;
-  }
-  static QString Text(Host& host) {
-    return host.DataMemo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
-  }
-
-  TempDir dir;
-  FakeDialogs fake;
-};
+using editor_host::EditorTest;
+using editor_host::Host;
 
 TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
   struct Case {

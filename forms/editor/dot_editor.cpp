@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -274,6 +275,15 @@ choices::EditorChoices TDotEditor::Choices() const {
   c.grid = GridAction->isChecked();
   c.guides = GuidesAction->isChecked();
   c.open = isVisible();
+  if (!tracing_.empty()) {
+    c.tracing = QFile::decodeName(QByteArray::fromStdString(tracing_.path())).toStdString();
+    c.tracingPlacement = tracingView_.placement;
+    c.tracingX = tracingView_.cropX;
+    c.tracingY = tracingView_.cropY;
+    c.tracingOpacity = tracingView_.opacity;
+    c.tracingShown = TracingShowAction->isChecked();
+    c.tracingDots = tracingView_.asDots;
+  }
   return c;
 }
 
@@ -281,6 +291,7 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   setZoom(choices.zoom);
   GridAction->setChecked(choices.grid);
   GuidesAction->setChecked(choices.guides);
+  ApplyTracingChoices(choices);
   if (choices.width <= 0 || choices.height <= 0) return;
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();

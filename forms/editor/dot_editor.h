@@ -157,6 +157,8 @@ class TDotEditor : public QMainWindow {
   void createTracingActions(QMenu* view);
   // Shows the tracing picture as it now stands (zoom, colours, placement).
   void UpdateTracing();
+  // Opens the kept tracing picture with its placement, if one is kept.
+  void ApplyTracingChoices(const choices::EditorChoices& kept);
   // A middle-button drag that moves a picture cut out 1:1; true when the
   // event was that.
   bool DragTracing(QMouseEvent* event, screen::DotPoint dot);

@@ -15,22 +15,6 @@
 #include "forms/workspace/workspace.h"
 #include "picture/formats.h"
 
-namespace {
-
-screen::DotOptions DotOptionsOfImport(const choices::ImportChoices& c) {
-  screen::DotOptions options;
-  options.threshold = c.threshold;
-  options.autoThreshold = c.autoThreshold;
-  options.dither = c.dither;
-  options.invert = c.invert;
-  options.brightness = c.brightness;
-  options.contrast = c.contrast;
-  options.gamma = c.gamma / 100.0;
-  return options;
-}
-
-}  // namespace
-
 void TDotEditor::createTracingActions(QMenu* view) {
   QMenu* menu = view->addMenu(QStringLiteral(u"下絵(&U)"));
   auto add = [&](const char* name, const QString& text, const QString& key) {
@@ -101,7 +85,6 @@ void TDotEditor::OpenTracing() {
   if (name.isEmpty()) return;
   if (!SetTracingFile(QFile::encodeName(name).toStdString(), tracingView_)) return;
   TracingShowAction->setChecked(true);
-  UpdateTracing();
 }
 
 bool TDotEditor::SetTracingFile(const std::string& path, const TracingView& view) {
@@ -114,6 +97,7 @@ bool TDotEditor::SetTracingFile(const std::string& path, const TracingView& view
   }
   tracing_ = std::move(opened);
   tracingView_ = view;
+  UpdateTracing();
   return true;
 }
 
@@ -145,7 +129,7 @@ void TDotEditor::UpdateTracing() {
   const QLVXSetting& s = workspace_->settings();
   Canvas->setUnderlay(tracing_.Underlay(zoom(), ColorOfValue(s.BackColor),
                                         ColorOfValue(s.WordColor), tracingView_,
-                                        DotOptionsOfImport(workspace_->ImportSetting)));
+                                        choices::DotOptionsOf(workspace_->ImportSetting)));
 }
 
 bool TDotEditor::DragTracing(QMouseEvent* event, screen::DotPoint dot) {
@@ -170,4 +154,22 @@ bool TDotEditor::DragTracing(QMouseEvent* event, screen::DotPoint dot) {
   tracingDrag_ = dot;
   UpdateTracing();
   return true;
+}
+
+void TDotEditor::ApplyTracingChoices(const choices::EditorChoices& kept) {
+  if (kept.tracing.empty()) return;
+  const TracingView view{kept.tracingPlacement, kept.tracingX, kept.tracingY, kept.tracingOpacity,
+                         kept.tracingDots};
+  // A picture that has gone since is said so on the status line, not in a
+  // box at start-up.
+  TracingPicture opened;
+  const std::string path = QFile::encodeName(QString::fromStdString(kept.tracing)).toStdString();
+  if (const common::Error error = opened.Open(path)) {
+    StatusText->setText(QStringLiteral(u"下絵を開けませんでした：") + JapaneseReason(error));
+    return;
+  }
+  tracing_ = std::move(opened);
+  tracingView_ = view;
+  TracingShowAction->setChecked(kept.tracingShown);
+  UpdateTracing();
 }

@@ -1,0 +1,331 @@
+// The dot editor's view and drawing aids, driven by real events offscreen:
+// zoom about the pointer, a status line that follows, a kept size fitted to
+// the screen, patterns, mirror drawing, turns and sizes of the selection,
+// wrapping shifts, opaque text and the tracing picture.
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "drawing/bitmap_font.h"
+#include "drawing/operations.h"
+#include "drawing/paint.h"
+#include "editor_host.h"
+#include "forms/support/ui_support.h"
+
+namespace {
+
+using editor_host::EditorTest;
+using editor_host::Host;
+using screen::DotPoint;
+using screen::DotRect;
+using screen::DotScreen;
+
+void Wheel(TDotEditor& editor, QPoint at, int steps) {
+  QWheelEvent wheel(at, editor.Canvas->mapToGlobal(at), {}, {0, 120 * steps}, Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(editor.Canvas, &wheel);
+}
+
+// The dot under a place of the view.
+DotPoint DotInView(TDotEditor& editor, QPoint inView) {
+  return editor.Canvas->DotAt(editor.Canvas->mapFrom(editor.Scroller->viewport(), inView));
+}
+
+TEST_F(EditorTest, ZoomKeepsTheDotUnderThePointerOrInTheMiddle) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  editor->resize(500, 350);  // the screen does not fit: the view scrolls
+  QApplication::processEvents();
+  const QPoint at = At(*editor, {100, 30});
+  editor->Scroller->ensureVisible(at.x(), at.y());
+  const QPoint inView = editor->Canvas->mapTo(editor->Scroller->viewport(), at);
+  Wheel(*editor, at, 3);
+  EXPECT_EQ(editor->zoom(), 11);
+  EXPECT_EQ(DotInView(*editor, inView), (DotPoint{100, 30}));
+  // (Out only as far as the view can still scroll the dot back under it.)
+  Wheel(*editor, editor->Canvas->mapFrom(editor->Scroller->viewport(), inView), -2);
+  EXPECT_EQ(editor->zoom(), 9);
+  EXPECT_EQ(DotInView(*editor, inView), (DotPoint{100, 30}));
+
+  const QPoint middle = editor->Scroller->viewport()->rect().center();
+  editor->setZoom(16);
+  const DotPoint centre = DotInView(*editor, middle);
+  Key(*editor, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(DotInView(*editor, middle), centre);
+
+  // Ctrl+0: the largest zoom at which the whole screen shows.
+  editor->resize(1000, 500);
+  QApplication::processEvents();
+  Key(*editor, Qt::Key_0, Qt::ControlModifier);
+  const QSize room = editor->Scroller->maximumViewportSize();
+  EXPECT_LE(editor->Canvas->width(), room.width());
+  EXPECT_LE(editor->Canvas->height(), room.height());
+  EXPECT_TRUE(144 * (editor->zoom() + 1) + 12 > room.width() ||
+              48 * (editor->zoom() + 1) + 12 > room.height());
+}
+
+TEST_F(EditorTest, TheStatusLineFollowsEveryZoomScrollAndChange) {
+  auto form = Start();
+  form->DataMemo->setPlainText("00\n" + QString("00").repeated(37) + "1C");
+  TDotEditor* editor = Open(*form);
+  editor->resize(500, 350);
+  QApplication::processEvents();
+  Hover(*editor, {37, 12});
+  const QString named = QStringLiteral(u"x=37 y=12　行 2　文字 75　値 $1C");
+  EXPECT_EQ(editor->PositionText->text(), named);
+  form->document()->Clear();
+  EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=37 y=12　行 2　文字 75　値 $00"));
+  QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->PositionText->text(), named);
+  Wheel(*editor, At(*editor, {37, 12}), 2);
+  EXPECT_EQ(editor->PositionText->text(), named);
+  // A scroll moves other dots under the pointer, and the line says which.
+  QScrollBar* bar = editor->Scroller->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->value() + 10 * editor->zoom());
+  EXPECT_TRUE(editor->PositionText->text().startsWith(QStringLiteral("x=47 y=12")))
+      << editor->PositionText->text().toStdString();
+}
+
+TEST_F(EditorTest, AKeptSizeIsFittedToTheScreenItOpensOn) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(editor->width(), room.width());
+  EXPECT_LE(editor->height(), room.height());
+  choices::EditorChoices kept;
+  kept.left = 3000;
+  kept.top = 2000;
+  kept.width = 3800;
+  kept.height = 2000;
+  editor->ApplyChoices(kept);
+  EXPECT_LE(editor->width(), room.width());
+  EXPECT_LE(editor->height(), room.height());
+}
+
+// With a pattern, every painting tool sets the pattern's dots of its shape,
+// and the right button clears those very dots.
+TEST_F(EditorTest, ThePatternPaintsAndTheRightButtonClearsTheSameDots) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<DotPoint> path;
+    std::function<void(DotScreen&)> shape;
+  } tools[] = {
+      {Qt::Key_P,
+       {},
+       {{2, 2}, {40, 20}},
+       [](DotScreen& d) {
+         screen::DrawLine(d, {2, 2}, {40, 20}, true);
+       }},
+      {Qt::Key_R,
+       Qt::ShiftModifier,
+       {{3, 3}, {50, 40}},
+       [](DotScreen& d) {
+         screen::FillRectangle(d, {3, 3}, {50, 40}, true);
+       }},
+      {Qt::Key_O,
+       Qt::ShiftModifier,
+       {{60, 4}, {120, 44}},
+       [](DotScreen& d) {
+         screen::FillEllipse(d, {60, 4}, {120, 44}, true);
+       }},
+      {Qt::Key_F,
+       {},
+       {{70, 20}},
+       [](DotScreen& d) {
+         screen::FillRectangle(d, {0, 0}, {143, 47}, true);
+       }},
+  };
+  const screen::Pattern patterns[] = {
+      {screen::Pattern::kLevel, 8}, {screen::Pattern::kChecks, 0}, {screen::Pattern::kDiagonal, 0}};
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  for (const screen::Pattern& pattern : patterns) {
+    editor->setPattern(pattern);
+    for (const auto& tool : tools) {
+      SCOPED_TRACE(testing::Message() << "pattern " << pattern.kind << " key " << tool.key);
+      form->document()->Clear();
+      Key(*editor, tool.key, tool.modifiers);
+      Drag(*editor, tool.path);
+      DotScreen mask{}, expected{};
+      tool.shape(mask);
+      screen::PaintMask(expected, mask, pattern, true);
+      EXPECT_EQ(Dots(*form), expected);
+      if (tool.key == Qt::Key_F) continue;  // the region under a set dot differs
+      Drag(*editor, tool.path, Qt::RightButton);
+      EXPECT_EQ(Dots(*form), DotScreen{});
+    }
+  }
+}
+
+TEST_F(EditorTest, EveryToolMirrorsWhatItDraws) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<DotPoint> path;
+  } tools[] = {
+      {Qt::Key_P, {}, {{2, 2}, {40, 20}}},  {Qt::Key_L, {}, {{5, 30}, {60, 9}}},
+      {Qt::Key_R, {}, {{3, 3}, {20, 10}}},  {Qt::Key_R, Qt::ShiftModifier, {{3, 3}, {20, 10}}},
+      {Qt::Key_O, {}, {{10, 4}, {50, 20}}}, {Qt::Key_O, Qt::ShiftModifier, {{10, 4}, {50, 20}}},
+  };
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  Key(*editor, Qt::Key_M);
+  Key(*editor, Qt::Key_M, Qt::ShiftModifier);
+  const screen::Mirror mirror = editor->mirror();
+  ASSERT_TRUE(mirror.vertical && mirror.horizontal);
+  for (const auto& tool : tools) {
+    SCOPED_TRACE(testing::Message() << "key " << tool.key << " " << tool.modifiers);
+    // Drawn without the mirror, then with it: the second is the first mirrored.
+    editor->setMirror({});
+    form->document()->Clear();
+    Key(*editor, tool.key, tool.modifiers);
+    Drag(*editor, tool.path);
+    const DotScreen plain = Dots(*form);
+    editor->setMirror(mirror);
+    form->document()->Clear();
+    Drag(*editor, tool.path);
+    EXPECT_EQ(Dots(*form), screen::Mirrored(plain, mirror));
+  }
+  // The axes go through the dot under the pointer.
+  form->document()->Clear();
+  Key(*editor, Qt::Key_P);
+  Hover(*editor, {20, 10});
+  Key(*editor, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(editor->mirror().axis2x, 40);
+  EXPECT_EQ(editor->mirror().axis2y, 20);
+  Drag(*editor, {{25, 12}});
+  DotScreen expected{};
+  for (DotPoint p : {DotPoint{25, 12}, DotPoint{15, 12}, DotPoint{25, 8}, DotPoint{15, 8}}) {
+    screen::SetDot(expected, p.x, p.y, true);
+  }
+  EXPECT_EQ(Dots(*form), expected);
+}
+
+TEST_F(EditorTest, TheSelectionTurnsAndScalesAndShiftsWrap) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  Key(*editor, Qt::Key_R, Qt::ShiftModifier);
+  Drag(*editor, {{10, 5}, {14, 6}});  // 5 x 2
+  const DotScreen start = Dots(*form);
+  Key(*editor, Qt::Key_S);
+  Drag(*editor, {{10, 5}, {14, 6}});
+  Key(*editor, Qt::Key_BracketRight);
+  DotScreen expected = start;
+  const DotRect turned = screen::Rotate90(expected, {10, 5, 14, 6}, true);
+  EXPECT_EQ(Dots(*form), expected);
+  EXPECT_EQ(editor->selection(), turned);
+  Key(*editor, Qt::Key_BracketLeft);
+  EXPECT_EQ(Dots(*form), start);
+  Key(*editor, Qt::Key_Asterisk);
+  EXPECT_EQ(editor->selection(), (DotRect{10, 5, 19, 8}));
+  Key(*editor, Qt::Key_Slash);
+  EXPECT_EQ(Dots(*form), start);
+  // Without a selection a turn is refused and says so.
+  Key(*editor, Qt::Key_Escape);
+  Key(*editor, Qt::Key_BracketRight);
+  EXPECT_EQ(Dots(*form), start);
+  EXPECT_FALSE(editor->StatusText->text().isEmpty());
+
+  form->document()->Clear();
+  Key(*editor, Qt::Key_P);
+  Drag(*editor, {{0, 47}});
+  editor->WrapAction->setChecked(true);
+  Key(*editor, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+  Key(*editor, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  DotScreen wrapped{};
+  screen::SetDot(wrapped, 143, 0, true);
+  EXPECT_EQ(Dots(*form), wrapped);
+}
+
+TEST_F(EditorTest, OpaqueTextPaintsItsCellsWhole) {
+  const std::string fontPath = screen::FindMisakiFont();
+  if (fontPath.empty()) GTEST_SKIP() << "no Misaki font";
+  const screen::DotBitmap glyph = screen::BitmapFont::Open(fontPath)->RenderText(U"A");
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  Key(*editor, Qt::Key_R, Qt::ShiftModifier);
+  Drag(*editor, {{0, 0}, {143, 47}});
+  Key(*editor, Qt::Key_T);
+  editor->OpaqueTextAction->setChecked(true);
+  Drag(*editor, {{8, 8}}, Qt::RightButton);  // the right button writes clear on set dots
+  QTest::keyClicks(editor->Canvas, "A");
+  Key(*editor, Qt::Key_Return);
+  const DotScreen dots = Dots(*form);
+  for (int y = 0; y < glyph.height; ++y) {
+    for (int x = 0; x < glyph.width; ++x) {
+      EXPECT_EQ(screen::GetDot(dots, 8 + x, 8 + y), !glyph.At(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(screen::GetDot(dots, 8 + glyph.width, 8));  // outside the cell: as it was
+}
+
+TEST_F(EditorTest, TheTracingPictureShowsUnderTheDotsAndNeverInTheText) {
+  const std::string picture = std::string(TEST_DATA_DIR) + "/colours-3x2.png";
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  const int m = TDotCanvas::kMargin, z = editor->zoom();
+  auto pixel = [&](DotPoint d) {
+    return editor->Canvas->grab().toImage().pixel(m + d.x * z + z / 2, m + d.y * z + z / 2);
+  };
+  const QRgb back = pixel({70, 20});
+  TracingView view;
+  view.opacity = 100;
+  ASSERT_TRUE(editor->SetTracingFile(picture, view));
+  editor->TracingShowAction->setChecked(true);
+  EXPECT_NE(pixel({70, 20}), back);  // the picture fills the screen's middle
+  Drag(*editor, {{70, 20}});
+  EXPECT_EQ(pixel({70, 20}), ColorOfValue(form->settings.WordColor).rgb());  // a dot on top
+  EXPECT_EQ(Text(*form), "\n\n" + QString("00").repeated(70) + "10");  // the dot alone
+  Key(*editor, Qt::Key_U);
+  EXPECT_EQ(pixel({71, 20}), back);
+  Key(*editor, Qt::Key_U);
+  EXPECT_NE(pixel({71, 20}), back);
+
+  // As the import's dots: what the import gives with its present choices.
+  editor->TracingDotsAction->setChecked(true);
+  screen::DotOptions options;
+  options.threshold = form->workspace.ImportSetting.threshold;
+  EXPECT_EQ(editor->tracing().GuideDots(editor->tracingView(), options),
+            *screen::DotsOfText(*form->workspace
+                                     .ImportPicture(editor,
+                                                    [&] {
+                                                      std::string bytes;
+                                                      std::ifstream in(picture, std::ios::binary);
+                                                      bytes.assign(
+                                                          std::istreambuf_iterator<char>(in), {});
+                                                      return bytes;
+                                                    }())
+                                     .text));
+
+  // Kept with the window's state, and back in a new window.
+  const choices::EditorChoices kept = editor->Choices();
+  EXPECT_EQ(kept.tracing, picture);
+  EXPECT_TRUE(kept.tracingDots);
+  TDotEditor again(&form->workspace, nullptr);
+  again.ApplyChoices(kept);
+  EXPECT_EQ(again.tracing().path(), picture);
+  EXPECT_EQ(again.tracingView(), editor->tracingView());
+
+  // A picture that cannot be read changes nothing and says why.
+  ASSERT_FALSE(editor->SetTracingFile(dir / "missing.png", view));
+  EXPECT_EQ(fake.errors.size(), 1);
+  EXPECT_EQ(editor->tracing().path(), picture);
+  editor->DropTracing();
+  EXPECT_EQ(pixel({71, 20}), back);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  RegisterFontSubstitutions();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
