@@ -85,6 +85,10 @@ for word in q_lvx lvx2bmp img2lvx lvx2code import WebP; do
   grep -q "$word" <<<"$description" || fail "the description does not name $word"
 done
 ! grep -q ';' <<<"$description" || fail "the description has a ';' in it"
+dpkg-deb -c "$deb" | sed -n 's|.* \./usr/bin/\([^/][^/]*\)$|\1|p' >"$work/programs"
+while read -r program; do
+  grep -q "^  \* $program: " <<<"$description" || fail "the description has no item for $program"
+done <"$work/programs"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' >"$work/files"
 for f in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/bin/img2lvx /usr/bin/lvx2code \
   /usr/share/applications/q_lvx.desktop \
