@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <algorithm>
 
+#include "forms/support/file_types.h"
+
 namespace {
 
 // Qt's file model writes dates and sizes in the system locale, whatever
@@ -87,6 +89,7 @@ std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, QFileDialog::AcceptM
                                            const QString& startDir, const QString& filter,
                                            const QString& defaultSuffix) {
   auto dialog = std::make_unique<FileDialog>(parent, startDir, filter, defaultSuffix);
+  UseNameOnlyFileTypes(*dialog);
   dialog->setProxyModel(new LocalisedFileColumns(dialog.get()));
   dialog->setAcceptMode(mode);
   dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
@@ -97,6 +100,7 @@ std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, QFileDialog::AcceptM
 std::unique_ptr<QFileDialog> NewFolderDialog(QWidget* parent, const QString& start) {
   // Titled in the program's own words: Qt's says 「ディレクトリの検索」.
   auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral(u"フォルダーの選択"), start);
+  UseNameOnlyFileTypes(*dialog);
   dialog->setProxyModel(new LocalisedFileColumns(dialog.get()));
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly);
