@@ -9,38 +9,18 @@
 set -uo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$(dirname "$0")/../docs/demo.lxv")
-if [ -z "${QLVX_IN_X:-}" ]; then
-  export QLVX_IN_X=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+. "$(dirname "$0")/x_harness.sh"
+xh_in_x 1024x768x24 "$0" "$@"
 # Job control, so that programs started in the background get SIGINT as
 # they would from a terminal instead of ignoring it.
 set -m
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+xh_openbox
 
 work=$(mktemp -d)
-trap 'kill %1 2>/dev/null; rm -rf "$work"' EXIT
-passed=0 failed=0
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name" >&2; fi
-}
-
-# Waits until COUNT visible windows are titled TITLE; prints the last one's id.
-windows() {  # windows TITLE COUNT PID
-  local ids
-  for _ in $(seq 100); do
-    ids=$(xdotool search --onlyvisible --pid "$3" --name "^$1\$" 2>/dev/null)
-    [ "$(grep -c . <<<"$ids")" -ge "$2" ] && { tail -n 1 <<<"$ids"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+trap 'kill "$xh_wm" 2>/dev/null; rm -rf "$work"' EXIT
+check() { xh_check "$@"; }  # check NAME CONDITION...
+# Waits until COUNT visible windows of PID are titled TITLE; prints the last one's id.
+windows() { xh_windows "^$1\$" "$2" "$3"; }  # windows TITLE COUNT PID
 
 # How many pixels of the window have the default dot colour (red 49, green 88).
 dots() {
@@ -126,8 +106,7 @@ for way in TERM ctrl+x; do
     ends_cleanly $pid TERM
   else
     xdotool key --window "$wid" Tab ctrl+x  # on the save button: the exit key
-    for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-    wait $pid
+    xh_ended $pid 50
   fi
   check "typed text kept on closing by $way" kept "0102$way"
 done
@@ -153,5 +132,4 @@ else
   check "log-out: a session manager to log out with ($sm)" false
 fi
 
-echo "desktop_check: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+xh_summary desktop_check

@@ -15,15 +15,10 @@ cp "$exe" "$work/q_lvx"
 mkdir "$work/state"
 
 export WORK="$work" SHOTS="$shots" XDG_STATE_HOME="$work/state"
+export HARNESS="$(realpath "$(dirname "$0")")/x_harness.sh"
 xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
+  . "$HARNESS"
   fail() { echo "editor_x11: $*"; kill $pid 2>/dev/null; exit 1; }
-  window() {
-    for i in $(seq 100); do
-      w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$w" ] && { echo "$w"; return 0; }
-      sleep 0.1
-    done
-    return 1
-  }
   # The first pixel of the background colour along a line of the shot, as
   # the offset from the line start; "-" when there is none.
   first_back() {
@@ -31,19 +26,18 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
       awk -v back="$back" "NR > 1 && \$0 ~ back { split(\$1, p, /[,:]/); print p[1] + p[2]; exit }"
   }
 
-  openbox >/dev/null 2>&1 &
-  sleep 1
+  xh_openbox || fail "openbox did not start"
   "$WORK/q_lvx" 2>"$WORK/stderr" &
   pid=$!
-  main=$(window "^Q_LVX\$") || fail "no window appeared"
+  main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
   sleep 0.5
   xdotool windowactivate --sync "$main" key ctrl+e
-  editor=$(window "^ドットエディタ\$") || fail "no editor after Ctrl+E"
+  editor=$(xh_window "^ドットエディタ\$") || fail "no editor after Ctrl+E"
   sleep 1
   # The dots start where the background colour does: down the middle for
   # the top, along a row inside the first dot row for the left.
   back="#58C177"
-  import -window "$editor" "$WORK/shot.png"
+  xh_shot "$editor" "$WORK/shot.png"
   eval "$(xdotool getwindowgeometry --shell "$editor")"
   top=-; mid=$((WIDTH / 2))
   for x in $mid $((mid + 3)) $((mid + 5)); do
@@ -72,28 +66,22 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   sleep 0.5
   xdotool mousemove --window "$editor" $(at 37 2)
   sleep 0.3
-  [ -z "$SHOTS" ] || import -window "$editor" "$SHOTS/dot-editor.png"
+  [ -z "$SHOTS" ] || xh_shot "$editor" "$SHOTS/dot-editor.png"
   # Moved, to be found at the same place at the next start.
   xdotool windowmove --sync "$editor" 150 120
   sleep 0.5
   placed=$(xdotool getwindowgeometry "$editor" | grep Position)
-  xdotool windowactivate --sync "$main" key alt+F4
-  for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && fail "the window did not close"
-  wait $pid
+  xh_close "$main" $pid alt+F4 || fail "the window did not close"
 
   # Open at the end, open again at the next start.
   "$WORK/q_lvx" 2>>"$WORK/stderr" &
   pid=$!
-  main=$(window "^Q_LVX\$") || fail "no window appeared the second time"
-  editor=$(window "^ドットエディタ\$") || fail "the editor did not open again at the start"
+  main=$(xh_window "^Q_LVX\$") || fail "no window appeared the second time"
+  editor=$(xh_window "^ドットエディタ\$") || fail "the editor did not open again at the start"
   sleep 0.5
   again=$(xdotool getwindowgeometry "$editor" | grep Position)
   [ -n "$placed" ] && [ "$again" = "$placed" ] || fail "the editor came back at $again, not $placed"
-  xdotool windowactivate --sync "$main" key alt+F4
-  for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && fail "the window did not close the second time"
-  wait $pid
+  xh_close "$main" $pid alt+F4 || fail "the window did not close the second time"
 '
 # The text the window kept when it closed unsaved: one line, band 0.
 kept=$(ls -t "$work/state/q_lvx"/* 2>/dev/null | head -n 1)

@@ -15,10 +15,8 @@
 set -uo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$(dirname "$0")/../docs/demo.lxv")
-if [ -z "${QLVX_IN_X:-}" ]; then
-  export QLVX_IN_X=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+. "$(dirname "$0")/x_harness.sh"
+xh_in_x 1024x768x24 "$0" "$@"
 x_display=$DISPLAY
 work=$(mktemp -d)
 chmod 700 "$work"
@@ -34,12 +32,7 @@ for _ in $(seq 100); do
 done
 [ -S "$work/$socket" ] || { cat "$work/weston.log"; echo "wayland_check: weston did not start"; exit 1; }
 
-passed=0 failed=0
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name" >&2; fi
-}
+check() { xh_check "$@"; }  # check NAME CONDITION...
 
 # Runs a fresh portable copy in $work/NAME with the environment given and the
 # demo file named at start, until its window is up and the file is read, then
@@ -111,5 +104,4 @@ check "place not kept, X server there: on wayland ($(platform_of unkept-x))" on_
 run chosen "$kept" "$wayland" "$x" XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
 check "the user's QT_QPA_PLATFORM stays ($(platform_of chosen))" on_wayland chosen
 
-echo "wayland_check: $passed passed, $failed failed"
-[ $failed -eq 0 ]
+xh_summary wayland_check
