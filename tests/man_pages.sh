@@ -26,7 +26,7 @@ plain_page() {
   sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\f(..//g' -e 's/\\f\[[A-Z]*\]//g' "$1"
 }
 
-options=$("$program" --help | options_in)
+options=$("$program" --help | options_in) || true
 [ -n "$options" ] || { echo "$program --help names no option"; exit 1; }
 name=$(basename "$program")
 
@@ -40,7 +40,7 @@ for page in "$@"; do
       fail=1
     fi
   done
-  named=$(plain_page "$page" | options_in)
+  named=$(plain_page "$page" | options_in || true)
   for option in $(comm -23 <(echo "$options") <(echo "$named")); do
     echo "$page: does not name $option, which $name --help prints"
     fail=1
