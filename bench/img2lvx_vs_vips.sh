@@ -5,6 +5,10 @@
 # round, so that a change in the machine's load hits all of them alike, and
 # reports each one's median wall time and its largest peak memory (RSS).
 #
+# The progressive JPEG is read from its DC coefficients alone; its targets are
+# at least 3 times vipsthumbnail's speed and at most a quarter of its memory,
+# checked in the last column.
+#
 #   bench/img2lvx_vs_vips.sh build-release/tools/img2lvx [ROUNDS]
 set -euo pipefail
 img2lvx=$(realpath "${1:-build-release/tools/img2lvx}")
@@ -42,8 +46,8 @@ run() {
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 largest() { sort -n | tail -n 1; }
 
-printf '| picture | img2lvx | vipsthumbnail -s 144x48 | convert -define jpeg:size=288x96 -resize 144x48 -threshold 50%% | time vips / img2lvx | RSS img2lvx / vips |\n'
-printf '|---|---|---|---|---|---|\n'
+printf '| picture | img2lvx | vipsthumbnail -s 144x48 | convert -define jpeg:size=288x96 -resize 144x48 -threshold 50%% | time vips / img2lvx | RSS img2lvx / vips | targets |\n'
+printf '|---|---|---|---|---|---|---|\n'
 for entry in "${pictures[@]}"; do
   IFS='|' read -r name _ path <<<"$entry"
   picture="unpacked/$path"
@@ -61,8 +65,15 @@ for entry in "${pictures[@]}"; do
   ra=$(cut -d' ' -f2 "$out/a" | largest)
   rb=$(cut -d' ' -f2 "$out/b" | largest)
   rc=$(cut -d' ' -f2 "$out/c" | largest)
-  printf '| %s | %d ms, %d MiB | %d ms, %d MiB | %d ms, %d MiB | %s | %s |\n' "$name" \
+  target=
+  case $name in
+  progressive*)
+    target=$(awk -v ta="$ta" -v tb="$tb" -v ra="$ra" -v rb="$rb" 'BEGIN {
+      print (tb >= 3 * ta ? "time met" : "time MISSED") ", " (4 * ra <= rb ? "memory met" : "memory MISSED") }')
+    ;;
+  esac
+  printf '| %s | %d ms, %d MiB | %d ms, %d MiB | %d ms, %d MiB | %s | %s | %s |\n' "$name" \
     "$ta" $((ra / 1024)) "$tb" $((rb / 1024)) "$tc" $((rc / 1024)) \
     "$(awk -v a="$ta" -v b="$tb" 'BEGIN {printf "%.2f", b / (a ? a : 1)}')" \
-    "$(awk -v a="$ra" -v b="$rb" 'BEGIN {printf "%.2f", a / b}')"
+    "$(awk -v a="$ra" -v b="$rb" 'BEGIN {printf "%.2f", a / b}')" "$target"
 done

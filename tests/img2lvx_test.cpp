@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/error.h"
 #include "tool_run.h"
 
 namespace {
@@ -81,6 +82,14 @@ TEST(Img2lvx, StandardStreamsAndFiles) {
   WriteAll(dir / "grey.pgm", Grey(255));
   EXPECT_EQ(Shell(dir, "$IMG2LVX " + dir / "grey.pgm" + " " + dir / "out.lxv").exitCode, 0);
   EXPECT_EQ(ReadAll(dir / "out.lxv"), Screen("00"));
+}
+
+// The help's list of formats is the picture table's.
+TEST(Img2lvx, HelpNamesTheTablesFormats) {
+  TempDir dir;
+  EXPECT_NE(Shell(dir, "$IMG2LVX --help")
+                .out.find("IN is a " + common::PictureFormatList(", ", " or ") + " picture"),
+            std::string::npos);
 }
 
 TEST(Img2lvx, BringsBackWhatLvx2bmpDrew) {
