@@ -70,7 +70,7 @@ std::string Value(unsigned char v, const CodeOptions& o) {
 
 // The bytes cut into lines of at most bytesPerLine values joined by ", ".
 template <class OnLine>
-void ForEachLine(const std::string& bytes, const CodeOptions& o, OnLine&& onLine) {
+void ForEachCodeLine(const std::string& bytes, const CodeOptions& o, OnLine&& onLine) {
   for (std::size_t at = 0; at < bytes.size(); at += static_cast<std::size_t>(o.bytesPerLine)) {
     const std::size_t end = std::min(bytes.size(), at + static_cast<std::size_t>(o.bytesPerLine));
     std::string line;
@@ -91,7 +91,7 @@ std::string CText(const std::string& bytes, const DotRect& r, const CodeOptions&
             (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot. */\n";
   }
   text += "const unsigned char " + o.name + "[] = {\n";
-  ForEachLine(bytes, o, [&](const std::string& line, bool last) {
+  ForEachCodeLine(bytes, o, [&](const std::string& line, bool last) {
     text += "    " + line + (last ? "\n" : ",\n");
   });
   return text + "};\n";
@@ -106,7 +106,8 @@ std::string AsmText(const std::string& bytes, const DotRect& r, const CodeOption
   }
   if (!o.name.empty()) text += o.name + ":\n";
   const char* directive = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
-  ForEachLine(bytes, o, [&](const std::string& line, bool) { text += directive + line + "\n"; });
+  ForEachCodeLine(bytes, o,
+                  [&](const std::string& line, bool) { text += directive + line + "\n"; });
   return text;
 }
 

@@ -1,6 +1,6 @@
 // The screen's dots as source code for a program of one's own: a C array,
 // assembler data in four dialects, BASIC DATA lines, or dot-pattern text,
-// for the whole screen or a part of it. code_import.h reads every one back.
+// for the whole screen or a part of it. code/import.h reads every one back.
 #pragma once
 
 #include <string>

@@ -67,7 +67,9 @@ std::vector<std::string_view> FirstWords(std::string_view line, std::size_t n) {
 }
 
 bool Is(std::string_view commentWord, std::string_view word) {
-  return commentWord.size() == word.size() && Lower(commentWord) == word;
+  return std::equal(
+      commentWord.begin(), commentWord.end(), word.begin(), word.end(),
+      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 bool StartsSize(const std::array<std::string_view, 4>& w) {
