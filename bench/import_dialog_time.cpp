@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   // What the window does on a file: place it, then open the dialog on it.
   QElapsedTimer first;
   first.start();
-  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, PlaceOptionsOf({}));
+  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, choices::PlaceOptionsOf({}));
   if (placed.error) {
     std::fprintf(stderr, "import_dialog_time: %s\n", common::EnglishReason(placed.error).c_str());
     return 1;

@@ -23,6 +23,7 @@
 #include "forms/editor/dot_editor.h"
 #include "forms/import/picture_offer.h"
 #include "forms/support/error_text.h"
+#include "forms/support/recovery_dialog.h"
 #include "forms/support/ui_support.h"
 #include "screen/data_file.h"
 #include "screen/dot_pattern.h"
@@ -202,6 +203,10 @@ void TMainForm::createActions() {
     shortcut->setContext(Qt::WidgetShortcut);
     connect(shortcut, &QShortcut::activated, this, &TMainForm::ViewButtonClick);
   }
+  // Redo as the dot editor has it: Ctrl+Y beside the desktop's Ctrl+Shift+Z.
+  auto* redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), DataMemo);
+  redo->setContext(Qt::WidgetShortcut);
+  connect(redo, &QShortcut::activated, DataMemo, &QPlainTextEdit::redo);
 }
 
 void TMainForm::FormCreate() {
@@ -390,15 +395,19 @@ void TMainForm::ClearButtonClick() {
   document_->Clear();
 }
 
-QString TMainForm::StartFolder(const std::string& folder) const {
-  if (!Setting.FilePathFlg || folder.empty()) return {};
-  const QString path = QString::fromStdString(folder);
-  return QDir(path).exists() ? path : QString();
+QString TMainForm::StartFolder(const std::string& folder, const QString& last) const {
+  if (Setting.FilePathFlg && !folder.empty()) {
+    const QString path = QString::fromStdString(folder);
+    if (QDir(path).exists()) return path;
+  }
+  return !last.isEmpty() && QDir(last).exists() ? last : QString();
 }
 
 void TMainForm::LVX1Click() {
-  const QString name = dialogs().openFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
+  const QString name =
+      dialogs().openFile(this, StartFolder(Setting.LvxPath, lastDataFolder_), kDataFilter, "lxv");
   if (name.isEmpty()) return;
+  lastDataFolder_ = QFileInfo(name).absolutePath();
   OpenDataFile(name);
 }
 
@@ -434,8 +443,10 @@ void TMainForm::ForgetStatus() {
 }
 
 void TMainForm::S1Click() {
-  const QString name = dialogs().saveFile(this, StartFolder(Setting.LvxPath), kDataFilter, "lxv");
+  const QString name =
+      dialogs().saveFile(this, StartFolder(Setting.LvxPath, lastDataFolder_), kDataFilter, "lxv");
   if (name.isEmpty()) return;
+  lastDataFolder_ = QFileInfo(name).absolutePath();
   const common::Error error = document_->Save(LocalPath(name));
   ReportSaved(name, error);
   if (error) {
@@ -446,8 +457,10 @@ void TMainForm::S1Click() {
 
 void TMainForm::SaveButtonClick() {
   ForgetStatus();
-  const QString name = dialogs().saveFile(this, StartFolder(Setting.BmpPath), kImageFilter, "bmp");
+  const QString name =
+      dialogs().saveFile(this, StartFolder(Setting.BmpPath, lastImageFolder_), kImageFilter, "bmp");
   if (name.isEmpty()) return;
+  lastImageFolder_ = QFileInfo(name).absolutePath();
   const std::string path = LocalPath(name);
   const common::Error error = screen::SaveImageFile(
       path, Display2->Surface,
@@ -469,9 +482,17 @@ void TMainForm::ReportSaved(const QString& name, const common::Error& error) {
 void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::R1Click() {
-  if (const common::Error error = document_->Restore()) {
+  // One kept text comes back at once; of several, the user picks one.
+  const std::vector<std::string> kept = common::RecoveryFiles(common::RecoveryFolder());
+  std::string path = kept.empty() ? std::string() : kept.front();
+  if (kept.size() > 1) {
+    TRecoveryDialog chooser(kept, this);
+    if (dialogs().exec(chooser) != QDialog::Accepted) return;
+    path = chooser.chosen();
+  }
+  if (const common::Error error = document_->Restore(path)) {
     ReportFileError(dialogs(), this, QStringLiteral(u"前回の内容を復元できませんでした。"),
-                    QString::fromStdString(DotDocument::NewestRecovery()), error);
+                    QString::fromStdString(path), error);
     return;
   }
   StatusText->setText(QStringLiteral(u"前回の内容を復元しました（Ctrl+Z で元に戻せます）"));

@@ -121,7 +121,11 @@ class TMainForm : public QMainWindow {
   void ShowFault(int line, int character);
   void ShowFault(const screen::ReadOutcome& fault);
   void PlaceFrame(QPoint place);
-  QString StartFolder(const std::string& folder) const;
+  // Where a file dialog starts: the settings' folder when they name one,
+  // else the folder last used for that kind of file in this run (last).
+  QString StartFolder(const std::string& folder, const QString& last = {}) const;
+  // The folders last opened from or saved to, by kind of file.
+  QString lastDataFolder_, lastImageFolder_, lastCodeFolder_;
   // Draws again after an undo or a dot edit, as the draw command does; an
   // empty text leaves the background.
   void Redraw();

@@ -20,10 +20,12 @@ void TMainForm::X1Click() {
   TExportDialog dialog(
       this, dots, selection, workspace_->ExportSetting,
       [this](QWidget* parent, const QString& suggested) {
-        const QString folder = StartFolder(Setting.LvxPath);
+        const QString folder = StartFolder(Setting.LvxPath, lastCodeFolder_);
         const QString start = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
-        return dialogs().saveFile(parent, start, QStringLiteral(u"すべてのファイル(*)"),
-                                  QFileInfo(suggested).suffix());
+        const QString name = dialogs().saveFile(
+            parent, start, QStringLiteral(u"すべてのファイル(*)"), QFileInfo(suggested).suffix());
+        if (!name.isEmpty()) lastCodeFolder_ = QFileInfo(name).absolutePath();
+        return name;
       });
   dialogs().exec(dialog);
   workspace_->ExportSetting = dialog.Choices;

@@ -16,6 +16,7 @@
 #include "forms/editor/dot_editor.h"
 #include "forms/export/export_dialog.h"
 #include "forms/import/import_dialog.h"
+#include "forms/support/recovery_dialog.h"
 #include "forms/support/shutdown_requests.h"
 #include "main_form_fixture.h"
 #include "screen/data_file.h"
@@ -102,8 +103,98 @@ TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
               way.edited());
     Undo(*form);
     EXPECT_EQ(Text(*form), whole);
+    Undo(*form);  // the open itself, whole, one step
+    EXPECT_EQ(Text(*form), "");
     EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
   }
+}
+
+// An open asks nothing, but what it replaced is one Ctrl+Z away (Ctrl+Y takes
+// the file again), and a text never saved is kept for recovery as well.
+TEST_F(DocumentTest, AnOpenIsOneUndoStepAndKeepsTheTextItReplaced) {
+  const std::string lines = LargeFile();
+  const QString whole = QString::fromStdU16String(screen::DataFileToText(lines));
+  WriteAll(dir / "small.lxv", "FF\r\n");
+  auto form = Start();
+  form->DataMemo->setFocus();
+  QTest::keyClicks(form->DataMemo, "0102");
+  ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "small.lxv")));
+  EXPECT_EQ(Text(*form), "FF\n");
+  EXPECT_FALSE(form->document()->modified());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "state/q_lvx"),
+                          std::filesystem::directory_iterator()),
+            1);
+  Undo(*form);
+  EXPECT_EQ(Text(*form), "0102");
+  QTest::keyClick(form->DataMemo, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Text(*form), "FF\n");
+
+  // A large file going in piece by piece is still one step, and the
+  // unchanged text it replaces is not kept again.
+  ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "large.lxv")));
+  ASSERT_TRUE(form->DataMemo->isReadOnly()) << "the file went in too fast to test this";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->DataMemo->isReadOnly(); }, 20000));
+  EXPECT_EQ(Text(*form), whole);
+  Undo(*form);
+  EXPECT_EQ(Text(*form), "FF\n");
+  QTest::keyClick(form->DataMemo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(*form), whole);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "state/q_lvx"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(DocumentTest, RestoreOffersEveryKeptTextNewestFirst) {
+  for (const char* typed : {"0A", "0B", "0C"}) {
+    auto form = Start();
+    QTest::keyClicks(form->DataMemo, typed);
+    form->close();
+  }
+  auto form = Start();
+  QStringList listed;
+  fake.onExec = [&](QDialog& d) {
+    auto& chooser = dynamic_cast<TRecoveryDialog&>(d);
+    for (int row = 0; row < chooser.RecoveryList->count(); ++row) {
+      listed << chooser.RecoveryList->item(row)->text();
+    }
+    chooser.RecoveryList->setCurrentRow(1);
+    return int(QDialog::Accepted);
+  };
+  form->R1->trigger();
+  ASSERT_EQ(listed.size(), 3);
+  EXPECT_TRUE(listed[0].endsWith(QStringLiteral(u"2 バイト　0C"))) << listed[0].toStdString();
+  EXPECT_TRUE(listed[2].endsWith(QStringLiteral(u"2 バイト　0A"))) << listed[2].toStdString();
+  EXPECT_EQ(Text(*form), "0B");
+  // Cancelled, nothing changes.
+  fake.onExec = [](QDialog&) { return int(QDialog::Rejected); };
+  form->R1->trigger();
+  EXPECT_EQ(Text(*form), "0B");
+}
+
+// A file dialog starts where that kind of file was last opened or saved,
+// unless the settings name a folder.
+TEST_F(DocumentTest, FileDialogsStartWhereThatKindOfFileWasLast) {
+  std::filesystem::create_directories(dir / "texts");
+  std::filesystem::create_directories(dir / "images");
+  WriteAll(dir / "texts/a.lxv", "01\r\n");
+  auto form = Start();
+  fake.fileToOpen = QString::fromStdString(dir / "texts/a.lxv");
+  form->LVX1->trigger();
+  fake.fileToSave = QString::fromStdString(dir / "images/a.bmp");
+  form->ViewButton->click();
+  form->SaveButton->click();
+  fake.fileToOpen.clear();
+  fake.fileToSave.clear();
+  form->LVX1->trigger();
+  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "texts"));
+  form->SaveButton->click();
+  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "images"));
+  form->S1->trigger();
+  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "texts"));
+  form->Setting.FilePathFlg = true;
+  form->Setting.LvxPath = dir.path().string();
+  form->LVX1->trigger();
+  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir.path().string()));
 }
 
 TEST_F(DocumentTest, TheDisplayEditsOnlyWhatItShows) {
@@ -245,6 +336,7 @@ TEST_F(DocumentTest, OnlyTheNewestFewAreKept) {
                           std::filesystem::directory_iterator()),
             5);
   auto form = Start();
+  fake.onExec = [](QDialog&) { return int(QDialog::Accepted); };  // the newest, as offered
   form->R1->trigger();
   EXPECT_EQ(Text(*form), "6");
 }

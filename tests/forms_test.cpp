@@ -326,8 +326,9 @@ TEST_F(FormsTest, ALargeFileGoesInWholeWhileTheWindowKeepsAnswering) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->DataMemo->isReadOnly(); }, 60000));
     EXPECT_EQ(form->DataMemo->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'),
               QString::fromStdU16String(text));
-    // Opening is no step to undo.
-    EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
+    // The open is one step to undo: the text typed before it comes back whole.
+    form->DataMemo->undo();
+    EXPECT_EQ(form->DataMemo->toPlainText(), "typed");
   }
 }
 

@@ -77,22 +77,24 @@ common::Error DotDocument::Open(std::string_view bytes, const std::string& path)
 }
 
 void DotDocument::Load(const QString& text) {
-  if (loading()) LoadDone();
+  FinishLoad();  // a file still going in is whole in the history it leaves
+  // What is replaced stays one Ctrl+Z away, and a text that was never saved
+  // is kept among the recovery texts too: an open asks nothing.
+  if (modified() && !doc_->isEmpty()) (void)KeepForRecovery();
   qsizetype first = 0;
   for (int line = 0; line < kWholeLines && first < text.size(); ++line) {
     const qsizetype end = text.indexOf(u'\n', first);
     first = end < 0 ? text.size() : end + 1;
   }
   first = std::max(first, PieceEnd(text, 0));
-  // A new text starts a new history: no undo step reaches back into the old one.
-  editedStates_.clear();
-  doc_->setUndoRedoEnabled(false);
-  doc_->setPlainText(text.left(first));
-  if (first == text.size()) {
-    doc_->setUndoRedoEnabled(true);
-    doc_->setModified(false);
-    return;
-  }
+  QTextCursor all(doc_);
+  all.beginEditBlock();
+  all.select(QTextCursor::Document);
+  all.insertText(text.left(first));
+  all.endEditBlock();
+  if (caretView_ != nullptr) caretView_->moveCursor(QTextCursor::Start);
+  doc_->setModified(false);
+  if (first == text.size()) return;
   pending_ = text;
   at_ = first;
   emit loadingChanged(true);
@@ -108,11 +110,14 @@ void DotDocument::LoadSome(qint64 milliseconds) {
   slice.start();
   QTextCursor end(doc_);
   end.movePosition(QTextCursor::End);
+  // Every piece joins the open's own undo step.
+  end.joinPreviousEditBlock();
   while (loading() && (milliseconds < 0 || slice.elapsed() < milliseconds)) {
     const qsizetype pieceEnd = PieceEnd(pending_, at_);
     end.insertText(pending_.mid(at_, pieceEnd - at_));
     at_ = pieceEnd;
   }
+  end.endEditBlock();
   if (loading()) {
     next_.start();
   } else {
@@ -124,7 +129,6 @@ void DotDocument::LoadDone() {
   next_.stop();
   pending_.clear();
   at_ = 0;
-  doc_->setUndoRedoEnabled(true);
   doc_->setModified(false);
   emit loadingChanged(false);
 }
@@ -283,8 +287,7 @@ std::string DotDocument::NewestRecovery() {
   return common::NewestRecovery(common::RecoveryFolder());
 }
 
-common::Error DotDocument::Restore() {
-  const std::string path = NewestRecovery();
+common::Error DotDocument::Restore(const std::string& path) {
   if (path.empty()) return common::ErrorKind::kNotFound;
   // The kept text may be a little over a data file's limit in UTF-8.
   const common::ReadResult read = common::ReadRegularFile(path, 4 * screen::kMaxDataFileBytes);

@@ -37,9 +37,11 @@ class DotDocument : public QObject {
   // changes); kNone on success, else why they were refused (the file's path
   // in it) and the text is as it was.
   common::Error Open(std::string_view bytes, const std::string& path);
-  // Replaces the text with text as opening a file does. A large text goes in
-  // a piece at a time from the event loop: the first kWholeLines lines at
-  // once, the rest in later turns, during which loading() is true.
+  // Replaces the text with text as opening a file does, as one undo step (a
+  // replaced text that was never saved is also kept for recovery). A large
+  // text goes in a piece at a time from the event loop: the first
+  // kWholeLines lines at once, the rest in later turns, during which
+  // loading() is true.
   void Load(const QString& text);
   // Puts the rest of a text that is going in in now.
   void FinishLoad();
@@ -85,8 +87,8 @@ class DotDocument : public QObject {
   common::Error KeepForRecovery() const;
   // The newest kept text, or the empty text when there is none.
   static std::string NewestRecovery();
-  // Brings the newest kept text back as one undo step; kNone on success.
-  common::Error Restore();
+  // Brings the kept text at path back as one undo step; kNone on success.
+  common::Error Restore(const std::string& path);
 
   static constexpr int kWholeLines = 7;
 
