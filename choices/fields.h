@@ -140,17 +140,19 @@ void WriteFields(common::IniStore& ini, const char* section, std::span<const Fie
   const S defaults;
   if (c == defaults && !ini.HasSection(section)) return;
   for (const Field<S>& f : fields) {
-    std::string value;
-    std::string atDefault;
+    // Whole strings made and moved in: GCC 12 warns falsely (-Wrestrict) on
+    // a C string assigned over a std::string once -O3 inlines it.
+    std::string value, atDefault;
     if (const auto m = std::get_if<std::int32_t S::*>(&f.member)) {
       value = std::to_string(c.*(*m)), atDefault = std::to_string(defaults.*(*m));
     } else if (const auto b = std::get_if<bool S::*>(&f.member)) {
-      value = c.*(*b) ? "1" : "0", atDefault = defaults.*(*b) ? "1" : "0";
+      value = std::string(1, c.*(*b) ? '1' : '0');
+      atDefault = std::string(1, defaults.*(*b) ? '1' : '0');
     } else if (const auto s = std::get_if<std::string S::*>(&f.member)) {
       value = StringOf(c, *s), atDefault = StringOf(defaults, *s);
     } else {
       const auto& w = std::get<WordMember<S>>(f.member);
-      value = w.word(c), atDefault = w.word(defaults);
+      value = std::string(w.word(c)), atDefault = std::string(w.word(defaults));
     }
     if (f.written == Written::kOnceSet && value == atDefault &&
         ini.ReadString(section, f.key, "").empty())
