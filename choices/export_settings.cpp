@@ -18,6 +18,9 @@ const Field<E> kFields[] = {
     {"basic_decimal", &E::basicDecimal},
     {"bit_order", WordsOf<&E::bitOrder, kBitOrderWords>()},
     {"invert", &E::invert},
+    {"picture_comment", &E::pictureComment},
+    {"binary", &E::binary},
+    {"basic_strings", &E::basicStrings},
 };
 
 }  // namespace
@@ -41,6 +44,9 @@ screen::CodeOptions ToCodeOptions(const ExportChoices& c) {
   o.basicDecimal = c.basicDecimal;
   o.bitOrder = c.bitOrder;
   o.invert = c.invert;
+  o.pictureComment = c.pictureComment;
+  o.binary = c.binary;
+  o.basicStrings = c.basicStrings;
   return o;
 }
 

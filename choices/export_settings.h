@@ -57,6 +57,9 @@ struct ExportChoices {
   bool basicDecimal = false;
   BitOrder bitOrder = BitOrder::kLsbTop;
   bool invert = false;
+  bool pictureComment = false;  // the dots drawn in comments above the bytes
+  bool binary = false;          // binary values where the format has them
+  bool basicStrings = false;    // BASIC's bytes as quoted strings of hex pairs
 
   bool operator==(const ExportChoices&) const = default;
 };

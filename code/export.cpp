@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code/readable.h"
 #include "common/printable.h"
 
 namespace screen {
@@ -39,35 +40,6 @@ std::string Hex2(unsigned v) {
   return buf;
 }
 
-// One value as the format writes it. Formatted into a buffer: GCC 12 at -O3
-// warns falsely about "literal" + std::string.
-std::string Value(unsigned char v, const CodeOptions& o) {
-  const char* form = "%02X";
-  if (o.format == CodeFormat::kC) {
-    form = "0x%02X";
-  } else if (o.format == CodeFormat::kBasic) {
-    form = o.basicDecimal ? "%u" : "&H%02X";
-  } else if (o.format == CodeFormat::kAsm) {
-    switch (o.dialect) {
-      case AsmDialect::kGnu:
-        form = "0x%02X";
-        break;
-      case AsmDialect::kDbH:
-        form = "0%02XH";
-        break;
-      case AsmDialect::kDbDollar:
-        form = "$%02X";
-        break;
-      case AsmDialect::kDefb:
-        form = "&%02X";
-        break;
-    }
-  }
-  char buf[8];
-  std::snprintf(buf, sizeof buf, form, static_cast<unsigned>(v));
-  return buf;
-}
-
 // The bytes cut into lines of at most bytesPerLine values joined by ", ".
 template <class OnLine>
 void ForEachCodeLine(const std::string& bytes, const CodeOptions& o, OnLine&& onLine) {
@@ -76,20 +48,25 @@ void ForEachCodeLine(const std::string& bytes, const CodeOptions& o, OnLine&& on
     std::string line;
     for (std::size_t i = at; i < end; ++i) {
       if (i > at) line += ", ";
-      line += Value(static_cast<unsigned char>(bytes[i]), o);
+      line += FormatValue(static_cast<std::uint8_t>(bytes[i]), o);
     }
     onLine(line, end == bytes.size());
   }
 }
 
-std::string CText(const std::string& bytes, const DotRect& r, const CodeOptions& o) {
+std::string CText(const std::string& bytes, const std::string& picture, const DotRect& r,
+                  const CodeOptions& o) {
   std::string text;
   if (o.header) {
-    text += "/* " + CodeSummary(r, o.bitOrder, o.invert) + ", " + std::to_string(bytes.size()) +
-            " bytes:\n   band by band (8 dot rows) from the top, column by column from the left;\n"
-            "   bit " +
-            (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot. */\n";
+    text +=
+        "/* " + CodeSummary(r, o.bitOrder, o.invert) + ", " + std::to_string(bytes.size()) +
+        " bytes:\n   band by band (8 dot rows) from the top, column by column from the left;\n"
+        "   bit " +
+        (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot." +
+        (o.binary ? "\n   Binary constants (0b) are C23's, and GCC's and Clang's before it." : "") +
+        " */\n";
   }
+  if (o.pictureComment) text += PictureComment(PictureRows(picture, r.Width()), o);
   text += "const unsigned char " + o.name + "[] = {\n";
   ForEachCodeLine(bytes, o, [&](const std::string& line, bool last) {
     text += "    " + line + (last ? "\n" : ",\n");
@@ -97,13 +74,15 @@ std::string CText(const std::string& bytes, const DotRect& r, const CodeOptions&
   return text + "};\n";
 }
 
-std::string AsmText(const std::string& bytes, const DotRect& r, const CodeOptions& o) {
+std::string AsmText(const std::string& bytes, const std::string& picture, const DotRect& r,
+                    const CodeOptions& o) {
   const bool gnu = o.dialect == AsmDialect::kGnu;
   std::string text;
   if (o.header) {
     const std::string summary = CodeSummary(r, o.bitOrder, o.invert);
     text += gnu ? "/* " + summary + " */\n" : "; " + summary + "\n";
   }
+  if (o.pictureComment) text += PictureComment(PictureRows(picture, r.Width()), o);
   if (!o.name.empty()) text += o.name + ":\n";
   const char* directive = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
   ForEachCodeLine(bytes, o,
@@ -111,37 +90,21 @@ std::string AsmText(const std::string& bytes, const DotRect& r, const CodeOption
   return text;
 }
 
-CodeExport BasicText(const std::string& bytes, const DotRect& r, const CodeOptions& o) {
+CodeExport BasicText(const std::string& bytes, const std::string& picture, const DotRect& r,
+                     const CodeOptions& o) {
   std::vector<std::string> lines;
   if (o.header) lines.push_back("REM " + CodeSummary(r, o.bitOrder, o.invert));
-  // Each line takes values while it stays within 80 characters with its number.
-  const auto numberOf = [&](std::size_t i) {
-    return static_cast<long long>(o.basicFirstLine) + static_cast<long long>(i) * o.basicStep;
-  };
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::string prefix = std::to_string(numberOf(lines.size())) + " DATA ";
-    std::string body;
-    int count = 0;
-    while (at < bytes.size() && count < o.bytesPerLine) {
-      const std::string v = Value(static_cast<unsigned char>(bytes[at]), o);
-      const std::size_t length = prefix.size() + body.size() + (count ? 1 : 0) + v.size();
-      if (count > 0 && length > static_cast<std::size_t>(kMaxBasicLineLength)) break;
-      body += (count ? "," : "") + v;
-      ++count;
-      ++at;
+  if (o.pictureComment) {
+    for (auto& line : BasicPictureLines(PictureRows(picture, r.Width()))) {
+      lines.push_back(std::move(line));
     }
-    lines.push_back("DATA " + body);
   }
-  const long long last = numberOf(lines.size() - 1);
-  if (last > kMaxBasicLine) {
-    return {"", {CodeFaultKind::kLineNumberTooLarge, 0, std::to_string(last), kMaxBasicLine}};
+  if (o.basicStrings) {
+    for (auto& line : BasicStringLines(bytes, r.Width(), o)) lines.push_back(std::move(line));
+  } else {
+    AppendBasicData(lines, bytes, o);
   }
-  CodeExport out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    out.text += std::to_string(numberOf(i)) + " " + lines[i] + "\n";
-  }
-  return out;
+  return NumberedBasic(lines, o);
 }
 
 }  // namespace
@@ -240,13 +203,16 @@ CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOp
   }
   const BitOrder order = o.format == CodeFormat::kDotText ? BitOrder::kLsbTop : o.bitOrder;
   const std::string bytes = RegionBytes(dots, region, order, o.invert);
+  // The picture is of the bytes' dots, whatever their bit order.
+  const std::string picture =
+      o.pictureComment ? RegionBytes(dots, region, BitOrder::kLsbTop, o.invert) : "";
   switch (o.format) {
     case CodeFormat::kC:
-      return {CText(bytes, region, o), {}};
+      return {CText(bytes, picture, region, o), {}};
     case CodeFormat::kAsm:
-      return {AsmText(bytes, region, o), {}};
+      return {AsmText(bytes, picture, region, o), {}};
     case CodeFormat::kBasic:
-      return BasicText(bytes, region, o);
+      return BasicText(bytes, picture, region, o);
     case CodeFormat::kDotText:
       break;
   }

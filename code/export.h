@@ -45,6 +45,13 @@ struct CodeOptions {
   // A comment (a REM line in BASIC) giving the size, bit order and inversion,
   // so that ReadCode needs no options to read the code back.
   bool header = true;
+  // Code a person can read (code/readable.h): the dots as a picture in
+  // comments above the bytes; binary values where the format has them; and
+  // BASIC's bytes as quoted strings of hex pairs, a band's in one string
+  // where a line holds it.
+  bool pictureComment = false;
+  bool binary = false;
+  bool basicStrings = false;
 
   bool operator==(const CodeOptions&) const = default;
 };

@@ -18,6 +18,7 @@ enum class CodeFaultKind {
   kBadBytesPerLine,     // token: the number; limit: the largest allowed
   kBadLineNumber,       // token: the number; a first line or step out of range
   kLineNumberTooLarge,  // token: the number; limit: the largest line number
+  kTooManyGlyphs,       // token: the first character past them; limit: the glyphs that fit
   // Reading code back.
   kEmpty,                  // no bytes at all
   kUnknownToken,           // a word that is no number, directive or keyword here
@@ -43,6 +44,7 @@ inline constexpr std::array kCodeFaultKinds = {
     CodeFaultKind::kBadBytesPerLine,
     CodeFaultKind::kBadLineNumber,
     CodeFaultKind::kLineNumberTooLarge,
+    CodeFaultKind::kTooManyGlyphs,  // a glyph table's
     CodeFaultKind::kEmpty,
     CodeFaultKind::kUnknownToken,
     CodeFaultKind::kValueOutOfRange,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "code/readable.h"
 #include "code/scan.h"
 #include "common/printable.h"
 
@@ -30,6 +31,7 @@ struct Header {
   std::optional<BitOrder> order;
   bool invert = false;
   int top = 0, bottom = -1;  // rows of the region's bands that hold dots; -1: all
+  int glyphs = 0;            // a glyph table's count; its glyphs are columns x bands each
 };
 
 // Line breaks of every kind become LF, so that a line is counted once.
@@ -79,6 +81,12 @@ CodeFault ReadHeader(const std::optional<Token>& comment, Header& header) {
       header.order = Is(w[0], "lsb") ? BitOrder::kLsbTop : BitOrder::kMsbTop;
     } else if (Is(w[0], "inverted")) {
       header.invert = true;
+    } else if ((Is(w[1], "glyphs") || Is(w[1], "glyph")) && w[0][0] >= '0' && w[0][0] <= '9') {
+      header.glyphs = SmallNumber(w[0], 4);
+      if (header.glyphs < 1 || header.glyphs > MaxGlyphs(*header.columns, *header.bands)) {
+        fault = {CodeFaultKind::kBadHeader, comment->line, Lower(w[0]) + " glyphs", 0};
+        return false;
+      }
     } else if (Is(w[0], "rows") && Is(w[2], "to")) {
       header.top = SmallNumber(w[1], 2);
       header.bottom = SmallNumber(w[3], 2);
@@ -161,6 +169,37 @@ CodeSyntax Recognised(std::string_view text, const CodeReadOptions& options) {
   });
   if (assembler) return CodeSyntax::kAsm;
   return hexOnly ? CodeSyntax::kDotText : CodeSyntax::kPlainList;
+}
+
+// A glyph table's values in the order of its glyphs laid side by side, as
+// LayGlyphs places them, the blank places of a last row as values that read
+// as dots off; the header then gives the size they take on the screen.
+CodeFault LayGlyphTable(Scan& scan, Header& header, bool invert) {
+  const int width = *header.columns, bands = *header.bands, each = width * bands;
+  const std::size_t need = static_cast<std::size_t>(header.glyphs * each);
+  const auto& values = scan.values;
+  if (values.empty()) return {CodeFaultKind::kEmpty, 0, "", 0};
+  if (values.size() > need) {
+    return {CodeFaultKind::kTooManyBytes, values[need].line, values[need].text,
+            static_cast<int>(need)};
+  }
+  if (values.size() < need) {
+    return {CodeFaultKind::kTooFewBytes, values.back().line, values.back().text,
+            static_cast<int>(need)};
+  }
+  const GlyphLayout layout = LayGlyphs(header.glyphs, width, bands);
+  std::vector<Token> laid(static_cast<std::size_t>(layout.columns * layout.bands),
+                          Token{invert ? "255" : "0", values.back().line});
+  for (int i = 0; i < header.glyphs * each; ++i) {
+    const int glyph = i / each, band = i % each / width, x = i % width;
+    const int at =
+        (glyph / layout.perRow * bands + band) * layout.columns + glyph % layout.perRow * width + x;
+    laid[static_cast<std::size_t>(at)] = values[static_cast<std::size_t>(i)];
+  }
+  scan.values = std::move(laid);
+  header.columns = layout.columns;
+  header.bands = layout.bands;
+  return {};
 }
 
 // Places the values once the size is known: from the options, the comment or
@@ -266,6 +305,8 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   Header header;
   if (!scan.fault && read.syntax != CodeSyntax::kDotText)
     scan.fault = ReadHeader(scan.sizeComment, header);
+  if (!scan.fault && header.glyphs > 0 && !options.columns && !options.bands)
+    scan.fault = LayGlyphTable(scan, header, options.invert.value_or(header.invert));
   if (!scan.fault && read.syntax != CodeSyntax::kDotText)
     scan.fault = Lay(scan, header, options, read);
   if (scan.fault) {

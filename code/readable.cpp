@@ -34,9 +34,9 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// "'A' U+0041": the character itself where a listing can show it (BASIC
-// only ASCII: the pocket computers read no UTF-8), always its code point.
-std::string GlyphName(char32_t c, bool asciiOnly) {
+}  // namespace
+
+std::string CharacterName(char32_t c, bool asciiOnly) {
   char point[16];
   std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(c));
   std::string character;
@@ -45,6 +45,8 @@ std::string GlyphName(char32_t c, bool asciiOnly) {
       c > 0x20 && (!asciiOnly || c < 0x7F) && common::Printable(character) == character;
   return shown ? "'" + character + "' " + point : point;
 }
+
+namespace {
 
 // The glyph's cell widened to width x 8 * bands dots, as LSB-top bytes band
 // by band, with the choices' inversion.
@@ -368,7 +370,8 @@ CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) 
   const bool dotText = o.format == CodeFormat::kDotText;
   std::vector<Entry> entries;
   for (const Glyph& g : glyphs) {
-    Entry e{GlyphName(g.code, o.format == CodeFormat::kBasic),
+    // BASIC names only ASCII characters: the pocket computers read no UTF-8.
+    Entry e{CharacterName(g.code, o.format == CodeFormat::kBasic),
             GlyphBytes(g, width, bands, o.invert && !dotText),
             {}};
     e.picture = PictureRows(e.bytes, width);

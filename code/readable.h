@@ -65,6 +65,10 @@ CodeExport NumberedBasic(const std::vector<std::string>& lines, const CodeOption
 // BASIC string form writes it; std::nullopt for any other word.
 std::optional<std::string> HexStringBytes(std::string_view word);
 
+// "'A' U+0041": a character named for a comment or a message, the character
+// itself only where it is printable (and with asciiOnly, ASCII).
+std::string CharacterName(char32_t c, bool asciiOnly = false);
+
 // A character's cell from a font: width x height dots, one byte (0 or 1) a
 // dot, top row first.
 struct Glyph {

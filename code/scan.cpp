@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "code/readable.h"
+
 namespace screen::code_scan {
 namespace {
 
@@ -97,7 +99,18 @@ std::optional<long> Number(std::string_view t, CodeSyntax syntax, bool decimal) 
   const auto starts = [&](std::string_view p) {
     return t.size() > p.size() && Lower(t.substr(0, p.size())) == p;
   };
-  if (starts("0x") || starts("&h")) {
+  // Binary as C, GNU as and the DB dialects write it; an H after "0B..."
+  // makes it DB ..H's hexadecimal instead.
+  const bool binaryDigits = t.size() > 1 && t.find_first_not_of("01", 2) == std::string_view::npos;
+  const bool assembler = syntax == CodeSyntax::kAsm;
+  if ((syntax == CodeSyntax::kC || assembler) && starts("0b") && binaryDigits) {
+    base = 2, t.remove_prefix(2);
+  } else if (assembler && starts("%")) {
+    base = 2, t.remove_prefix(1);
+  } else if (assembler && t.size() > 1 && (t.back() == 'b' || t.back() == 'B') &&
+             t.find_first_not_of("01") == t.size() - 1) {
+    base = 2, t.remove_suffix(1);
+  } else if (starts("0x") || starts("&h")) {
     base = 16, t.remove_prefix(2);
   } else if (starts("$") || starts("&")) {
     base = 16, t.remove_prefix(1);
@@ -143,6 +156,23 @@ CodeFault ReadList(std::string_view body, int line, CodeSyntax syntax, bool deci
     const std::string word(body.substr(i, end - i));
     i = end;
     if (!expectValue) return {CodeFaultKind::kUnknownToken, line, word};
+    if (syntax == CodeSyntax::kBasic && word[0] == '"') {
+      // The BASIC string form: each hex pair a byte, as &H.. would be.
+      const auto bytes = HexStringBytes(word);
+      if (!bytes) return {CodeFaultKind::kUnknownToken, line, word};
+      for (const char b : *bytes) {
+        scan.values.push_back({"&H" + std::string(1, "0123456789ABCDEF"[(b >> 4) & 0xF]) +
+                                   "0123456789ABCDEF"[b & 0xF],
+                               line});
+        if (scan.values.size() > kMaxCodeBytes) {
+          scan.full = true;
+          return {};
+        }
+      }
+      expectValue = false;
+      afterComma = false;
+      continue;
+    }
     const auto value = Number(word, syntax, decimal);
     if (!value) return {CodeFaultKind::kUnknownToken, line, word};
     if (*value < 0 || *value > 255) return {CodeFaultKind::kValueOutOfRange, line, word, 255};

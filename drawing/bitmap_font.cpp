@@ -125,6 +125,8 @@ DotBitmap BitmapFont::RenderText(std::u32string_view text) const {
   return bitmap;
 }
 
+bool BitmapFont::HasGlyph(char32_t c) const { return FT_Get_Char_Index(face_->face, c) != 0; }
+
 void DrawText(DotScreen& dots, const BitmapFont& font, std::u32string_view text, int x, int y,
               bool on, bool opaque) {
   PasteBitmap(dots, font.RenderText(text), x, y, on, opaque);

@@ -39,6 +39,9 @@ class BitmapFont {
   // character the font lacks draws its missing-character box.
   DotBitmap RenderText(std::u32string_view text) const;
 
+  // Whether the font has its own glyph for c, rather than the missing-character box.
+  bool HasGlyph(char32_t c) const;
+
  private:
   struct Face;
   explicit BitmapFont(std::unique_ptr<Face> face);

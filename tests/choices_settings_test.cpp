@@ -102,6 +102,9 @@ TEST(ExportChoices, ReadingRules) {
   clamped.bytesPerLine = 1;
   clamped.basicFirstLine = 65529;
   clamped.basicStep = 1;
+  ExportChoices readable;
+  readable.format = ExportChoices::kBasic;
+  readable.pictureComment = readable.binary = readable.basicStrings = true;
   ExportChoices named;
   named.name = "not a name";  // the exporter refuses it, with the name in its message
   struct Case {
@@ -116,6 +119,7 @@ TEST(ExportChoices, ReadingRules) {
       {"[export]\nbytes_per_line=0\nbasic_first_line=70000\nbasic_step=-3\n", clamped},
       {"[export]\nformat=pascal\ndialect=masm\nbit_order=middle\nbytes_per_line=many\n", {}},
       {"[export]\nname=not a name\n", named},
+      {"[export]\nformat=basic\npicture_comment=1\nbinary=1\nbasic_strings=1\n", readable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -171,7 +175,7 @@ std::vector<WriteCase> WriteCases() {
       Section("export", choices::ReadExportChoices, choices::WriteExportChoices, exported,
               "[export]\r\nformat=c\r\ndialect=defb\r\nname=dots\r\nbytes_per_line=16\r\n"
               "basic_first_line=1000\r\nbasic_step=20\r\nbasic_decimal=0\r\nbit_order=lsb-top\r\n"
-              "invert=0\r\n\r\n",
+              "invert=0\r\npicture_comment=0\r\nbinary=0\r\nbasic_strings=0\r\n\r\n",
               "dialect=gnu\r\n"),
   };
 }

@@ -4,7 +4,8 @@
 # completions expected for the last one.
 source "$(dirname "$0")/completion_harness.sh" "$1" _lvx2code
 mkdir code && touch demo.lxv
-expect "--format=" lvx2code --fo
+expect "--format=" lvx2code --for
+expect "--format= --font=" lvx2code --fo
 expect "--reverse" lvx2code -i --rev
 expect "--dialect= --decimal" lvx2code --d
 expect "c asm basic text list" lvx2code --format ""
@@ -17,4 +18,9 @@ expect "" lvx2code --name ""
 expect "" lvx2code --rect=
 expect "code" lvx2code -o co
 expect "demo.lxv" lvx2code dem
+expect "--picture-comment" lvx2code --pic
+expect "--bands= --binary --basic-strings" lvx2code --b
+expect "" lvx2code --glyphs ""
+touch font.bdf notes.txt
+expect "font.bdf code" lvx2code -F ""
 finish

@@ -28,6 +28,10 @@ std::string EnglishReason(const screen::CodeFault& f) {
     case K::kLineNumberTooLarge:
       why = "the line numbers would reach " + f.token + ", past " + limit;
       break;
+    case K::kTooManyGlyphs:
+      why = "only " + limit + " glyphs of that size fit on the 144 x 48 screen; " + token +
+            " is one more";
+      break;
     case K::kEmpty:
       why = "there are no bytes";
       break;

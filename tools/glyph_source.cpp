@@ -23,7 +23,7 @@ BdfLoad LoadBdf(const std::string& path) {
   const common::ReadResult read = common::ReadRegularFile(path, screen::kMaxBdfBytes);
   if (read.error) return {std::nullopt, common::EnglishReason(read.error)};
   screen::BdfRead bdf = screen::BdfFont::Read(read.bytes);
-  if (bdf.fault) return {std::nullopt, EnglishReason(bdf.fault)};
+  if (bdf.fault) return {std::nullopt, EnglishReason(bdf.fault), true};
   return {std::move(bdf.font), {}};
 }
 

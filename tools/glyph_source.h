@@ -33,6 +33,7 @@ TextGlyphs GlyphsOf(std::u32string_view characters, const GlyphFont& font);
 struct BdfLoad {
   std::optional<screen::BdfFont> font;
   std::string error;
+  bool faulty = false;  // the file was read but is no font (else it could not be read)
 };
 BdfLoad LoadBdf(const std::string& path);
 

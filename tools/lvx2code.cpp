@@ -12,9 +12,11 @@
 
 #include "choices/export_settings.h"
 #include "code/import.h"
+#include "code/readable.h"
 #include "common/file_io.h"
 #include "tools/cli.h"
 #include "tools/code_reason.h"
+#include "tools/glyph_source.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr const char* kUsage =
     "usage: lvx2code [OPTION]... INPUT OUTPUT\n"
     "       lvx2code [OPTION]... -o DIR INPUT...\n"
     "       lvx2code -r [OPTION]... INPUT OUTPUT\n"
+    "       lvx2code -g TEXT [OPTION]... OUTPUT\n"
     "Writes the dots of dot-pattern text as C, assembler or BASIC data, or reads\n"
     "such code back into dot-pattern text (-r).\n"
     "INPUT - reads standard input; OUTPUT - writes standard output.\n"
@@ -44,6 +47,12 @@ constexpr const char* kUsage =
     "  -m, --msb-top           bit 7 is a column's top dot (default bit 0, as the screen)\n"
     "  -i, --invert            dots off and the rest on\n"
     "  -N, --no-comment        no comment giving the size (a REM line in BASIC)\n"
+    "  -p, --picture-comment   the dots drawn with # and . in comments above the bytes\n"
+    "  -B, --binary            binary values: 0b01000001 in C and gnu, 01000001B in db-h,\n"
+    "                          %01000001 in db-dollar and defb (BASIC keeps &H or decimal)\n"
+    "  -s, --basic-strings     BASIC: each band's bytes as quoted hex pairs, DATA \"3E41\"\n"
+    "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
+    "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
     "  -w, --width=N           with -r: the width in columns where the code does not say\n"
     "  -o, --output-dir=DIR    write DIR/NAME.c (.s, .bas or .lxv) for every INPUT\n"
@@ -79,6 +88,8 @@ struct Options {
   // What the command line said, settled once every option is read.
   bool bandsOrColumns = false, rect = false;
   std::optional<std::string> format;
+  std::optional<std::string> glyphs;  // --glyphs: a table of these characters
+  std::string font;                   // --font: a BDF file, else the Misaki font
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -228,6 +239,22 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'N':
       options.code.header = false;
       break;
+    case 'p':
+      options.code.pictureComment = true;
+      break;
+    case 'B':
+      options.code.binary = true;
+      break;
+    case 's':
+      options.code.basicStrings = true;
+      break;
+    case 'g':
+      options.glyphs = value;
+      break;
+    case 'F':
+      if (value.empty()) return UsageError("--font", "needs a BDF file");
+      options.font = value;
+      break;
     case 'r':
       options.reverse = true;
       break;
@@ -246,6 +273,11 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
 std::optional<int> Settle(Options& options) {
   if (options.rect && options.bandsOrColumns) {
     return UsageError("--rect", "not with --columns or --bands");
+  }
+  if (!options.font.empty() && !options.glyphs) return UsageError("--font", "only with --glyphs");
+  if (options.glyphs &&
+      (options.reverse || options.rect || options.bandsOrColumns || !options.outputDir.empty())) {
+    return UsageError("--glyphs", "not with -r, -o, --columns, --bands or --rect");
   }
   if (!options.format) return std::nullopt;
   const FormatWord& f =
@@ -344,6 +376,56 @@ int ConvertOne(const Options& options, const std::string& input, const std::stri
   return Worse(status, converter.Finish());
 }
 
+// The font --glyphs draws with: the BDF file of --font, else the Misaki font.
+struct Fonts {
+  std::optional<screen::BitmapFont> misaki;
+  cli::BdfLoad bdf;
+};
+
+// --glyphs: the characters' glyphs as a table, written to output.
+int WriteGlyphTable(const Options& options, const std::string& output) {
+  const auto characters = screen::GlyphCharacters(*options.glyphs);
+  if (!characters || characters->empty()) {
+    return UsageError("--glyphs", "needs characters in UTF-8, and no control characters");
+  }
+  screen::CodeOptions code = options.code;
+  if (!options.formatGiven && output != "-") code.format = FormatOfName(output);
+  Fonts fonts;
+  std::string fontName = options.font;
+  if (!options.font.empty()) {
+    fonts.bdf = cli::LoadBdf(options.font);
+    if (!fonts.bdf.font) {
+      return Report(fonts.bdf.faulty ? kBadText : kFailed, options.font, fonts.bdf.error);
+    }
+  } else {
+    fontName = screen::FindMisakiFont();
+    if (!fontName.empty()) fonts.misaki = screen::BitmapFont::Open(fontName);
+    if (!fonts.misaki) {
+      return Report(kFailed, "--glyphs",
+                    "the Misaki font is not installed (fonts-misaki); name a BDF font with --font");
+    }
+  }
+  const cli::TextGlyphs text = cli::GlyphsOf(
+      *characters,
+      {fonts.misaki ? &*fonts.misaki : nullptr, fonts.bdf.font ? &*fonts.bdf.font : nullptr});
+  if (text.missing)
+    return Report(kBadText, fontName, "has no glyph for " + screen::CharacterName(*text.missing));
+  const screen::CodeExport out = screen::ExportGlyphs(text.glyphs, code);
+  if (out.fault) {
+    const bool name = out.fault.kind == screen::CodeFaultKind::kBadIdentifier ||
+                      out.fault.kind == screen::CodeFaultKind::kKeywordName;
+    if (out.fault.kind == screen::CodeFaultKind::kTooManyGlyphs) {
+      return Report(kBadText, "--glyphs", cli::EnglishReason(out.fault));
+    }
+    return UsageError(name ? "--name" : "--first-line", cli::EnglishReason(out.fault));
+  }
+  common::AtomicWriteBatch batch;
+  std::string error = output == "-" ? cli::WriteToStdout(out.text)
+                                    : common::EnglishReason(batch.Add(output, out.text));
+  for (const auto& failure : batch.Commit()) error = common::EnglishReason(failure.error);
+  return error.empty() ? kWritten : Report(kFailed, output, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -364,6 +446,11 @@ int main(int argc, char** argv) {
       {"reverse", no_argument, nullptr, 'r'},
       {"width", required_argument, nullptr, 'w'},
       {"output-dir", required_argument, nullptr, 'o'},
+      {"picture-comment", no_argument, nullptr, 'p'},
+      {"binary", no_argument, nullptr, 'B'},
+      {"basic-strings", no_argument, nullptr, 's'},
+      {"glyphs", required_argument, nullptr, 'g'},
+      {"font", required_argument, nullptr, 'F'},
   };
   Options options;
   if (const auto end =
@@ -374,6 +461,10 @@ int main(int argc, char** argv) {
   }
   if (const auto end = Settle(options)) return *end;
   const int count = argc - optind;
+  if (options.glyphs) {
+    if (count != 1) return UsageError("--glyphs", "expected OUTPUT alone");
+    return WriteGlyphTable(options, argv[optind]);
+  }
   if (!options.outputDir.empty()) {
     if (count < 1) return UsageError("-o", "expected at least one INPUT");
     return ConvertAll(options, argv + optind, count);
