@@ -5,7 +5,10 @@
 # closes holds exactly the expected pairs; the editor is kept open in the
 # settings file and opens again at the next start.
 #   tests/editor_x11.sh Q_LVX [SCREENSHOT_FOLDER]
-# With a folder, the editor is saved there as dot-editor.png.
+# With a folder, the editor is saved there as dot-editor.png, and with a
+# tracing picture under a drawing as tracing.png. Then, on a small screen, a
+# size kept from a large one is fitted onto it, and on a larger one the
+# default size shows every column at 8x.
 set -eu
 exe=$(realpath "$1")
 shots=${2:+$(realpath "$2")}
@@ -103,4 +106,67 @@ word=$(echo "${got#"$(pairs 00 2)$(pairs 04 39)$(pairs 00 9)$(pairs 7E 11)$(pair
 [ "$word" = "$word_pairs" ] || { echo "editor_x11: the word is not ドット: $word"; exit 1; }
 grep -q "^open=1" "$work/q_lvx.ini" || {
   echo "editor_x11: the editor is not kept open in the settings file"; cat "$work/q_lvx.ini"; exit 1; }
-echo "editor_x11: 1 passed, 0 failed"
+
+# A tracing picture at half strength under a drawing: a soft disc, and a
+# circle drawn over its edge with the ellipse tool.
+rm -f "$work/q_lvx.ini" "$work/state/q_lvx"/*
+convert -size 432x144 xc:white -fill gray20 -draw "circle 216,72 216,12" -blur 0x6 "$work/disc.png"
+printf '[editor]\r\nopen=1\r\ntracing=%s\r\ntracing_opacity=50\r\n' "$work/disc.png" >"$work/q_lvx.ini"
+xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
+  . "$HARNESS"
+  fail() { echo "editor_x11: $*"; kill $pid 2>/dev/null; exit 1; }
+  xh_openbox || fail "openbox did not start"
+  "$WORK/q_lvx" 2>>"$WORK/stderr" &
+  pid=$!
+  main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
+  editor=$(xh_window "^ドットエディタ\$") || fail "the editor did not open at the start"
+  sleep 1
+  xh_shot "$editor" "$WORK/before.png"
+  # The disc shows under the clear dots: darker than the background there.
+  eval "$(xdotool getwindowgeometry --shell "$editor")"
+  dark=$(convert "$WORK/before.png" -gravity center -crop 40x40+0+0 -format "%[fx:mean]" info:)
+  light=$(convert "$WORK/before.png" -gravity west -crop 40x40+40+0 -format "%[fx:mean]" info:)
+  awk -v d="$dark" -v l="$light" "BEGIN { exit !(d < l - 0.05) }" ||
+    fail "the tracing picture does not show ($dark in the middle, $light at the side)"
+  xdotool windowactivate --sync "$editor" key o
+  xdotool mousemove --window "$editor" $((WIDTH / 2 - 160)) $((HEIGHT / 2 - 150)) mousedown 1 \
+    mousemove --window "$editor" $((WIDTH / 2 + 160)) $((HEIGHT / 2 + 170)) mouseup 1
+  sleep 0.5
+  [ -z "$SHOTS" ] || xh_shot "$editor" "$SHOTS/tracing.png"
+  xh_close "$main" $pid alt+F4 || fail "the window did not close"
+'
+grep -q "^tracing_opacity=50" "$work/q_lvx.ini" || {
+  echo "editor_x11: the tracing picture is not kept"; cat "$work/q_lvx.ini"; exit 1; }
+# Nothing of the picture went into the text: the kept text holds the circle alone.
+kept=$(ls -t "$work/state/q_lvx"/* 2>/dev/null | head -n 1)
+[ -n "$kept" ] && [ "$(tr -d "0\r\n" <"$kept" | wc -c)" -gt 0 ] || {
+  echo "editor_x11: the circle was not drawn"; exit 1; }
+
+# Sizes: kept from a 4K screen, opened on 1024 x 600, the window is fitted
+# onto the screen; on 1280 x 1024 the default size shows all 144 columns.
+fits() {  # SCREEN INI-TEXT CHECK
+  rm -f "$work/q_lvx.ini"
+  printf "%b" "$2" >"$work/q_lvx.ini"
+  export CHECK="$3"
+  xvfb-run -a -s "-screen 0 $1" sh -c '
+    . "$HARNESS"
+    fail() { echo "editor_x11: $*"; kill $pid 2>/dev/null; exit 1; }
+    xh_openbox || fail "openbox did not start"
+    "$WORK/q_lvx" 2>>"$WORK/stderr" &
+    pid=$!
+    main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
+    sleep 0.5
+    xdotool windowactivate --sync "$main" key ctrl+e
+    editor=$(xh_window "^ドットエディタ\$") || fail "no editor"
+    sleep 1
+    set -- $(xh_frame "$editor")
+    screen=$(xdpyinfo | awk "/dimensions:/ { print \$2 }")
+    eval "$CHECK" || fail "the editor frame $* on a $screen screen"
+    xh_close "$main" $pid alt+F4 || fail "the window did not close"
+  '
+}
+fits 1024x600x24 "[editor]\r\nleft=0\r\ntop=0\r\nwidth=3800\r\nheight=2000\r\n" \
+  "[ \$1 -ge 0 ] && [ \$2 -ge 0 ] && [ \$((\$1 + \$3)) -le 1024 ] && [ \$((\$2 + \$4)) -le 600 ]"
+fits 1280x1024x24 "" \
+  "[ \$3 -ge $((144 * 8 + 12)) ] && [ \$((\$1 + \$3)) -le 1280 ] && [ \$((\$2 + \$4)) -le 1024 ]"
+echo "editor_x11: 4 passed, 0 failed"

@@ -92,14 +92,19 @@ QAction* TDotEditor::ToolAction(Tool tool, const QString& name, const QKeySequen
   return action;
 }
 
+QAction* TDotEditor::AddAction(QMenu* menu, const char* name, const QString& text,
+                               const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
+  auto* action = menu->addAction(text);
+  action->setObjectName(name);
+  action->setShortcuts(keys);
+  if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
+  return action;
+}
+
 void TDotEditor::createActions() {
-  auto add = [this](QMenu* menu, const char* name, const QString& text,
-                    const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
-    auto* action = menu->addAction(text);
-    action->setObjectName(name);
-    action->setShortcuts(keys);
-    if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
-    return action;
+  const auto add = [this](QMenu* menu, const char* name, const QString& text,
+                          const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
+    return AddAction(menu, name, text, keys, slot);
   };
   QMenu* edit = menuBar()->addMenu(QStringLiteral(u"編集(&E)"));
   UndoAction = add(edit, "Undo", QStringLiteral(u"元に戻す(&U)"), {QKeySequence("Ctrl+Z")},
@@ -162,6 +167,17 @@ void TDotEditor::createActions() {
   }
 
   QMenu* view = menuBar()->addMenu(QStringLiteral(u"表示(&V)"));
+  createViewActions(view);
+  edit->addSeparator();
+  createAidActions(edit, view);
+  createTracingActions(view);
+}
+
+void TDotEditor::createViewActions(QMenu* view) {
+  const auto add = [this](QMenu* menu, const char* name, const QString& text,
+                          const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
+    return AddAction(menu, name, text, keys, slot);
+  };
   ZoomInAction = add(view, "ZoomIn", QStringLiteral(u"拡大(&I)"),
                      {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
@@ -182,9 +198,6 @@ void TDotEditor::createActions() {
   GuidesAction->setCheckable(true);
   GuidesAction->setChecked(true);
   connect(GuidesAction, &QAction::toggled, Canvas, &TDotCanvas::setGuides);
-  edit->addSeparator();
-  createAidActions(edit, view);
-  createTracingActions(view);
 }
 
 void TDotEditor::createToolBar() {
@@ -253,16 +266,22 @@ void TDotEditor::ZoomToFit() {
   setZoom(fit);
 }
 
+namespace {
+
+// The frame a window manager puts round the window is not known before the
+// window shows: room for a title bar and borders is kept free for it.
+const QSize kFrameAllowance(16, 48);
+
+}  // namespace
+
 QSize TDotEditor::FittedSize(const QRect& room) const {
   // What the window adds around the view: menus, tool bar, status line and
-  // the scroll area's frame. A frame the window manager adds is not known
-  // before the window shows; a title bar's worth is kept free for it.
-  constexpr int kFrameAllowance = 40;
+  // the scroll area's frame.
   const int frame = 2 * Scroller->frameWidth();
   const int chrome = menuBar()->sizeHint().height() + ToolBar->sizeHint().height() +
                      statusBar()->sizeHint().height() + frame;
   const QSize wanted = Canvas->sizeHint() + QSize(frame, chrome);
-  return wanted.boundedTo(room.size() - QSize(0, kFrameAllowance)).expandedTo(minimumSizeHint());
+  return wanted.boundedTo(room.size() - kFrameAllowance).expandedTo(minimumSizeHint());
 }
 
 choices::EditorChoices TDotEditor::Choices() const {
@@ -299,7 +318,7 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   QRect kept(QPoint(choices.left, choices.top), QSize(choices.width, choices.height));
   const QScreen* on = QGuiApplication::screenAt(kept.center());
   if (on == nullptr) on = QGuiApplication::primaryScreen();
-  kept.setSize(kept.size().boundedTo(on->availableGeometry().size()));
+  kept.setSize(kept.size().boundedTo(on->availableGeometry().size() - kFrameAllowance));
   resize(kept.size());
   const QPoint place = PlaceOnScreens(kept, screens);
   // The outer frame's corner, as kept; set on the native window as the main

@@ -151,6 +151,9 @@ class TDotEditor : public QMainWindow {
 
  private:
   void createActions();
+  void createViewActions(QMenu* view);
+  QAction* AddAction(QMenu* menu, const char* name, const QString& text,
+                     const QList<QKeySequence>& keys, void (TDotEditor::*slot)());
   void createToolBar();
   void createAidActions(QMenu* edit, QMenu* view);
   void createPatternBox();
