@@ -259,8 +259,9 @@ TEST_F(ImportTest, TheSourceShowsThePartThatBecomesTheScreen) {
     d.CropXEdit->setValue(10);
     d.CropYEdit->setValue(20);
     EXPECT_EQ(d.SourceView->Part(), QRect(10, 20, 144, 48));
-    // The picture is there, veiled outside the part: the same grey is
-    // lighter inside the outline than beyond it.
+    // The picture is there (read once the dialog is up), veiled outside the
+    // part: the same grey is lighter inside the outline than beyond it.
+    QApplication::processEvents();
     const QImage shown = d.SourceView->grab().toImage();
     const QRectF picture = d.SourceView->PictureRect();
     const double scale = picture.width() / 400;
@@ -297,6 +298,7 @@ TEST_F(ImportTest, ADragOnTheSourceMovesTheCrop) {
     return screen::DotsToText(screen::ToDots(placed.grey, {}));
   };
   onImport = [&](TImportDialog& d) {
+    QApplication::processEvents();  // the source picture comes once the dialog is up
     // A click alone changes nothing.
     OnSource(d, QEvent::MouseButtonPress, {100, 100});
     OnSource(d, QEvent::MouseButtonRelease, {100, 100});

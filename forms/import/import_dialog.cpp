@@ -55,7 +55,9 @@ TImportDialog::TImportDialog(QWidget* parent, std::string_view bytes,
   layout->addLayout(groups);
   layout->addLayout(createButtons());
 
-  ShowSource();
+  // The source picture once the dialog is up: the first preview comes as
+  // soon as it always has.
+  QTimer::singleShot(0, this, &TImportDialog::ShowSource);
   ShowChoices();
   PlacementChange();
 }

@@ -24,9 +24,11 @@ QImage SourcePicture(std::string_view bytes, int side) {
     reader.setAutoTransform(false);  // the dots do not turn with a photo's orientation tag
     const QSize full = reader.size();
     if (full.isValid()) {
-      if (full.width() > side || full.height() > side) {
-        reader.setScaledSize(full.scaled(most, Qt::KeepAspectRatio));
-      }
+      // A size the JPEG library makes itself: the full size divided by 1, 2,
+      // 4 or 8, the least that fits (or 8).
+      int d = 1;
+      while (d < 8 && std::max(full.width(), full.height()) > side * d) d *= 2;
+      reader.setScaledSize(QSize((full.width() + d - 1) / d, (full.height() + d - 1) / d));
       const QImage read = reader.read();
       if (!read.isNull()) return read.convertToFormat(QImage::Format_Grayscale8);
     }
@@ -46,6 +48,7 @@ TSourceView::TSourceView(QWidget* parent) : QWidget(parent) {
 void TSourceView::SetPicture(const QImage& image, QSize pictureSize) {
   image_ = image;
   pictureSize_ = pictureSize;
+  given_ = true;
   update();
 }
 
@@ -71,6 +74,7 @@ QPointF TSourceView::PicturePoint(QPointF at) const {
 void TSourceView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().mid());
+  if (!given_) return;  // the picture is still being read
   if (image_.isNull() || pictureSize_.isEmpty()) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,

@@ -49,6 +49,7 @@ class TSourceView : public QWidget {
 
   QImage image_;
   QSize pictureSize_;
+  bool given_ = false;  // SetPicture has been called
   QRect part_;
   bool dragging_ = false;
   QPointF pressed_;  // in picture pixels
