@@ -253,4 +253,37 @@ TEST(ExportDialog, CopySaysWhatItCopied) {
   EXPECT_EQ(dialog.StatusLabel->text(), "16 × 16 ドット、32 バイト");
 }
 
+// The readable forms each have a box, offered where the format has them.
+TEST(ExportDialog, ReadableCodeChoices) {
+  const screen::DotScreen dots = Sample();
+  TExportDialog dialog(nullptr, dots, std::nullopt, {}, nullptr);
+  const struct {
+    int format;
+    bool picture, binary, strings, decimal;  // enabled
+  } cases[] = {{0, true, true, false, false},
+               {1, true, true, false, false},
+               {2, true, false, true, true},
+               {3, false, false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    dialog.FormatSelect->setCurrentIndex(c.format);
+    EXPECT_EQ(dialog.PictureCheck->isEnabled(), c.picture);
+    EXPECT_EQ(dialog.BinaryCheck->isEnabled(), c.binary);
+    EXPECT_EQ(dialog.StringsCheck->isEnabled(), c.strings);
+    EXPECT_EQ(dialog.DecimalCheck->isEnabled(), c.decimal);
+  }
+  choices::ExportChoices want;
+  want.format = choices::ExportChoices::kBasic;
+  want.pictureComment = want.binary = want.basicStrings = true;
+  dialog.FormatSelect->setCurrentIndex(2);
+  dialog.PictureCheck->setChecked(true);
+  dialog.BinaryCheck->setChecked(true);
+  dialog.StringsCheck->setChecked(true);
+  EXPECT_EQ(dialog.Choices, want);
+  EXPECT_FALSE(dialog.DecimalCheck->isEnabled()) << "strings are hexadecimal";
+  EXPECT_EQ(dialog.PreviewMemo->toPlainText(), Expected(dots, screen::kWholeScreen, want));
+  EXPECT_TRUE(dialog.PreviewMemo->toPlainText().contains("REM ....."));
+  EXPECT_TRUE(dialog.PreviewMemo->toPlainText().contains("DATA \""));
+}
+
 }  // namespace

@@ -130,6 +130,9 @@ QWidget* TExportDialog::createFormatGroup() {
   DecimalCheck = new QCheckBox("10 進で書く", group);
   MsbTopCheck = new QCheckBox("最上位ビットを上にする", group);
   InvertCheck = new QCheckBox("白黒を反転する", group);
+  PictureCheck = new QCheckBox("ドットの絵をコメントに書く（# と .）", group);
+  BinaryCheck = new QCheckBox("2 進で書く（0b01000001、%01000001 など）", group);
+  StringsCheck = new QCheckBox("16 進の文字列で書く（DATA \"3E41…\"）", group);
   form->addRow("形式:", FormatSelect);
   form->addRow("書き方:", DialectSelect);
   form->addRow("名前:", NameEdit);
@@ -139,13 +142,17 @@ QWidget* TExportDialog::createFormatGroup() {
   form->addRow(DecimalCheck);
   form->addRow(MsbTopCheck);
   form->addRow(InvertCheck);
+  form->addRow(PictureCheck);
+  form->addRow(BinaryCheck);
+  form->addRow(StringsCheck);
   connect(FormatSelect, &QComboBox::currentIndexChanged, this, &TExportDialog::ChoicesChange);
   connect(DialectSelect, &QComboBox::currentIndexChanged, this, &TExportDialog::ChoicesChange);
   connect(NameEdit, &QLineEdit::textChanged, this, &TExportDialog::ChoicesChange);
   for (QSpinBox* edit : {BytesPerLineEdit, FirstLineEdit, StepEdit}) {
     connect(edit, &QSpinBox::valueChanged, this, &TExportDialog::ChoicesChange);
   }
-  for (QCheckBox* check : {DecimalCheck, MsbTopCheck, InvertCheck}) {
+  for (QCheckBox* check :
+       {DecimalCheck, MsbTopCheck, InvertCheck, PictureCheck, BinaryCheck, StringsCheck}) {
     connect(check, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
   }
   return group;
@@ -194,6 +201,9 @@ void TExportDialog::ShowChoices() {
   DecimalCheck->setChecked(Choices.basicDecimal);
   MsbTopCheck->setChecked(Choices.bitOrder == choices::ExportChoices::kMsbTop);
   InvertCheck->setChecked(Choices.invert);
+  PictureCheck->setChecked(Choices.pictureComment);
+  BinaryCheck->setChecked(Choices.binary);
+  StringsCheck->setChecked(Choices.basicStrings);
   (selection_ ? SelectionRadio : WholeRadio)->setChecked(true);
   X0Edit->setValue(Region.left);
   Y0Edit->setValue(Region.top);
@@ -214,6 +224,9 @@ void TExportDialog::ChoicesChange() {
   Choices.bitOrder =
       MsbTopCheck->isChecked() ? choices::ExportChoices::kMsbTop : choices::ExportChoices::kLsbTop;
   Choices.invert = InvertCheck->isChecked();
+  Choices.pictureComment = PictureCheck->isChecked();
+  Choices.binary = BinaryCheck->isChecked();
+  Choices.basicStrings = StringsCheck->isChecked();
   const bool numbers = NumbersRadio->isChecked();
   if (numbers) {
     Region = {X0Edit->value(), Y0Edit->value(), X1Edit->value(), Y1Edit->value()};
@@ -231,6 +244,12 @@ void TExportDialog::ChoicesChange() {
     w->setEnabled(basic);
   }
   MsbTopCheck->setEnabled(!text);
+  // Dot-pattern text has no comments; BASIC has no binary constants, and its
+  // strings are hexadecimal whatever the decimal choice.
+  PictureCheck->setEnabled(!text);
+  BinaryCheck->setEnabled(!text && !basic);
+  StringsCheck->setEnabled(basic);
+  DecimalCheck->setEnabled(basic && !Choices.basicStrings);
 
   ShowExport();
 }

@@ -43,6 +43,9 @@ class TExportDialog : public QDialog {
   QCheckBox* DecimalCheck;
   QCheckBox* MsbTopCheck;
   QCheckBox* InvertCheck;
+  QCheckBox* PictureCheck;
+  QCheckBox* BinaryCheck;
+  QCheckBox* StringsCheck;
   QRadioButton* WholeRadio;
   QRadioButton* SelectionRadio;
   QRadioButton* NumbersRadio;

@@ -157,6 +157,10 @@ QString CodeFaultText(const screen::CodeFault& fault) {
       return QStringLiteral(u"行番号の値 %1 は使えません").arg(token);
     case K::kLineNumberTooLarge:
       return QStringLiteral(u"行番号が %1 になり、%2 を超えます").arg(token, limit);
+    case K::kTooManyGlyphs:
+      return QStringLiteral(
+                 u"この大きさの字形は画面に %1 個までしか並びません（「%2」が超えています）")
+          .arg(limit, token);
     case K::kEmpty:
       return QStringLiteral(u"データがありません");
     case K::kUnknownToken:
