@@ -5,6 +5,7 @@
 
 #include "picture/placer.h"
 #include "screen/dot_pattern.h"
+#include "screen/ordered_matrix.h"
 
 namespace screen {
 namespace {
@@ -95,12 +96,10 @@ Dark Threshold(const Levels& level) {
 
 // Bayer's 4 x 4 order, spread evenly around 128: -120 to +120.
 Dark Ordered(const Levels& level) {
-  static constexpr int kBayer[4][4] = {
-      {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
   Dark dot{};
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
-      dot[y * kW + x] = level[y * kW + x] < 128 + (2 * kBayer[y & 3][x & 3] - 15) * 8;
+      dot[y * kW + x] = level[y * kW + x] < 128 + (2 * OrderedRank(x, y) - 15) * 8;
     }
   }
   return dot;
