@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -149,5 +151,46 @@ int main(int argc, char** argv) {
   Print("pen event, document + display", Summary(handled), 2000);
   Print("  the events that changed the text", Summary(changing), static_cast<int>(changing.size()));
   Print("pen event, document + both views repainted", Summary(drawn), 2000);
+
+  // With a tracing picture under the dots (a photo-sized picture, half
+  // strength): the canvas repainted whole, and a mirrored pen event.
+  const QString picture = dir.filePath("tracing.png");
+  QImage photo(3000, 2000, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y) {
+    for (int x = 0; x < photo.width(); ++x)
+      photo.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+  }
+  photo.save(picture);
+  TracingView view;
+  editor.SetTracingFile(QFile::encodeName(picture).toStdString(), view);
+  editor.setMirror({true, true, 143, 47});
+  std::vector<double> traced, mirrored;
+  for (int i = 0; i < 200; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    editor.Canvas->setGrid(i % 2 == 0);  // every enlarged dot rendered again
+    editor.Canvas->repaint();
+    traced.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  Print("editor canvas over a tracing picture, all rendered", Summary(traced), 200);
+  std::vector<double> placed;
+  for (int i = 0; i < 20; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    editor.TracingOpacityActions[static_cast<std::size_t>(i % 4)]->trigger();
+    editor.Canvas->repaint();
+    placed.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  Print("  its strength changed: placed again and painted", Summary(placed), 20);
+  Send(editor, QEvent::MouseButtonPress, {0, 0});
+  for (int i = 1; i <= 500; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    Send(editor, QEvent::MouseMove, {(i * 7) % 144, (i / 20 * 5 + i % 3) % 48});
+    Redraw();
+    mirrored.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  Send(editor, QEvent::MouseButtonRelease, {0, 0});
+  Print("mirrored pen event over it, both views", Summary(mirrored), 500);
   return 0;
 }
