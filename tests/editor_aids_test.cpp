@@ -281,7 +281,7 @@ TEST_F(EditorTest, TheTracingPictureShowsUnderTheDotsAndNeverInTheText) {
   EXPECT_NE(pixel({70, 20}), back);  // the picture fills the screen's middle
   Drag(*editor, {{70, 20}});
   EXPECT_EQ(pixel({70, 20}), ColorOfValue(form->settings.WordColor).rgb());  // a dot on top
-  EXPECT_EQ(Text(*form), "\n\n" + QString("00").repeated(70) + "10");  // the dot alone
+  EXPECT_EQ(Text(*form), "\n\n" + QString("00").repeated(70) + "10");        // the dot alone
   Key(*editor, Qt::Key_U);
   EXPECT_EQ(pixel({71, 20}), back);
   Key(*editor, Qt::Key_U);
