@@ -245,9 +245,17 @@ bool WritesBinary(const CodeOptions& o) {
 
 std::string FormatValue(std::uint8_t v, const CodeOptions& o) {
   if (WritesBinary(o)) {
-    if (o.format == CodeFormat::kC || o.dialect == AsmDialect::kGnu) return "0b" + Binary(v);
-    if (o.dialect == AsmDialect::kDbH) return Binary(v) + "B";
-    return "%" + Binary(v);
+    // Appended to a string made first: GCC 12 warns falsely (-Wrestrict) on
+    // a C string put in front of a temporary once -O3 inlines it.
+    std::string value;
+    if (o.format == CodeFormat::kC || o.dialect == AsmDialect::kGnu) {
+      value = "0b";
+    } else if (o.dialect != AsmDialect::kDbH) {
+      value = "%";
+    }
+    value += Binary(v);
+    if (o.format != CodeFormat::kC && o.dialect == AsmDialect::kDbH) value += 'B';
+    return value;
   }
   const char* form = "%02X";
   if (o.format == CodeFormat::kC) {
