@@ -14,9 +14,10 @@
 
 namespace {
 
-// Short printable UTF-8: what a cut and escaped token can be.
+// Short printable UTF-8: what a cut and escaped token can be (a token of
+// up to kMaxFaultToken bytes stays whole, each byte at most four escaped).
 bool Printable(const std::string& token) {
-  return token.size() <= 4 * (screen::kMaxFaultToken - 3) + 3 && common::Printable(token) == token;
+  return token.size() <= 4 * screen::kMaxFaultToken && common::Printable(token) == token;
 }
 
 }  // namespace
