@@ -1,0 +1,45 @@
+// Frame operations as small edits of the dot-pattern text (screen/frames.h),
+// so that the window applies each as one undo step and every other frame's
+// bytes stay as they were typed. Frames are numbered from 0; a frame given
+// that the text does not hold gives no edits. Edits are in ascending order,
+// never overlap, and their offsets are those of the text before any of them
+// (as PositionAfterEdits takes them). New line breaks are the text's own
+// first one ("\n" when it has none).
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "drawing/text_edits.h"
+#include "screen/frames.h"
+
+namespace screen {
+
+// An empty frame (six empty lines, which draw a clear screen) after frame k;
+// frame k is first padded to six lines when it is the last and shorter.
+std::vector<TextEdit> AddFrameAfter(std::string_view text, int frame);
+
+// A copy of frame k's bytes right after it (padded as above).
+std::vector<TextEdit> DuplicateFrame(std::string_view text, int frame);
+
+// Frame k's lines removed. The only frame is removed to the empty text.
+std::vector<TextEdit> DeleteFrame(std::string_view text, int frame);
+
+// Frame k moved so that it becomes frame `to` (0..count-1); the last frame is
+// padded to six lines when it would no longer be last.
+std::vector<TextEdit> MoveFrame(std::string_view text, int frame, int to);
+
+// Frame k's versions of EditDots and TextEditsForDots: the same edits, by the
+// same rules, confined to frame k's lines; lines missing from the last frame
+// are added at the text's end. For frame 0 they are exactly those functions'.
+std::vector<TextEdit> EditFrameDots(std::string_view text, int frame,
+                                    std::span<const DotChange> changes);
+std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame, const DotScreen& newDots);
+std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame, const DotScreen& oldDots,
+                                        const DotScreen& newDots);
+
+// The text with edits applied (as above), for callers outside a text widget.
+std::string ApplyEdits(std::string_view text, std::span<const TextEdit> edits);
+
+}  // namespace screen

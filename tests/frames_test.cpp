@@ -1,0 +1,254 @@
+#include "screen/frames.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "drawing/frame_edits.h"
+
+namespace {
+
+using screen::DotScreen;
+using screen::FrameSpan;
+using screen::TextEdit;
+
+// Six lines of one pair each, ended by lineBreak: frame n draws byte n at 0,0.
+std::string Frame(int n, const std::string& lineBreak = "\n", int lines = 6) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    std::string pair;
+    screen::AppendHexPair(pair, static_cast<std::uint8_t>(i == 0 ? n : 0));
+    text += pair + lineBreak;
+  }
+  return text;
+}
+
+DotScreen Marked(int n) {
+  DotScreen dots{};
+  dots[0] = static_cast<std::uint8_t>(n);
+  return dots;
+}
+
+TEST(Frames, CountsAndSpans) {
+  struct Case {
+    std::string text;
+    std::vector<FrameSpan> spans;
+  };
+  const std::vector<Case> cases = {
+      {"", {{0, 0, 0}}},
+      {"\n", {{0, 1, 1}}},
+      {"AA", {{0, 2, 1}}},
+      {"1\n2\n3\n4\n5\n6\n", {{0, 12, 6}}},
+      {"1\n2\n3\n4\n5\n6\n7", {{0, 12, 6}, {12, 13, 1}}},
+      {"1\r\n2\r3\n4\n5\n6\r\n\r\n", {{0, 14, 6}, {14, 16, 1}}},
+      {Frame(1) + Frame(2) + Frame(3), {{0, 18, 6}, {18, 36, 6}, {36, 54, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(screen::FrameSpans(c.text), c.spans);
+    EXPECT_EQ(screen::FrameCount(c.text), static_cast<int>(c.spans.size()));
+    for (std::size_t k = 0; k < c.spans.size(); ++k) {
+      EXPECT_EQ(screen::FrameSpanOf(c.text, static_cast<int>(k)), c.spans[k]);
+    }
+    EXPECT_EQ(screen::FrameSpanOf(c.text, static_cast<int>(c.spans.size())).lines, 0);
+  }
+}
+
+TEST(Frames, FirstFrameReadsAsTheScreenAndEveryFrameIsKept) {
+  const std::string text =
+      Frame(0x11, "\r\n") + Frame(0x22, "\r") + "33\n0G\n\n\n\n\n" + Frame(0x44);
+  const screen::FramesRead read = screen::ReadFrames(text);
+  ASSERT_EQ(read.frames.size(), 4u);
+  EXPECT_EQ(read.frameCount, 4);
+  EXPECT_EQ(read.frames[0], *screen::DotsOfText(text));
+  EXPECT_EQ(read.frames[1], Marked(0x22));
+  EXPECT_EQ(read.frames[2], Marked(0x33));  // the dots before its faulty pair
+  EXPECT_EQ(read.frames[3], Marked(0x44));
+  ASSERT_EQ(read.faults.size(), 1u);
+  EXPECT_EQ(read.faults[0], (screen::FrameFault{2, 14, 1}));
+  EXPECT_FALSE(read.TooMany());
+}
+
+TEST(Frames, FaultsPlacedAsTheFirstFrameReaderPlacesThem) {
+  const std::string faulty[] = {"0011X2\n", "\n\n\n\n\n12 3\n", "0\n00\n000G\n"};
+  for (const std::string& lines : faulty) {
+    SCOPED_TRACE(lines);
+    const screen::ReadOutcome alone = screen::ReadDotPattern(lines, [](int, int, std::uint8_t) {});
+    ASSERT_EQ(alone.kind, screen::ReadOutcome::kFault);
+    const screen::FramesRead read = screen::ReadFrames(Frame(1) + Frame(2) + lines);
+    ASSERT_EQ(read.faults.size(), 1u);
+    EXPECT_EQ(read.faults[0], (screen::FrameFault{2, 12 + alone.line, alone.character}));
+  }
+}
+
+TEST(Frames, PastTheLimitReadsTheLimitAndSaysSo) {
+  const std::string text(static_cast<std::size_t>(6 * (screen::kMaxFrames + 2)), '\n');
+  const screen::FramesRead read = screen::ReadFrames(text);
+  EXPECT_EQ(read.frames.size(), static_cast<std::size_t>(screen::kMaxFrames));
+  EXPECT_EQ(read.frameCount, screen::kMaxFrames + 2);
+  EXPECT_TRUE(read.TooMany());
+}
+
+TEST(Frames, WrittenAsTheProgramWritesTheScreen) {
+  std::mt19937 random(7);
+  std::vector<DotScreen> frames(3);
+  for (auto& frame : frames) {
+    for (auto& byte : frame) byte = static_cast<std::uint8_t>(random());
+  }
+  EXPECT_EQ(screen::FramesToText({frames.data(), 1}), screen::DotsToText(frames[0]));
+  const std::string text = screen::FramesToText(frames);
+  EXPECT_EQ(screen::ReadFrames(text).frames, frames);
+  EXPECT_TRUE(screen::ReadFrames(text).faults.empty());
+  // A one-frame text as the program writes it comes back byte for byte.
+  EXPECT_EQ(screen::FramesToText(screen::ReadFrames(screen::DotsToText(frames[1])).frames),
+            screen::DotsToText(frames[1]));
+}
+
+// Whether every edit stays inside the given frames' spans (an insertion may
+// sit on their edges): the other frames' bytes are untouched.
+bool Confined(const std::string& text, const std::vector<TextEdit>& edits,
+              std::vector<int> frames) {
+  const auto spans = screen::FrameSpans(text);
+  for (const TextEdit& edit : edits) {
+    bool inside = false;
+    for (int k : frames) {
+      const FrameSpan& s = spans[static_cast<std::size_t>(k)];
+      inside = inside || (edit.at >= s.begin && edit.at + edit.length <= s.end);
+    }
+    if (!inside) return false;
+  }
+  return true;
+}
+
+struct Op {
+  const char* name;
+  std::vector<TextEdit> (*edits)(std::string_view, int, int);
+  void (*expect)(std::vector<DotScreen>&, int, int);
+  bool padsLast;  // frames touched beyond k and to: the last, when it is padded
+};
+
+const Op kOps[] = {
+    {"add", [](std::string_view t, int k, int) { return screen::AddFrameAfter(t, k); },
+     [](std::vector<DotScreen>& f, int k, int) { f.insert(f.begin() + k + 1, DotScreen{}); },
+     false},
+    {"duplicate", [](std::string_view t, int k, int) { return screen::DuplicateFrame(t, k); },
+     [](std::vector<DotScreen>& f, int k, int) { f.insert(f.begin() + k + 1, f[k]); }, false},
+    {"delete", [](std::string_view t, int k, int) { return screen::DeleteFrame(t, k); },
+     [](std::vector<DotScreen>& f, int k, int) {
+       f.erase(f.begin() + k);
+       if (f.empty()) f.emplace_back();
+     },
+     false},
+    {"move", [](std::string_view t, int k, int to) { return screen::MoveFrame(t, k, to); },
+     [](std::vector<DotScreen>& f, int k, int to) {
+       const DotScreen moved = f[k];
+       f.erase(f.begin() + k);
+       f.insert(f.begin() + to, moved);
+     },
+     true},
+};
+
+TEST(FrameEdits, EveryOperationOnEveryFrameOfTexts) {
+  const std::vector<std::string> texts = {
+      "",
+      "01",
+      Frame(1, "\r\n", 6),
+      Frame(1, "\r\n") + Frame(2, "\r\n") + Frame(3, "\r\n", 2) + "04",
+      Frame(1) + Frame(2) + Frame(3, "\n", 3),
+      Frame(1, "\r") + Frame(2, "\r"),
+      "AA\nBB",
+  };
+  for (const std::string& text : texts) {
+    const std::vector<DotScreen> before = screen::ReadFrames(text).frames;
+    const int count = static_cast<int>(before.size());
+    for (const Op& op : kOps) {
+      for (int k = 0; k < count; ++k) {
+        for (int to = 0; to < (op.padsLast ? count : 1); ++to) {
+          SCOPED_TRACE(testing::Message() << op.name << " " << k << " to " << to << " in "
+                                          << testing::PrintToString(text));
+          const std::vector<TextEdit> edits = op.edits(text, k, to);
+          if (op.padsLast && k == to) {
+            EXPECT_TRUE(edits.empty());
+            continue;
+          }
+          std::vector<DotScreen> expected = before;
+          op.expect(expected, k, to);
+          const std::string after = screen::ApplyEdits(text, edits);
+          const screen::FramesRead read = screen::ReadFrames(after);
+          EXPECT_EQ(read.frames, expected);
+          EXPECT_TRUE(read.faults.empty());
+          std::vector<int> touched = {k, count - 1};
+          if (op.padsLast) touched.push_back(to);
+          EXPECT_TRUE(Confined(text, edits, touched));
+          EXPECT_LE(edits.size(), 2u);
+        }
+      }
+      EXPECT_TRUE(op.edits(text, count, 0).empty());
+      EXPECT_TRUE(op.edits(text, -1, 0).empty());
+    }
+  }
+}
+
+TEST(FrameEdits, MiddleFramesChangeOnlyTheirOwnBytes) {
+  const std::string text = Frame(1) + Frame(2) + Frame(3) + Frame(4);
+  const auto spans = screen::FrameSpans(text);
+  EXPECT_EQ(screen::AddFrameAfter(text, 1),
+            (std::vector<TextEdit>{{spans[2].begin, 0, std::string(6, '\n')}}));
+  EXPECT_EQ(screen::DeleteFrame(text, 2),
+            (std::vector<TextEdit>{{spans[2].begin, spans[2].end - spans[2].begin, ""}}));
+  EXPECT_EQ(screen::DuplicateFrame(text, 0),
+            (std::vector<TextEdit>{{spans[1].begin, 0, Frame(1)}}));
+  EXPECT_EQ(screen::AddFrameAfter("01", 0),
+            (std::vector<TextEdit>{{2, 0, std::string(1 + 5 + 6, '\n')}}));
+}
+
+TEST(FrameEdits, DotEditsOfAFrameStayInItAndMatchTheFirstFrames) {
+  std::mt19937 random(3);
+  const std::vector<std::string> texts = {
+      "", "0102\r\n", Frame(1, "\r\n") + Frame(2, "\r\n") + "03\r\n0", Frame(1) + "05", "AA\nBB\n"};
+  for (const std::string& text : texts) {
+    const std::vector<DotScreen> before = screen::ReadFrames(text).frames;
+    for (int k = 0; k < static_cast<int>(before.size()); ++k) {
+      SCOPED_TRACE(testing::Message() << k << " in " << testing::PrintToString(text));
+      std::vector<screen::DotChange> changes;
+      for (int i = 0; i < 20; ++i) {
+        changes.push_back({static_cast<int>(random() % 150), static_cast<int>(random() % 50),
+                           static_cast<screen::DotChange::Kind>(random() % 3)});
+      }
+      const auto edits = screen::EditFrameDots(text, k, changes);
+      if (k == 0) {
+        EXPECT_EQ(edits, screen::EditDots(text, changes));
+      }
+      std::vector<DotScreen> expected = before;
+      for (const auto& c : changes) {
+        const bool now = screen::GetDot(expected[k], c.x, c.y);
+        screen::SetDot(
+            expected[k], c.x, c.y,
+            c.kind == screen::DotChange::kOn || (c.kind == screen::DotChange::kToggle && !now));
+      }
+      const std::string after = screen::ApplyEdits(text, edits);
+      EXPECT_EQ(screen::ReadFrames(after).frames, expected);
+      EXPECT_TRUE(Confined(text, edits, {k}));
+      // The whole-screen forms write the same frame.
+      EXPECT_EQ(screen::ReadFrames(
+                    screen::ApplyEdits(text, screen::FrameEditsForDots(text, k, expected[k])))
+                    .frames,
+                expected);
+      EXPECT_EQ(screen::ReadFrames(screen::ApplyEdits(text, screen::FrameEditsForDots(
+                                                                text, k, before[k], expected[k])))
+                    .frames,
+                expected);
+    }
+  }
+}
+
+TEST(FrameEdits, AFrameOfOneUnendedLineAddsLinesWithTheTextsBreak) {
+  const std::string text = Frame(1, "\r\n") + "01";
+  const screen::DotChange change{0, 9, screen::DotChange::kOn};
+  EXPECT_EQ(screen::ApplyEdits(text, screen::EditFrameDots(text, 1, {&change, 1})),
+            Frame(1, "\r\n") + "01\r\n02");
+}
+
+}  // namespace
