@@ -1,6 +1,6 @@
 #!/bin/sh
 # The longest time the window stops answering while it opens and draws the
-# worst data files it accepts (1 MiB, lines up to 65,536 characters), measured
+# worst data files it accepts (8 MiB, lines up to 65,536 characters), measured
 # in the real program under an X server with a window manager: a probe pings
 # the window (_NET_WM_PING) over and over, and the longest wait for an answer
 # is the longest time the program's event loop was busy. Beside it, the
@@ -21,7 +21,7 @@ cp "$build/forms/q_lvx" "$build/bench/wm_ping_probe" "$work/"
 export LC_ALL=C
 awk 'BEGIN { for (l = 0; l < 16; l++) { for (i = 0; i < 65521; i++) printf "0"; printf "\n" } }' \
   >"$work/long-lines.lxv"
-head -c 1048576 /dev/zero | tr '\0' '\n' >"$work/line-breaks.lxv"
+head -c 8388608 /dev/zero | tr '\0' '\n' >"$work/line-breaks.lxv"
 yes 00 | head -n 262144 | sed 's/$/\r/' >"$work/short-lines.lxv"
 awk 'BEGIN { for (l = 0; l < 16; l++) { for (i = 0; i < 65521; i++) printf "%c", 128 + i % 128; printf "\n" } }' \
   >"$work/high-bytes.lxv"

@@ -10,9 +10,11 @@
 
 namespace screen {
 
-// The largest data file the window takes: a full screen is under 2 KB, and a
-// text area holding much more stops answering while it lays the text out.
-inline constexpr std::size_t kMaxDataFileBytes = 1024 * 1024;
+// The largest data file the window takes: a full screen is under 2 KB, and
+// the 4,000 full frames the frame reader takes (screen/frames.h: six lines of
+// 288 characters and CR LF each) are about 7 MB. A large text goes into the
+// text area a piece at a time, so the window keeps answering.
+inline constexpr std::size_t kMaxDataFileBytes = 8 * 1024 * 1024;
 // The longest line, without its line end, that the window takes.
 inline constexpr std::size_t kMaxDataLineLength = 65536;
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "screen/frames.h"
+
 namespace {
 
 TEST(DataFile, EveryLineEndLoadsAsOneBreakAndSavesAsCrLf) {
@@ -79,6 +83,8 @@ TEST(DataFile, SizeAndLineLengthLimits) {
       {"too long after a CR LF", "00\r\n" + longest + "0", kLine, 2},
       {"too long after lone CRs", "\r\r" + longest + "0", kLine, 3},
       {"largest file", std::string(screen::kMaxDataFileBytes, '\n'), kNone, 0},
+      {"the most full frames",
+       screen::FramesToText(std::vector<screen::DotScreen>(screen::kMaxFrames)), kNone, 0},
       {"one byte too many", std::string(screen::kMaxDataFileBytes + 1, '\n'), kSize,
        screen::kMaxDataFileBytes + 1},
   };

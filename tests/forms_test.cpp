@@ -275,7 +275,7 @@ TEST_F(FormsTest, OpenRefusesWhatCannotBeReadOrWouldFreezeTheWindow) {
   ::mkfifo((dir / "fifo").c_str(), 0600);
   const std::string longest(65536, '0');
   WriteAll(dir / "long-line.lxv", "00\r\n" + longest + "0\r\n");
-  WriteAll(dir / "large.lxv", std::string(1024 * 1024 + 1, '\n'));
+  WriteAll(dir / "large.lxv", std::string(8 * 1024 * 1024 + 1, '\n'));
   struct Row {
     std::string name;
     QString reason;  // a part of the message besides the name
@@ -283,7 +283,7 @@ TEST_F(FormsTest, OpenRefusesWhatCannotBeReadOrWouldFreezeTheWindow) {
       {"fifo", QStringLiteral(u"名前付きパイプです")},
       {"absent.lxv", QStringLiteral(u"見つかりません")},
       {"long-line.lxv", QStringLiteral(u"2 行目が長すぎます（65,536 文字まで）")},
-      {"large.lxv", QStringLiteral(u"ファイルが大きすぎます（1,048,577 バイト。1 MiB まで）")},
+      {"large.lxv", QStringLiteral(u"ファイルが大きすぎます（8,388,609 バイト。8 MiB まで）")},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
