@@ -27,6 +27,7 @@ const Field<E> kFields[] = {
     {"tracing_opacity", &E::tracingOpacity, {0, 100}, Written::kOnceSet},
     {"tracing_shown", &E::tracingShown, kAnyInteger, Written::kOnceSet},
     {"tracing_dots", &E::tracingDots, kAnyInteger, Written::kOnceSet},
+    {"paste_transparent", &E::pasteTransparent, kAnyInteger, Written::kOnceSet},
 };
 
 }  // namespace

@@ -38,6 +38,11 @@ struct EditorChoices {
   bool tracingShown = true;
   bool tracingDots = false;
 
+  // A paste's clear dots leave the picture under them (only its set dots
+  // paint); off, the pasted rectangle replaces what it lands on, which is
+  // what a copy put back gives exactly.
+  bool pasteTransparent = false;
+
   bool operator==(const EditorChoices&) const = default;
 };
 

@@ -264,11 +264,13 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
   Drag(*editor, {{0, 0}, {7, 7}});
   ASSERT_EQ(editor->selection(), (screen::DotRect{0, 0, 7, 7}));
   Drag(*editor, {{1, 1}, {5, 3}, {11, 1}});  // a drag inside carries the dots
+  Key(*editor, Qt::Key_Return);                // and Enter puts them down
   screen::MoveDots(expected, {0, 0, 7, 7}, 10, 0);
   EXPECT_EQ(Dots(*form), expected);
   EXPECT_EQ(editor->selection(), (screen::DotRect{10, 0, 17, 7}));
   Key(*editor, Qt::Key_Right);
   Key(*editor, Qt::Key_Down, Qt::ShiftModifier);
+  Key(*editor, Qt::Key_Return);
   screen::MoveDots(expected, {10, 0, 17, 7}, 1, 0);
   screen::MoveDots(expected, {11, 0, 18, 7}, 0, 8);
   EXPECT_EQ(Dots(*form), expected);
@@ -295,12 +297,18 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
   EXPECT_EQ(copied->text().toStdString(), screen::CopyAsText(expected, selected));
   EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(8, 8));
 
-  // Pasted at the pointer's band and column.
+  // Pasted with its top-left dot at the pointer, put down with Enter.
   Hover(*editor, {40, 30});
   Key(*editor, Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(screen::PasteText(expected, screen::CopyAsText(expected, selected), 40, 3).kind,
-            screen::ReadOutcome::kComplete);
+  Key(*editor, Qt::Key_Return);
+  const DotScreen copiedFrom = expected;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      screen::SetDot(expected, 40 + x, 30 + y, screen::GetDot(copiedFrom, 11 + x, 8 + y));
+    }
+  }
   EXPECT_EQ(Dots(*form), expected);
+  editor->Select(selected);
   QApplication::clipboard()->setText("FF\r\nG0");
   const QString before = Text(*form);
   Key(*editor, Qt::Key_V, Qt::ControlModifier);

@@ -112,10 +112,9 @@ void TDotEditor::createActions() {
   RedoAction = add(edit, "Redo", QStringLiteral(u"やり直し(&R)"),
                    {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, &TDotEditor::Redo);
   QTextDocument* text = document_->textDocument();
-  UndoAction->setEnabled(text->isUndoAvailable());
-  RedoAction->setEnabled(text->isRedoAvailable());
-  connect(text, &QTextDocument::undoAvailable, UndoAction, &QAction::setEnabled);
-  connect(text, &QTextDocument::redoAvailable, RedoAction, &QAction::setEnabled);
+  connect(text, &QTextDocument::undoAvailable, this, &TDotEditor::UpdateUndoActions);
+  connect(text, &QTextDocument::redoAvailable, this, &TDotEditor::UpdateUndoActions);
+  UpdateUndoActions();
   edit->addSeparator();
   CutAction =
       add(edit, "Cut", QStringLiteral(u"切り取り(&T)"), {QKeySequence("Ctrl+X")}, &TDotEditor::Cut);
@@ -123,6 +122,7 @@ void TDotEditor::createActions() {
       add(edit, "Copy", QStringLiteral(u"コピー(&C)"), {QKeySequence("Ctrl+C")}, &TDotEditor::Copy);
   PasteAction = add(edit, "Paste", QStringLiteral(u"貼り付け(&P)"), {QKeySequence("Ctrl+V")},
                     &TDotEditor::Paste);
+  createPasteActions(edit);
   DeleteAction = add(edit, "Delete", QStringLiteral(u"削除(&D)"), {QKeySequence(Qt::Key_Delete)},
                      &TDotEditor::DeleteSelection);
   SelectAllAction = add(edit, "SelectAll", QStringLiteral(u"すべて選択(&A)"),
@@ -226,10 +226,12 @@ void TDotEditor::createToolBar() {
   ToolBar->addAction(MirrorXAction);
   ToolBar->addAction(MirrorYAction);
   ToolBar->addAction(OpaqueTextAction);
+  ToolBar->addAction(PasteTransparentAction);
 }
 
 void TDotEditor::setTool(Tool tool) {
   CommitText();
+  PlaceFloating();
   if (drag_.active) drag_ = Drag{};
   tool_ = tool;
   ToolActions[tool]->setChecked(true);
@@ -294,6 +296,7 @@ choices::EditorChoices TDotEditor::Choices() const {
   c.grid = GridAction->isChecked();
   c.guides = GuidesAction->isChecked();
   c.open = isVisible();
+  c.pasteTransparent = PasteTransparentAction->isChecked();
   if (!tracing_.empty()) {
     c.tracing = QFile::decodeName(QByteArray::fromStdString(tracing_.path())).toStdString();
     c.tracingPlacement = tracingView_.placement;
@@ -310,6 +313,7 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   setZoom(choices.zoom);
   GridAction->setChecked(choices.grid);
   GuidesAction->setChecked(choices.guides);
+  PasteTransparentAction->setChecked(choices.pasteTransparent);
   ApplyTracingChoices(choices);
   if (choices.width <= 0 || choices.height <= 0) return;
   QList<QRect> screens;
@@ -330,6 +334,7 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
 
 void TDotEditor::closeEvent(QCloseEvent* event) {
   CommitText();
+  PlaceFloating();
   workspace_->EditorSetting = Choices();
   workspace_->EditorSetting.open = false;
   event->accept();
@@ -394,7 +399,14 @@ bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
   return true;
 }
 
-void TDotEditor::ShowDots(const screen::DotScreen& dots) { Canvas->setDots(dots); }
+void TDotEditor::ShowDots(const screen::DotScreen& dots) {
+  // A floating part shows over the dots it floats on, never in the text.
+  if (floating_) {
+    Canvas->setDots(floating::PutDown(dots, *floating_, !PasteTransparentAction->isChecked()));
+  } else {
+    Canvas->setDots(dots);
+  }
+}
 
 void TDotEditor::RefreshPosition() {
   if (!hover_) return;
@@ -415,16 +427,29 @@ void TDotEditor::ShowPosition(screen::DotPoint dot) {
                             .arg(QString::number(value, 16).rightJustified(2, u'0').toUpper()));
 }
 
+void TDotEditor::UpdateUndoActions() {
+  // A floating part is one more thing Ctrl+Z takes back, and until it is
+  // put down there is nothing to redo.
+  const QTextDocument* text = document_->textDocument();
+  UndoAction->setEnabled(text->isUndoAvailable() || floating_);
+  RedoAction->setEnabled(text->isRedoAvailable() && !floating_);
+}
+
 void TDotEditor::Undo() {
   if (drag_.active) return;
   if (typing_) {
     CancelText();
     return;
   }
+  // Like a word being typed, a floating part is taken back before any step.
+  if (floating_) {
+    DropFloating();
+    return;
+  }
   document_->textDocument()->undo();
 }
 
 void TDotEditor::Redo() {
-  if (drag_.active || typing_) return;
+  if (drag_.active || typing_ || floating_) return;
   document_->textDocument()->redo();
 }

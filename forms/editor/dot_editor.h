@@ -23,6 +23,7 @@
 #include "drawing/operations.h"
 #include "drawing/paint.h"
 #include "forms/editor/dot_canvas.h"
+#include "forms/editor/floating_part.h"
 #include "forms/editor/tracing.h"
 #include "screen/dot_pattern.h"
 
@@ -87,6 +88,8 @@ class TDotEditor : public QMainWindow {
   QAction* DoubleAction;
   QAction* HalveAction;
   QAction* OpaqueTextAction;
+  // A paste's clear dots leave what is under them (only its set dots paint).
+  QAction* PasteTransparentAction;
   // The tracing picture under the dots.
   QAction* TracingOpenAction;
   QAction* TracingShowAction;
@@ -128,9 +131,19 @@ class TDotEditor : public QMainWindow {
   void Redo();
   void Copy();
   void Cut();
-  // Dot-pattern text on the clipboard goes in at the pointer's band and
-  // column; a picture goes through the import dialog, into the selection.
+  // Dot-pattern text (or code) on the clipboard floats over the dots from
+  // the pointer's place until it is put down; a picture goes through the
+  // import dialog, into the selection.
   void Paste();
+  // Whether a paste or a moved selection floats over the dots, not yet in the text.
+  bool floating() const { return floating_.has_value(); }
+  // Puts the floating part down, as one undo step; every command that
+  // changes the dots calls it first. False (and the part still floating)
+  // when the text refuses the change.
+  bool PlaceFloating();
+  // Drops a paste, or puts a moved selection back where it was; the text
+  // is as it was before.
+  void DropFloating();
   void DeleteSelection();
   void SelectAll();
   // Selects rect, as a drag of the selection tool would (the part on the screen).
@@ -158,6 +171,7 @@ class TDotEditor : public QMainWindow {
   void createAidActions(QMenu* edit, QMenu* view);
   void createPatternBox();
   void createTracingActions(QMenu* view);
+  void createPasteActions(QMenu* edit);
   // Shows the tracing picture as it now stands (zoom, colours, placement).
   void UpdateTracing();
   // Opens the kept tracing picture with its placement, if one is kept.
@@ -207,6 +221,19 @@ class TDotEditor : public QMainWindow {
   screen::DotScreen TextDots(const screen::DotScreen& base, const std::u32string& text,
                              screen::DotPoint at, bool on) const;
 
+  // The floating part: taken from the selection, carried, shown, named on
+  // the status line; what the mouse and the keys do to it.
+  void Lift();
+  void CarryFloating(int dx, int dy);
+  void ShowFloating();
+  void UpdateUndoActions();
+  void ShowPlace(const screen::DotRect& rect);
+  bool FloatingPress(QMouseEvent* event, screen::DotPoint dot);
+  bool FloatingKey(QKeyEvent* event);
+  // The selection's rectangle of dots on the clipboard, as text, as a
+  // picture, and with the rows it starts and ends at within its bands.
+  void CopyRect(const screen::DotScreen& dots, const screen::DotRect& rect);
+
   void Transform(void (*op)(screen::DotScreen&, screen::DotRect));
   void MoveSelection(int dx, int dy);
   void Shift(screen::ShiftDirection direction);
@@ -233,10 +260,11 @@ class TDotEditor : public QMainWindow {
     bool active = false;
     bool on = true;  // the left button sets dots, the right clears them
     screen::DotPoint start, last;
-    screen::DotScreen base{};  // the dots before the drag
-    screen::DotScreen mask{};  // a pen stroke's dots so far
-    bool edited = false;       // the document has this stroke's undo step to join
-    bool moving = false;       // the selection's dots are being carried
+    screen::DotScreen base{};      // the dots before the drag
+    screen::DotScreen mask{};      // a pen stroke's dots so far
+    bool edited = false;           // the document has this stroke's undo step to join
+    bool moving = false;           // the selection's dots are being carried
+    screen::DotPoint carriedFrom;  // the floating part's place when the drag began
     bool dragged = false;
   } drag_;
 
@@ -248,4 +276,5 @@ class TDotEditor : public QMainWindow {
     screen::DotScreen base{};
   };
   std::optional<Typing> typing_;
+  std::optional<floating::Part> floating_;
 };

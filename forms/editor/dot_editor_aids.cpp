@@ -146,6 +146,11 @@ void TDotEditor::Reshape(screen::DotRect (*op)(screen::DotScreen&, screen::DotRe
                          bool arg) {
   if (Refused()) return;
   CommitText();
+  if (floating_) {
+    floating::Apply(*floating_, op, arg);
+    ShowFloating();
+    return;
+  }
   if (!selection_) {
     StatusText->setText(QStringLiteral(u"回転・拡大縮小は選択範囲にだけ使えます"));
     return;

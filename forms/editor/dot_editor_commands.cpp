@@ -31,23 +31,51 @@ QImage PictureOf(const screen::DotScreen& dots, const screen::DotRect& rect, int
 
 }  // namespace
 
-void TDotEditor::Copy() {
-  const screen::DotRect rect = selection_.value_or(screen::kWholeScreen);
+void TDotEditor::CopyRect(const screen::DotScreen& dots, const screen::DotRect& rect) {
   auto* mime = new QMimeData;
-  mime->setText(QString::fromStdString(screen::CopyAsText(dots_, rect)));
+  mime->setText(QString::fromStdString(screen::CopyAsText(dots, rect)));
   const QLVXSetting& colors = workspace_->settings();
-  mime->setImageData(PictureOf(dots_, rect, colors.BackColor, colors.WordColor));
+  mime->setImageData(PictureOf(dots, rect, colors.BackColor, colors.WordColor));
+  mime->setData(floating::kRowsMime, QByteArray::number(rect.top % 8) + ' ' +
+                                         QByteArray::number(rect.bottom - rect.top + 1));
   QGuiApplication::clipboard()->setMimeData(mime);
 }
 
+void TDotEditor::Copy() {
+  if (floating_) {
+    // The floating part as it is, whatever of it is off the screen.
+    screen::DotScreen part{};
+    screen::PasteBitmap(part, floating_->dots, 0, 0, true);
+    CopyRect(part, {0, 0, floating_->dots.width - 1, floating_->dots.height - 1});
+    return;
+  }
+  screen::DotRect rect = selection_.value_or(screen::kWholeScreen);
+  if (screen::ClipToScreen(rect)) CopyRect(dots_, rect);
+}
+
 void TDotEditor::Cut() {
-  if (!selection_ || Refused()) return;
+  if ((!selection_ && !floating_) || Refused()) return;
   Copy();
   DeleteSelection();
 }
 
 void TDotEditor::DeleteSelection() {
-  if (!selection_ || Refused()) return;
+  if (Refused()) return;
+  if (floating_) {
+    // A paste goes without a trace; a lifted selection leaves its place clear.
+    const std::optional<screen::DotRect> lifted = floating_->lifted;
+    floating_.reset();
+    UpdateUndoActions();
+    setSelection(std::nullopt);
+    ShowDots(dots_);
+    if (lifted) {
+      screen::DotScreen next = dots_;
+      screen::Clear(next, *lifted);
+      Commit(next, false);
+    }
+    return;
+  }
+  if (!selection_) return;
   screen::DotScreen next = dots_;
   screen::Clear(next, *selection_);
   Commit(next, false);
@@ -58,44 +86,6 @@ void TDotEditor::SelectAll() { Select(screen::kWholeScreen); }
 void TDotEditor::Select(screen::DotRect rect) {
   setTool(kSelect);
   setSelection(screen::ClipToScreen(rect) ? std::optional(rect) : std::nullopt);
-}
-
-void TDotEditor::Paste() {
-  if (Refused()) return;
-  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-  if (mime != nullptr && mime->hasText()) {
-    const std::string bytes = screen::ToDotBytes(mime->text().toStdU16String());
-    screen::DotScreen next = dots_;
-    // The pointer's band and column, on the screen even when it is not.
-    const int column = std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
-    const int band = std::clamp(pointer_.y, 0, screen::kScreenRows - 1) / 8;
-    const screen::ReadOutcome outcome = screen::PasteText(next, bytes, column, band);
-    if (outcome.kind == screen::ReadOutcome::kFault) {
-      // Not dot-pattern text: perhaps code a program holds.
-      const screen::CodeRead code = screen::ReadCode(bytes);
-      if (!code.fault) {
-        screen::PlaceCode(next, code, column, band);
-        Commit(next, false);
-        return;
-      }
-      const bool looksLikeCode = code.syntax == screen::CodeSyntax::kC ||
-                                 code.syntax == screen::CodeSyntax::kAsm ||
-                                 code.syntax == screen::CodeSyntax::kBasic;
-      StatusText->setText(QStringLiteral(u"貼り付けられません: ") +
-                          (looksLikeCode ? CodeFaultText(code.fault)
-                                         : QString::fromStdString(screen::FaultMessage(outcome))));
-      return;
-    }
-    if (outcome.kind == screen::ReadOutcome::kComplete) {
-      Commit(next, false);
-      return;
-    }
-  }
-  if (mime != nullptr && mime->hasImage()) {
-    PastePicture(qvariant_cast<QImage>(mime->imageData()));
-    return;
-  }
-  StatusText->setText(QStringLiteral(u"クリップボードに貼り付けられるものがありません。"));
 }
 
 bool TDotEditor::PastePicture(const QImage& image) {
@@ -124,23 +114,25 @@ bool TDotEditor::PastePicture(const QImage& image) {
 void TDotEditor::Transform(void (*op)(screen::DotScreen&, screen::DotRect)) {
   if (Refused()) return;
   CommitText();
+  if (floating_) {
+    floating::Apply(*floating_, op);
+    ShowFloating();
+    return;
+  }
   screen::DotScreen next = dots_;
   op(next, selection_.value_or(screen::kWholeScreen));
   Commit(next, false);
 }
 
 void TDotEditor::MoveSelection(int dx, int dy) {
+  // The arrows lift the selection as a drag does; it lands when put down.
   if (!selection_ || Refused()) return;
-  screen::DotScreen next = dots_;
-  screen::MoveDots(next, *selection_, dx, dy);
-  screen::DotRect moved{selection_->left + dx, selection_->top + dy, selection_->right + dx,
-                        selection_->bottom + dy};
-  setSelection(screen::ClipToScreen(moved) ? std::optional(moved) : std::nullopt);
-  Commit(next, false);
+  if (!floating_) Lift();
+  CarryFloating(dx, dy);
 }
 
 void TDotEditor::Shift(screen::ShiftDirection direction) {
-  if (Refused()) return;
+  if (Refused() || !PlaceFloating()) return;
   screen::DotScreen next = dots_;
   screen::ShiftScreen(next, direction, WrapAction->isChecked());
   Commit(next, false);

@@ -25,6 +25,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   if (event->modifiers() & Qt::AltModifier) return;
   const Qt::MouseButton button = event->button();
   if ((button != Qt::LeftButton && button != Qt::RightButton) || drag_.active) return;
+  if (FloatingPress(event, dot)) return;
   const bool on = button == Qt::LeftButton;
   if (tool_ == kText) {
     CommitText();
@@ -143,23 +144,29 @@ screen::DotScreen TDotEditor::Shape(screen::DotPoint to, Qt::KeyboardModifiers m
 
 void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
   if (drag_.moving) {
-    const int dx = to.x - drag_.start.x;
-    const int dy = to.y - drag_.start.y;
-    const screen::DotRect from = *selection_;
-    screen::DotRect moved{from.left + dx, from.top + dy, from.right + dx, from.bottom + dy};
-    screen::DotScreen next = drag_.base;
-    screen::MoveDots(next, from, dx, dy);
-    if (done) {
-      setSelection(screen::ClipToScreen(moved) ? std::optional(moved) : std::nullopt);
-      if (dx != 0 || dy != 0) Commit(next, false);
-    } else {
-      Canvas->setSelection(moved);
-      ShowDots(next);
+    // The selection lifts off the dots once the pointer leaves the dot it
+    // was pressed on; a click inside it changes nothing.
+    if (!floating_) {
+      if (to == drag_.start) return;
+      Lift();
+      drag_.carriedFrom = floating_->at;
     }
+    floating_->at = drag_.carriedFrom;
+    floating::MoveBy(*floating_, to.x - drag_.start.x, to.y - drag_.start.y);
+    screen::DotRect shown = floating_->Rect();
+    const bool onScreen = screen::ClipToScreen(shown);
+    if (done) {
+      setSelection(onScreen ? std::optional(shown) : std::nullopt);
+    } else {
+      Canvas->setSelection(onScreen ? std::optional(shown) : std::nullopt);
+    }
+    ShowDots(dots_);
+    ShowPlace(floating_->Rect());
     return;
   }
   screen::DotRect rect = screen::RectFromCorners(drag_.start, to);
   const bool onScreen = screen::ClipToScreen(rect);
+  if (onScreen && drag_.dragged) ShowPlace(rect);
   if (!done) {
     Canvas->setSelection(onScreen && drag_.dragged ? std::optional(rect) : std::nullopt);
     return;
@@ -197,6 +204,7 @@ bool TDotEditor::Key(QKeyEvent* event) {
       return true;
     }
   }
+  if (FloatingKey(event)) return true;
   if (event->key() == Qt::Key_Escape && selection_) {
     setSelection(std::nullopt);
     return true;

@@ -1,0 +1,267 @@
+// The dot editor's floating part, driven by real events offscreen: a paste
+// or a dragged selection floats at any row and column until Enter, a click
+// outside, another tool or another command puts it down as one undo step;
+// Esc drops it; its clear dots cover or let through what is under them.
+#include <QClipboard>
+#include <QMimeData>
+
+#include "common/ini_store.h"
+#include "drawing/clip_text.h"
+#include "drawing/operations.h"
+#include "editor_host.h"
+#include "forms/support/ui_support.h"
+
+namespace {
+
+using editor_host::EditorTest;
+using editor_host::Host;
+using screen::DotPoint;
+using screen::DotRect;
+using screen::DotScreen;
+
+QString Pairs(const char* pair, int count) { return QString(pair).repeated(count); }
+
+// The text's lines, with the empty ones at the end left off as the editor leaves them.
+QString Lines(QStringList lines) {
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+  return lines.join('\n');
+}
+
+// Copies rect of the editor's dots with Ctrl+C, as the selection.
+void CopyRect(TDotEditor& editor, DotRect rect) {
+  editor.Select(rect);
+  QTest::keyClick(editor.Canvas, Qt::Key_C, Qt::ControlModifier);
+}
+
+// A part two columns wide and one band high whose top four rows are set
+// ("0F0F"), pasted with its top-left at column 10 of a band row (16) or
+// between bands (20), over clear dots or over columns 0..11 of bands 2 and
+// 3 set, with its clear dots opaque or transparent.
+TEST_F(EditorTest, APasteLandsAtItsRowOpaqueOrTransparent) {
+  const QString full = Pairs("FF", 12);
+  const struct {
+    bool transparent, overSet;
+    int row;
+    QString band2, band3;  // the text's lines 3 and 4 after the paste
+  } cases[] = {
+      {false, false, 16, Pairs("00", 10) + "0F0F", ""},
+      {false, false, 20, Pairs("00", 10) + "F0F0", ""},
+      {true, false, 16, Pairs("00", 10) + "0F0F", ""},
+      {true, false, 20, Pairs("00", 10) + "F0F0", ""},
+      {false, true, 16, Pairs("FF", 10) + "0F0F", full},
+      {false, true, 20, full, Pairs("FF", 10) + "F0F0"},
+      {true, true, 16, full, full},
+      {true, true, 20, full, full},
+  };
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "transparent " << c.transparent << " over set " << c.overSet
+                                    << " row " << c.row);
+    const QString before = Lines({"0F0F", "", c.overSet ? full : "", c.overSet ? full : ""});
+    form->DataMemo->setPlainText(before);
+    editor->PasteTransparentAction->setChecked(c.transparent);
+    CopyRect(*editor, {0, 0, 1, 7});
+    Hover(*editor, {10, c.row});
+    Key(*editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(editor->floating());
+    EXPECT_EQ(Text(*form), before);  // shown, not yet in the text
+    const DotScreen shown = editor->Canvas->dots();
+    Key(*editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->floating());
+    EXPECT_EQ(Text(*form), Lines({"0F0F", "", c.band2, c.band3}));
+    EXPECT_EQ(editor->Canvas->dots(), shown);
+    EXPECT_EQ(editor->selection(), (DotRect{10, c.row, 11, c.row + 7}));
+  }
+}
+
+// A 16 x 16 face copied from rows 4..19 lands at row 20 as those 16 rows
+// alone: the word beside it keeps its rows above, and its clear dots clear
+// only when the paste is opaque.
+TEST_F(EditorTest, ACopiedPartKeepsItsOwnRows) {
+  for (const bool transparent : {false, true}) {
+    SCOPED_TRACE(transparent);
+    auto form = Start();
+    TDotEditor* editor = Open(*form);
+    editor->PasteTransparentAction->setChecked(transparent);
+    Key(*editor, Qt::Key_R);
+    Drag(*editor, {{0, 4}, {15, 19}});  // the face: an outline
+    Key(*editor, Qt::Key_R, Qt::ShiftModifier);
+    Drag(*editor, {{60, 16}, {90, 31}});  // the word: solid
+    DotScreen expected = Dots(*form);
+    CopyRect(*editor, {0, 4, 15, 19});
+    Hover(*editor, {50, 20});
+    Key(*editor, Qt::Key_V, Qt::ControlModifier);
+    Key(*editor, Qt::Key_Return);
+    if (!transparent) screen::FillRectangle(expected, {50, 20}, {65, 35}, false);
+    screen::DrawRectangle(expected, {50, 20}, {65, 35}, true);
+    EXPECT_EQ(Dots(*form), expected);
+  }
+}
+
+// Enter, a click outside, another tool or another command put the part
+// down; each is one undo step, and the arrows move it a dot (Shift: 8).
+TEST_F(EditorTest, APastedPartIsPutDownAsOneUndoStep) {
+  const struct {
+    const char* name;
+    std::function<void(TDotEditor&)> place;
+  } ways[] = {
+      {"Enter", [](TDotEditor& e) { Key(e, Qt::Key_Enter); }},
+      {"click outside",
+       [](TDotEditor& e) {
+         QTest::mouseClick(e.Canvas, Qt::LeftButton, {}, At(e, {100, 40}));
+       }},
+      {"another tool", [](TDotEditor& e) { Key(e, Qt::Key_P); }},
+      {"select all", [](TDotEditor& e) { Key(e, Qt::Key_A, Qt::ControlModifier); }},
+  };
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    form->DataMemo->setPlainText("0F0F");
+    CopyRect(*editor, {0, 0, 1, 7});
+    Hover(*editor, {10, 7});
+    Key(*editor, Qt::Key_V, Qt::ControlModifier);
+    Key(*editor, Qt::Key_Right);
+    Key(*editor, Qt::Key_Left);
+    Key(*editor, Qt::Key_Right);
+    Key(*editor, Qt::Key_Down);
+    Key(*editor, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=11 y=16　2 × 8"));
+    EXPECT_EQ(Text(*form), "0F0F");
+    way.place(*editor);
+    EXPECT_FALSE(editor->floating());
+    const QString placed = "0F0F\n\n" + Pairs("00", 11) + "0F0F";
+    EXPECT_EQ(Text(*form), placed);
+    Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(*form), "0F0F");
+    Key(*editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Text(*form), placed);
+  }
+}
+
+TEST_F(EditorTest, EscDropsAPasteAndPutsAMovedSelectionBack) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  form->DataMemo->setPlainText("0F0F");
+  CopyRect(*editor, {0, 0, 1, 7});
+  Hover(*editor, {30, 30});
+  Key(*editor, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(editor->floating());
+  Key(*editor, Qt::Key_Escape);
+  EXPECT_FALSE(editor->floating());
+  EXPECT_FALSE(editor->selection());
+  EXPECT_EQ(editor->Canvas->dots(), Dots(*form));
+  // Ctrl+Z takes a floating part back as Esc does, and nothing else.
+  Key(*editor, Qt::Key_V, Qt::ControlModifier);
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(editor->floating());
+  EXPECT_EQ(Text(*form), "0F0F");
+
+  editor->Select({0, 0, 1, 7});
+  Drag(*editor, {{0, 0}, {9, 22}});
+  ASSERT_TRUE(editor->floating());
+  EXPECT_EQ(editor->selection(), (DotRect{9, 22, 10, 29}));
+  Key(*editor, Qt::Key_Escape);
+  EXPECT_FALSE(editor->floating());
+  EXPECT_EQ(editor->selection(), (DotRect{0, 0, 1, 7}));
+  EXPECT_EQ(Text(*form), "0F0F");
+  EXPECT_EQ(editor->Canvas->dots(), Dots(*form));
+}
+
+// A drag inside the selection lifts its dots; they float, named on the
+// status line, and land (their old place cleared) in one undo step.
+TEST_F(EditorTest, ADraggedSelectionFloatsUntilPutDown) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  Key(*editor, Qt::Key_R, Qt::ShiftModifier);
+  Drag(*editor, {{2, 2}, {5, 5}});
+  const QString before = Text(*form);
+  DotScreen expected = Dots(*form);
+  Key(*editor, Qt::Key_S);
+  QTest::mousePress(editor->Canvas, Qt::LeftButton, {}, At(*editor, {0, 0}));
+  QTest::mouseMove(editor->Canvas, At(*editor, {7, 17}));
+  EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=0 y=0　8 × 18"));
+  QTest::mouseMove(editor->Canvas, At(*editor, {7, 7}));
+  QTest::mouseRelease(editor->Canvas, Qt::LeftButton, {}, At(*editor, {7, 7}));
+  QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {3, 3}));
+  EXPECT_FALSE(editor->floating());  // a click inside lifts nothing
+  Drag(*editor, {{3, 3}, {10, 10}, {23, 13}});
+  EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=20 y=10　8 × 8"));
+  EXPECT_EQ(Text(*form), before);
+  screen::MoveDots(expected, {0, 0, 7, 7}, 20, 10);
+  EXPECT_EQ(editor->Canvas->dots(), expected);
+  Drag(*editor, {{21, 11}, {22, 11}});  // taken again where it floats
+  screen::MoveDots(expected, {20, 10, 27, 17}, 1, 0);
+  Key(*editor, Qt::Key_Return);
+  EXPECT_EQ(Dots(*form), expected);
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(*form), before);
+}
+
+// Turns, flips and sizes work on the floating part before it lands; a copy
+// takes it as it floats and a cut leaves its old place clear.
+TEST_F(EditorTest, TheFloatingPartTurnsFlipsCopiesAndCuts) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  form->DataMemo->setPlainText("0103");
+  editor->Select({0, 0, 1, 1});
+  Key(*editor, Qt::Key_Right);
+  Key(*editor, Qt::Key_BracketRight);
+  Key(*editor, Qt::Key_Asterisk);
+  Key(*editor, Qt::Key_H);
+  EXPECT_EQ(Text(*form), "0103");
+  EXPECT_EQ(editor->selection(), (DotRect{1, 0, 4, 3}));
+  DotScreen part{};
+  for (DotPoint d : {DotPoint{0, 0}, DotPoint{1, 0}, DotPoint{1, 1}}) {
+    screen::SetDot(part, d.x, d.y, true);
+  }
+  screen::Rotate90(part, {0, 0, 1, 1}, true);
+  screen::ScaleDots(part, {0, 0, 1, 1}, true);
+  screen::FlipHorizontal(part, {0, 0, 3, 3});
+  Key(*editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+            screen::CopyAsText(part, {0, 0, 3, 3}));
+  DotScreen expected = part;
+  screen::MoveDots(expected, {0, 0, 3, 3}, 1, 0);
+  EXPECT_EQ(editor->Canvas->dots(), expected);
+  Key(*editor, Qt::Key_Return);
+  EXPECT_EQ(Dots(*form), expected);
+
+  editor->Select({1, 0, 4, 3});
+  Key(*editor, Qt::Key_Down);
+  Key(*editor, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_FALSE(editor->floating());
+  EXPECT_EQ(Dots(*form), DotScreen{});
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Dots(*form), expected);
+}
+
+TEST_F(EditorTest, TheTransparentSwitchIsKeptOnlyOnceSet) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  EXPECT_FALSE(editor->PasteTransparentAction->isChecked());
+  common::IniStore ini;
+  ini.Load("[editor]\nzoom=8\n");
+  choices::WriteEditorChoices(ini, choices::EditorChoices{});
+  EXPECT_EQ(ini.Serialize().find("paste_transparent"), std::string::npos);
+  editor->PasteTransparentAction->trigger();
+  const choices::EditorChoices kept = editor->Choices();
+  EXPECT_TRUE(kept.pasteTransparent);
+  choices::WriteEditorChoices(ini, kept);
+  EXPECT_NE(ini.Serialize().find("paste_transparent=1\r\n"), std::string::npos);
+  EXPECT_TRUE(choices::ReadEditorChoices(ini).pasteTransparent);
+  TDotEditor again(&form->workspace, nullptr);
+  again.ApplyChoices(kept);
+  EXPECT_TRUE(again.PasteTransparentAction->isChecked());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  RegisterFontSubstitutions();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
