@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace screen::detail {
@@ -20,6 +21,15 @@ constexpr int kMaxBlocksInMcu = 10;
 // The entropy-coded bytes of one segment, with 0xFF 0x00 read as 0xFF, as
 // bits; it stops at the next marker. Reading past that marker is a fault.
 class Bits {
+  static bool HasFF(std::uint64_t w) {
+    const std::uint64_t x = ~w;  // a 0xFF byte becomes a zero byte
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+  }
+  static std::uint64_t ToBigEndian(std::uint64_t w) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(w);
+    return w;
+  }
+
  public:
   Bits(const unsigned char* at, const unsigned char* end) : p_(at), end_(end) {}
 
@@ -50,7 +60,33 @@ class Bits {
     return stopped_ && count_ < 8;
   }
 
+  // Drops n bits, n of any size, or false when fewer are left before the
+  // marker: the correction bits of a refinement are passed over unread.
+  bool Skip(int n) {
+    while (n > 0) {
+      const int step = std::min(n, 32);
+      if (!Need(step)) return false;
+      Drop(step);
+      n -= step;
+    }
+    return true;
+  }
+
   void Fill() {
+    // Most of a segment is free of 0xFF bytes: eight of them are checked at
+    // once and whole bytes taken without a branch each.
+    if (!stopped_ && count_ <= 56 && end_ - p_ >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p_, 8);
+      if (!HasFF(word)) {
+        const int bytes = (64 - count_) >> 3;
+        const int total = count_ + 8 * bytes;
+        buffer_ |= ToBigEndian(word) >> count_ & (total == 64 ? ~0ULL : ~(~0ULL >> total));
+        p_ += bytes;
+        count_ += 8 * bytes;
+        return;
+      }
+    }
     while (count_ <= 56 && !stopped_) {
       if (p_ >= end_) {
         stopped_ = true;
@@ -194,6 +230,7 @@ class Reader {
   bool Scan(std::string_view body);
   bool CheckProgression();
   bool DecodeScan();
+  bool EndScan(Bits& bits);
   bool Restart(Bits& bits, int& next);
   bool SequentialBlock(Bits& bits, Component& c, std::int16_t* dc);
   bool DcFirst(Bits& bits, Component& c, std::int16_t* dc);
@@ -446,6 +483,15 @@ bool Reader::DecodeScan() {
   Bits bits(p_, end_);
   int toGo = restartInterval_, next = 0;
   const bool dcBand = ss_ == 0;
+  if (progressive_ && !dcBand && restartInterval_ == 0) {
+    // Most of a progressive file: one component's blocks in a row, each an
+    // MCU of its own, and no restarts.
+    Component& c = *inScan_[0];
+    for (std::uint64_t& nz : c.nonzero) {
+      if (!(ah_ == 0 ? AcFirst(bits, c, nz) : AcRefine(bits, c, nz))) return false;
+    }
+    return EndScan(bits);
+  }
   for (int my = 0; my < mcusHigh; ++my) {
     for (int mx = 0; mx < mcusWide; ++mx) {
       if (restartInterval_ != 0) {
@@ -476,6 +522,10 @@ bool Reader::DecodeScan() {
       }
     }
   }
+  return EndScan(bits);
+}
+
+bool Reader::EndScan(Bits& bits) {
   if (!bits.CleanEnd() || bits.marker() == 0) return false;
   p_ = bits.afterMarker() - 2;  // back to the marker's 0xFF
   return true;
@@ -563,6 +613,23 @@ bool Reader::AcFirst(Bits& bits, Component& c, std::uint64_t& nz) {
   return true;
 }
 
+// Without a CPU option the compiler calls a library function for
+// std::popcount; this is as fast inline.
+int CountBits(std::uint64_t x) {
+  x -= x >> 1 & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + (x >> 2 & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>(x * 0x0101010101010101ULL >> 56);
+}
+
+// Coefficients first..last of a block, as bits of its nonzero mask; none
+// when first is past 63.
+std::uint64_t Band(int first, int last) {
+  if (first > 63) return 0;
+  const std::uint64_t upTo = last >= 63 ? ~0ULL : (1ULL << (last + 1)) - 1;
+  return upTo & (~0ULL << first);
+}
+
 bool Reader::AcRefine(Bits& bits, Component& c, std::uint64_t& nz) {
   int k = ss_;
   if (eobrun_ == 0) {
@@ -584,26 +651,18 @@ bool Reader::AcRefine(Bits& bits, Component& c, std::uint64_t& nz) {
         break;
       }
       // Past the coefficients already set (a correction bit each) and r
-      // zero ones, to where the new one goes.
-      do {
-        if (nz >> k & 1) {
-          if (!bits.Need(1)) return false;
-          bits.Drop(1);
-        } else if (--r < 0) {
-          break;
-        }
-        ++k;
-      } while (k <= se_);
+      // zero ones, to where the new one goes: the (r+1)th zero from k, or
+      // past the band when there is none.
+      std::uint64_t zeros = ~nz & Band(k, se_);
+      for (; r > 0 && zeros != 0; --r) zeros &= zeros - 1;
+      const int to = zeros != 0 ? std::countr_zero(zeros) : se_ + 1;
+      if (!bits.Skip(CountBits(nz & Band(k, se_) & ~Band(to, 63)))) return false;
+      k = to;
       if (s) nz |= 1ULL << std::min(k, 63);
     }
   }
   if (eobrun_ > 0) {
-    for (; k <= se_; ++k) {
-      if (nz >> k & 1) {
-        if (!bits.Need(1)) return false;
-        bits.Drop(1);
-      }
-    }
+    if (k <= se_ && !bits.Skip(CountBits(nz & Band(k, se_)))) return false;
     --eobrun_;
   }
   return true;
