@@ -1,6 +1,7 @@
 #include "code/export.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,26 @@ std::uint8_t Reversed(std::uint8_t b) {
   return static_cast<std::uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
 
+// The rectangle's rows packed from its own top row, 8 to a byte.
+std::string PackedBytes(const DotScreen& dots, const DotRect& r, BitOrder order, bool invert) {
+  std::string bytes;
+  const int byteRows = (r.Height() + 7) / 8;
+  bytes.reserve(static_cast<std::size_t>(r.Width() * byteRows));
+  for (int row = 0; row < byteRows; ++row) {
+    for (int x = r.left; x <= r.right; ++x) {
+      std::uint8_t b = 0;
+      for (int j = 0; j < 8; ++j) {
+        const int y = r.top + 8 * row + j;
+        if (y <= r.bottom && GetDot(dots, x, y) != invert)
+          b = static_cast<std::uint8_t>(b | 1u << j);
+      }
+      if (order == BitOrder::kMsbTop) b = Reversed(b);
+      bytes += static_cast<char>(b);
+    }
+  }
+  return bytes;
+}
+
 std::string Hex2(unsigned v) {
   char buf[4];
   std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
@@ -54,57 +75,197 @@ void ForEachCodeLine(const std::string& bytes, const CodeOptions& o, OnLine&& on
   }
 }
 
-std::string CText(const std::string& bytes, const std::string& picture, const DotRect& r,
-                  const CodeOptions& o) {
+// What the writers write: each frame's bytes and picture, and whether they
+// go out as a table of frames.
+struct Frames {
+  std::vector<std::string> bytes;
+  std::vector<std::string> pictures;  // empty unless a picture comment is asked for
+  bool table = false;
+  int Count() const { return table ? static_cast<int>(bytes.size()) : 0; }
+};
+
+std::string Summary(const Frames& f, const DotRect& r, const CodeOptions& o) {
+  return CodeSummary(r, o.bitOrder, o.invert, o.packing, f.Count());
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return s;
+}
+
+// The constants' names and values: width, height and, for a table, frames.
+std::vector<std::pair<std::string, int>> Constants(const Frames& f, const DotRect& r,
+                                                   const CodeOptions& o) {
+  if (!o.sizeConstants) return {};
+  std::vector<std::pair<std::string, int>> constants = {{"width", r.Width()},
+                                                        {"height", CodeHeight(r, o.packing)}};
+  if (f.table) constants.push_back({"frames", f.Count()});
+  return constants;
+}
+
+std::string LabelBase(const CodeOptions& o) { return o.name.empty() ? "frame" : o.name; }
+
+std::string CText(const Frames& f, const DotRect& r, const CodeOptions& o) {
   std::string text;
+  const std::size_t each = f.bytes[0].size();
   if (o.header) {
+    const std::string layout = o.packing == RowPacking::kRows
+                                   ? "8 dot rows at a time from the top row"
+                                   : "band by band (8 dot rows) from the top";
     text +=
-        "/* " + CodeSummary(r, o.bitOrder, o.invert) + ", " + std::to_string(bytes.size()) +
-        " bytes:\n   band by band (8 dot rows) from the top, column by column from the left;\n"
+        "/* " + Summary(f, r, o) + ", " + std::to_string(each) +
+        (f.table ? " bytes each" : " bytes") + ":\n   " + layout +
+        ", column by column from the left;\n"
         "   bit " +
         (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot." +
         (o.binary ? "\n   Binary constants (0b) are C23's, and GCC's and Clang's before it." : "") +
         " */\n";
   }
-  if (o.pictureComment) text += PictureComment(PictureRows(picture, r.Width()), o);
-  text += "const unsigned char " + o.name + "[] = {\n";
-  ForEachCodeLine(bytes, o, [&](const std::string& line, bool last) {
-    text += "    " + line + (last ? "\n" : ",\n");
-  });
+  for (const auto& [name, value] : Constants(f, r, o)) {
+    text += "#define " + Upper(o.name + "_" + name) + " " + std::to_string(value) + "\n";
+  }
+  if (!f.table) {
+    if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[0], r.Width()), o);
+    text += "const unsigned char " + o.name + "[] = {\n";
+    ForEachCodeLine(f.bytes[0], o, [&](const std::string& line, bool last) {
+      text += "    " + line + (last ? "\n" : ",\n");
+    });
+    return text + "};\n";
+  }
+  text += "const unsigned char " + o.name + "[" + std::to_string(f.bytes.size()) + "][" +
+          std::to_string(each) + "] = {\n";
+  for (std::size_t k = 0; k < f.bytes.size(); ++k) {
+    text += "    /* frame " + std::to_string(k + 1) + " */\n";
+    if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[k], r.Width()), o, "    ");
+    text += "    {\n";
+    ForEachCodeLine(f.bytes[k], o, [&](const std::string& line, bool last) {
+      text += "        " + line + (last ? "\n" : ",\n");
+    });
+    text += k + 1 < f.bytes.size() ? "    },\n" : "    }\n";
+  }
   return text + "};\n";
 }
 
-std::string AsmText(const std::string& bytes, const std::string& picture, const DotRect& r,
-                    const CodeOptions& o) {
+std::string AsmText(const Frames& f, const DotRect& r, const CodeOptions& o) {
   const bool gnu = o.dialect == AsmDialect::kGnu;
+  const auto comment = [&](const std::string& words) {
+    return gnu ? "/* " + words + " */\n" : "; " + words + "\n";
+  };
   std::string text;
-  if (o.header) {
-    const std::string summary = CodeSummary(r, o.bitOrder, o.invert);
-    text += gnu ? "/* " + summary + " */\n" : "; " + summary + "\n";
+  if (o.header) text += comment(Summary(f, r, o));
+  for (const auto& [name, value] : Constants(f, r, o)) {
+    const std::string label = LabelBase(o) + "_" + name;
+    text += gnu ? "\t.equ " + label + ", " + std::to_string(value) + "\n"
+                : label + "\tEQU " + std::to_string(value) + "\n";
   }
-  if (o.pictureComment) text += PictureComment(PictureRows(picture, r.Width()), o);
   if (!o.name.empty()) text += o.name + ":\n";
   const char* directive = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
-  ForEachCodeLine(bytes, o,
-                  [&](const std::string& line, bool) { text += directive + line + "\n"; });
+  for (std::size_t k = 0; k < f.bytes.size(); ++k) {
+    if (f.table) text += comment("frame " + std::to_string(k + 1));
+    if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[k], r.Width()), o);
+    if (f.table) text += LabelBase(o) + "_" + std::to_string(k + 1) + ":\n";
+    ForEachCodeLine(f.bytes[k], o,
+                    [&](const std::string& line, bool) { text += directive + line + "\n"; });
+  }
   return text;
 }
 
-CodeExport BasicText(const std::string& bytes, const std::string& picture, const DotRect& r,
-                     const CodeOptions& o) {
+CodeExport BasicText(const Frames& f, const DotRect& r, const CodeOptions& o) {
   std::vector<std::string> lines;
-  if (o.header) lines.push_back("REM " + CodeSummary(r, o.bitOrder, o.invert));
-  if (o.pictureComment) {
-    for (auto& line : BasicPictureLines(PictureRows(picture, r.Width()))) {
-      lines.push_back(std::move(line));
+  if (o.header) lines.push_back("REM " + Summary(f, r, o));
+  const auto constants = Constants(f, r, o);
+  if (!constants.empty()) {
+    std::string names, values;
+    for (const auto& [name, value] : constants) {
+      names += (names.empty() ? "" : ", ") + name;
+      values += (values.empty() ? "" : ",") + std::to_string(value);
+    }
+    lines.push_back("REM " + names);
+    lines.push_back("DATA " + values);
+  }
+  for (std::size_t k = 0; k < f.bytes.size(); ++k) {
+    if (f.table) lines.push_back("REM frame " + std::to_string(k + 1));
+    if (o.pictureComment) {
+      for (auto& line : BasicPictureLines(PictureRows(f.pictures[k], r.Width()))) {
+        lines.push_back(std::move(line));
+      }
+    }
+    if (o.basicStrings) {
+      for (auto& line : BasicStringLines(f.bytes[k], r.Width(), o))
+        lines.push_back(std::move(line));
+    } else {
+      AppendBasicData(lines, f.bytes[k], o);
     }
   }
-  if (o.basicStrings) {
-    for (auto& line : BasicStringLines(bytes, r.Width(), o)) lines.push_back(std::move(line));
-  } else {
-    AppendBasicData(lines, bytes, o);
-  }
   return NumberedBasic(lines, o);
+}
+
+std::string DotText(const Frames& f, const DotRect& r) {
+  std::string text;
+  const auto columns = static_cast<std::size_t>(r.Width());
+  for (const std::string& bytes : f.bytes) {
+    int lines = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += columns, ++lines) {
+      for (std::size_t i = at; i < at + columns; ++i)
+        text += Hex2(static_cast<unsigned char>(bytes[i]));
+      text += "\r\n";
+    }
+    // A table is a frames text: every frame six lines.
+    for (; f.table && lines < kBands; ++lines) text += "\r\n";
+  }
+  return text;
+}
+
+CodeFault CheckChoices(const DotRect& region, const CodeOptions& o) {
+  if (CodeFault f = CheckRegion(region)) return f;
+  const bool named =
+      o.format == CodeFormat::kC || (o.format == CodeFormat::kAsm && !o.name.empty());
+  if (named) {
+    if (CodeFault f = CheckName(o.name, o.format == CodeFormat::kC)) return f;
+  }
+  if (o.bytesPerLine < 1 || o.bytesPerLine > kMaxBytesPerLine) {
+    return {CodeFaultKind::kBadBytesPerLine, 0, std::to_string(o.bytesPerLine), kMaxBytesPerLine};
+  }
+  if (o.format == CodeFormat::kBasic) {
+    if (o.basicFirstLine < 0 || o.basicFirstLine > kMaxBasicLine) {
+      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicFirstLine), kMaxBasicLine};
+    }
+    if (o.basicStep < 1 || o.basicStep > kMaxBasicLine) {
+      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicStep), kMaxBasicLine};
+    }
+  }
+  return {};
+}
+
+CodeExport Written(const Frames& f, const DotRect& region, const CodeOptions& o) {
+  switch (o.format) {
+    case CodeFormat::kC:
+      return {CText(f, region, o), {}};
+    case CodeFormat::kAsm:
+      return {AsmText(f, region, o), {}};
+    case CodeFormat::kBasic:
+      return BasicText(f, region, o);
+    case CodeFormat::kDotText:
+      break;
+  }
+  return {DotText(f, region), {}};
+}
+
+CodeExport Export(std::span<const DotScreen> screens, const DotRect& region, const CodeOptions& o,
+                  bool table) {
+  if (CodeFault f = CheckChoices(region, o)) return {"", f};
+  if (screens.empty()) return {"", {CodeFaultKind::kEmpty, 0, "", 0}};
+  const BitOrder order = o.format == CodeFormat::kDotText ? BitOrder::kLsbTop : o.bitOrder;
+  Frames f;
+  f.table = table;
+  for (const DotScreen& dots : screens) {
+    f.bytes.push_back(RegionBytes(dots, region, order, o.invert, o.packing));
+    // The picture is of the bytes' dots, whatever their bit order.
+    if (o.pictureComment) {
+      f.pictures.push_back(RegionBytes(dots, region, BitOrder::kLsbTop, o.invert, o.packing));
+    }
+  }
+  return Written(f, region, o);
 }
 
 }  // namespace
@@ -151,18 +312,32 @@ CodeFault CheckName(const std::string& name, bool forC) {
 }
 
 std::string CodeSummary(const DotRect& r, BitOrder order, bool invert) {
-  std::string s = std::to_string(r.Width()) + " x " + std::to_string(8 * BandCount(r)) + " dots, " +
-                  (order == BitOrder::kLsbTop ? "LSB" : "MSB") + " top";
+  return CodeSummary(r, order, invert, RowPacking::kBands, 0);
+}
+
+int CodeHeight(const DotRect& r, RowPacking packing) {
+  return packing == RowPacking::kRows ? r.Height() : 8 * BandCount(r);
+}
+
+std::string CodeSummary(const DotRect& r, BitOrder order, bool invert, RowPacking packing,
+                        int frames) {
+  std::string s = std::to_string(r.Width()) + " x " + std::to_string(CodeHeight(r, packing)) +
+                  " dots, " + (order == BitOrder::kLsbTop ? "LSB" : "MSB") + " top";
   if (invert) s += ", inverted";
   const int top = r.top - 8 * FirstBand(r);
   const int bottom = r.bottom - 8 * FirstBand(r);
-  if (top != 0 || bottom != 8 * BandCount(r) - 1) {
+  if (packing == RowPacking::kRows) {
+    s += ", rows packed from the top";
+  } else if (top != 0 || bottom != 8 * BandCount(r) - 1) {
     s += ", rows " + std::to_string(top) + " to " + std::to_string(bottom);
   }
+  if (frames > 0) s += ", " + std::to_string(frames) + (frames == 1 ? " frame" : " frames");
   return s;
 }
 
-std::string RegionBytes(const DotScreen& dots, const DotRect& r, BitOrder order, bool invert) {
+std::string RegionBytes(const DotScreen& dots, const DotRect& r, BitOrder order, bool invert,
+                        RowPacking packing) {
+  if (packing == RowPacking::kRows) return PackedBytes(dots, r, order, invert);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(r.Width() * BandCount(r)));
   for (int band = FirstBand(r); band <= r.bottom / 8; ++band) {
@@ -181,49 +356,36 @@ std::string RegionBytes(const DotScreen& dots, const DotRect& r, BitOrder order,
   return bytes;
 }
 
+std::optional<DotRect> DrawnBounds(const DotScreen& dots) { return DrawnBounds({&dots, 1}); }
+
+std::optional<DotRect> DrawnBounds(std::span<const DotScreen> frames) {
+  // Every frame's bytes ORed: a column's byte shows its rows, a band's bytes its columns.
+  DotScreen any{};
+  for (const DotScreen& dots : frames) {
+    for (std::size_t i = 0; i < any.size(); ++i) any[i] |= dots[i];
+  }
+  DotRect r{kScreenColumns, kScreenRows, -1, -1};
+  for (int band = 0; band < kBands; ++band) {
+    for (int x = 0; x < kScreenColumns; ++x) {
+      const std::uint8_t b = any[ByteIndex(band, x)];
+      if (b == 0) continue;
+      r.left = std::min(r.left, x);
+      r.right = std::max(r.right, x);
+      r.top = std::min(r.top, 8 * band + std::countr_zero(b));
+      r.bottom = std::max(r.bottom, 8 * band + 7 - std::countl_zero(b));
+    }
+  }
+  if (r.right < 0) return std::nullopt;
+  return r;
+}
+
 CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOptions& o) {
-  if (CodeFault f = CheckRegion(region)) return {"", f};
-  const bool named =
-      o.format == CodeFormat::kC || (o.format == CodeFormat::kAsm && !o.name.empty());
-  if (named) {
-    if (CodeFault f = CheckName(o.name, o.format == CodeFormat::kC)) return {"", f};
-  }
-  if (o.bytesPerLine < 1 || o.bytesPerLine > kMaxBytesPerLine) {
-    return {"",
-            {CodeFaultKind::kBadBytesPerLine, 0, std::to_string(o.bytesPerLine), kMaxBytesPerLine}};
-  }
-  if (o.format == CodeFormat::kBasic) {
-    if (o.basicFirstLine < 0 || o.basicFirstLine > kMaxBasicLine) {
-      return {"",
-              {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicFirstLine), kMaxBasicLine}};
-    }
-    if (o.basicStep < 1 || o.basicStep > kMaxBasicLine) {
-      return {"", {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicStep), kMaxBasicLine}};
-    }
-  }
-  const BitOrder order = o.format == CodeFormat::kDotText ? BitOrder::kLsbTop : o.bitOrder;
-  const std::string bytes = RegionBytes(dots, region, order, o.invert);
-  // The picture is of the bytes' dots, whatever their bit order.
-  const std::string picture =
-      o.pictureComment ? RegionBytes(dots, region, BitOrder::kLsbTop, o.invert) : "";
-  switch (o.format) {
-    case CodeFormat::kC:
-      return {CText(bytes, picture, region, o), {}};
-    case CodeFormat::kAsm:
-      return {AsmText(bytes, picture, region, o), {}};
-    case CodeFormat::kBasic:
-      return BasicText(bytes, picture, region, o);
-    case CodeFormat::kDotText:
-      break;
-  }
-  std::string text;
-  const auto columns = static_cast<std::size_t>(region.Width());
-  for (std::size_t at = 0; at < bytes.size(); at += columns) {
-    for (std::size_t i = at; i < at + columns; ++i)
-      text += Hex2(static_cast<unsigned char>(bytes[i]));
-    text += "\r\n";
-  }
-  return {text, {}};
+  return Export({&dots, 1}, region, o, false);
+}
+
+CodeExport ExportFrames(std::span<const DotScreen> frames, const DotRect& region,
+                        const CodeOptions& o) {
+  return Export(frames, region, o, true);
 }
 
 }  // namespace screen

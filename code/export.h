@@ -3,7 +3,10 @@
 // for the whole screen or a part of it. code/import.h reads every one back.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "code/fault.h"
 #include "screen/dot_pattern.h"
@@ -31,6 +34,13 @@ constexpr DotRect BandRect(int x0, int x1, int b0, int b1) { return {x0, 8 * b0,
 constexpr int FirstBand(const DotRect& r) { return r.top / 8; }
 constexpr int BandCount(const DotRect& r) { return r.bottom / 8 - r.top / 8 + 1; }
 
+// How a rectangle's rows go into bytes: kBands as the screen holds them, each
+// byte a column of an 8-row band (a rectangle's rows keep their place in its
+// bands), or kRows packed from the rectangle's own top row (bit 0 of the
+// first byte row is its top row; height h takes ceil(h / 8) byte rows, and
+// rows past its bottom are 0 bits), as a sprite is drawn anywhere.
+enum class RowPacking { kBands, kRows };
+
 struct CodeOptions {
   CodeFormat format = CodeFormat::kC;
   AsmDialect dialect = AsmDialect::kGnu;
@@ -52,6 +62,12 @@ struct CodeOptions {
   bool pictureComment = false;
   bool binary = false;
   bool basicStrings = false;
+  RowPacking packing = RowPacking::kBands;
+  // The width and height (and with frames their count) as constants: C
+  // "#define NAME_WIDTH 16" named from the array in upper case, assembler
+  // equates "name_width" (".equ" for GNU as, "EQU" for the others), BASIC a
+  // "REM width, height" line and a DATA line of the numbers to READ first.
+  bool sizeConstants = false;
 
   bool operator==(const CodeOptions&) const = default;
 };
@@ -67,10 +83,24 @@ inline constexpr int kMaxBasicLineLength = 80;
 // ", inverted" and ", rows 3 to 12" (rows of the bands written, from 0) where
 // they apply.
 std::string CodeSummary(const DotRect& region, BitOrder order, bool invert);
+// With kRows the height is the rectangle's own, followed by ", rows packed
+// from the top"; frames > 0 adds ", N frames".
+std::string CodeSummary(const DotRect& region, BitOrder order, bool invert, RowPacking packing,
+                        int frames);
+
+// The size the bytes hold: the rectangle's width, and its height (kRows) or
+// its bands' (kBands).
+int CodeHeight(const DotRect& region, RowPacking packing);
 
 // Bytes of the region, band by band from the top and column by column from the
 // left, with the bit order and inversion applied. Region assumed valid.
-std::string RegionBytes(const DotScreen& dots, const DotRect& region, BitOrder order, bool invert);
+std::string RegionBytes(const DotScreen& dots, const DotRect& region, BitOrder order, bool invert,
+                        RowPacking packing = RowPacking::kBands);
+
+// The smallest rectangle holding every set dot of the screen, or of all the
+// frames together; none when no dot is set.
+std::optional<DotRect> DrawnBounds(const DotScreen& dots);
+std::optional<DotRect> DrawnBounds(std::span<const DotScreen> frames);
 
 // The region's dots as code, lines ended by LF (dot-pattern text: CR LF, upper
 // case, one line per band). Returns the text, or a fault for a bad name,
@@ -80,6 +110,16 @@ struct CodeExport {
   CodeFault fault;
 };
 CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOptions& options);
+
+// The same rectangle of every frame as one table, the header comment giving
+// the frame count so that ReadCodeFrames needs no options: C a
+// two-dimensional array name[frames][bytes] with a "/* frame n */" comment
+// per frame; assembler a "frame n" comment and a label name_n: per frame
+// (after name: itself; "frame" stands for an empty name); BASIC a
+// "REM frame n" line before each frame's DATA; dot-pattern text each frame's
+// lines padded to six, a frames text. No frames: kEmpty.
+CodeExport ExportFrames(std::span<const DotScreen> frames, const DotRect& region,
+                        const CodeOptions& options);
 
 // The fault of a region: kBadRegion unless it lies on the screen, left <= right
 // and top <= bottom; the token is "left,top,right,bottom".
