@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "gif_bytes.h"
 #include "tool_run.h"
 
 namespace {
@@ -176,6 +177,65 @@ TEST(Img2lvx, ShortOptions) {
     EXPECT_EQ(a.exitCode, 0) << a.err;
     EXPECT_EQ(a.out, Shell(dir, "$IMG2LVX " + c.longForm).out);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Three frames of 144 x 48: white, then a black band 0, then a black band 5.
+std::string ThreeFrameGif() {
+  gif_bytes::Frame band0 = gif_bytes::Filled(0, 0, 144, 8, 0), band5 = band0;
+  band5.top = 40;
+  gif_bytes::Frame white = gif_bytes::Filled(0, 0, 144, 48, 1);
+  white.delayCs = band0.delayCs = band5.delayCs = 10;
+  band0.disposal = 2;  // back to the white background before band 5
+  return gif_bytes::Make(144, 48, {white, band0, band5}, 1);
+}
+
+std::string Band(int band) {
+  std::string text;
+  for (int b = 0; b < 6; ++b) text += Screen(b == band ? "FF" : "00").substr(0, 288) + "\r\n";
+  return text;
+}
+
+std::string Inverted(std::string text) {
+  for (char& c : text) c = c == 'F' ? '0' : c == '0' ? 'F' : c;
+  return text;
+}
+
+TEST(Img2lvx, AllFramesOfAnAnimationAreSixLinesEach) {
+  TempDir dir;
+  WriteAll(dir / "anim.gif", ThreeFrameGif());
+  WriteAll(dir / "grey.pgm", Grey(200));
+  const std::string anim = " " + dir / "anim.gif" + " -";
+  const struct {
+    std::string args, out;
+  } cases[] = {
+      {anim, Screen("00")},
+      {"--all-frames" + anim, Screen("00") + Band(0) + Band(5)},
+      {"-a" + anim, Screen("00") + Band(0) + Band(5)},
+      {"--all-frames --invert" + anim, Screen("FF") + Inverted(Band(0)) + Inverted(Band(5))},
+      {"--all-frames " + dir / "grey.pgm" + " -", Screen("00")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = Shell(dir, "$IMG2LVX " + c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST(Img2lvx, ACutAnimationWritesNothing) {
+  TempDir dir;
+  const std::string whole = ThreeFrameGif();
+  WriteAll(dir / "cut.gif", whole.substr(0, whole.size() - 10));
+  const ToolRun run =
+      Shell(dir, "$IMG2LVX --all-frames " + dir / "cut.gif" + " " + dir / "out.lxv");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err,
+            "img2lvx: " + dir / "cut.gif" + ": broken GIF file (the file ends early): frame 3\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.lxv"));
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TEST(Lvx2bmp, ExitCodesAndMessages) {
   WriteAll(dir / "empty.lxv", "");
   WriteAll(dir / "bad.lxv", "00\r\n0000zz\r\n");
   WriteAll(dir / "good.lxv", "FF");
+  WriteAll(dir / "late.lxv", "FF\r\n\r\n\r\n\r\n\r\n\r\n00\r\n00\r\n00x0\r\n");
   std::filesystem::create_directory(dir / "folder");
   ::mkfifo((dir / "fifo.bmp").c_str(), 0600);
   // A device node of our own as root; anyone else reaches one through a link.
@@ -143,13 +144,24 @@ TEST(Lvx2bmp, ExitCodesAndMessages) {
       {good + " " + dir / "no/such/o.bmp", 2, "lvx2bmp: " + dir / "no/such/o.bmp" + ": "},
       {good + " " + dir / "fifo.bmp", 2, "lvx2bmp: " + dir / "fifo.bmp" + ": it is a FIFO"},
       {good + " " + dir / "null.bmp", 2, "lvx2bmp: " + dir / "null.bmp" + ": it is a device"},
-      {good + " " + dir / "o.jpg", 2, "lvx2bmp: " + dir / "o.jpg" + ": give it a .bmp or .png"},
-      {good + " " + dir / "o", 2, "lvx2bmp: " + dir / "o" + ": give it a .bmp or .png"},
+      {good + " " + dir / "o.jpg", 2,
+       "lvx2bmp: " + dir / "o.jpg" + ": give it a .bmp, .png or .gif name"},
+      {good + " " + dir / "o", 2, "lvx2bmp: " + dir / "o" + ": give it a .bmp, .png or .gif"},
       {"--scale 5 " + good + o, 2, "lvx2bmp: --scale: must be 1, 2, 3 or 4"},
       {"--back '#12345' " + good + o, 2, "lvx2bmp: --back: '#12345' is not a colour"},
       {"--word=16777216 " + good + o, 2, "lvx2bmp: --word: '16777216' is not a colour"},
       {"--depth=8 " + good + o, 2, "lvx2bmp: --depth: must be 1 or 24"},
-      {"--format=gif " + good + o, 2, "lvx2bmp: --format: must be bmp or png"},
+      {"--format=tiff " + good + o, 2, "lvx2bmp: --format: must be bmp, png or gif"},
+      {"--frame=0 " + good + o, 2, "lvx2bmp: --frame: must be 1 to 4000"},
+      {"--sheet=4001 " + good + o, 2, "lvx2bmp: --sheet: must be 1 to 4000"},
+      {"--rate=51 " + good + o, 2, "lvx2bmp: --rate: must be 1 to 50 frames a second"},
+      {"--delay=10 " + good + o, 2, "lvx2bmp: --delay: must be 20 to 655350 milliseconds"},
+      {"--frame=2 " + good + o, 1, "lvx2bmp: " + good + ": has 1 frame, so no frame 2\n"},
+      {"--frame=2 " + dir / "bad.lxv" + o, 1, "lvx2bmp: " + dir / "bad.lxv" + ": has 1 frame"},
+      {"--sheet=1 " + dir / "late.lxv" + o, 1,
+       "lvx2bmp: " + dir / "late.lxv" + ": line 9, character 3: 'x0' is not a hexadecimal pair\n"},
+      {dir / "late.lxv" + " " + dir / "o.gif", 1,
+       "lvx2bmp: " + dir / "late.lxv" + ": line 9, character 3: 'x0' is not a hexadecimal pair\n"},
       {"-o " + dir / "absent " + good, 2, "lvx2bmp: " + dir / "absent" + ": No such file"},
       {"-o " + good + " " + good, 2, "lvx2bmp: " + good + ": is not a folder"},
   };
@@ -159,6 +171,7 @@ TEST(Lvx2bmp, ExitCodesAndMessages) {
     EXPECT_EQ(run.exitCode, c.code);
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
     EXPECT_FALSE(std::filesystem::exists(dir / "o.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.gif"));
   }
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.bmp"));
   EXPECT_TRUE(std::filesystem::is_character_file(dir / "null.bmp"));

@@ -8,6 +8,7 @@
 
 #include "choices/import_settings.h"
 #include "common/file_io.h"
+#include "picture/animation.h"
 #include "picture/picture.h"
 #include "tools/cli.h"
 
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: img2lvx [--fit|--fill|--crop X,Y] [--threshold N|auto]\n"
     "               [--dither none|fs|ordered|atkinson] [--invert]\n"
-    "               [--brightness N] [--contrast N] [--gamma G] IN OUT\n"
+    "               [--brightness N] [--contrast N] [--gamma G] [--all-frames]\n"
+    "               IN OUT\n"
     "  -f, --fit              scale the whole picture into the screen, centred (default)\n"
     "  -F, --fill             cover the whole screen, cutting off the overhang evenly\n"
     "  -c, --crop X,Y         take the picture 1:1, from pixel X,Y at the top left\n"
@@ -28,8 +30,11 @@ constexpr const char* kUsage =
     "  -b, --brightness N     -100 to 100, added to the levels before the threshold (0)\n"
     "  -C, --contrast N       -100 to 100, the levels spread from or to mid grey (0)\n"
     "  -g, --gamma G          0.1 to 10, above 1 lightens the mid greys (1)\n"
+    "  -a, --all-frames       every frame of an animated GIF or WebP, each a frame of\n"
+    "                         six lines (lines 6k+1 to 6k+6 for frame k)\n"
     "IN is a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture; OUT receives six lines of\n"
-    "288 hexadecimal characters. Either may be - for standard input or output.\n"
+    "288 hexadecimal characters (the picture as it first shows). Either may be - for\n"
+    "standard input or output.\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n";
 
@@ -74,7 +79,8 @@ enum {
   kInvert = 'i',
   kBrightness = 'b',
   kContrast = 'C',
-  kGamma = 'g'
+  kGamma = 'g',
+  kAllFrames = 'a'
 };
 
 // --crop X,Y.
@@ -133,18 +139,41 @@ std::optional<int> TakeLevels(screen::DotOptions& dots, int letter, const std::s
   return std::nullopt;
 }
 
+// The dots as text: the picture as it first shows, or every frame.
+std::optional<std::string> Text(const std::string& input, std::string_view bytes,
+                                const screen::PlaceOptions& place, const screen::DotOptions& dots,
+                                bool allFrames, int& status) {
+  if (!allFrames) {
+    const screen::PlaceResult placed = screen::PlaceFile(bytes, place);
+    if (placed.error) {
+      status = FileError(input, common::EnglishReason(placed.error));
+      return std::nullopt;
+    }
+    return screen::DotsToText(screen::ToDots(placed.grey, dots));
+  }
+  const screen::AnimationDots frames = screen::AnimationToDots(bytes, place, dots);
+  if (frames.error) {
+    status = FileError(input, common::EnglishReason(frames.error));
+    return std::nullopt;
+  }
+  std::string text;
+  text.reserve(frames.frames.size() * 6 * 290);
+  for (const screen::DotScreen& frame : frames.frames) text += screen::DotsToText(frame);
+  return text;
+}
+
 // Reads the picture, places it and writes its dots as text.
 int Convert(const std::string& input, const std::string& output, const screen::PlaceOptions& place,
-            const screen::DotOptions& dots) {
+            const screen::DotOptions& dots, bool allFrames) {
   if (cli::SameFile(input, output)) {
     return FileError(input, "is also the output " + output + "; nothing written");
   }
   const common::ReadResult read = common::ReadInputFile(input, screen::kMaxPictureFileBytes);
   if (read.error) return FileError(input, common::EnglishReason(read.error));
-  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, place);
-  if (placed.error) return FileError(input, common::EnglishReason(placed.error));
-
-  const std::string text = screen::DotsToText(screen::ToDots(placed.grey, dots));
+  int status = cli::kWritten;
+  const std::optional<std::string> made = Text(input, read.bytes, place, dots, allFrames, status);
+  if (!made) return status;
+  const std::string& text = *made;
   if (output == "-") {
     if (!cli::WriteToStdout(text).empty()) {
       return FileError(output, "cannot write to standard output");
@@ -169,10 +198,16 @@ int main(int argc, char** argv) {
       {"brightness", required_argument, nullptr, kBrightness},
       {"contrast", required_argument, nullptr, kContrast},
       {"gamma", required_argument, nullptr, kGamma},
+      {"all-frames", no_argument, nullptr, kAllFrames},
   };
   screen::PlaceOptions place;
   screen::DotOptions dots;
+  bool allFrames = false;
   const auto take = [&](int letter, const std::string& value) -> std::optional<int> {
+    if (letter == kAllFrames) {
+      allFrames = true;
+      return std::nullopt;
+    }
     if (letter == kFit || letter == kFill) {
       place.placement = letter == kFit ? screen::Placement::kFit : screen::Placement::kFill;
       return std::nullopt;
@@ -181,5 +216,5 @@ int main(int argc, char** argv) {
   };
   if (const auto end = cli::ReadOptions(kTool, argc, argv, kOptions, take)) return *end;
   if (argc - optind != 2) return UsageError("", "expected IN and OUT");
-  return Convert(argv[optind], argv[optind + 1], place, dots);
+  return Convert(argv[optind], argv[optind + 1], place, dots, allFrames);
 }

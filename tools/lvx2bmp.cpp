@@ -12,6 +12,8 @@
 
 #include "common/file_io.h"
 #include "common/ini_store.h"
+#include "picture/gif_writer.h"
+#include "screen/frames.h"
 #include "screen/geometry.h"
 #include "screen/image_file.h"
 #include "screen/renderer.h"
@@ -30,8 +32,13 @@ constexpr const char* kUsage =
     "  -s, --scale=F          enlargement 1 to 4 (default 2)\n"
     "  -b, --back=COLOUR      background, #RRGGBB or a settings-file colour value\n"
     "  -w, --word=COLOUR      dot colour, the same forms\n"
-    "  -f, --format=FORMAT    bmp or png (default: OUTPUT's extension; bmp with -o or -)\n"
+    "  -f, --format=FORMAT    bmp, png or gif (default: OUTPUT's extension; bmp with\n"
+    "                         -o or -); gif is the frames as a looping animation\n"
     "  -d, --depth=BITS       1 (two-colour palette, the default) or 24\n"
+    "  -n, --frame=N          draw frame N, lines 6N-5 to 6N (default 1)\n"
+    "  -S, --sheet=COLUMNS    draw every frame, COLUMNS to a row, as one sprite sheet\n"
+    "  -r, --rate=FPS         animation frames a second, 1 to 50 (default 10)\n"
+    "  -D, --delay=MS         or each frame's time, 20 to 655350 ms, to 10 ms\n"
     "  -o, --output-dir=DIR   write DIR/NAME.bmp (or .png) for every INPUT\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
@@ -73,8 +80,23 @@ struct Options {
   int factor = 2;
   screen::ImageOptions image;
   std::optional<screen::ImageFormat> format;
+  bool gif = false;  // --format=gif
   std::string outputDir;
+  int frame = 0;  // from 1; 0 when not given
+  int sheetColumns = 0;
+  int delayMs = 100;
 };
+
+// A sprite sheet larger than this is refused: it is held whole.
+constexpr long long kMaxSheetPixels = 50'000'000;
+
+// A ".gif" name, in any letter case.
+bool IsGifName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".gif";
+}
 
 class Converter {
  public:
@@ -87,18 +109,17 @@ class Converter {
   // Draws input and writes or queues its picture; files queued in the batch
   // are put in place by Finish.
   Status Convert(const std::string& input, const std::string& output,
-                 const screen::ImageOptions& image) {
+                 const screen::ImageOptions& image, bool gif) {
     if (cli::SameFile(input, output)) {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
     if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
-    const screen::ReadOutcome outcome =
-        screen::DrawScreen(read.bytes, pallet_, options_.image.back, surface_);
-    if (outcome.kind != screen::ReadOutcome::kComplete) {
-      return Report(kBadText, input, cli::DotTextReason(read.bytes, outcome));
-    }
-    const std::string bytes = screen::EncodeImage(surface_, image);
+    std::string bytes;
+    const Status drawn = gif                         ? Animation(input, read.bytes, bytes)
+                         : options_.sheetColumns > 0 ? Sheet(input, read.bytes, image, bytes)
+                                                     : Single(input, read.bytes, image, bytes);
+    if (drawn != kWritten) return drawn;
     if (bytes.empty()) return Report(kFailed, output, "the image could not be encoded");
     const std::string error = output == "-" ? cli::WriteToStdout(bytes)
                                             : common::EnglishReason(batch_.Add(output, bytes));
@@ -113,6 +134,89 @@ class Converter {
   }
 
  private:
+  // Frame k (from 0) onto the surface; a faulty pair is reported by its line
+  // in the whole text.
+  Status Draw(const std::string& input, std::string_view text, int k) {
+    const screen::FrameSpan span = screen::FrameSpanOf(text, k);
+    screen::ReadOutcome outcome = screen::DrawScreen(text.substr(span.begin, span.end - span.begin),
+                                                     pallet_, options_.image.back, surface_);
+    if (outcome.kind == screen::ReadOutcome::kComplete) return kWritten;
+    if (outcome.kind == screen::ReadOutcome::kFault) outcome.line += screen::kFrameLines * k;
+    return Report(kBadText, input, cli::DotTextReason(text, outcome));
+  }
+
+  // How many frames are drawn: every one, or the one asked for.
+  std::optional<Status> Count(const std::string& input, std::string_view text, bool every,
+                              int& first, int& count) {
+    const int frames = screen::FrameCount(text);
+    if (every && options_.frame == 0) {
+      if (frames > screen::kMaxFrames) {
+        return Report(kBadText, input,
+                      "holds more than " + std::to_string(screen::kMaxFrames) + " frames");
+      }
+      first = 0;
+      count = frames;
+      return std::nullopt;
+    }
+    first = std::max(options_.frame, 1) - 1;
+    count = 1;
+    if (first >= frames) {
+      return Report(kBadText, input,
+                    "has " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
+                        ", so no frame " + std::to_string(first + 1));
+    }
+    return std::nullopt;
+  }
+
+  Status Single(const std::string& input, std::string_view text, const screen::ImageOptions& image,
+                std::string& bytes) {
+    int first = 0, count = 0;
+    if (const auto status = Count(input, text, false, first, count)) return *status;
+    if (const Status s = Draw(input, text, first); s != kWritten) return s;
+    bytes = screen::EncodeImage(surface_, image);
+    return kWritten;
+  }
+
+  // Every frame (or the one asked for) left to right, then row by row; the
+  // cells past the last frame are the background.
+  Status Sheet(const std::string& input, std::string_view text, const screen::ImageOptions& image,
+               std::string& bytes) {
+    int first = 0, count = 0;
+    if (const auto status = Count(input, text, true, first, count)) return *status;
+    const int columns = std::min(options_.sheetColumns, count);
+    const int rows = (count + columns - 1) / columns;
+    const long long w = 1LL * columns * surface_.width, h = 1LL * rows * surface_.height;
+    if (w * h > kMaxSheetPixels) {
+      return Report(kFailed, input,
+                    "the sheet would be " + std::to_string(w) + " x " + std::to_string(h) +
+                        " pixels, over 50 megapixels");
+    }
+    screen::Raster sheet(static_cast<int>(w), static_cast<int>(h),
+                         screen::ToPixel(options_.image.back));
+    for (int i = 0; i < count; ++i) {
+      if (const Status s = Draw(input, text, first + i); s != kWritten) return s;
+      const int x = i % columns * surface_.width, y = i / columns * surface_.height;
+      for (int r = 0; r < surface_.height; ++r) {
+        std::copy_n(surface_.row(r), surface_.width, sheet.row(y + r) + x);
+      }
+    }
+    bytes = screen::EncodeImage(sheet, image);
+    return kWritten;
+  }
+
+  Status Animation(const std::string& input, std::string_view text, std::string& bytes) {
+    int first = 0, count = 0;
+    if (const auto status = Count(input, text, true, first, count)) return *status;
+    screen::AnimatedGifWriter writer(surface_.width, surface_.height, options_.image.back,
+                                     options_.image.word, options_.delayMs);
+    for (int i = 0; i < count; ++i) {
+      if (const Status s = Draw(input, text, first + i); s != kWritten) return s;
+      if (!writer.Add(surface_)) break;
+    }
+    bytes = writer.Finish();
+    return kWritten;
+  }
+
   const Options& options_;
   screen::Raster pallet_;
   screen::Raster surface_;
@@ -125,9 +229,11 @@ int ConvertAll(const Options& options, char** inputs, int count) {
   Converter converter(options);
   const Status status =
       cli::ConvertInto(kTool.name, options.outputDir, inputs, count,
-                       image.format == screen::ImageFormat::kPng ? ".png" : ".bmp",
+                       options.gif                                 ? ".gif"
+                       : image.format == screen::ImageFormat::kPng ? ".png"
+                                                                   : ".bmp",
                        [&](const std::string& input, const std::string& output) {
-                         return converter.Convert(input, output, image);
+                         return converter.Convert(input, output, image, options.gif);
                        });
   return Worse(status, converter.Finish());
 }
@@ -137,18 +243,22 @@ int ConvertOne(const Options& options, const std::string& input, const std::stri
     return Report(kFailed, input, "is also the output " + output + "; nothing written");
   }
   screen::ImageOptions image = options.image;
+  bool gif = options.gif;
   if (options.format) {
     image.format = *options.format;
+  } else if (gif) {
   } else if (const auto named = screen::FormatOfName(output)) {
     image.format = *named;
+  } else if (IsGifName(output)) {
+    gif = true;
   } else if (output != "-") {
-    return UsageError(output, "give it a .bmp or .png name, or use --format");
+    return UsageError(output, "give it a .bmp, .png or .gif name, or use --format");
   }
   if (output == "-" && ::isatty(STDOUT_FILENO)) {
     return Report(kFailed, output, "standard output is a terminal; redirect it to a file");
   }
   Converter converter(options);
-  const Status status = converter.Convert(input, output, image);
+  const Status status = converter.Convert(input, output, image, gif);
   return Worse(status, converter.Finish());
 }
 
@@ -169,12 +279,38 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
       }
       break;
     case 'f':
+      options.format.reset();
+      options.gif = value == "gif";
       if (value == "bmp") {
         options.format = screen::ImageFormat::kBmp;
       } else if (value == "png") {
         options.format = screen::ImageFormat::kPng;
+      } else if (!options.gif) {
+        return UsageError("--format", "must be bmp, png or gif, not '" + value + "'");
+      }
+      break;
+    case 'n':
+    case 'S':
+      if (const auto n = cli::ParseInt(value, 1, screen::kMaxFrames)) {
+        (letter == 'n' ? options.frame : options.sheetColumns) = *n;
       } else {
-        return UsageError("--format", "must be bmp or png, not '" + value + "'");
+        return UsageError(
+            letter == 'n' ? "--frame" : "--sheet",
+            "must be 1 to " + std::to_string(screen::kMaxFrames) + ", not '" + value + "'");
+      }
+      break;
+    case 'r':
+      if (const auto rate = cli::ParseInt(value, 1, 50)) {
+        options.delayMs = (1000 + *rate / 2) / *rate;
+      } else {
+        return UsageError("--rate", "must be 1 to 50 frames a second, not '" + value + "'");
+      }
+      break;
+    case 'D':
+      if (const auto ms = cli::ParseInt(value, screen::kMinGifDelayMs, screen::kMaxGifDelayMs)) {
+        options.delayMs = *ms;
+      } else {
+        return UsageError("--delay", "must be 20 to 655350 milliseconds, not '" + value + "'");
       }
       break;
     case 'd': {
@@ -200,6 +336,8 @@ int main(int argc, char** argv) {
       {"scale", required_argument, nullptr, 's'}, {"back", required_argument, nullptr, 'b'},
       {"word", required_argument, nullptr, 'w'},  {"format", required_argument, nullptr, 'f'},
       {"depth", required_argument, nullptr, 'd'}, {"output-dir", required_argument, nullptr, 'o'},
+      {"frame", required_argument, nullptr, 'n'}, {"sheet", required_argument, nullptr, 'S'},
+      {"rate", required_argument, nullptr, 'r'},  {"delay", required_argument, nullptr, 'D'},
   };
   Options options;
   if (const auto end =

@@ -1,0 +1,56 @@
+// Animated pictures as frames: every frame of an animated GIF or WebP drawn
+// onto its canvas as a browser shows it (each frame over what the one before
+// left), then placed and turned into dots as a single picture is, so that an
+// animation becomes frames of dot-pattern text.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "common/error.h"
+#include "picture/picture.h"
+#include "screen/dot_screen.h"
+#include "screen/frames.h"
+
+namespace screen {
+
+// At most this many frames; a file with more is refused before any frame is
+// decoded (the frames of one dot-pattern text have the same bound).
+inline constexpr int kMaxAnimationFrames = kMaxFrames;
+
+// At most this many pixels in all, counted as the frames times their canvas
+// (and, for GIF, as the frames' own sizes summed): about 250 ms of drawing.
+// Checked before any frame is decoded.
+inline constexpr long long kMaxAnimationPixels = 250'000'000;
+
+// An animated WebP's canvas is held four bytes a pixel, twice, by libwebp:
+// larger ones are refused.
+inline constexpr long long kMaxWebpCanvasPixels = 16'000'000;
+
+// Called for each frame in order with the whole canvas (transparency over
+// white) and how long the frame is shown, in milliseconds (0 where the file
+// gives none).
+using FrameSink = std::function<void(const Picture& canvas, int delayMs)>;
+
+// Every frame of an animated GIF or WebP into sink; any other picture (a
+// still WebP, a one-frame GIF, a PNG, ...) as one frame of delay 0. The
+// first fault ends it with an error naming the frame (frames before it have
+// already gone to the sink). maxPixels bounds the canvas, as DecodePicture's.
+common::Error DecodeFrames(std::string_view bytes, const FrameSink& sink,
+                           long long maxPixels = kMaxPicturePixels);
+
+struct AnimationDots {
+  std::vector<DotScreen> frames;
+  std::vector<int> delaysMs;  // one for each frame
+  common::Error error;        // kNone on success; then there is at least one frame
+};
+
+// Every frame as dots, each placed (PlacePicture) and turned into dots
+// (ToDots, which adjusts the levels first) as a single picture is. A picture that is no
+// animation gives PlaceFile's one frame, as the single-picture import does.
+// On an error no frame is given.
+AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
+                              const DotOptions& dots, long long maxPixels = kMaxPicturePixels);
+
+}  // namespace screen
