@@ -34,6 +34,8 @@ enum class CodeFaultKind {
   kNotMultipleOfHeight,    // limit: the height in bands
   kTooWide,                // limit: 144
   kNeedWidth,              // more than one band's bytes and nothing tells the width
+  kTooManyFrames,          // token: the first frame too many; limit: the frames stated or allowed
+  kTooFewFrames,           // limit: the frames the comment states
 };
 
 // Every kind, for a front end's test that it has words for each.
@@ -59,6 +61,8 @@ inline constexpr std::array kCodeFaultKinds = {
     CodeFaultKind::kNotMultipleOfHeight,
     CodeFaultKind::kTooWide,
     CodeFaultKind::kNeedWidth,
+    CodeFaultKind::kTooManyFrames,
+    CodeFaultKind::kTooFewFrames,
 };
 
 // The longest token a fault quotes; a longer one is cut short, ending in "...".

@@ -34,6 +34,10 @@ struct Header {
   int glyphs = 0;            // a glyph table's count; its glyphs are columns x bands each
 };
 
+bool SaysPacked(std::string_view comment) {
+  return ForEachCommentWord(comment, [](const auto& w) { return !Is(w[0], "packed"); });
+}
+
 // Line breaks of every kind become LF, so that a line is counted once.
 std::string Normalised(std::string_view text) {
   std::string out;
@@ -63,16 +67,19 @@ int SmallNumber(std::string_view word, std::size_t digits) {
 CodeFault ReadHeader(const std::optional<Token>& comment, Header& header) {
   if (!comment) return {};
   CodeFault fault;
+  // Rows packed from the top may be any number; their bytes hold 8 at a time.
+  const bool packed = SaysPacked(comment->text);
   ForEachCommentWord(comment->text, [&](const auto& w) {
     if (!StartsSize(w)) return true;
     const int columns = SmallNumber(w[0], 3), height = SmallNumber(w[2], 3);
-    if (columns < 1 || columns > kScreenColumns || height < 8 || height > kScreenRows ||
-        height % 8 != 0) {
+    if (columns < 1 || columns > kScreenColumns || height < (packed ? 1 : 8) ||
+        height > kScreenRows || (!packed && height % 8 != 0)) {
       fault = {CodeFaultKind::kBadHeader, comment->line,
                Lower(w[0]) + " x " + Lower(w[2]) + " dots", 0};
     }
     header.columns = columns;
-    header.bands = height / 8;
+    header.bands = (height + 7) / 8;
+    if (packed) header.bottom = height - 1;
     return false;
   });
   if (fault) return fault;
@@ -273,6 +280,12 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
 
 }  // namespace
 
+namespace code_scan {
+CodeSyntax RecognisedSyntax(std::string_view text, const CodeReadOptions& options) {
+  return Recognised(text, options);
+}
+}  // namespace code_scan
+
 CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   // Only text with CR is copied: the input may be megabytes of numbers.
   std::string normalised;
@@ -280,6 +293,7 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   const std::string_view text = normalised.empty() ? input : normalised;
   CodeRead read;
   read.syntax = Recognised(text, options);
+  if (auto first = code_scan::FirstFrame(text, read.syntax, options)) return *first;
   Scan scan;
   switch (read.syntax) {
     case CodeSyntax::kC:

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "code/export.h"
 
@@ -38,8 +39,26 @@ struct CodeRead {
 // Refuses, with the line and token, a word that does not belong, a number
 // outside 0..255, more or fewer bytes than the size needs, and the like. It
 // stops at the first byte past what the screen holds, so that its memory
-// stays in proportion to the screen whatever the input's size.
+// stays in proportion to the screen whatever the input's size. Code written as
+// a table of frames gives its first frame.
 CodeRead ReadCode(std::string_view text, const CodeReadOptions& options = {});
+
+// Every frame of code written as a table of frames (ExportFrames), each
+// frame's dots at the screen's top left; code of one frame, or with no
+// "frame n" markers, gives one frame as ReadCode reads it. Dot-pattern text
+// gives its frames of six lines. The size, packing, bit order and inversion
+// come from the header comment as for ReadCode. Faults name the line of the
+// whole input; more frames than kMaxFrames, or than the comment states, are
+// refused at the first one too many (kTooManyBytes), fewer with
+// kTooFewBytes. Memory stays within one frame's values and kMaxFrames screens.
+struct CodeFramesRead {
+  std::vector<DotScreen> frames;  // empty when refused
+  int columns = 0;
+  int bands = 0;
+  CodeSyntax syntax = CodeSyntax::kPlainList;
+  CodeFault fault;
+};
+CodeFramesRead ReadCodeFrames(std::string_view text, const CodeReadOptions& options = {});
 
 // Puts what was read onto screen with its top left at column and band; what
 // falls off the screen is left out, the rest of the screen keeps its dots.

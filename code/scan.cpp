@@ -246,6 +246,12 @@ bool AsmLine(std::string_view l, int line, Scan& scan) {
   }
   auto words = FirstWords(l, 3);
   if (words.empty()) return true;
+  // An equate (".equ name, 16", "name EQU 16", "name = 16") names a number, no data.
+  const std::string first = Lower(words[0]);
+  if (first == ".equ" || first == ".set" ||
+      (words.size() > 1 && (Lower(words[1]) == "equ" || words[1] == "="))) {
+    return true;
+  }
   // A label: "name:" anywhere, or a bare name before the directive.
   std::string_view label;
   if (words[0].back() == ':') {
@@ -276,7 +282,7 @@ bool AsmLine(std::string_view l, int line, Scan& scan) {
 }
 
 // One line of BASIC: a line number above previous, then DATA or REM.
-bool BasicLine(std::string_view l, int line, long& previous, Scan& scan) {
+bool BasicLine(std::string_view l, int line, long& previous, bool& sizes, Scan& scan) {
   const auto words = FirstWords(l, 1);
   if (words.empty()) return true;
   std::size_t digits = 0;
@@ -298,6 +304,13 @@ bool BasicLine(std::string_view l, int line, long& previous, Scan& scan) {
   const std::string keyword = Lower(l.substr(0, 4));
   if (keyword.starts_with("rem") || keyword.starts_with("'")) {
     scan.AddComment(l, line);
+    // "REM width, height": the DATA line after it holds the size, for READ.
+    const auto words = FirstWords(l.substr(keyword[0] == '\'' ? 1 : 3), 1);
+    sizes = !words.empty() && Lower(words[0]).starts_with("width");
+    return true;
+  }
+  if (keyword == "data" && sizes) {
+    sizes = false;
     return true;
   }
   if (keyword == "data") {
@@ -332,8 +345,10 @@ Scan ScanAsm(std::string_view text) {
 Scan ScanBasic(std::string_view text) {
   Scan scan;
   long previous = -1;
-  ForEachLine(text,
-              [&](std::string_view l, int line) { return BasicLine(l, line, previous, scan); });
+  bool sizes = false;
+  ForEachLine(text, [&](std::string_view l, int line) {
+    return BasicLine(l, line, previous, sizes, scan);
+  });
   return Refused(std::move(scan));
 }
 

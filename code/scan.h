@@ -76,6 +76,14 @@ Scan ScanC(std::string_view text);
 Scan ScanAsm(std::string_view text);
 Scan ScanBasic(std::string_view text);
 
+// What LF-ended text is, as ReadCode recognises it (import.cpp).
+CodeSyntax RecognisedSyntax(std::string_view text, const CodeReadOptions& options);
+
+// The first frame of a table of frames (code_frames.cpp), or nullopt when
+// the LF-ended text is none.
+std::optional<CodeRead> FirstFrame(std::string_view text, CodeSyntax syntax,
+                                   const CodeReadOptions& options);
+
 // The lines of LF-ended text, as fn(line, number from 1) sees them; a final
 // LF opens no line. fn returns false to stop.
 template <class Fn>

@@ -74,6 +74,12 @@ std::string EnglishReason(const screen::CodeFault& f) {
     case K::kNeedWidth:
       why = "more bytes than one band and nothing gives the width (--width)";
       break;
+    case K::kTooManyFrames:
+      why = token + " is one frame more than the " + limit + " that are stated or allowed";
+      break;
+    case K::kTooFewFrames:
+      why = "the frames end short of the " + limit + " the comment states";
+      break;
   }
   return f.line > 0 ? "line " + std::to_string(f.line) + ": " + why : why;
 }

@@ -202,6 +202,13 @@ QString CodeFaultText(const screen::CodeFault& fault) {
     case K::kNeedWidth:
       words = QStringLiteral(u"幅がわかりません（1 帯より多いバイトには幅の指定が必要です）");
       break;
+    case K::kTooManyFrames:
+      words = QStringLiteral(u"「%1」から先のフレームが多すぎます（%2 フレームまで）")
+                  .arg(token, limit);
+      break;
+    case K::kTooFewFrames:
+      words = QStringLiteral(u"フレームが足りません（%1 フレーム必要です）").arg(limit);
+      break;
   }
   return fault.line > 0 ? QStringLiteral(u"%1 行目：").arg(fault.line) + words : words;
 }

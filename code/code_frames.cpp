@@ -1,0 +1,272 @@
+// Reading a table of frames back: the text is cut at its "frame n" markers,
+// and each frame is read by ReadCode with the table's size comment before it,
+// so that every rule of the one-frame reader holds for each frame.
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "code/import.h"
+#include "code/scan.h"
+#include "common/lines.h"
+#include "screen/frames.h"
+
+namespace screen {
+namespace {
+
+using code_scan::ForEachCommentWord;
+using code_scan::ForEachLine;
+using code_scan::Is;
+
+// The n of a line that is only a "frame n" comment ("/* frame 3 */",
+// "; frame 3", "1030 REM frame 3"), else 0.
+int FrameMarker(std::string_view line, CodeSyntax syntax) {
+  std::string_view words[5];
+  int count = 0;
+  ForEachCommentWord(line, [&](const auto& w) {
+    words[count++] = w[0];
+    return count < 5;
+  });
+  int at = 0;
+  if (syntax == CodeSyntax::kBasic) {
+    if (count != 4 || !Is(words[1], "rem")) return 0;
+    at = 2;
+  } else if (count != 2 || line.find_first_of("/;") == std::string_view::npos) {
+    return 0;
+  }
+  const std::string_view n = words[at + 1];
+  if (!Is(words[at], "frame") || n.empty() || n.size() > 6 ||
+      !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  return std::stoi(std::string(n));
+}
+
+// The frame count the size comment states ("3 frames"), or 0.
+int StatedFrames(std::string_view comment) {
+  int frames = 0;
+  ForEachCommentWord(comment, [&](const auto& w) {
+    if ((Is(w[1], "frames") || Is(w[1], "frame")) && !w[0].empty() && w[0].size() <= 6 &&
+        std::all_of(w[0].begin(), w[0].end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      frames = std::stoi(std::string(w[0]));
+      return false;
+    }
+    return true;
+  });
+  return frames;
+}
+
+// Where each frame's lines start (from 1): the marker lines.
+std::vector<int> MarkerLines(std::string_view text, CodeSyntax syntax) {
+  std::vector<int> lines;
+  ForEachLine(text, [&](std::string_view line, int number) {
+    if (FrameMarker(line, syntax) > 0) lines.push_back(number);
+    return lines.size() <= static_cast<std::size_t>(kMaxFrames);
+  });
+  return lines;
+}
+
+// The byte offset of each line from 1 to last, and past the text.
+std::size_t LineStart(std::string_view text, int line) {
+  std::size_t at = 0;
+  for (int n = 1; n < line && at < text.size(); ++n) {
+    const std::size_t end = common::LineEnd(text, at);
+    at = end == text.size() ? end : common::AfterBreak(text, end);
+  }
+  return at;
+}
+
+// A C frame: its "{ ... }" with everything before it blanked to its line
+// breaks, so that lines keep their numbers; what follows may only close.
+std::string CFrame(std::string_view chunk, CodeFault& fault, int firstLine) {
+  const std::size_t open = chunk.find('{');
+  const std::size_t close = open == std::string_view::npos ? open : chunk.find('}', open);
+  if (close == std::string_view::npos) {
+    fault = {CodeFaultKind::kUnterminated, firstLine, "{"};
+    return {};
+  }
+  std::string frame(static_cast<std::size_t>(std::count(chunk.begin(), chunk.begin() + open, '\n')),
+                    '\n');
+  frame.append(chunk.substr(open, close + 1 - open));
+  const std::string_view rest = chunk.substr(close + 1);
+  const std::size_t odd = rest.find_first_not_of(" \t\n,};");
+  if (odd != std::string_view::npos) {
+    const int line = firstLine + static_cast<int>(std::count(
+                                     chunk.begin(), chunk.begin() + close + 1 + odd, '\n'));
+    fault = {CodeFaultKind::kTrailingText, line, std::string(rest.substr(odd, 1))};
+  }
+  return frame;
+}
+
+// The size comment of the text before the first frame, as a line of the syntax.
+std::string HeadComment(std::string_view head, CodeSyntax syntax) {
+  code_scan::Scan scan;
+  if (syntax == CodeSyntax::kC) scan = code_scan::ScanC(head);
+  if (syntax == CodeSyntax::kAsm) scan = code_scan::ScanAsm(head);
+  if (syntax == CodeSyntax::kBasic) scan = code_scan::ScanBasic(head);
+  if (!scan.sizeComment) return {};
+  std::string comment = scan.sizeComment->text;
+  if (syntax == CodeSyntax::kBasic) return "0 " + comment + "\n";
+  if (comment.starts_with("/*") || syntax == CodeSyntax::kC) {
+    // A block comment's lines are joined: the frame's lines keep their numbers.
+    std::replace(comment.begin(), comment.end(), '\n', ' ');
+    if (!comment.starts_with("/*")) comment = "/*" + comment.substr(2) + " */";
+  }
+  return comment + "\n";
+}
+
+CodeFramesRead Refused(CodeSyntax syntax, CodeFault fault) {
+  CodeFramesRead read;
+  read.syntax = syntax;
+  read.fault = std::move(fault);
+  return read;
+}
+
+// Reads one frame's lines; false (and the fault in read) when it is refused.
+bool ReadFrame(std::string_view text, const std::string& head, int from, int to,
+               const CodeReadOptions& options, CodeFramesRead& read) {
+  const std::size_t begin = LineStart(text, from), end = LineStart(text, to);
+  std::string_view chunk = text.substr(begin, end - begin);
+  // The marker line itself is left out, its line kept.
+  const std::size_t markerEnd = common::LineEnd(chunk, 0);
+  std::string body = std::string(chunk.substr(markerEnd));
+  CodeFault fault;
+  if (read.syntax == CodeSyntax::kC) body = CFrame(body, fault, from);
+  if (fault) {
+    read = Refused(read.syntax, fault);
+    return false;
+  }
+  CodeReadOptions one = options;
+  one.syntax = read.syntax;
+  const CodeRead frame = ReadCode(head + body, one);
+  if (frame.fault) {
+    fault = frame.fault;
+    if (fault.line > 0) fault.line += from - 1 - (head.empty() ? 0 : 1);
+    read = Refused(read.syntax, fault);
+    return false;
+  }
+  read.columns = frame.columns, read.bands = frame.bands;
+  read.frames.push_back(frame.dots);
+  return true;
+}
+
+CodeFramesRead DotTextFrames(std::string_view text, const CodeReadOptions& options) {
+  CodeFramesRead read;
+  read.syntax = CodeSyntax::kDotText;
+  CodeReadOptions one = options;
+  one.syntax = CodeSyntax::kDotText;
+  const std::vector<FrameSpan> spans = FrameSpans(text);
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const int firstLine = static_cast<int>(k) * kFrameLines;
+    if (k == static_cast<std::size_t>(kMaxFrames)) {
+      return Refused(read.syntax, {CodeFaultKind::kTooManyBytes, firstLine + 1, "", kMaxFrames});
+    }
+    const CodeRead frame =
+        ReadCode(text.substr(spans[k].begin, spans[k].end - spans[k].begin), one);
+    // A frame of empty lines is a clear one.
+    if (frame.fault && frame.fault.kind != CodeFaultKind::kEmpty) {
+      CodeFault fault = frame.fault;
+      if (fault.line > 0) fault.line += firstLine;
+      return Refused(read.syntax, fault);
+    }
+    read.columns = std::max(read.columns, frame.columns);
+    read.bands = std::max(read.bands, frame.bands);
+    read.frames.push_back(frame.dots);
+  }
+  if (read.columns == 0) return Refused(read.syntax, {CodeFaultKind::kEmpty, 0, "", 0});
+  return read;
+}
+
+// Lines of pairs and nothing else, more of them than one screen's: the
+// frames of a dot-pattern text, which the one-screen reader takes for a list.
+bool FramesOfPairs(std::string_view text, const CodeReadOptions& options) {
+  if (options.syntax || options.columns) return false;
+  bool pairs = true;
+  ForEachLine(text, [&](std::string_view line, int) {
+    pairs = line.size() % 2 == 0 && line.find_first_of(" \t\f\v,") == std::string_view::npos;
+    return pairs;
+  });
+  return pairs;
+}
+
+}  // namespace
+
+namespace code_scan {
+
+// A table's frames up to most, from LF-ended text: nullopt when the text is
+// no table (no markers, or no frame count in its size comment).
+std::optional<CodeFramesRead> TableFrames(std::string_view text, CodeSyntax syntax,
+                                          const CodeReadOptions& options, int most) {
+  if (syntax == CodeSyntax::kDotText || syntax == CodeSyntax::kPlainList) return std::nullopt;
+  const std::vector<int> markers = MarkerLines(text, syntax);
+  if (markers.empty()) return std::nullopt;
+  const std::string head = HeadComment(text.substr(0, LineStart(text, markers[0])), syntax);
+  const int stated = StatedFrames(head);
+  if (stated == 0) return std::nullopt;
+  CodeFramesRead read;
+  read.syntax = syntax;
+  if (stated > kMaxFrames) {
+    return Refused(
+        syntax, {CodeFaultKind::kTooManyFrames, 0, std::to_string(stated) + " frames", kMaxFrames});
+  }
+  const int count = std::min<int>(static_cast<int>(markers.size()), most);
+  for (int k = 0; k < count; ++k) {
+    if (k == stated) {
+      return Refused(syntax, {CodeFaultKind::kTooManyFrames, markers[static_cast<std::size_t>(k)],
+                              "frame " + std::to_string(k + 1), stated});
+    }
+    const int to = k + 1 < static_cast<int>(markers.size())
+                       ? markers[static_cast<std::size_t>(k) + 1]
+                       : std::numeric_limits<int>::max();
+    if (!ReadFrame(text, head, markers[static_cast<std::size_t>(k)], to, options, read)) {
+      return read;
+    }
+  }
+  if (count < std::min(stated, most)) {
+    return Refused(syntax, {CodeFaultKind::kTooFewFrames, 0, "", stated});
+  }
+  return read;
+}
+
+std::optional<CodeRead> FirstFrame(std::string_view text, CodeSyntax syntax,
+                                   const CodeReadOptions& options) {
+  const std::optional<CodeFramesRead> table = TableFrames(text, syntax, options, 1);
+  if (!table) return std::nullopt;
+  CodeRead read;
+  read.syntax = syntax;
+  read.fault = table->fault;
+  if (table->fault) return read;
+  read.dots = table->frames[0];
+  read.columns = table->columns, read.bands = table->bands;
+  return read;
+}
+
+}  // namespace code_scan
+
+CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& options) {
+  // Line breaks of every kind become LF, as ReadCode makes them.
+  std::string text;
+  text.reserve(input.size());
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] != '\r') {
+      text += input[i];
+    } else {
+      text += '\n';
+      if (i + 1 < input.size() && input[i + 1] == '\n') ++i;
+    }
+  }
+  const CodeSyntax syntax = code_scan::RecognisedSyntax(text, options);
+  if (syntax == CodeSyntax::kDotText ||
+      (syntax == CodeSyntax::kPlainList && FramesOfPairs(text, options))) {
+    return DotTextFrames(text, options);
+  }
+  if (auto table = code_scan::TableFrames(text, syntax, options, kMaxFrames + 1)) return *table;
+  const CodeRead one = ReadCode(text, options);
+  if (one.fault) return Refused(one.syntax, one.fault);
+  CodeFramesRead read;
+  read.syntax = one.syntax;
+  read.columns = one.columns, read.bands = one.bands;
+  read.frames.push_back(one.dots);
+  return read;
+}
+
+}  // namespace screen
