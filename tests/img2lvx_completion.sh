@@ -7,6 +7,7 @@ mkdir pictures && touch photo.png
 expect "--fit --fill" img2lvx --fi
 expect "--dither=" img2lvx --di
 expect "--invert" img2lvx --fill --in
+expect "--all-frames" img2lvx --al
 expect "none fs ordered atkinson" img2lvx --dither ""
 expect "none fs ordered atkinson" img2lvx -d ""
 expect "fs" img2lvx --dither = f

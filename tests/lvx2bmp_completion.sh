@@ -6,8 +6,10 @@ source "$(dirname "$0")/completion_harness.sh" "$1" _lvx2bmp
 mkdir pictures && touch demo.lxv
 expect "--format=" lvx2bmp --fo
 expect "--help" lvx2bmp -s 2 --he
-expect "bmp png" lvx2bmp --format ""
-expect "bmp png" lvx2bmp -f ""
+expect "--frame=" lvx2bmp --fr
+expect "" lvx2bmp --sheet ""
+expect "bmp png gif" lvx2bmp --format ""
+expect "bmp png gif" lvx2bmp -f ""
 expect "png" lvx2bmp --format = p
 expect "1 24" lvx2bmp --depth=
 expect "1 2 3 4" lvx2bmp --scale = ""
