@@ -178,14 +178,16 @@ CodeFramesRead DotTextFrames(std::string_view text, const CodeReadOptions& optio
 
 // Lines of pairs and nothing else, more of them than one screen's: the
 // frames of a dot-pattern text, which the one-screen reader takes for a list.
+// Lines of one pair each stay a list of numbers, as they always read.
 bool FramesOfPairs(std::string_view text, const CodeReadOptions& options) {
   if (options.syntax || options.columns) return false;
-  bool pairs = true;
+  bool pairs = true, wide = false;
   ForEachLine(text, [&](std::string_view line, int) {
     pairs = line.size() % 2 == 0 && line.find_first_of(" \t\f\v,") == std::string_view::npos;
+    wide = wide || line.size() > 2;
     return pairs;
   });
-  return pairs;
+  return pairs && wide;
 }
 
 }  // namespace

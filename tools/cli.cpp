@@ -13,6 +13,7 @@
 
 #include "common/lines.h"
 #include "common/printable.h"
+#include "screen/frames.h"
 
 namespace cli {
 namespace {
@@ -149,6 +150,17 @@ std::string DotTextReason(std::string_view text, const screen::ReadOutcome& outc
   return "line " + std::to_string(outcome.line) + ", character " +
          std::to_string(outcome.character) + ": '" +
          common::Printable(text.substr(start, pairEnd - start)) + "' is not a hexadecimal pair";
+}
+
+std::optional<FrameRange> ParseFrameRange(std::string_view text) {
+  if (text == "all") return FrameRange{1, 0};
+  const std::size_t dash = text.find('-');
+  const auto first = ParseInt(text.substr(0, dash), 1, screen::kMaxFrames);
+  const auto last = dash == std::string_view::npos
+                        ? first
+                        : ParseInt(text.substr(dash + 1), 1, screen::kMaxFrames);
+  if (!first || !last || *first > *last) return std::nullopt;
+  return FrameRange{*first, *last};
 }
 
 Status ConvertInto(std::string_view program, const std::string& dir, char** inputs, int count,

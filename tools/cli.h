@@ -77,6 +77,15 @@ std::optional<int> ReadOptions(const Tool& tool, int argc, char** argv,
 // the pair's first two characters, made printable); empty when it was read.
 std::string DotTextReason(std::string_view text, const screen::ReadOutcome& outcome);
 
+// --frames, as every tool takes it: "all", "N" or "A-B", frames counted from
+// 1 as a person counts them. all is first 1, last 0 (the text's last frame).
+struct FrameRange {
+  int first = 1;
+  int last = 1;
+  bool operator==(const FrameRange&) const = default;
+};
+std::optional<FrameRange> ParseFrameRange(std::string_view text);
+
 // What -o DIR does: each input is converted (convert(input, output)) into
 // dir under its base name with the last extension replaced by extension.
 // Refuses a dir that is no folder, standard input, and a second input that

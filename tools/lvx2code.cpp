@@ -9,11 +9,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "choices/export_settings.h"
 #include "code/import.h"
 #include "code/readable.h"
 #include "common/file_io.h"
+#include "screen/frames.h"
 #include "tools/cli.h"
 #include "tools/code_reason.h"
 #include "tools/glyph_source.h"
@@ -51,6 +53,13 @@ constexpr const char* kUsage =
     "  -B, --binary            binary values: 0b01000001 in C and gnu, 01000001B in db-h,\n"
     "                          %01000001 in db-dollar and defb (BASIC keeps &H or decimal)\n"
     "  -s, --basic-strings     BASIC: each band's bytes as quoted hex pairs, DATA \"3E41\"\n"
+    "  -k, --frames=WHICH      all, N or A-B: the frames (6 lines each, from 1) written;\n"
+    "                          a range as one table, frame by frame (default frame 1)\n"
+    "  -P, --sprite            rows packed from the rectangle's own top row, 8 to a byte,\n"
+    "                          instead of whole 8-row bands\n"
+    "  -c, --crop              the smallest rectangle holding every set dot of the frames\n"
+    "                          written (within --rect, --columns and --bands)\n"
+    "  -C, --constants         the width, height and frame count as constants\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
@@ -88,8 +97,11 @@ struct Options {
   // What the command line said, settled once every option is read.
   bool bandsOrColumns = false, rect = false;
   std::optional<std::string> format;
-  std::optional<std::string> glyphs;  // --glyphs: a table of these characters
-  std::string font;                   // --font: a BDF file, else the Misaki font
+  std::optional<std::string> glyphs;      // --glyphs: a table of these characters
+  std::string font;                       // --font: a BDF file, else the Misaki font
+  std::optional<cli::FrameRange> frames;  // --frames; none: frame 1 as a single screen
+  bool crop = false;
+  bool framing = false;  // --frames, --crop, --sprite or --constants was given
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -258,6 +270,24 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'r':
       options.reverse = true;
       break;
+    case 'k':
+      options.frames = cli::ParseFrameRange(value);
+      if (!options.frames) {
+        return UsageError("--frames", "'" + value + "' is not all, N or A-B (frames 1 to " +
+                                          std::to_string(screen::kMaxFrames) + ")");
+      }
+      options.framing = true;
+      break;
+    case 'P':
+      options.code.packing = screen::RowPacking::kRows;
+      options.framing = true;
+      break;
+    case 'c':
+      options.crop = options.framing = true;
+      break;
+    case 'C':
+      options.code.sizeConstants = options.framing = true;
+      break;
     case 'o':
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
       options.outputDir = value;
@@ -278,6 +308,10 @@ std::optional<int> Settle(Options& options) {
   if (options.glyphs &&
       (options.reverse || options.rect || options.bandsOrColumns || !options.outputDir.empty())) {
     return UsageError("--glyphs", "not with -r, -o, --columns, --bands or --rect");
+  }
+  if (options.framing && (options.reverse || options.glyphs)) {
+    return UsageError(options.reverse ? "-r" : "--glyphs",
+                      "not with --frames, --sprite, --crop or --constants");
   }
   if (!options.format) return std::nullopt;
   const FormatWord& f =
@@ -306,13 +340,16 @@ class Converter {
     if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
     std::string text;
     if (options_.reverse) {
-      const screen::CodeRead back = screen::ReadCode(read.bytes, options_.read);
+      const screen::CodeFramesRead back = screen::ReadCodeFrames(read.bytes, options_.read);
       if (back.fault) return Report(kBadText, input, cli::EnglishReason(back.fault));
       screen::CodeOptions dotText;
       dotText.format = screen::CodeFormat::kDotText;
-      text = screen::ExportCode(back.dots, screen::BandRect(0, back.columns - 1, 0, back.bands - 1),
-                                dotText)
-                 .text;
+      const screen::DotRect region = screen::BandRect(0, back.columns - 1, 0, back.bands - 1);
+      // Frames come back as a text of frames, six lines each; one as it always did.
+      text = back.frames.size() == 1 ? screen::ExportCode(back.frames[0], region, dotText).text
+                                     : screen::ExportFrames(back.frames, region, dotText).text;
+    } else if (options_.framing) {
+      if (const Status s = Framed(read.bytes, input, code, text)) return s;
     } else {
       const screen::ReadOutcome outcome =
           screen::ReadDotPattern(read.bytes, [](int, int, std::uint8_t) {});
@@ -337,6 +374,60 @@ class Converter {
   }
 
  private:
+  // The frames --frames chooses (frame 1 alone without it), cropped and
+  // packed as asked, into text.
+  Status Framed(const std::string& bytes, const std::string& input, const screen::CodeOptions& code,
+                std::string& text) {
+    std::vector<screen::DotScreen> chosen;
+    const cli::FrameRange range = options_.frames.value_or(cli::FrameRange{});
+    if (bytes.empty()) {
+      return Report(kBadText, input, cli::DotTextReason(bytes, {screen::ReadOutcome::kEmpty}));
+    }
+    const screen::FramesRead all = screen::ReadFrames(bytes);
+    if (all.TooMany()) {
+      return Report(kBadText, input,
+                    "has " + std::to_string(all.frameCount) + " frames, more than the " +
+                        std::to_string(screen::kMaxFrames) + " that are read");
+    }
+    const int last = range.last == 0 ? all.frameCount : range.last;
+    if (last > all.frameCount) {
+      return Report(kBadText, input,
+                    "has " + std::to_string(all.frameCount) +
+                        (all.frameCount == 1 ? " frame" : " frames") + ", not frame " +
+                        std::to_string(last));
+    }
+    for (const screen::FrameFault& f : all.faults) {
+      if (f.frame + 1 < range.first || f.frame + 1 > last) continue;
+      return Report(
+          kBadText, input,
+          "frame " + std::to_string(f.frame + 1) + ", " +
+              cli::DotTextReason(bytes, {screen::ReadOutcome::kFault, f.line, f.character}));
+    }
+    chosen.assign(all.frames.begin() + (range.first - 1), all.frames.begin() + last);
+    screen::DotRect region = options_.region;
+    if (options_.crop) {
+      // Dots outside the chosen part of the screen do not count.
+      std::vector<screen::DotScreen> inside(chosen.size());
+      for (std::size_t k = 0; k < chosen.size(); ++k) {
+        for (int y = region.top; y <= region.bottom; ++y) {
+          for (int x = region.left; x <= region.right; ++x) {
+            screen::SetDot(inside[k], x, y, screen::GetDot(chosen[k], x, y));
+          }
+        }
+      }
+      const auto bounds = screen::DrawnBounds(inside);
+      if (!bounds) return Report(kBadText, input, "no dot is set to crop to");
+      region = *bounds;
+    }
+    // A single frame is written as a screen always was; a range as one table.
+    const bool table = options_.frames && !(range.first == range.last);
+    const screen::CodeExport out = table ? screen::ExportFrames(chosen, region, code)
+                                         : screen::ExportCode(chosen[0], region, code);
+    if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
+    text = out.text;
+    return kWritten;
+  }
+
   const Options& options_;
   common::AtomicWriteBatch batch_;
 };
@@ -451,6 +542,10 @@ int main(int argc, char** argv) {
       {"basic-strings", no_argument, nullptr, 's'},
       {"glyphs", required_argument, nullptr, 'g'},
       {"font", required_argument, nullptr, 'F'},
+      {"frames", required_argument, nullptr, 'k'},
+      {"sprite", no_argument, nullptr, 'P'},
+      {"crop", no_argument, nullptr, 'c'},
+      {"constants", no_argument, nullptr, 'C'},
   };
   Options options;
   if (const auto end =
