@@ -19,6 +19,10 @@ expect "" lvx2code --rect=
 expect "code" lvx2code -o co
 expect "demo.lxv" lvx2code dem
 expect "--picture-comment" lvx2code --pic
+expect "all" lvx2code --frames a
+expect "all 1" lvx2code -k ""
+expect "--columns= --crop --constants" lvx2code --c
+expect "--step= --sprite" lvx2code --s
 expect "--bands= --binary --basic-strings" lvx2code --b
 expect "" lvx2code --glyphs ""
 touch font.bdf notes.txt
