@@ -28,6 +28,10 @@ const Field<E> kFields[] = {
     {"tracing_shown", &E::tracingShown, kAnyInteger, Written::kOnceSet},
     {"tracing_dots", &E::tracingDots, kAnyInteger, Written::kOnceSet},
     {"paste_transparent", &E::pasteTransparent, kAnyInteger, Written::kOnceSet},
+    {"onion_previous", &E::onionPrevious, kAnyInteger, Written::kOnceSet},
+    {"onion_next", &E::onionNext, kAnyInteger, Written::kOnceSet},
+    {"play_rate", &E::playRate, {kMinPlayRate, kMaxPlayRate}, Written::kOnceSet},
+    {"frame_strip", &E::frameStrip, kAnyInteger, Written::kOnceSet},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ using common::IniStore;
 
 inline constexpr int kMinEditorZoom = 2;
 inline constexpr int kMaxEditorZoom = 32;  // 144 dots across a 4K screen
+inline constexpr int kMinPlayRate = 1;
+inline constexpr int kMaxPlayRate = 60;
 
 struct EditorChoices {
   // The window's outer frame corner and its size; a width or height of 0
@@ -42,6 +44,13 @@ struct EditorChoices {
   // paint); off, the pasted rectangle replaces what it lands on, which is
   // what a copy put back gives exactly.
   bool pasteTransparent = false;
+
+  // Frames: the previous and the next frame shown faintly under the
+  // current one, playback's frames a second, and the strip of frames.
+  bool onionPrevious = false;
+  bool onionNext = false;
+  std::int32_t playRate = 8;  // kMinPlayRate..kMaxPlayRate
+  bool frameStrip = true;
 
   bool operator==(const EditorChoices&) const = default;
 };

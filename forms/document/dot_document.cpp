@@ -14,6 +14,7 @@
 #include "common/recovery.h"
 #include "drawing/clip_text.h"
 #include "screen/data_file.h"
+#include "screen/frames.h"
 
 namespace {
 
@@ -160,20 +161,44 @@ screen::ReadOutcome DotDocument::SetDots(const screen::DotScreen& dots, bool joi
 }
 
 screen::ReadOutcome DotDocument::Edit(
-    const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join) {
-  const std::u16string text = DrawnLines().toStdU16String();
+    const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join,
+    int frame) {
+  if (frame > 0) FinishLoad();  // the first frame's lines go in at once
+  const std::u16string text = FrameLines(frame).toStdU16String();
   const std::string bytes = screen::ToDotBytes(text);
-  const screen::ReadOutcome outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
+  screen::ReadOutcome outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
   // An empty text is a blank screen: the edit writes the lines it needs.
-  if (outcome.kind == screen::ReadOutcome::kFault) return outcome;
-  std::vector<screen::TextEdit> edits = MergeTouching(editsFor(bytes));
-  if (edits.empty()) return {};
+  if (outcome.kind == screen::ReadOutcome::kFault) {
+    outcome.line += screen::kFrameLines * frame;
+    return outcome;
+  }
+  const QTextBlock first = doc_->findBlockByNumber(screen::kFrameLines * frame);
+  const int base = first.isValid() ? first.position() : doc_->characterCount() - 1;
+  ApplyEdits(MergeTouching(editsFor(bytes)), text, base, join);
+  return {};
+}
+
+bool DotDocument::EditFrames(
+    const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor) {
+  FinishLoad();
+  const std::u16string text = doc_->toRawText().toStdU16String();
+  std::u16string lines = text;
+  std::replace(lines.begin(), lines.end(), u'\u2029', u'\n');
+  std::vector<screen::TextEdit> edits = editsFor(screen::ToDotBytes(lines));
+  if (edits.empty()) return false;
+  ApplyEdits(std::move(edits), lines, 0, false);
+  return true;
+}
+
+void DotDocument::ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16string& text,
+                             int base, bool join) {
+  if (edits.empty()) return;
   // Byte offsets to the text area's units: a line may hold characters that
   // count as two bytes.
   for (screen::TextEdit& edit : edits) {
     const std::size_t end = screen::UnitIndexOfByte(text, edit.at + edit.length);
-    edit.at = screen::UnitIndexOfByte(text, edit.at);
-    edit.length = end - edit.at;
+    edit.at = screen::UnitIndexOfByte(text, edit.at) + static_cast<std::size_t>(base);
+    edit.length = end + static_cast<std::size_t>(base) - edit.at;
   }
   FinishLoad();
   // Both ends of the edit are states the display shows: the one it edited
@@ -210,7 +235,6 @@ screen::ReadOutcome DotDocument::Edit(
       caretView_->setTextCursor(moved);
     }
   }
-  return {};
 }
 
 common::Error DotDocument::Save(const std::string& path) {
@@ -222,11 +246,18 @@ common::Error DotDocument::Save(const std::string& path) {
   return error;
 }
 
-QString DotDocument::DrawnLines() const {
+int DotDocument::frameCount() const {
+  int lines = doc_->blockCount();
+  // A final line break ends the last line; the empty block after it is no line.
+  if (lines > 1 && doc_->lastBlock().length() == 1) --lines;
+  return std::max(1, (lines + screen::kFrameLines - 1) / screen::kFrameLines);
+}
+
+QString DotDocument::FrameLines(int frame) const {
   // Only the lines the reader reads are copied out of a possibly large text.
   QString text;
-  QTextBlock block = doc_->firstBlock();
-  for (int line = 0; line < screen::kBands && block.isValid(); ++line) {
+  QTextBlock block = doc_->findBlockByNumber(screen::kFrameLines * frame);
+  for (int line = 0; line < screen::kFrameLines && block.isValid(); ++line) {
     if (line > 0) text += u'\n';
     text += block.text();
     block = block.next();
@@ -234,14 +265,22 @@ QString DotDocument::DrawnLines() const {
   return text;
 }
 
-screen::ReadOutcome DotDocument::ReadDots(screen::DotScreen& dots) const {
+screen::ReadOutcome DotDocument::ReadFrameDots(int frame, screen::DotScreen& dots) const {
   dots.fill(0);
-  return screen::ReadDotPattern(screen::ToDotBytes(DrawnLines().toStdU16String()),
-                                [&dots](int band, int column, std::uint8_t value) {
-                                  if (column < screen::kScreenColumns) {
-                                    dots[static_cast<std::size_t>(band * 144 + column)] = value;
-                                  }
-                                });
+  screen::ReadOutcome outcome =
+      screen::ReadDotPattern(screen::ToDotBytes(FrameLines(frame).toStdU16String()),
+                             [&dots](int band, int column, std::uint8_t value) {
+                               if (column < screen::kScreenColumns) {
+                                 dots[static_cast<std::size_t>(band * 144 + column)] = value;
+                               }
+                             });
+  if (outcome.kind == screen::ReadOutcome::kFault) outcome.line += screen::kFrameLines * frame;
+  return outcome;
+}
+
+screen::ReadOutcome DotDocument::SetFrameDots(int frame, const screen::DotScreen& dots, bool join) {
+  return Edit([&dots](std::string_view bytes) { return screen::TextEditsForDots(bytes, dots); },
+              join, frame);
 }
 
 bool DotDocument::isEmpty() const { return doc_->isEmpty(); }

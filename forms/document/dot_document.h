@@ -66,9 +66,23 @@ class DotDocument : public QObject {
   common::Error Save(const std::string& path);
 
   // The first six lines, which are all a draw reads.
-  QString DrawnLines() const;
+  QString DrawnLines() const { return FrameLines(0); }
   // The dots of the text and how the reading ended.
-  screen::ReadOutcome ReadDots(screen::DotScreen& dots) const;
+  screen::ReadOutcome ReadDots(screen::DotScreen& dots) const { return ReadFrameDots(0, dots); }
+
+  // Frames (screen/frames.h): frame k is lines 6k+1..6k+6 of the text, and
+  // the first frame is what the display draws.
+  int frameCount() const;
+  // Frame k's lines (fewer than six for a short last frame; none past the end).
+  QString FrameLines(int frame) const;
+  // Frame k's dots; a fault names the line of the whole text.
+  screen::ReadOutcome ReadFrameDots(int frame, screen::DotScreen& dots) const;
+  // SetDots for frame k's lines alone; the other frames keep their bytes.
+  screen::ReadOutcome SetFrameDots(int frame, const screen::DotScreen& dots, bool join);
+  // Applies the edits that editsFor gives for the whole text (as
+  // drawing/frame_edits.h makes them) as one undo step; false when there
+  // were none.
+  bool EditFrames(const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor);
   bool isEmpty() const;
 
   // What the display shows: the picture of the text as it was at a draw that
@@ -102,8 +116,14 @@ class DotDocument : public QObject {
   void loadingChanged(bool loading);
 
  private:
+  // Edits frame's lines (offsets within them) as one undo step, or as part
+  // of the previous one with join.
   screen::ReadOutcome Edit(
-      const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join);
+      const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join,
+      int frame = 0);
+  // Puts edits (byte offsets into text, which starts at unit base) in.
+  void ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16string& text, int base,
+                  bool join);
   void LoadSome(qint64 milliseconds);
   void LoadDone();
   void TextChanged();

@@ -123,6 +123,13 @@ void TDotCanvas::setUnderlay(const QImage& underlay) {
   update();
 }
 
+void TDotCanvas::setOnion(const std::array<std::optional<screen::DotScreen>, 2>& onion) {
+  if (onion == onion_) return;
+  onion_ = onion;
+  MarkStale(screen::kWholeScreen);
+  update();
+}
+
 void TDotCanvas::setMirror(const screen::Mirror& mirror) {
   if (mirror == mirror_) return;
   mirror_ = mirror;
@@ -210,10 +217,23 @@ void TDotCanvas::RenderStale() {
   const int width = (r.right - r.left + 1) * z;
   std::vector<QRgb> row(static_cast<std::size_t>(width));
   const bool under = underlay_.size() == size && !dimmed_;
+  // The frames before and after: red and blue tints of the background, and
+  // the two mixed where both have a dot.
+  const QRgb onionRgb[4] = {backRgb, Mix(back, QColor(230, 40, 40), 0.4).rgb(),
+                            Mix(back, QColor(40, 90, 230), 0.4).rgb(),
+                            Mix(back, QColor(150, 60, 180), 0.45).rgb()};
+  const screen::DotScreen* before = onion_[0] ? &*onion_[0] : nullptr;
+  const screen::DotScreen* after = onion_[1] ? &*onion_[1] : nullptr;
   for (int y = r.top; y <= r.bottom; ++y) {
     for (int x = r.left; x <= r.right; ++x) {
       QRgb* at = row.data() + (x - r.left) * z;
-      std::fill(at, at + z, screen::GetDot(dots_, x, y) ? wordRgb : backRgb);
+      QRgb rgb = wordRgb;
+      if (!screen::GetDot(dots_, x, y)) {
+        const int faint = (before && screen::GetDot(*before, x, y) ? 1 : 0) |
+                          (after && screen::GetDot(*after, x, y) ? 2 : 0);
+        rgb = onionRgb[faint];
+      }
+      std::fill(at, at + z, rgb);
       if (grid && x > 0) at[0] = gridRgb;
     }
     for (int k = 0; k < z; ++k) {
@@ -238,7 +258,10 @@ void TDotCanvas::UnderClearDots(QRgb* line, int y, int py, const screen::DotRect
   const bool grid = grid_ && z >= 4;
   const QRgb* under = reinterpret_cast<const QRgb*>(underlay_.constScanLine(py));
   for (int x = r.left; x <= r.right; ++x) {
-    if (screen::GetDot(dots_, x, y)) continue;
+    if (screen::GetDot(dots_, x, y) || (onion_[0] && screen::GetDot(*onion_[0], x, y)) ||
+        (onion_[1] && screen::GetDot(*onion_[1], x, y))) {
+      continue;
+    }
     const int skip = grid && x > 0 ? 1 : 0;
     QRgb* at = line + (x - r.left) * z;
     std::copy(under + x * z + skip, under + (x + 1) * z, at + skip);

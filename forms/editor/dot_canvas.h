@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -37,6 +38,11 @@ class TDotCanvas : public QWidget {
   // What shows under the clear dots instead of the background colour (the
   // tracing picture), 144 zoom x 48 zoom pixels; a null image for none.
   void setUnderlay(const QImage& underlay);
+  // Onion skin: the previous and the next frame's dots, shown faintly
+  // (tinted red and blue) where the current frame's dots are clear.
+  void setOnion(const std::array<std::optional<screen::DotScreen>, 2>& onion);
+  QColor backColor() const { return back_; }
+  QColor wordColor() const { return word_; }
   // The mirror drawing's axes, shown as dashed lines while they are on.
   void setMirror(const screen::Mirror& mirror);
   // The text caret, its cell's top-left dot; none hides it. While a caret
@@ -90,6 +96,7 @@ class TDotCanvas : public QWidget {
   std::optional<screen::DotPoint> caret_;
   QImage enlarged_;
   QImage underlay_;
+  std::array<std::optional<screen::DotScreen>, 2> onion_;
   std::optional<screen::DotRect> stale_ = screen::kWholeScreen;
   QTimer ants_;
   int antsOffset_ = 0;

@@ -16,6 +16,7 @@
 #include "forms/editor/dot_editor_icons.h"
 #include "forms/support/ui_support.h"
 #include "forms/workspace/workspace.h"
+#include "screen/frames.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
 
   createActions();
   createToolBar();
+  createFrameActions();
   connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
   const auto showColors = [this] {
     Canvas->setColors(workspace_->settings().BackColor, workspace_->settings().WordColor);
@@ -280,8 +282,9 @@ QSize TDotEditor::FittedSize(const QRect& room) const {
   // What the window adds around the view: menus, tool bar, status line and
   // the scroll area's frame.
   const int frame = 2 * Scroller->frameWidth();
+  const int strip = FrameDock->isHidden() ? 0 : FrameDock->sizeHint().height();
   const int chrome = menuBar()->sizeHint().height() + ToolBar->sizeHint().height() +
-                     statusBar()->sizeHint().height() + frame;
+                     statusBar()->sizeHint().height() + frame + strip;
   const QSize wanted = Canvas->sizeHint() + QSize(frame, chrome);
   return wanted.boundedTo(room.size() - kFrameAllowance).expandedTo(minimumSizeHint());
 }
@@ -297,6 +300,10 @@ choices::EditorChoices TDotEditor::Choices() const {
   c.guides = GuidesAction->isChecked();
   c.open = isVisible();
   c.pasteTransparent = PasteTransparentAction->isChecked();
+  c.onionPrevious = OnionPreviousAction->isChecked();
+  c.onionNext = OnionNextAction->isChecked();
+  c.playRate = RateBox->value();
+  c.frameStrip = !FrameDock->isHidden();
   if (!tracing_.empty()) {
     c.tracing = QFile::decodeName(QByteArray::fromStdString(tracing_.path())).toStdString();
     c.tracingPlacement = tracingView_.placement;
@@ -314,6 +321,11 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   GridAction->setChecked(choices.grid);
   GuidesAction->setChecked(choices.guides);
   PasteTransparentAction->setChecked(choices.pasteTransparent);
+  OnionPreviousAction->setChecked(choices.onionPrevious);
+  OnionNextAction->setChecked(choices.onionNext);
+  ShowOnion();
+  RateBox->setValue(choices.playRate);
+  FrameDock->setVisible(choices.frameStrip);
   ApplyTracingChoices(choices);
   if (choices.width <= 0 || choices.height <= 0) return;
   QList<QRect> screens;
@@ -358,13 +370,18 @@ void TDotEditor::setSelection(std::optional<screen::DotRect> selection) {
 }
 
 void TDotEditor::Reload() {
+  // An undo may take away the frame shown: the last one there is shows then.
+  frame_ = std::min(frame_, document_->frameCount() - 1);
   screen::DotScreen read;
-  const screen::ReadOutcome outcome = document_->ReadDots(read);
+  const screen::ReadOutcome outcome = document_->ReadFrameDots(frame_, read);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     faulty_ = true;
     fault_ = outcome;
     StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
     Canvas->setDimmed(true);
+    // Stepped to a frame that cannot be drawn: what of it reads, not the
+    // last frame's dots.
+    if (fresh_) dots_ = read;
   } else {
     if (faulty_) StatusText->clear();
     faulty_ = false;
@@ -377,6 +394,9 @@ void TDotEditor::Reload() {
   } else if (!drag_.active || tool_ == kPen) {
     ShowDots(dots_);
   }
+  fresh_ = false;
+  ShowOnion();
+  ShowFrameState();
   RefreshPosition();  // a clear, an undo or a redo changes the value under the pointer
 }
 
@@ -390,7 +410,8 @@ bool TDotEditor::Refused() {
 bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
   if (Refused()) return false;
   if (dots == dots_) return true;
-  const screen::ReadOutcome outcome = document_->SetDots(dots, join);
+  Play(false);  // an edit stops playback on the frame it was made on
+  const screen::ReadOutcome outcome = document_->SetFrameDots(frame_, dots, join);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
     return false;
@@ -422,7 +443,7 @@ void TDotEditor::ShowPosition(screen::DotPoint dot) {
   PositionText->setText(QStringLiteral(u"x=%1 y=%2　行 %3　文字 %4　値 $%5")
                             .arg(dot.x)
                             .arg(dot.y)
-                            .arg(dot.y / 8 + 1)
+                            .arg(screen::kFrameLines * frame_ + dot.y / 8 + 1)
                             .arg(2 * dot.x + 1)
                             .arg(QString::number(value, 16).rightJustified(2, u'0').toUpper()));
 }

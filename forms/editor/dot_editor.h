@@ -9,9 +9,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 #include <array>
 #include <optional>
@@ -24,6 +27,7 @@
 #include "drawing/paint.h"
 #include "forms/editor/dot_canvas.h"
 #include "forms/editor/floating_part.h"
+#include "forms/editor/frame_strip.h"
 #include "forms/editor/tracing.h"
 #include "screen/dot_pattern.h"
 
@@ -97,6 +101,35 @@ class TDotEditor : public QMainWindow {
   QAction* TracingDropAction;
   std::vector<QAction*> TracingPlacementActions;
   std::vector<QAction*> TracingOpacityActions;
+
+  // Frames (frame k is lines 6k+1..6k+6 of the text): the strip of them,
+  // the commands, the neighbours shown faintly, playback.
+  TFrameStrip* FrameStrip;
+  QDockWidget* FrameDock;
+  QLabel* FrameText;  // フレーム n / N
+  QSpinBox* RateBox;  // playback's frames a second
+  QAction* FrameAddAction;
+  QAction* FrameDuplicateAction;
+  QAction* FrameDeleteAction;
+  QAction* FramePreviousAction;
+  QAction* FrameNextAction;
+  QAction* FrameEarlierAction;
+  QAction* FrameLaterAction;
+  QAction* OnionPreviousAction;
+  QAction* OnionNextAction;
+  QAction* PlayAction;
+
+  // The frame shown and edited, from 0.
+  int frame() const { return frame_; }
+  // Shows frame (clamped to the text's frames), stopping playback.
+  void GoToFrame(int frame);
+  // Moves the current frame to become frame `to`; one undo step.
+  void MoveFrameTo(int to);
+  enum FrameOp { kAddFrame, kDuplicateFrame, kDeleteFrame };
+  // A new empty frame or a copy after the current one, which it then shows;
+  // or the current one deleted. One undo step.
+  void FrameCommand(FrameOp op);
+  void Play(bool on);
 
   Tool tool() const { return tool_; }
   // Changes the tool; a text being typed is put in first, a selection dropped.
@@ -172,6 +205,14 @@ class TDotEditor : public QMainWindow {
   void createPatternBox();
   void createTracingActions(QMenu* view);
   void createPasteActions(QMenu* edit);
+  void createFrameActions();
+  // Shows frame (clamped) after putting down what floats or is typed.
+  void ShowFrame(int frame);
+  // The neighbours that onion skin asks for, under the current frame.
+  void ShowOnion();
+  // The status line's frame number, the commands that apply, the strip.
+  void ShowFrameState();
+  void UpdateStrip();
   // Shows the tracing picture as it now stands (zoom, colours, placement).
   void UpdateTracing();
   // Opens the kept tracing picture with its placement, if one is kept.
@@ -243,6 +284,10 @@ class TDotEditor : public QMainWindow {
   DotDocument* document_;
   std::optional<screen::BitmapFont> font_;
 
+  int frame_ = 0;
+  bool fresh_ = false;  // a frame just stepped to: its dots, drawable or not
+  QTimer play_;
+  QTimer stripLater_;
   screen::DotScreen dots_{};  // the text's dots, or its last drawable ones
   bool faulty_ = false;
   screen::ReadOutcome fault_;

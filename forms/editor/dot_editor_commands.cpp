@@ -13,6 +13,7 @@
 #include "forms/support/error_text.h"
 #include "forms/support/ui_support.h"
 #include "forms/workspace/workspace.h"
+#include "screen/frames.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void TDotEditor::Shift(screen::ShiftDirection direction) {
 
 void TDotEditor::ShowInText() {
   const int pair = std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
-  const int line = std::clamp(pointer_.y, 0, screen::kScreenRows - 1) / 8;
+  const int line =
+      screen::kFrameLines * frame_ + std::clamp(pointer_.y, 0, screen::kScreenRows - 1) / 8;
   emit pairWanted(line, pair);
 }
