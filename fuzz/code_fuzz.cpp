@@ -1,8 +1,7 @@
-// Any bytes through the code reader: no crash, no sanitizer report, a fault
-// that names a line inside the text and a token that is short printable
-// UTF-8, or
-// dots inside the size it reports that come back unchanged when written as C
-// and read again. The first byte chooses the reader's options.
+// Any bytes through the code reader and its reader of frames: no crash, no sanitizer report, a
+// fault that names a line inside the text and a token that is short printable UTF-8, or dots inside
+// the size it reports that come back unchanged when written as C and read again. The first byte
+// chooses the reader's options.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "code/import.h"
 #include "common/printable.h"
+#include "screen/frames.h"
 
 namespace {
 
@@ -18,6 +18,32 @@ namespace {
 // up to kMaxFaultToken bytes stays whole, each byte at most four escaped).
 bool Printable(const std::string& token) {
   return token.size() <= 4 * screen::kMaxFaultToken && common::Printable(token) == token;
+}
+
+// Every frame the frame reader gives stays inside its size and comes back
+// unchanged when the frames are written as one C table and read again; a
+// fault keeps no frame.
+bool FramesHold(std::string_view text, const screen::CodeReadOptions& options) {
+  const screen::CodeFramesRead read = screen::ReadCodeFrames(text, options);
+  if (read.fault) return read.frames.empty() && Printable(read.fault.token);
+  if (read.frames.empty() || read.frames.size() > static_cast<std::size_t>(screen::kMaxFrames) ||
+      read.columns < 1 || read.columns > 144 || read.bands < 1 || read.bands > 6) {
+    return false;
+  }
+  const screen::DotRect region = screen::BandRect(0, read.columns - 1, 0, read.bands - 1);
+  const screen::CodeFramesRead back =
+      screen::ReadCodeFrames(screen::ExportFrames(read.frames, region, {}).text);
+  if (back.fault || back.frames.size() != read.frames.size()) return false;
+  for (std::size_t k = 0; k < read.frames.size(); ++k) {
+    screen::DotScreen inside{};
+    for (int band = 0; band < read.bands; ++band) {
+      for (int x = 0; x < read.columns; ++x) {
+        inside[screen::ByteIndex(band, x)] = read.frames[k][screen::ByteIndex(band, x)];
+      }
+    }
+    if (back.frames[k] != inside) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -31,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (choice & 4) options.invert = true;
   options.decimal = choice & 8;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (!FramesHold(text, options)) std::abort();
   const screen::CodeRead read = screen::ReadCode(text, options);
   if (read.fault) {
     if (read.fault.line < 0 || static_cast<std::size_t>(read.fault.line) > text.size() + 1 ||

@@ -1,5 +1,6 @@
-// Any bytes, NUL included, through the reader and the draw the window runs:
-// no crash, no sanitizer report, a fault position that names a real pair, and
+// Any bytes, NUL included, through the reader, the frame reader and the draw
+// the window runs: no crash, no sanitizer report, a fault position that names
+// a real pair, frames that agree with the reader and survive being written, and
 // every pixel as the dots the reader reported make it (all background after
 // a fault or for the empty text). Most runs draw at 1x; one in sixteen of
 // each other scale, chosen by the input's length, so that every scale is
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "screen/frames.h"
 #include "screen/geometry.h"
 #include "screen/renderer.h"
 
@@ -70,6 +72,32 @@ QLVX_NOT_COVERED bool ShowsDots(const screen::Raster& surface, int f, const Dots
   return true;
 }
 
+// The frames of the text: the first as the reader reported it, every fault
+// in its own frame's lines at a pair's odd character, and the frames written
+// and read again unchanged.
+QLVX_NOT_COVERED bool FramesHold(std::string_view text, const Dots& dots,
+                                 const screen::ReadOutcome& outcome) {
+  const screen::FramesRead read = screen::ReadFrames(text);
+  if (read.frames.size() != static_cast<std::size_t>(std::min(read.frameCount, screen::kMaxFrames)))
+    return false;
+  if (read.frameCount != screen::FrameCount(text)) return false;
+  if (std::memcmp(read.frames[0].data(), dots.data(), read.frames[0].size()) != 0) return false;
+  const bool firstFaulty = !read.faults.empty() && read.faults[0].frame == 0;
+  if (firstFaulty != (outcome.kind == screen::ReadOutcome::kFault)) return false;
+  if (firstFaulty &&
+      (read.faults[0].line != outcome.line || read.faults[0].character != outcome.character)) {
+    return false;
+  }
+  for (const screen::FrameFault& f : read.faults) {
+    if (f.line <= screen::kFrameLines * f.frame || f.line > screen::kFrameLines * (f.frame + 1) ||
+        f.character % 2 != 1) {
+      return false;
+    }
+  }
+  const screen::FramesRead again = screen::ReadFrames(screen::FramesToText(read.frames));
+  return again.faults.empty() && again.frames == read.frames;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)screen::FaultMessage(outcome);
   }
   if ((outcome.kind == screen::ReadOutcome::kEmpty) != (size == 0)) std::abort();
+  if (!FramesHold(text, dots, outcome)) std::abort();
 
   std::memset(surface.pixels.data(), kStaleByte, sizeof(screen::Pixel) * surface.pixels.size());
   if (screen::DrawScreen(text, s.pallet, kBack, surface).kind != outcome.kind) std::abort();

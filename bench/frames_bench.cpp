@@ -1,0 +1,75 @@
+// A 1,000-frame text (full frames, about 1.7 MB): reading every frame, and the
+// frame operations and dot edits the window runs on it, each of which walks
+// the text only as far as the frames it touches.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "drawing/frame_edits.h"
+#include "screen/frames.h"
+
+namespace {
+
+constexpr int kFrames = 1000;
+
+const std::string& Text() {
+  static const std::string text = [] {
+    std::mt19937 random(1);
+    std::vector<screen::DotScreen> frames(kFrames);
+    for (auto& frame : frames) {
+      for (auto& byte : frame) byte = static_cast<std::uint8_t>(random());
+    }
+    return screen::FramesToText(frames);
+  }();
+  return text;
+}
+
+void BM_ReadFrames(benchmark::State& state) {
+  const std::string& text = Text();
+  for (auto _ : state) benchmark::DoNotOptimize(screen::ReadFrames(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadFrames)->Unit(benchmark::kMillisecond);
+
+void BM_FrameSpans(benchmark::State& state) {
+  const std::string& text = Text();
+  for (auto _ : state) benchmark::DoNotOptimize(screen::FrameSpans(text));
+}
+BENCHMARK(BM_FrameSpans)->Unit(benchmark::kMicrosecond);
+
+// A pen stroke's edit in the frame given (0, the middle, the last).
+void BM_FrameDotEdit(benchmark::State& state) {
+  const std::string& text = Text();
+  const int frame = static_cast<int>(state.range(0));
+  const screen::DotChange change{70, 20, screen::DotChange::kToggle};
+  for (auto _ : state) benchmark::DoNotOptimize(screen::EditFrameDots(text, frame, {&change, 1}));
+}
+BENCHMARK(BM_FrameDotEdit)
+    ->Arg(0)
+    ->Arg(kFrames / 2)
+    ->Arg(kFrames - 1)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOperations(benchmark::State& state) {
+  const std::string& text = Text();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(screen::AddFrameAfter(text, kFrames / 2));
+    benchmark::DoNotOptimize(screen::DuplicateFrame(text, kFrames / 2));
+    benchmark::DoNotOptimize(screen::DeleteFrame(text, kFrames / 2));
+    benchmark::DoNotOptimize(screen::MoveFrame(text, 10, kFrames - 1));
+  }
+}
+BENCHMARK(BM_FrameOperations)->Unit(benchmark::kMicrosecond);
+
+void BM_ApplyFrameEdit(benchmark::State& state) {
+  const std::string& text = Text();
+  const auto edits = screen::MoveFrame(text, 10, kFrames - 1);
+  for (auto _ : state) benchmark::DoNotOptimize(screen::ApplyEdits(text, edits));
+}
+BENCHMARK(BM_ApplyFrameEdit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
