@@ -2,8 +2,11 @@
 // (4000 x 3000, as a phone takes them): placing it on the screen by area
 // averaging, then dots and text. The picture is decoded once, outside.
 #include <benchmark/benchmark.h>
+#include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,3 +120,74 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+namespace {
+
+int AppendGif(GifFileType* gif, const GifByteType* data, int n) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), n);
+  return n;
+}
+
+// The 12-megapixel picture as a 256-grey GIF by giflib's own encoder.
+const std::string& PhotoGif() {
+  static const std::string gif = [] {
+    std::string out;
+    int error = 0;
+    GifFileType* file = EGifOpen(&out, AppendGif, &error);
+    ColorMapObject* map = GifMakeMapObject(256, nullptr);
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<GifByteType>(i);
+      map->Colors[i] = {v, v, v};
+    }
+    const screen::Picture& p = Photo();
+    EGifPutScreenDesc(file, p.width, p.height, 8, 0, map);
+    EGifPutImageDesc(file, 0, 0, p.width, p.height, false, nullptr);
+    std::vector<GifPixelType> row(p.luma.begin(), p.luma.end());
+    for (int y = 0; y < p.height; ++y) EGifPutLine(file, row.data() + y * p.width, p.width);
+    EGifCloseFile(file, &error);
+    GifFreeMapObject(map);
+    return out;
+  }();
+  return gif;
+}
+
+struct GifReading {
+  const std::string* bytes;
+  std::size_t at;
+};
+
+int ReadGif(GifFileType* gif, GifByteType* out, int n) {
+  auto& r = *static_cast<GifReading*>(gif->UserData);
+  const std::size_t have = std::min<std::size_t>(n, r.bytes->size() - r.at);
+  std::memcpy(out, r.bytes->data() + r.at, have);
+  r.at += have;
+  return static_cast<int>(have);
+}
+
+// The GIF placed on the screen: its frames found by giflib, its codes read
+// by our own LZW reader, rows summed as they come.
+void BM_GifPlace12MP(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(screen::PlaceFile(PhotoGif(), {}));
+}
+BENCHMARK(BM_GifPlace12MP)->Unit(benchmark::kMillisecond);
+
+// giflib's own line reader on the same file, rows decoded and dropped: the
+// reader ours replaced, its cost without any placement.
+void BM_GifGiflibLines12MP(benchmark::State& state) {
+  std::vector<GifPixelType> line(4000);
+  for (auto _ : state) {
+    GifReading reading{&PhotoGif(), 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reading, ReadGif, &error);
+    GifRecordType record;
+    while (DGifGetRecordType(gif, &record) == GIF_OK && record != IMAGE_DESC_RECORD_TYPE) {
+    }
+    DGifGetImageDesc(gif);
+    for (int y = 0; y < gif->Image.Height; ++y) DGifGetLine(gif, line.data(), gif->Image.Width);
+    DGifCloseFile(gif, &error);
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+BENCHMARK(BM_GifGiflibLines12MP)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -8,7 +8,9 @@
 // bytes that are no picture, the bytes themselves taken as dots), drawn at a
 // scale and saved in a format and depth the input chooses, decode and convert
 // back to the same dots. A JPEG is also read at an eighth by both its
-// readers, the DC reader and libjpeg, which must give the same answer.
+// readers, the DC reader and libjpeg, which must give the same answer. A GIF
+// or WebP is also read as frames: every canvas the size the first had, within
+// the cap and the frame limit, and a lone frame the single picture itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "picture/animation.h"
 #include "picture/jpeg_dc.h"
 #include "picture/picture.h"
 #include "screen/dot_pattern.h"
@@ -97,6 +100,35 @@ void CheckJpegReaders(std::string_view bytes) {
   }
 }
 
+// Every frame of an animated picture; on an error, no frame as dots.
+void CheckFrames(std::string_view bytes, const screen::PlaceOptions& place,
+                 const screen::DotOptions& options) {
+  int count = 0, width = 0, height = 0;
+  std::vector<std::uint8_t> first;
+  const common::Error error = screen::DecodeFrames(
+      bytes,
+      [&](const screen::Picture& canvas, int delayMs) {
+        if (count++ == 0) {
+          width = canvas.width;
+          height = canvas.height;
+          first = canvas.luma;
+        }
+        Check(canvas.width == width && canvas.height == height && delayMs >= 0);
+        Check(canvas.luma.size() == static_cast<std::size_t>(width) * height);
+        Check(static_cast<long long>(width) * height <= kFuzzMaxPixels);
+      },
+      kFuzzMaxPixels);
+  Check(count <= screen::kMaxAnimationFrames);
+  Check(common::EnglishReason(error).find('\n') == std::string::npos);
+  if (!error && count == 1 && screen::detail::IsGif(bytes)) {
+    const screen::DecodeResult single = screen::DecodePicture(bytes, kFuzzMaxPixels);
+    Check(!single.error && single.picture.luma == first);
+  }
+  const screen::AnimationDots dots = screen::AnimationToDots(bytes, place, options, kFuzzMaxPixels);
+  Check(dots.frames.size() == dots.delaysMs.size());
+  Check(dots.error ? dots.frames.empty() : !dots.frames.empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -117,6 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.gamma = (a & 0x10) ? 0.1 + b / 25.5 : 1.0;
 
   if (screen::detail::IsJpeg(bytes)) CheckJpegReaders(bytes);
+  if (screen::detail::IsGif(bytes) || screen::detail::IsWebp(bytes)) {
+    CheckFrames(bytes, place, options);
+  }
   const screen::DecodeResult decoded = screen::DecodePicture(bytes, kFuzzMaxPixels);
   const screen::PlaceResult placed = screen::PlaceFile(bytes, place, kFuzzMaxPixels);
   if (placed.error) Check(common::EnglishReason(placed.error).find('\n') == std::string::npos);

@@ -94,11 +94,22 @@ LzwReader::Status LzwReader::Read(std::uint8_t* out, int n) {
     // Wider codes once the next entry would need them (from the first code
     // on: a one-bit minimum starts with its table at the width's end).
     if (next_ >= (1 << codeSize_) && codeSize_ < 12) ++codeSize_;
-    // The string back to front; its length is at most the table's size.
-    pendingEnd_ = kTable;
-    pendingAt_ = kTable - length_[string];
-    for (int i = kTable - 1; i >= pendingAt_; --i) {
-      string_[i] = suffix_[string];
+    // The string back to front, straight into out where it fits (as nearly
+    // every one does), else into string_ to be handed out in parts; its
+    // length is at most the table's size.
+    const int length = length_[string];
+    std::uint8_t* begin;
+    if (length <= n) {
+      begin = out;
+      out += length;
+      n -= length;
+    } else {
+      pendingEnd_ = kTable;
+      pendingAt_ = kTable - length;
+      begin = string_ + pendingAt_;
+    }
+    for (int i = length - 1; i >= 0; --i) {
+      begin[i] = suffix_[string];
       string = prefix_[string];
     }
     prev_ = code;
