@@ -158,12 +158,17 @@ std::string AsmText(const Frames& f, const DotRect& r, const CodeOptions& o) {
     text += gnu ? "\t.equ " + label + ", " + std::to_string(value) + "\n"
                 : label + "\tEQU " + std::to_string(value) + "\n";
   }
+  // A single screen's picture stands above its label, as it always has.
+  if (!f.table && o.pictureComment)
+    text += PictureComment(PictureRows(f.pictures[0], r.Width()), o);
   if (!o.name.empty()) text += o.name + ":\n";
   const char* directive = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
   for (std::size_t k = 0; k < f.bytes.size(); ++k) {
-    if (f.table) text += comment("frame " + std::to_string(k + 1));
-    if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[k], r.Width()), o);
-    if (f.table) text += LabelBase(o) + "_" + std::to_string(k + 1) + ":\n";
+    if (f.table) {
+      text += comment("frame " + std::to_string(k + 1));
+      if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[k], r.Width()), o);
+      text += LabelBase(o) + "_" + std::to_string(k + 1) + ":\n";
+    }
     ForEachCodeLine(f.bytes[k], o,
                     [&](const std::string& line, bool) { text += directive + line + "\n"; });
   }
