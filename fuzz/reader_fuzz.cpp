@@ -80,7 +80,7 @@ QLVX_NOT_COVERED bool FramesHold(std::string_view text, const Dots& dots,
   const screen::FramesRead read = screen::ReadFrames(text);
   if (read.frames.size() != static_cast<std::size_t>(std::min(read.frameCount, screen::kMaxFrames)))
     return false;
-  if (read.frameCount != screen::FrameCount(text)) return false;
+  if (read.frameCount != screen::FrameCountOf(text)) return false;
   if (std::memcmp(read.frames[0].data(), dots.data(), read.frames[0].size()) != 0) return false;
   const bool firstFaulty = !read.faults.empty() && read.faults[0].frame == 0;
   if (firstFaulty != (outcome.kind == screen::ReadOutcome::kFault)) return false;

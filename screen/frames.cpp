@@ -50,7 +50,7 @@ FrameSpan FrameSpanOf(std::string_view text, int frame) {
   return frame < 0 ? FrameSpan{text.size(), text.size(), 0} : found;
 }
 
-int FrameCount(std::string_view text) {
+int FrameCountOf(std::string_view text) {
   // Lines are counted by their ends alone: a frame count needs no spans.
   std::size_t lines = 0;
   for (std::size_t pos = 0; pos < text.size(); ++lines) {
@@ -63,7 +63,7 @@ int FrameCount(std::string_view text) {
 
 FramesRead ReadFrames(std::string_view text) {
   FramesRead read;
-  read.frameCount = FrameCount(text);
+  read.frameCount = FrameCountOf(text);
   read.frames.reserve(static_cast<std::size_t>(std::min(read.frameCount, kMaxFrames)));
   int frame = 0;
   ForEachFrame(text, [&](const FrameSpan& span) {

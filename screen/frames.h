@@ -38,7 +38,7 @@ FrameSpan FrameSpanOf(std::string_view text, int frame);
 
 // How many frames the text holds: its lines divided by six, rounded up, and
 // at least one.
-int FrameCount(std::string_view text);
+int FrameCountOf(std::string_view text);
 
 // A faulty pair in a frame: the frame (from 0) and, as ReadOutcome gives them
 // for the first frame, the line of the whole text (from 1) and the pair's

@@ -48,7 +48,7 @@ TEST(Frames, CountsAndSpans) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(screen::FrameSpans(c.text), c.spans);
-    EXPECT_EQ(screen::FrameCount(c.text), static_cast<int>(c.spans.size()));
+    EXPECT_EQ(screen::FrameCountOf(c.text), static_cast<int>(c.spans.size()));
     for (std::size_t k = 0; k < c.spans.size(); ++k) {
       EXPECT_EQ(screen::FrameSpanOf(c.text, static_cast<int>(k)), c.spans[k]);
     }

@@ -61,7 +61,7 @@ TEST(Lvx2codeFrames, ReadsEveryFrameBackAsATextOfFrames) {
                                        format + " in.lxv - | lvx2code -r - -");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(screen::ReadFrames(run.out).frames, frames);
-    EXPECT_EQ(screen::FrameCount(run.out), 3);
+    EXPECT_EQ(screen::FrameCountOf(run.out), 3);
   }
 }
 

@@ -148,7 +148,7 @@ class Converter {
   // How many frames are drawn: every one, or the one asked for.
   std::optional<Status> Count(const std::string& input, std::string_view text, bool every,
                               int& first, int& count) {
-    const int frames = screen::FrameCount(text);
+    const int frames = screen::FrameCountOf(text);
     if (every && options_.frame == 0) {
       if (frames > screen::kMaxFrames) {
         return Report(kBadText, input,
