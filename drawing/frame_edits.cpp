@@ -63,6 +63,30 @@ std::vector<TextEdit> InText(std::string_view text, const FrameSpan& span,
   return edits;
 }
 
+// a + b, a lone CR at the end of a kept apart from an LF starting b.
+std::string Join(std::string a, const std::string& b) {
+  if (!a.empty() && a.back() == '\r' && !b.empty() && b.front() == '\n') a.push_back('\n');
+  return a + b;
+}
+
+// Where a lone CR meets an LF across an edit they would become one CR LF
+// break and a line would vanish; a text mixing the two kinds gets CR LF at
+// such a seam, which is one break as each of them was.
+std::vector<TextEdit> Unjoined(std::string_view text, std::vector<TextEdit> edits) {
+  for (TextEdit& edit : edits) {
+    const std::size_t after = edit.at + edit.length;
+    const bool crBefore = edit.at > 0 && text[edit.at - 1] == '\r';
+    const bool lfAfter = after < text.size() && text[after] == '\n';
+    if (edit.text.empty()) {
+      if (crBefore && lfAfter) edit = {edit.at, edit.length + 1, "\r\n"};
+      continue;
+    }
+    if (crBefore && edit.text.front() == '\n') edit.text.insert(0, 1, '\r');
+    if (lfAfter && edit.text.back() == '\r') edit.text.push_back('\n');
+  }
+  return edits;
+}
+
 }  // namespace
 
 std::vector<TextEdit> AddFrameAfter(std::string_view text, int frame) {
@@ -70,24 +94,24 @@ std::vector<TextEdit> AddFrameAfter(std::string_view text, int frame) {
   if (!Holds(text, frame, span)) return {};
   const std::string lineBreak = LineBreakOf(text);
   const std::string empty = Repeated(lineBreak, kFrameLines);
-  if (span.end < text.size()) return {{span.end, 0, empty}};
-  return {{text.size(), 0, Padding(text, span, lineBreak) + empty}};
+  if (span.end < text.size()) return Unjoined(text, {{span.end, 0, empty}});
+  return Unjoined(text, {{text.size(), 0, Padding(text, span, lineBreak) + empty}});
 }
 
 std::vector<TextEdit> DuplicateFrame(std::string_view text, int frame) {
   const FrameSpan span = FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
-  if (span.end < text.size()) return {{span.end, 0, BytesOf(text, span)}};
+  if (span.end < text.size()) return Unjoined(text, {{span.end, 0, BytesOf(text, span)}});
   const std::string lineBreak = LineBreakOf(text);
   // The empty text's frame has no line to copy: its copy is six empty ones.
   const std::string copy = span.lines > 0 ? BytesOf(text, span) : Repeated(lineBreak, kFrameLines);
-  return {{text.size(), 0, Padding(text, span, lineBreak) + copy}};
+  return Unjoined(text, {{text.size(), 0, Join(Padding(text, span, lineBreak), copy)}});
 }
 
 std::vector<TextEdit> DeleteFrame(std::string_view text, int frame) {
   const FrameSpan span = FrameSpanOf(text, frame);
   if (!Holds(text, frame, span) || text.empty()) return {};
-  return {{span.begin, span.end - span.begin, ""}};
+  return Unjoined(text, {{span.begin, span.end - span.begin, ""}});
 }
 
 std::vector<TextEdit> MoveFrame(std::string_view text, int frame, int to) {
@@ -101,10 +125,10 @@ std::vector<TextEdit> MoveFrame(std::string_view text, int frame, int to) {
   if (frame < to) {
     // It goes after frame `to`, which pads first when it is the last.
     const std::string pad = to == count - 1 ? Padding(text, place, lineBreak) : "";
-    return {removal, {place.end, 0, pad + BytesOf(text, moved)}};
+    return Unjoined(text, {removal, {place.end, 0, Join(pad, BytesOf(text, moved))}});
   }
   const std::string pad = frame == count - 1 ? Padding(text, moved, lineBreak) : "";
-  return {{place.begin, 0, BytesOf(text, moved) + pad}, removal};
+  return Unjoined(text, {{place.begin, 0, Join(BytesOf(text, moved), pad)}, removal});
 }
 
 std::vector<TextEdit> EditFrameDots(std::string_view text, int frame,

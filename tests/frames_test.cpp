@@ -111,7 +111,10 @@ TEST(Frames, WrittenAsTheProgramWritesTheScreen) {
 bool Confined(const std::string& text, const std::vector<TextEdit>& edits,
               std::vector<int> frames) {
   const auto spans = screen::FrameSpans(text);
-  for (const TextEdit& edit : edits) {
+  for (TextEdit edit : edits) {
+    // A lone CR and the LF after a removed frame become one CR LF: the LF's byte
+    // is rewritten as the same break.
+    if (edit.text == "\r\n" && edit.length > 0) --edit.length;
     bool inside = false;
     for (int k : frames) {
       const FrameSpan& s = spans[static_cast<std::size_t>(k)];
@@ -159,6 +162,9 @@ TEST(FrameEdits, EveryOperationOnEveryFrameOfTexts) {
       Frame(1) + Frame(2) + Frame(3, "\n", 3),
       Frame(1, "\r") + Frame(2, "\r"),
       "AA\nBB",
+      // Lone CRs beside LFs: no edit may join them into one break.
+      Frame(1, "\r") + Frame(2) + std::string(6, '\n') + Frame(4, "\r", 2),
+      Frame(1) + "03\r",
   };
   for (const std::string& text : texts) {
     const std::vector<DotScreen> before = screen::ReadFrames(text).frames;
