@@ -264,7 +264,7 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
   Drag(*editor, {{0, 0}, {7, 7}});
   ASSERT_EQ(editor->selection(), (screen::DotRect{0, 0, 7, 7}));
   Drag(*editor, {{1, 1}, {5, 3}, {11, 1}});  // a drag inside carries the dots
-  Key(*editor, Qt::Key_Return);                // and Enter puts them down
+  Key(*editor, Qt::Key_Return);              // and Enter puts them down
   screen::MoveDots(expected, {0, 0, 7, 7}, 10, 0);
   EXPECT_EQ(Dots(*form), expected);
   EXPECT_EQ(editor->selection(), (screen::DotRect{10, 0, 17, 7}));

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The dot editor in a real X server under openbox: Ctrl+E opens it, the real
 # mouse draws a line and a filled rectangle at 8x, the text tool takes
-# 「ドット」 typed through xdotool, and the text the window keeps when it
-# closes holds exactly the expected pairs; the editor is kept open in the
-# settings file and opens again at the next start.
+# 「ドット」 typed through xdotool, the rectangle is copied and pasted
+# between bands, and the text the window keeps when it closes holds exactly
+# the expected pairs; the editor is kept open in the settings file and opens
+# again at the next start.
 #   tests/editor_x11.sh Q_LVX [SCREENSHOT_FOLDER]
 # With a folder, the editor is saved there as dot-editor.png, and with a
 # tracing picture under a drawing as tracing.png. Then, on a small screen, a
@@ -60,6 +61,22 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   xdotool key shift+r
   xdotool mousemove --window "$editor" $(at 50 1) mousedown 1 \
     mousemove --window "$editor" $(at 55 3) mousemove --window "$editor" $(at 60 6) mouseup 1
+  # The rectangle copied and pasted off the band lines at (100, 20): it
+  # floats, is carried 2 dots right with the mouse and back with the
+  # arrows, and Enter puts it down (before the word: the keys xdotool sends
+  # soon after typing characters outside the keymap are not always the ones
+  # asked for).
+  xdotool key s
+  xdotool mousemove --window "$editor" $(at 50 1) mousedown 1 \
+    mousemove --window "$editor" $(at 55 3) mousemove --window "$editor" $(at 60 6) mouseup 1
+  xdotool key ctrl+c mousemove --window "$editor" $(at 100 20)
+  sleep 0.2
+  xdotool key ctrl+v
+  sleep 0.2
+  xdotool mousemove --window "$editor" $(at 102 21) mousedown 1 \
+    mousemove --window "$editor" $(at 103 21) mousemove --window "$editor" $(at 104 21) mouseup 1
+  xdotool key Left Left Return
+  sleep 0.3
   # Text at (70, 0).
   xdotool key t
   xdotool mousemove --window "$editor" $(at 70 0) click 1
@@ -96,7 +113,7 @@ pairs() { n=$2; while [ "$n" -gt 0 ]; do printf %s "$1"; n=$((n - 1)); done; }
 # ド, ッ and ト as the gothic face's 8-dot bitmaps draw them; the line ends
 # with the last pair that has a dot.
 word_pairs=00007F0809100100001840582018000000007F080810
-got=$(tr -d "\r\n" <"$kept")
+got=$(head -n 1 "$kept" | tr -d "\r\n")
 case "$got" in
   "$(pairs 00 2)$(pairs 04 39)$(pairs 00 9)$(pairs 7E 11)$(pairs 00 9)"*) ;;
   *) echo "editor_x11: the line and the rectangle are not as drawn: $got"; exit 1 ;;
@@ -104,6 +121,10 @@ esac
 word=$(echo "${got#"$(pairs 00 2)$(pairs 04 39)$(pairs 00 9)$(pairs 7E 11)$(pairs 00 9)"}" |
   sed "s/\(00\)*\$//")
 [ "$word" = "$word_pairs" ] || { echo "editor_x11: the word is not ドット: $word"; exit 1; }
+# The pasted rectangle's rows 20-25: bits 4-7 of band 2, bits 0-1 of band 3.
+pasted=$(sed -n 2,4p "$kept" | tr -d "\r" | tr "\n" "/")
+[ "${pasted%/}" = "/$(pairs 00 100)$(pairs F0 11)/$(pairs 00 100)$(pairs 03 11)" ] || {
+  echo "editor_x11: the paste did not land at (100, 20): $pasted"; exit 1; }
 grep -q "^open=1" "$work/q_lvx.ini" || {
   echo "editor_x11: the editor is not kept open in the settings file"; cat "$work/q_lvx.ini"; exit 1; }
 

@@ -205,7 +205,8 @@ void TDotEditor::ShowPlace(const screen::DotRect& rect) {
 
 bool TDotEditor::FloatingPress(QMouseEvent* event, screen::DotPoint dot) {
   if (!floating_) return false;
-  if (event->button() == Qt::LeftButton && Contains(floating_->Rect(), dot)) {
+  if (Contains(floating_->Rect(), dot)) {
+    if (event->button() != Qt::LeftButton) return true;  // only the left button carries it
     drag_ = Drag{};
     drag_.active = true;
     drag_.start = drag_.last = dot;

@@ -62,7 +62,15 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
   pointer_ = dot;
   ShowPosition(dot);
   if (DragTracing(event, dot)) return;
-  if (!drag_.active) return;
+  if (!drag_.active) {
+    // Over what a drag would carry, the pointer says so.
+    const bool carried = floating_ ? Contains(floating_->Rect(), dot)
+                                   : tool_ == kSelect && selection_ && Contains(*selection_, dot);
+    Canvas->setCursor(carried          ? Qt::SizeAllCursor
+                      : tool_ == kText ? Qt::IBeamCursor
+                                       : Qt::CrossCursor);
+    return;
+  }
   if (dot != drag_.start) drag_.dragged = true;
   switch (tool_) {
     case kPen: {
