@@ -10,11 +10,16 @@
 #include <QTextCursor>
 
 #include "common/file_io.h"
+#include "common/lines.h"
+#include "drawing/frame_edits.h"
 #include "forms/Unit1.h"
+#include "forms/editor/dot_editor.h"
 #include "forms/support/error_text.h"
 #include "picture/formats.h"
 #include "picture/picture.h"
 #include "screen/data_file.h"
+#include "screen/dot_pattern.h"
+#include "screen/frames.h"
 
 namespace {
 
@@ -66,6 +71,53 @@ class FileDropFilter : public QObject {
   TMainForm* form_;
 };
 
+// The text's own line break ("\n" when it has none), which new lines take
+// as the frame commands' do.
+std::string LineBreakOf(std::string_view text) {
+  const std::size_t at = common::LineEnd(text, 0);
+  if (at == text.size() || text[at] == '\n') return "\n";
+  return std::string(text.substr(at, common::AfterBreak(text, at) - at));
+}
+
+// Text as the program writes it (CR LF lines) with the text's own breaks.
+std::string WithBreak(std::string_view written, const std::string& lineBreak) {
+  std::string out;
+  out.reserve(written.size());
+  for (char c : written) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      out += lineBreak;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Frame k's lines given over to dots whole, for a frame whose own pairs
+// cannot be read to be edited in place.
+std::vector<screen::TextEdit> ReplaceFrame(std::string_view text, int frame,
+                                           const screen::DotScreen& dots) {
+  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
+  return {
+      {span.begin, span.end - span.begin, WithBreak(screen::DotsToText(dots), LineBreakOf(text))}};
+}
+
+// frames as new frames right after frame k, which is first padded to six
+// lines as a frame added after it would pad it.
+std::vector<screen::TextEdit> InsertFrames(std::string_view text, int frame,
+                                           std::span<const screen::DotScreen> frames) {
+  std::vector<screen::TextEdit> edits = screen::AddFrameAfter(text, frame);
+  if (edits.size() != 1) return {};
+  // The added frame is six empty lines after the padding: the frames take
+  // their place.
+  const std::string lineBreak = LineBreakOf(text);
+  std::string& inserted = edits.front().text;
+  inserted.resize(inserted.size() - screen::kFrameLines * lineBreak.size());
+  inserted += WithBreak(screen::FramesToText(frames), lineBreak);
+  return edits;
+}
+
 }  // namespace
 
 void TMainForm::connectPictureCommands() {
@@ -98,19 +150,49 @@ bool TMainForm::ImportPictureFile(const QString& name) {
     return false;
   }
   if (!imported.text) return false;
-  TakePicture(*imported.text, QStringLiteral(u"画像を読み込みました"));
+  TakePicture(imported, QStringLiteral(u"画像を読み込みました"));
   workspace_->ImportSetting.folder = QFileInfo(name).absolutePath().toStdString();
   return true;
 }
 
-void TMainForm::TakePicture(const std::string& text, const QString& done) {
-  // One undo step: Ctrl+Z in the text area brings the old text back whole.
-  document_->ReplaceAll(QString::fromStdU16String(screen::DataFileToText(text)));
-  ViewButtonClick();
+int TMainForm::CurrentFrame() const {
+  const int frame = Editor != nullptr && Editor->isVisible() ? Editor->frame() : 0;
+  return std::clamp(frame, 0, document_->frameCount() - 1);
+}
+
+void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QString& done) {
   const choices::ImportChoices& chosen = workspace_->ImportSetting;
   const QString threshold =
       chosen.autoThreshold ? QStringLiteral(u"自動") : QString::number(chosen.threshold);
-  StatusText->setText(QStringLiteral(u"%1（しきい値 %2）").arg(done, threshold));
+  const int frames = document_->frameCount();
+  const bool blank = frames == 1 && document_->textDocument()->toPlainText().trimmed().isEmpty();
+  QString detail = QStringLiteral(u"しきい値 %1").arg(threshold);
+  if (!imported.frames.empty()) {
+    const int frame = CurrentFrame();
+    if (blank) {
+      document_->ReplaceAll(
+          QString::fromStdU16String(screen::DataFileToText(screen::FramesToText(imported.frames))));
+    } else {
+      document_->EditFrames(
+          [&](std::string_view text) { return InsertFrames(text, frame, imported.frames); });
+      if (Editor != nullptr && Editor->isVisible()) Editor->GoToFrame(frame + 1);
+    }
+    detail = QStringLiteral(u"%1 フレーム、").arg(imported.frames.size()) + detail;
+  } else if (frames > 1) {
+    const int frame = CurrentFrame();
+    const screen::DotScreen dots = screen::DotsOfText(*imported.text).value_or(screen::DotScreen{});
+    // Only this frame's lines change; a frame whose pairs cannot be read is
+    // written anew.
+    if (document_->SetFrameDots(frame, dots, false).kind == screen::ReadOutcome::kFault) {
+      document_->EditFrames([&](std::string_view text) { return ReplaceFrame(text, frame, dots); });
+    }
+    detail = QStringLiteral(u"フレーム %1、").arg(frame + 1) + detail;
+  } else {
+    // One undo step: Ctrl+Z in the text area brings the old text back whole.
+    document_->ReplaceAll(QString::fromStdU16String(screen::DataFileToText(*imported.text)));
+  }
+  ViewButtonClick();
+  StatusText->setText(QStringLiteral(u"%1（%2）").arg(done, detail));
 }
 
 void TMainForm::Y1Click() {
@@ -139,7 +221,7 @@ void TMainForm::V1Click() {
     dialogs().error(this, "Q_LVX", kCannotImport + "\n" + JapaneseReason(imported.error));
     return;
   }
-  if (imported.text) TakePicture(*imported.text, QStringLiteral(u"画像を貼り付けました"));
+  if (imported.text) TakePicture(imported, QStringLiteral(u"画像を貼り付けました"));
 }
 
 void TMainForm::DropFile(const QString& name) {

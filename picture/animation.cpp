@@ -3,6 +3,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "picture/formats.h"
@@ -48,7 +49,7 @@ bool IsAnimatedWebp(std::string_view bytes) {
 
 // The demuxer's count and canvas, checked against the limits before
 // libwebp's decoder takes its canvas.
-common::Error CheckWebp(std::string_view bytes, long long maxPixels) {
+common::Error CheckWebp(std::string_view bytes, long long maxPixels, int* frames = nullptr) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   // The RIFF header's size: libwebp's demuxer takes a file cut in a later
   // frame as complete.
@@ -67,6 +68,7 @@ common::Error CheckWebp(std::string_view bytes, long long maxPixels) {
                                  cut ? PictureFault::kTruncated : PictureFault::kBadHeader);
   }
   const long long count = WebPDemuxGetI(demux.get(), WEBP_FF_FRAME_COUNT);
+  if (frames) *frames = static_cast<int>(std::min<long long>(count, kMaxAnimationFrames));
   const long long w = WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH);
   const long long h = WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT);
   if (common::Error e = detail::CheckSize(PictureFormat::kWebp, w, h, maxPixels)) return e;
@@ -132,6 +134,22 @@ common::Error DecodeFrames(std::string_view bytes, const FrameSink& sink, long l
   if (still.error) return still.error;
   sink(still.picture, 0);
   return {};
+}
+
+AnimationCount CountAnimationFrames(std::string_view bytes, long long maxPixels) {
+  AnimationCount out;
+  try {
+    if (detail::IsGif(bytes)) {
+      detail::GifIndex gif;
+      out.error = detail::IndexGif(bytes, maxPixels, detail::GifWalk::kEvery, gif);
+      out.frames = std::max(1, static_cast<int>(gif.frames.size()));
+    } else if (IsAnimatedWebp(bytes)) {
+      out.error = CheckWebp(bytes, maxPixels, &out.frames);
+    }
+  } catch (const std::bad_alloc&) {
+    out.error = {common::ErrorKind::kOutOfMemory};
+  }
+  return out;
 }
 
 AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,

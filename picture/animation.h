@@ -40,6 +40,18 @@ using FrameSink = std::function<void(const Picture& canvas, int delayMs)>;
 common::Error DecodeFrames(std::string_view bytes, const FrameSink& sink,
                            long long maxPixels = kMaxPicturePixels);
 
+// How many frames DecodeFrames gives the picture, found without decoding a
+// pixel (1 for a picture that is no animation), and why they cannot all come
+// in when that shows before decoding (a limit passed, a header cut short):
+// frames is then those found before it. A fault in a frame's pixels shows
+// only when it is decoded.
+struct AnimationCount {
+  int frames = 1;
+  common::Error error;
+};
+AnimationCount CountAnimationFrames(std::string_view bytes,
+                                    long long maxPixels = kMaxPicturePixels);
+
 struct AnimationDots {
   std::vector<DotScreen> frames;
   std::vector<int> delaysMs;  // one for each frame

@@ -26,6 +26,7 @@ TImportDialog::TImportDialog(QWidget* parent, std::string_view bytes,
     : QDialog(parent),
       Choices(choices),
       bytes_(bytes),
+      frames_(screen::CountAnimationFrames(bytes)),
       pictureWidth_(placed.width),
       pictureHeight_(placed.height),
       back_(setting.BackColor) {
@@ -97,6 +98,7 @@ QLayout* TImportDialog::createButtons() {
   SizeLabel = new QLabel(this);
   SizeLabel->setObjectName("SizeLabel");
   SizeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  createAllFramesCheck();
   DefaultsButton = new QPushButton(QStringLiteral(u"既定値に戻す(&E)"), this);
   DefaultsButton->setObjectName("DefaultsButton");
   DefaultsButton->setToolTip(
@@ -111,12 +113,33 @@ QLayout* TImportDialog::createButtons() {
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(SizeLabel, 1);
+  buttons->addWidget(AllFramesCheck);
+  buttons->addSpacing(16);
   buttons->addWidget(DefaultsButton);
   buttons->addSpacing(16);
   buttons->addWidget(OkButton);
   buttons->addWidget(CancelButton);
 
   return buttons;
+}
+
+void TImportDialog::createAllFramesCheck() {
+  // An animation past the limits is still offered: taking it says why it
+  // cannot come in, as any picture that cannot be read does.
+  AllFramesCheck = new QCheckBox(
+      frames_.error ? QStringLiteral(u"すべてのフレームを読み込む(&A)")
+                    : QStringLiteral(u"すべてのフレームを読み込む（%1 フレーム）(&A)")
+                          .arg(GroupedNumber(static_cast<std::uint64_t>(frames_.frames))),
+      this);
+  AllFramesCheck->setObjectName("AllFramesCheck");
+  AllFramesCheck->setToolTip(QStringLiteral(
+      u"アニメーションの各フレームを、同じ配置・しきい値・仕上げ・調整でフレームとして読"
+      u"み込みます。プレビューは最初のフレームです"));
+  if (frames_.error) {
+    AllFramesCheck->setToolTip(QStringLiteral(u"すべてのフレームは読み込めません：") +
+                               JapaneseReason(frames_.error));
+  }
+  AllFramesCheck->setVisible(frames_.frames > 1);
 }
 
 void TImportDialog::ShowSource() {

@@ -25,6 +25,7 @@
 #include "common/common.h"
 #include "forms/document/display_view.h"
 #include "forms/import/import_views.h"
+#include "picture/animation.h"
 #include "picture/picture.h"
 #include "screen/raster.h"
 
@@ -39,6 +40,9 @@ class TImportDialog : public QDialog {
 
   choices::ImportChoices Choices;  // what the controls show
   std::string Text;                // the previewed dots as dot-pattern text, CR LF lines
+  // How many frames the picture holds (1 for a still one), as counted before
+  // any frame is decoded.
+  int FrameTotal() const { return frames_.frames; }
 
   TSourceView* SourceView;  // the picture, its part that becomes the screen outlined
   TDisplay* PreviewImage;   // 144 x 48 dots at a whole number of pixels each
@@ -61,6 +65,9 @@ class TImportDialog : public QDialog {
   QSpinBox* ContrastEdit;
   QDoubleSpinBox* GammaEdit;
   QLabel* SizeLabel;
+  // Every frame of an animation as frames of the text; shown only for an
+  // animated picture, and off at each opening.
+  QCheckBox* AllFramesCheck;
   QPushButton* DefaultsButton;  // every choice back to its default
   QPushButton* OkButton;
   QPushButton* CancelButton;
@@ -93,7 +100,10 @@ class TImportDialog : public QDialog {
   // The levels for the chosen placement: fit and fill are kept once made.
   const screen::PlaceResult& Placed();
 
+  void createAllFramesCheck();
+
   std::string_view bytes_;
+  screen::AnimationCount frames_;
   int pictureWidth_, pictureHeight_;
   std::optional<screen::PlaceResult> fit_, fill_, crop_;
   screen::GreyScreen grey_{};

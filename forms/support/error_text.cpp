@@ -1,5 +1,6 @@
 #include "forms/support/error_text.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 
@@ -48,9 +49,49 @@ QString FaultText(const common::Error& error) {
   return QStringLiteral(u"読み取れません");
 }
 
-// A system or library reason, kept in its own words inside brackets.
+// A number the picture library wrote, grouped for reading.
+QString Grouped(const QString& digits, std::uint64_t times = 1) {
+  return GroupedNumber(digits.toULongLong() * times);
+}
+
+// A system or library reason, kept in its own words inside brackets; the
+// frame of an animation a fault lies in is named in Japanese.
 QString Aside(const std::string& words) {
-  return words.empty() ? QString() : QStringLiteral(u"（%1）").arg(QString::fromStdString(words));
+  if (words.empty()) return {};
+  static const QRegularExpression frame(QStringLiteral("\\bframe (\\d+)"));
+  QString text = QString::fromStdString(words);
+  for (QRegularExpressionMatch m = frame.match(text); m.hasMatch(); m = frame.match(text)) {
+    text.replace(m.capturedStart(), m.capturedLength(),
+                 QStringLiteral(u"%1 フレーム目").arg(Grouped(m.captured(1))));
+  }
+  return QStringLiteral(u"（%1）").arg(text);
+}
+
+// The limits on animations, which the picture library words in English;
+// empty for any other reason.
+QString AnimationLimitText(const common::Error& error, const QString& format) {
+  static const QRegularExpression frames(QStringLiteral("^more than (\\d+) frames$"));
+  static const QRegularExpression pixels(
+      QStringLiteral("^(\\d+) frames of (\\d+) x (\\d+) pixels, over (\\d+) megapixels in all$"));
+  static const QRegularExpression canvas(
+      QStringLiteral("^animation canvas over (\\d+) megapixels$"));
+  const QString detail = QString::fromStdString(error.detail);
+  if (const QRegularExpressionMatch m = frames.match(detail); m.hasMatch()) {
+    return QStringLiteral(u"%1 ファイルのフレームが多すぎます（%2 フレームまで）")
+        .arg(format, Grouped(m.captured(1)));
+  }
+  if (const QRegularExpressionMatch m = pixels.match(detail); m.hasMatch()) {
+    return QStringLiteral(
+               u"%1 ファイルのフレームが大きすぎます（%2 フレーム × %3 × %4 ピクセル。合わせて "
+               u"%5 万ピクセルまで）")
+        .arg(format, Grouped(m.captured(1)), Grouped(m.captured(2)), Grouped(m.captured(3)),
+             Grouped(m.captured(4), 100));
+  }
+  if (const QRegularExpressionMatch m = canvas.match(detail); m.hasMatch()) {
+    return QStringLiteral(u"%1 アニメーションの画面が大きすぎます（%2 万ピクセルまで）")
+        .arg(format, Grouped(m.captured(1), 100));
+  }
+  return {};
 }
 
 QString SystemAside(int err) { return err != 0 ? Aside(std::strerror(err)) : QString(); }
@@ -117,6 +158,7 @@ QString JapaneseReason(const common::Error& error) {
       return QStringLiteral(u"%1 ファイルが壊れています：").arg(format) + FaultText(error) +
              Aside(error.detail);
     case ErrorKind::kUnsupported:
+      if (const QString limit = AnimationLimitText(error, format); !limit.isEmpty()) return limit;
       return QStringLiteral(u"この種類の %1 ファイルには対応していません").arg(format) +
              Aside(error.detail);
     case ErrorKind::kPictureTooLarge:

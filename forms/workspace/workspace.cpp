@@ -1,10 +1,12 @@
 #include "forms/workspace/workspace.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 
 #include "forms/document/dot_document.h"
 #include "forms/import/import_dialog.h"
+#include "picture/animation.h"
 #include "picture/picture.h"
 
 Workspace::Workspace(const QLVXSetting& settings, DialogSeam dialogs, QObject* parent)
@@ -18,12 +20,19 @@ Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_v
   // outside this picture is the dialog's to show.
   const screen::PlaceResult placed = screen::PlaceFile(bytes, PlaceOptionsOf(ImportSetting));
   if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
-    return {placed.error, std::nullopt};
+    return {placed.error, std::nullopt, {}};
   }
   TImportDialog dialog(parent, bytes, placed, ImportSetting, settings_);
   if (dialogs_.exec(dialog) != QDialog::Accepted) return {};
   ImportSetting = dialog.Choices;
-  return {{}, std::move(dialog.Text)};
+  if (!dialog.AllFramesCheck->isChecked()) return {{}, std::move(dialog.Text), {}};
+  // Every frame is decoded now, with the choices the first one was previewed with.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  screen::AnimationDots animation =
+      screen::AnimationToDots(bytes, PlaceOptionsOf(ImportSetting), DotOptionsOf(ImportSetting));
+  QGuiApplication::restoreOverrideCursor();
+  if (animation.error) return {std::move(animation.error), std::nullopt, {}};
+  return {{}, std::move(dialog.Text), std::move(animation.frames)};
 }
 
 Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, const QImage& image) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "choices/editor_settings.h"
 #include "choices/export_settings.h"
@@ -18,6 +19,7 @@
 #include "common/common.h"
 #include "common/error.h"
 #include "forms/support/dialog_seam.h"
+#include "screen/dot_screen.h"
 
 class DotDocument;
 class QImage;
@@ -41,10 +43,14 @@ class Workspace : public QObject {
   // A picture through the import dialog, parented to parent, starting from
   // the last choices and keeping the ones taken. error is set (and nothing
   // asked) when the picture cannot be placed; text is the chosen dots as
-  // dot-pattern text, none when the dialog was cancelled.
+  // dot-pattern text, none when the dialog was cancelled. When every frame of
+  // an animation was chosen, frames holds them all (text is then the first
+  // frame as previewed); a fault in any frame is the error, and no frame is
+  // given.
   struct PictureImport {
     common::Error error;
     std::optional<std::string> text;
+    std::vector<screen::DotScreen> frames;
   };
   // bytes are a picture file's.
   PictureImport ImportPicture(QWidget* parent, std::string_view bytes);
