@@ -148,6 +148,9 @@ TEST_F(EditorTest, EscDropsAPasteAndPutsAMovedSelectionBack) {
   Hover(*editor, {30, 30});
   Key(*editor, Qt::Key_V, Qt::ControlModifier);
   ASSERT_TRUE(editor->floating());
+  // The right button inside it neither carries nor puts it down.
+  QTest::mouseClick(editor->Canvas, Qt::RightButton, {}, At(*editor, {31, 31}));
+  EXPECT_TRUE(editor->floating());
   Key(*editor, Qt::Key_Escape);
   EXPECT_FALSE(editor->floating());
   EXPECT_FALSE(editor->selection());

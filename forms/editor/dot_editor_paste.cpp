@@ -112,8 +112,8 @@ void TDotEditor::createPasteActions(QMenu* edit) {
   PasteTransparentAction->setCheckable(true);
   PasteTransparentAction->setIcon(TransparentIcon());
   PasteTransparentAction->setToolTip(
-      QStringLiteral(u"貼り付けや移動の途中の部分で、点いていないドットは下の絵をそのまま見せる（切"
-                     u"ると四角形ごと置き換える）"));
+      QStringLiteral(u"貼り付けや移動の途中の部分で、点いていないドットは下の絵を残す") +
+      QStringLiteral(u"（切ると四角形ごと置き換える）"));
   connect(PasteTransparentAction, &QAction::toggled, this, [this] {
     if (floating_) ShowDots(dots_);
   });
