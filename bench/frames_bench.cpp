@@ -1,12 +1,15 @@
 // A 1,000-frame text (full frames, about 1.7 MB): reading every frame, and the
 // frame operations and dot edits the window runs on it, each of which walks
-// the text only as far as the frames it touches.
+// the text only as far as the frames it touches; and a table of 1,000 frames
+// of code read back.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "code/export.h"
+#include "code/import.h"
 #include "drawing/frame_edits.h"
 #include "screen/frames.h"
 
@@ -69,6 +72,17 @@ void BM_ApplyFrameEdit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(screen::ApplyEdits(text, edits));
 }
 BENCHMARK(BM_ApplyFrameEdit)->Unit(benchmark::kMicrosecond);
+
+// A 1,000-frame table of 16 x 16 sprites read back, frame by frame.
+void BM_ReadCodeFrames(benchmark::State& state) {
+  const screen::FramesRead frames = screen::ReadFrames(Text());
+  screen::CodeOptions options;
+  options.packing = screen::RowPacking::kRows;
+  const std::string code = screen::ExportFrames(frames.frames, {20, 4, 35, 19}, options).text;
+  for (auto _ : state) benchmark::DoNotOptimize(screen::ReadCodeFrames(code));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * code.size()));
+}
+BENCHMARK(BM_ReadCodeFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // and each frame is read by ReadCode with the table's size comment before it,
 // so that every rule of the one-frame reader holds for each frame.
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "code/import.h"
@@ -55,24 +54,22 @@ int StatedFrames(std::string_view comment) {
   return frames;
 }
 
-// Where each frame's lines start (from 1): the marker lines.
-std::vector<int> MarkerLines(std::string_view text, CodeSyntax syntax) {
-  std::vector<int> lines;
-  ForEachLine(text, [&](std::string_view line, int number) {
-    if (FrameMarker(line, syntax) > 0) lines.push_back(number);
-    return lines.size() <= static_cast<std::size_t>(kMaxFrames);
-  });
-  return lines;
-}
-
-// The byte offset of each line from 1 to last, and past the text.
-std::size_t LineStart(std::string_view text, int line) {
+// A marker line: where a frame's lines start, its number (from 1) and offset.
+struct Marker {
+  int line = 0;
   std::size_t at = 0;
-  for (int n = 1; n < line && at < text.size(); ++n) {
-    const std::size_t end = common::LineEnd(text, at);
-    at = end == text.size() ? end : common::AfterBreak(text, end);
-  }
-  return at;
+};
+
+// The marker lines, up to one past kMaxFrames, found in one pass.
+std::vector<Marker> Markers(std::string_view text, CodeSyntax syntax) {
+  std::vector<Marker> markers;
+  ForEachLine(text, [&](std::string_view line, int number) {
+    if (FrameMarker(line, syntax) > 0) {
+      markers.push_back({number, static_cast<std::size_t>(line.data() - text.data())});
+    }
+    return markers.size() <= static_cast<std::size_t>(kMaxFrames);
+  });
+  return markers;
 }
 
 // A C frame: its "{ ... }" with everything before it blanked to its line
@@ -122,10 +119,10 @@ CodeFramesRead Refused(CodeSyntax syntax, CodeFault fault) {
 }
 
 // Reads one frame's lines; false (and the fault in read) when it is refused.
-bool ReadFrame(std::string_view text, const std::string& head, int from, int to,
-               const CodeReadOptions& options, CodeFramesRead& read) {
-  const std::size_t begin = LineStart(text, from), end = LineStart(text, to);
-  std::string_view chunk = text.substr(begin, end - begin);
+bool ReadFrame(std::string_view text, const std::string& head, const Marker& marker,
+               std::size_t end, const CodeReadOptions& options, CodeFramesRead& read) {
+  const int from = marker.line;
+  std::string_view chunk = text.substr(marker.at, end - marker.at);
   // The marker line itself is left out, its line kept.
   const std::size_t markerEnd = common::LineEnd(chunk, 0);
   std::string body = std::string(chunk.substr(markerEnd));
@@ -199,9 +196,9 @@ namespace code_scan {
 std::optional<CodeFramesRead> TableFrames(std::string_view text, CodeSyntax syntax,
                                           const CodeReadOptions& options, int most) {
   if (syntax == CodeSyntax::kDotText || syntax == CodeSyntax::kPlainList) return std::nullopt;
-  const std::vector<int> markers = MarkerLines(text, syntax);
+  const std::vector<Marker> markers = Markers(text, syntax);
   if (markers.empty()) return std::nullopt;
-  const std::string head = HeadComment(text.substr(0, LineStart(text, markers[0])), syntax);
+  const std::string head = HeadComment(text.substr(0, markers[0].at), syntax);
   const int stated = StatedFrames(head);
   if (stated == 0) return std::nullopt;
   CodeFramesRead read;
@@ -213,13 +210,14 @@ std::optional<CodeFramesRead> TableFrames(std::string_view text, CodeSyntax synt
   const int count = std::min<int>(static_cast<int>(markers.size()), most);
   for (int k = 0; k < count; ++k) {
     if (k == stated) {
-      return Refused(syntax, {CodeFaultKind::kTooManyFrames, markers[static_cast<std::size_t>(k)],
-                              "frame " + std::to_string(k + 1), stated});
+      return Refused(syntax,
+                     {CodeFaultKind::kTooManyFrames, markers[static_cast<std::size_t>(k)].line,
+                      "frame " + std::to_string(k + 1), stated});
     }
-    const int to = k + 1 < static_cast<int>(markers.size())
-                       ? markers[static_cast<std::size_t>(k) + 1]
-                       : std::numeric_limits<int>::max();
-    if (!ReadFrame(text, head, markers[static_cast<std::size_t>(k)], to, options, read)) {
+    const std::size_t end = k + 1 < static_cast<int>(markers.size())
+                                ? markers[static_cast<std::size_t>(k) + 1].at
+                                : text.size();
+    if (!ReadFrame(text, head, markers[static_cast<std::size_t>(k)], end, options, read)) {
       return read;
     }
   }
