@@ -212,6 +212,21 @@ std::optional<int> TakeNumber(Options& options, int letter, const std::string& v
   return std::nullopt;
 }
 
+// --frames, --sprite, --crop and --constants.
+std::optional<int> TakeFraming(Options& options, int letter, const std::string& value) {
+  options.framing = true;
+  if (letter == 'P') options.code.packing = screen::RowPacking::kRows;
+  if (letter == 'c') options.crop = true;
+  if (letter == 'C') options.code.sizeConstants = true;
+  if (letter != 'k') return std::nullopt;
+  options.frames = cli::ParseFrameRange(value);
+  if (!options.frames) {
+    return UsageError("--frames", "'" + value + "' is not all, N or A-B (frames 1 to " +
+                                      std::to_string(screen::kMaxFrames) + ")");
+  }
+  return std::nullopt;
+}
+
 std::optional<int> TakeOption(Options& options, int letter, const std::string& value) {
   const auto named = [&](const auto& w) { return value == w.word; };
   switch (letter) {
@@ -271,23 +286,10 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
       options.reverse = true;
       break;
     case 'k':
-      options.frames = cli::ParseFrameRange(value);
-      if (!options.frames) {
-        return UsageError("--frames", "'" + value + "' is not all, N or A-B (frames 1 to " +
-                                          std::to_string(screen::kMaxFrames) + ")");
-      }
-      options.framing = true;
-      break;
     case 'P':
-      options.code.packing = screen::RowPacking::kRows;
-      options.framing = true;
-      break;
     case 'c':
-      options.crop = options.framing = true;
-      break;
     case 'C':
-      options.code.sizeConstants = options.framing = true;
-      break;
+      return TakeFraming(options, letter, value);
     case 'o':
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
       options.outputDir = value;
