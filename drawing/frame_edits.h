@@ -4,7 +4,9 @@
 // that the text does not hold gives no edits. Edits are in ascending order,
 // never overlap, and their offsets are those of the text before any of them
 // (as PositionAfterEdits takes them). New line breaks are the text's own
-// first one ("\n" when it has none).
+// first one ("\n" when it has none). Only where a lone CR would come to meet
+// an LF, in a text mixing the two, does the LF's byte become CR LF, the same
+// one break, so that no line is lost.
 #pragma once
 
 #include <span>
