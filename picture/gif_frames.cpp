@@ -166,6 +166,7 @@ class Walker {
     }
     out_.frames.push_back(f);
     done = walk_ == GifWalk::kFirstMoment && f.delayCs > 0;
+    if (done) return {};
     // The codes are passed over block by block; a file that ends within them
     // ends the walk with this frame, its decoder to tell whether pixels are
     // owed.
