@@ -21,6 +21,9 @@ const Field<E> kFields[] = {
     {"picture_comment", &E::pictureComment},
     {"binary", &E::binary},
     {"basic_strings", &E::basicStrings},
+    // Added later than the others: written once one of them is changed.
+    {"pack_rows", &E::packRows, kAnyInteger, Written::kOnceSet},
+    {"size_constants", &E::sizeConstants, kAnyInteger, Written::kOnceSet},
 };
 
 }  // namespace
@@ -47,6 +50,8 @@ screen::CodeOptions ToCodeOptions(const ExportChoices& c) {
   o.pictureComment = c.pictureComment;
   o.binary = c.binary;
   o.basicStrings = c.basicStrings;
+  o.packing = c.packRows ? screen::RowPacking::kRows : screen::RowPacking::kBands;
+  o.sizeConstants = c.sizeConstants;
   return o;
 }
 

@@ -60,6 +60,8 @@ struct ExportChoices {
   bool pictureComment = false;  // the dots drawn in comments above the bytes
   bool binary = false;          // binary values where the format has them
   bool basicStrings = false;    // BASIC's bytes as quoted strings of hex pairs
+  bool packRows = false;        // a sprite's rows packed from its own top row
+  bool sizeConstants = false;   // the width, height and frame count as constants
 
   bool operator==(const ExportChoices&) const = default;
 };

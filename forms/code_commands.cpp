@@ -2,23 +2,40 @@
 // dialog, and code on the clipboard pasted as dots.
 #include <QDir>
 #include <QFileInfo>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "code/import.h"
 #include "forms/Unit1.h"
+#include "forms/editor/dot_editor.h"
 #include "forms/export/export_dialog.h"
 #include "forms/support/error_text.h"
+#include "screen/frames.h"
 
 void TMainForm::X1Click() {
+  // The frame the dot editor shows is the one "this frame" means; without
+  // the editor it is the first, the one the display draws.
+  const int current = Editor != nullptr && Editor->isVisible() ? Editor->frame() : 0;
   screen::DotScreen dots;
-  const screen::ReadOutcome outcome = document_->ReadDots(dots);
+  const screen::ReadOutcome outcome = document_->ReadFrameDots(current, dots);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     ShowFault(outcome);
     return;
   }
+  std::vector<screen::DotScreen> frames{dots};
+  std::vector<screen::FrameFault> faults;
+  if (document_->frameCount() > 1) {
+    std::u16string text = document_->textDocument()->toRawText().toStdU16String();
+    std::replace(text.begin(), text.end(), u'\u2029', u'\n');
+    screen::FramesRead read = screen::ReadFrames(screen::ToDotBytes(text));
+    frames = std::move(read.frames);
+    faults = std::move(read.faults);
+  }
+  const int shown = frames.size() > 1 ? current : 0;
   // The dot editor's selection is offered as the part to write.
   const std::optional<screen::DotRect> selection = editorSelection_;
   TExportDialog dialog(
-      this, dots, selection, workspace_->ExportSetting,
+      this, std::move(frames), shown, std::move(faults), selection, workspace_->ExportSetting,
       [this](QWidget* parent, const QString& suggested) {
         const QString folder = StartFolder(Setting.LvxPath, lastCodeFolder_);
         const QString start = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);

@@ -286,4 +286,54 @@ TEST(ExportDialog, ReadableCodeChoices) {
   EXPECT_TRUE(dialog.PreviewMemo->toPlainText().contains("DATA \""));
 }
 
+TEST(ExportDialog, FramesAndSprites) {
+  // Three frames of a 16 x 16 sprite at rows 4..19, moved one column a frame;
+  // frame 3 of a faulty text cannot be read whole.
+  std::vector<screen::DotScreen> frames(3);
+  for (int k = 0; k < 3; ++k) {
+    for (int y = 4; y < 20; ++y) screen::SetDot(frames[k], 10 + k + (y % 16), y, true);
+  }
+  TExportDialog dialog(nullptr, frames, 1, {}, std::nullopt, {}, nullptr);
+  EXPECT_TRUE(dialog.FramesGroup->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.ThisFrameRadio->isChecked());
+  EXPECT_EQ(dialog.Text, Expected(frames[1], screen::kWholeScreen, {}));
+
+  // The drawn dots of every frame chosen, rows packed from their top row.
+  dialog.AllFramesRadio->setChecked(true);
+  dialog.DrawnRadio->setChecked(true);
+  dialog.PackRowsCheck->setChecked(true);
+  const screen::DotRect drawn{10, 4, 10 + 2 + 15, 19};
+  EXPECT_EQ(dialog.Region, drawn);
+  screen::CodeOptions options = ToCodeOptions(dialog.Choices);
+  EXPECT_EQ(options.packing, screen::RowPacking::kRows);
+  EXPECT_EQ(dialog.Text, QString::fromStdString(screen::ExportFrames(frames, drawn, options).text));
+  EXPECT_EQ(dialog.StatusLabel->text(), QStringLiteral(u"18 × 16 ドット × 3 フレーム、108 バイト"));
+
+  dialog.FrameRangeRadio->setChecked(true);
+  dialog.FirstFrameEdit->setValue(3);
+  dialog.LastFrameEdit->setValue(2);
+  EXPECT_TRUE(dialog.StatusLabel->text().startsWith(QStringLiteral(u"フレームの範囲が逆です")));
+  EXPECT_FALSE(dialog.SaveButton->isEnabled());
+  dialog.FirstFrameEdit->setValue(2);
+  dialog.LastFrameEdit->setValue(3);
+  EXPECT_EQ(dialog.Text,
+            QString::fromStdString(screen::ExportFrames(std::span(frames).subspan(1), dialog.Region,
+                                                        ToCodeOptions(dialog.Choices))
+                                       .text));
+
+  // A faulty frame is refused where it is chosen, and only there.
+  TExportDialog faulty(nullptr, frames, 0, {{2, 14, 5}}, std::nullopt, {}, nullptr);
+  faulty.AllFramesRadio->setChecked(true);
+  EXPECT_EQ(faulty.StatusLabel->text(),
+            QStringLiteral(
+                u"フレーム 3 は書き出せません：Line:14 Char:5 に不正な文字列が発見されました"));
+  EXPECT_FALSE(faulty.CopyButton->isEnabled());
+  faulty.ThisFrameRadio->setChecked(true);
+  EXPECT_TRUE(faulty.CopyButton->isEnabled());
+
+  // One frame: nothing to choose, and the text as before.
+  TExportDialog one(nullptr, frames[0], std::nullopt, {}, nullptr);
+  EXPECT_FALSE(one.FramesGroup->isVisibleTo(&one));
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 # The window helpers the X checks share (smoke_q_lvx.sh, import_x11.sh,
-# editor_x11.sh, desktop_check.sh, wayland_check.sh), in plain sh so that
+# editor_x11.sh, frames_x11.sh, desktop_check.sh, wayland_check.sh), in plain sh so that
 # both sh and bash scripts can source it:
 #   . "$(dirname "$0")/x_harness.sh"
 # It needs Xvfb (xvfb-run), openbox, xdotool, xprop, xwininfo and
@@ -133,4 +133,25 @@ xh_same() {
 xh_summary() {
   echo "$1: $xh_passed passed, $xh_failed failed"
   [ "$xh_failed" -eq 0 ]
+}
+
+# The window position "LEFT TOP" of the dot editor's first dot, where the
+# background colour BACK ("#RRGGBB") starts: down the middle for the top,
+# along a row inside the first dot row for the left.
+xh_dots_origin() {  # WINDOW BACK
+  xh_shot "$1" /tmp/xh_origin.$$.png
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xh_first() {
+    convert /tmp/xh_origin.$$.png -crop "$1" +repage txt:- |
+      awk -v back="$2" 'NR > 1 && $0 ~ back { split($1, p, /[,:]/); print p[1] + p[2]; exit }'
+  }
+  xh_top=
+  for xh_x in $((WIDTH / 2)) $((WIDTH / 2 + 3)) $((WIDTH / 2 + 5)); do
+    xh_top=$(xh_first "1x400+$xh_x+0" "$2")
+    [ -n "$xh_top" ] && break
+  done
+  xh_left=
+  [ -z "$xh_top" ] || xh_left=$(xh_first "${WIDTH}x1+0+$((xh_top + 3))" "$2")
+  rm -f /tmp/xh_origin.$$.png
+  [ -n "$xh_left" ] && echo "$xh_left $xh_top"
 }

@@ -282,7 +282,7 @@ QSize TDotEditor::FittedSize(const QRect& room) const {
   // What the window adds around the view: menus, tool bar, status line and
   // the scroll area's frame.
   const int frame = 2 * Scroller->frameWidth();
-  const int strip = FrameDock->isHidden() ? 0 : FrameDock->sizeHint().height();
+  const int strip = FrameDock->isVisibleTo(this) ? FrameDock->sizeHint().height() : 0;
   const int chrome = menuBar()->sizeHint().height() + ToolBar->sizeHint().height() +
                      statusBar()->sizeHint().height() + frame + strip;
   const QSize wanted = Canvas->sizeHint() + QSize(frame, chrome);
@@ -303,7 +303,7 @@ choices::EditorChoices TDotEditor::Choices() const {
   c.onionPrevious = OnionPreviousAction->isChecked();
   c.onionNext = OnionNextAction->isChecked();
   c.playRate = RateBox->value();
-  c.frameStrip = !FrameDock->isHidden();
+  c.frameStrip = FrameDock->isVisibleTo(this);
   if (!tracing_.empty()) {
     c.tracing = QFile::decodeName(QByteArray::fromStdString(tracing_.path())).toStdString();
     c.tracingPlacement = tracingView_.placement;
@@ -328,6 +328,7 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   FrameDock->setVisible(choices.frameStrip);
   ApplyTracingChoices(choices);
   if (choices.width <= 0 || choices.height <= 0) return;
+  fitOnShow_ = false;  // the size the user gave it
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
   // A size kept on a larger screen is fitted to the one the window lands on.
@@ -354,6 +355,17 @@ void TDotEditor::closeEvent(QCloseEvent* event) {
 
 void TDotEditor::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (fitOnShow_) {
+    // The size was reckoned from the parts' size hints; laid out, the view
+    // may still be a little short of the canvas (a tool bar that wraps, the
+    // frame strip's title): grown by that much where the screen has room.
+    fitOnShow_ = false;
+    const QSize shortBy = (Canvas->sizeHint() - Scroller->maximumViewportSize()).expandedTo({0, 0});
+    const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shortBy.width() > 0 || shortBy.height() > 0) {
+      resize((size() + shortBy).boundedTo(on->availableGeometry().size() - kFrameAllowance));
+    }
+  }
   emit selectionChanged(selection_);
 }
 

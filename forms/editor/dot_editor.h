@@ -285,7 +285,8 @@ class TDotEditor : public QMainWindow {
   std::optional<screen::BitmapFont> font_;
 
   int frame_ = 0;
-  bool fresh_ = false;  // a frame just stepped to: its dots, drawable or not
+  bool fresh_ = false;     // a frame just stepped to: its dots, drawable or not
+  bool fitOnShow_ = true;  // the size is the one reckoned for the whole canvas
   QTimer play_;
   QTimer stripLater_;
   screen::DotScreen dots_{};  // the text's dots, or its last drawable ones

@@ -3,38 +3,72 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
 constexpr int kPictureWidth = screen::kScreenColumns;  // one pixel a dot
 constexpr int kPictureHeight = screen::kScreenRows;
+constexpr int kPad = 4;
 
-QIcon Picture(const screen::DotScreen& dots, bool faulty, QColor back, QColor word) {
+// Draws each frame's picture from its dots when the item shows, so that a
+// text of thousands of frames keeps 864 bytes a frame, not a picture each.
+class FramePictures : public QStyledItemDelegate {
+ public:
+  explicit FramePictures(const TFrameStrip& strip) : QStyledItemDelegate(nullptr), strip_(strip) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    plain.widget->style()->drawControl(QStyle::CE_ItemViewItem, &plain, p, plain.widget);
+    const int k = index.row();
+    const QRect picture(option.rect.left() + kPad, option.rect.top() + kPad, kPictureWidth,
+                        kPictureHeight);
+    p->drawImage(picture.topLeft(), strip_.Picture(k));
+    if (strip_.faulty(k)) {
+      // A frame the text cannot draw whole: crossed out in red, as far as it reads.
+      p->setPen(QPen(QColor(220, 0, 0), 2));
+      p->drawRect(picture.adjusted(1, 1, -1, -1));
+      p->drawLine(picture.topLeft(), picture.bottomRight());
+    }
+    p->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                         : QPalette::Text));
+    p->drawText(QRect(picture.left(), picture.bottom() + 1, kPictureWidth,
+                      option.rect.bottom() - picture.bottom()),
+                Qt::AlignCenter, QString::number(k + 1));
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {kPictureWidth + 2 * kPad, kPictureHeight + option.fontMetrics.height() + 2 * kPad};
+  }
+
+ private:
+  const TFrameStrip& strip_;
+};
+
+}  // namespace
+
+QImage TFrameStrip::Picture(int frame) const {
   QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-  const QRgb backRgb = back.rgb(), wordRgb = word.rgb();
+  const QRgb backRgb = back_.rgb(), wordRgb = word_.rgb();
+  const screen::DotScreen& dots = shown_[static_cast<std::size_t>(frame)];
   for (int y = 0; y < kPictureHeight; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < kPictureWidth; ++x)
       line[x] = screen::GetDot(dots, x, y) ? wordRgb : backRgb;
   }
-  if (faulty) {
-    // A frame the text cannot draw whole: crossed out in red, as far as it reads.
-    QPainter p(&image);
-    p.setPen(QPen(QColor(220, 0, 0), 2));
-    p.drawRect(image.rect().adjusted(1, 1, -1, -1));
-    p.drawLine(0, 0, kPictureWidth - 1, kPictureHeight - 1);
-  }
-  return QIcon(QPixmap::fromImage(image));
+  return image;
 }
-
-}  // namespace
 
 TFrameStrip::TFrameStrip(QWidget* parent) : QListWidget(parent) {
   setObjectName("FrameStrip");
   setViewMode(QListView::ListMode);
   setFlow(QListView::LeftToRight);
   setWrapping(false);
-  setIconSize(QSize(kPictureWidth, kPictureHeight));
+  setItemDelegate(new FramePictures(*this));
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragDropMode(QAbstractItemView::InternalMove);
@@ -65,25 +99,20 @@ void TFrameStrip::SetFrames(std::span<const screen::DotScreen> frames,
   const bool recolour = back != back_ || word != word_;
   back_ = back;
   word_ = word;
-  while (count() > static_cast<int>(frames.size())) delete takeItem(count() - 1);
-  shown_.resize(frames.size());
-  faulty_.resize(frames.size(), false);
-  for (int k = 0; k < static_cast<int>(frames.size()); ++k) {
-    const auto at = static_cast<std::size_t>(k);
-    const bool bad = at < faulty.size() && faulty[at];
-    QListWidgetItem* item = this->item(k);
-    if (item == nullptr) {
-      item = new QListWidgetItem(QString::number(k + 1), this);
-      item->setTextAlignment(Qt::AlignHCenter);
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-    } else if (!recolour && shown_[at] == frames[at] && faulty_[at] == bad) {
-      continue;
-    }
-    item->setText(QString::number(k + 1));
-    item->setIcon(Picture(frames[at], bad, back, word));
-    shown_[at] = frames[at];
-    faulty_[at] = bad;
+  const int count = static_cast<int>(frames.size());
+  while (this->count() > count) delete takeItem(this->count() - 1);
+  while (this->count() < count) {
+    auto* item = new QListWidgetItem(this);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
   }
+  std::vector<bool> bad(frames.size(), false);
+  std::copy_n(faulty.begin(), std::min(faulty.size(), bad.size()), bad.begin());
+  const bool changed = recolour || bad != faulty_ ||
+                       !std::equal(frames.begin(), frames.end(), shown_.begin(), shown_.end());
+  shown_.assign(frames.begin(), frames.end());
+  faulty_ = std::move(bad);
+  // The pictures are drawn as the items show: a repaint of what shows is all.
+  if (changed) viewport()->update();
   setting_ = false;
 }
 

@@ -70,16 +70,31 @@ QString BasicLineNote(const QString& text, int asked) {
 TExportDialog::TExportDialog(QWidget* parent, const screen::DotScreen& dots,
                              std::optional<screen::DotRect> selection,
                              const choices::ExportChoices& choices, SaveFileFn saveFile)
+    : TExportDialog(parent, std::vector<screen::DotScreen>{dots}, 0, {}, selection, choices,
+                    std::move(saveFile)) {}
+
+TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> frames, int current,
+                             std::vector<screen::FrameFault> faults,
+                             std::optional<screen::DotRect> selection,
+                             const choices::ExportChoices& choices, SaveFileFn saveFile)
     : QDialog(parent),
       Choices(choices),
       Region(selection.value_or(screen::kWholeScreen)),
-      dots_(dots),
+      frames_(std::move(frames)),
+      current_(current),
+      faults_(std::move(faults)),
       selection_(selection),
       saveFile_(std::move(saveFile)) {
+  if (frames_.empty()) frames_.emplace_back();
+  current_ = std::clamp(current_, 0, static_cast<int>(frames_.size()) - 1);
   setWindowTitle("コードとして書き出す");
   auto* top = new QHBoxLayout;
   top->addWidget(createFormatGroup());
-  top->addWidget(createRegionGroup());
+  auto* right = new QVBoxLayout;
+  right->addWidget(createRegionGroup());
+  right->addWidget(createFramesGroup());
+  right->addStretch(1);
+  top->addLayout(right);
 
   PreviewMemo = new QPlainTextEdit(this);
   PreviewMemo->setReadOnly(true);
@@ -165,8 +180,10 @@ QWidget* TExportDialog::createRegionGroup() {
   SelectionRadio = new QRadioButton("選択範囲", group);
   SelectionRadio->setEnabled(selection_.has_value());
   NumbersRadio = new QRadioButton("数値で指定（ドット）", group);
+  DrawnRadio = new QRadioButton("描かれたドットを囲む最小の範囲(&W)", group);
   form->addRow(WholeRadio);
   form->addRow(SelectionRadio);
+  form->addRow(DrawnRadio);
   form->addRow(NumbersRadio);
   const struct {
     QSpinBox** edit;
@@ -182,12 +199,63 @@ QWidget* TExportDialog::createRegionGroup() {
     form->addRow(e.label, *e.edit);
     connect(*e.edit, &QSpinBox::valueChanged, this, &TExportDialog::ChoicesChange);
   }
-  for (QRadioButton* radio : {WholeRadio, SelectionRadio, NumbersRadio}) {
+  // A sprite drawn anywhere: its rows from its own top row, and its size
+  // for the program that draws it.
+  PackRowsCheck = new QCheckBox("行を範囲の上端から詰める（スプライト）", group);
+  ConstantsCheck = new QCheckBox("幅・高さ・フレーム数を定数で書く", group);
+  form->addRow(PackRowsCheck);
+  form->addRow(ConstantsCheck);
+  for (QCheckBox* check : {PackRowsCheck, ConstantsCheck}) {
+    connect(check, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
+  }
+  for (QRadioButton* radio : {WholeRadio, SelectionRadio, DrawnRadio, NumbersRadio}) {
     connect(radio, &QRadioButton::toggled, this, [this](bool on) {
       if (on) ChoicesChange();
     });
   }
   return group;
+}
+
+QGroupBox* TExportDialog::createFramesGroup() {
+  FramesGroup = new QGroupBox("フレーム", this);
+  auto* form = new QFormLayout(FramesGroup);
+  const int count = static_cast<int>(frames_.size());
+  ThisFrameRadio =
+      new QRadioButton(QStringLiteral(u"このフレーム（%1）(&T)").arg(current_ + 1), FramesGroup);
+  AllFramesRadio =
+      new QRadioButton(QStringLiteral(u"すべて（%1 フレーム）(&A)").arg(count), FramesGroup);
+  FrameRangeRadio = new QRadioButton("範囲(&G):", FramesGroup);
+  FirstFrameEdit = new QSpinBox(FramesGroup);
+  LastFrameEdit = new QSpinBox(FramesGroup);
+  for (QSpinBox* edit : {FirstFrameEdit, LastFrameEdit}) edit->setRange(1, count);
+  FirstFrameEdit->setValue(1);
+  LastFrameEdit->setValue(count);
+  for (QSpinBox* edit : {FirstFrameEdit, LastFrameEdit}) {
+    connect(edit, &QSpinBox::valueChanged, this, &TExportDialog::ChoicesChange);
+  }
+  auto* range = new QHBoxLayout;
+  range->addWidget(FirstFrameEdit);
+  range->addWidget(new QLabel(QStringLiteral(u"〜"), FramesGroup));
+  range->addWidget(LastFrameEdit);
+  form->addRow(ThisFrameRadio);
+  form->addRow(AllFramesRadio);
+  form->addRow(FrameRangeRadio, range);
+  ThisFrameRadio->setChecked(true);  // before the radios answer: nothing to show yet
+  for (QRadioButton* radio : {ThisFrameRadio, AllFramesRadio, FrameRangeRadio}) {
+    connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) ChoicesChange();
+    });
+  }
+  // A text of one frame has nothing to choose here.
+  FramesGroup->setVisible(count > 1);
+  return FramesGroup;
+}
+
+std::pair<int, int> TExportDialog::ChosenFrames() const {
+  if (AllFramesRadio->isChecked()) return {0, static_cast<int>(frames_.size()) - 1};
+  if (FrameRangeRadio->isChecked())
+    return {FirstFrameEdit->value() - 1, LastFrameEdit->value() - 1};
+  return {current_, current_};
 }
 
 void TExportDialog::ShowChoices() {
@@ -204,6 +272,8 @@ void TExportDialog::ShowChoices() {
   PictureCheck->setChecked(Choices.pictureComment);
   BinaryCheck->setChecked(Choices.binary);
   StringsCheck->setChecked(Choices.basicStrings);
+  PackRowsCheck->setChecked(Choices.packRows);
+  ConstantsCheck->setChecked(Choices.sizeConstants);
   (selection_ ? SelectionRadio : WholeRadio)->setChecked(true);
   X0Edit->setValue(Region.left);
   Y0Edit->setValue(Region.top);
@@ -227,9 +297,23 @@ void TExportDialog::ChoicesChange() {
   Choices.pictureComment = PictureCheck->isChecked();
   Choices.binary = BinaryCheck->isChecked();
   Choices.basicStrings = StringsCheck->isChecked();
+  Choices.packRows = PackRowsCheck->isChecked();
+  Choices.sizeConstants = ConstantsCheck->isChecked();
   const bool numbers = NumbersRadio->isChecked();
+  FirstFrameEdit->setEnabled(FrameRangeRadio->isChecked());
+  LastFrameEdit->setEnabled(FrameRangeRadio->isChecked());
   if (numbers) {
     Region = {X0Edit->value(), Y0Edit->value(), X1Edit->value(), Y1Edit->value()};
+  } else if (DrawnRadio->isChecked()) {
+    // Of every frame written, so that they share one rectangle.
+    const auto [first, last] = ChosenFrames();
+    const std::optional<screen::DotRect> drawn =
+        first <= last
+            ? screen::DrawnBounds(std::span(frames_).subspan(
+                  static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1)))
+            : std::nullopt;
+    Region = drawn.value_or(screen::kWholeScreen);
+    drawnEmpty_ = !drawn;
   } else {
     Region = SelectionRadio->isChecked() && selection_ ? *selection_ : screen::kWholeScreen;
   }
@@ -244,6 +328,9 @@ void TExportDialog::ChoicesChange() {
     w->setEnabled(basic);
   }
   MsbTopCheck->setEnabled(!text);
+  // Dot-pattern text is whole bands by nature, and has no place for constants.
+  PackRowsCheck->setEnabled(!text);
+  ConstantsCheck->setEnabled(!text);
   // Dot-pattern text has no comments; BASIC has no binary constants, and its
   // strings are hexadecimal whatever the decimal choice.
   PictureCheck->setEnabled(!text);
@@ -254,17 +341,43 @@ void TExportDialog::ChoicesChange() {
   ShowExport();
 }
 
+QString TExportDialog::FramesRefusal() const {
+  const auto [first, last] = ChosenFrames();
+  if (first > last) {
+    return QStringLiteral(u"フレームの範囲が逆です：%1 が %2 より後です")
+        .arg(first + 1)
+        .arg(last + 1);
+  }
+  for (const screen::FrameFault& fault : faults_) {
+    if (fault.frame < first || fault.frame > last) continue;
+    return QStringLiteral(u"フレーム %1 は書き出せません：").arg(fault.frame + 1) +
+           QString::fromStdString(
+               screen::FaultMessage({screen::ReadOutcome::kFault, fault.line, fault.character}));
+  }
+  if (drawnEmpty_ && DrawnRadio->isChecked()) {
+    return QStringLiteral(u"描かれたドットがないので、範囲を決められません");
+  }
+  return {};
+}
+
 void TExportDialog::ShowExport() {
-  const QString reversed = ReversedRange(Region);
-  const screen::CodeExport out = reversed.isEmpty()
-                                     ? screen::ExportCode(dots_, Region, ToCodeOptions(Choices))
-                                     : screen::CodeExport{};
+  const QString refusal =
+      !ReversedRange(Region).isEmpty() ? ReversedRange(Region) : FramesRefusal();
+  const auto [first, last] = ChosenFrames();
+  // A choice of frames is a table of frames, even of one, so that the
+  // program reading it finds the frame count it expects.
+  const bool several = !ThisFrameRadio->isChecked();
+  screen::CodeExport out;
+  if (refusal.isEmpty()) {
+    const std::span<const screen::DotScreen> chosen = std::span(frames_).subspan(
+        static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+    out = several ? screen::ExportFrames(chosen, Region, ToCodeOptions(Choices))
+                  : screen::ExportCode(chosen.front(), Region, ToCodeOptions(Choices));
+  }
   Text = QString::fromStdString(out.text);
   PreviewMemo->setPlainText(Text);
-  const bool refused = !reversed.isEmpty() || out.fault;
-  QString status = !reversed.isEmpty() ? reversed
-                   : out.fault         ? CodeFaultText(out.fault)
-                                       : SizeText();
+  const bool refused = !refusal.isEmpty() || out.fault;
+  QString status = !refusal.isEmpty() ? refusal : out.fault ? CodeFaultText(out.fault) : SizeText();
   if (!refused && ToCodeOptions(Choices).format == screen::CodeFormat::kBasic) {
     const QString note = BasicLineNote(Text, Choices.bytesPerLine);
     if (!note.isEmpty()) status += QStringLiteral(u"。") + note;
@@ -275,11 +388,19 @@ void TExportDialog::ShowExport() {
 }
 
 QString TExportDialog::SizeText() const {
-  const int bands = screen::BandCount(Region);
-  return QStringLiteral(u"%1 × %2 ドット、%3 バイト")
+  const screen::RowPacking packing = ToCodeOptions(Choices).packing;
+  const int height = screen::CodeHeight(Region, packing);
+  const int bytes = Region.Width() * ((height + 7) / 8);
+  const auto [first, last] = ChosenFrames();
+  const int frames = last - first + 1;
+  if (frames_.size() < 2 || ThisFrameRadio->isChecked()) {
+    return QStringLiteral(u"%1 × %2 ドット、%3 バイト").arg(Region.Width()).arg(height).arg(bytes);
+  }
+  return QStringLiteral(u"%1 × %2 ドット × %3 フレーム、%4 バイト")
       .arg(Region.Width())
-      .arg(8 * bands)
-      .arg(Region.Width() * bands);
+      .arg(height)
+      .arg(frames)
+      .arg(static_cast<long long>(bytes) * frames);
 }
 
 void TExportDialog::CopyButtonClick() {

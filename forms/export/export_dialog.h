@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,9 +15,12 @@
 #include <QSpinBox>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "choices/export_settings.h"
 #include "code/export.h"
+#include "screen/frames.h"
 
 class TExportDialog : public QDialog {
  public:
@@ -24,11 +28,16 @@ class TExportDialog : public QDialog {
   // the user cancels.
   using SaveFileFn = std::function<QString(QWidget* parent, const QString& suggestedName)>;
 
-  // dots must outlive the dialog; selection, when given, is offered as the
-  // region and chosen at the start.
+  // selection, when given, is offered as the region and chosen at the start.
   TExportDialog(QWidget* parent, const screen::DotScreen& dots,
                 std::optional<screen::DotRect> selection, const choices::ExportChoices& choices,
                 SaveFileFn saveFile);
+  // The frames of a text (screen/frames.h), the one shown being current; the
+  // dialog offers this frame, all of them or a range. faults names the
+  // frames that cannot be read whole, which are refused when chosen.
+  TExportDialog(QWidget* parent, std::vector<screen::DotScreen> frames, int current,
+                std::vector<screen::FrameFault> faults, std::optional<screen::DotRect> selection,
+                const choices::ExportChoices& choices, SaveFileFn saveFile);
 
   choices::ExportChoices Choices;  // what the controls show
   screen::DotRect Region;          // the region the preview shows
@@ -49,6 +58,17 @@ class TExportDialog : public QDialog {
   QRadioButton* WholeRadio;
   QRadioButton* SelectionRadio;
   QRadioButton* NumbersRadio;
+  QRadioButton* DrawnRadio;  // the smallest rectangle holding every set dot
+  QCheckBox* PackRowsCheck;
+  QCheckBox* ConstantsCheck;
+  // Which frames: the current one, all, or FirstFrameEdit..LastFrameEdit
+  // (from 1); shown only for a text of several frames.
+  QGroupBox* FramesGroup;
+  QRadioButton* ThisFrameRadio;
+  QRadioButton* AllFramesRadio;
+  QRadioButton* FrameRangeRadio;
+  QSpinBox* FirstFrameEdit;
+  QSpinBox* LastFrameEdit;
   QSpinBox* X0Edit;
   QSpinBox* Y0Edit;
   QSpinBox* X1Edit;
@@ -67,14 +87,23 @@ class TExportDialog : public QDialog {
  private:
   QWidget* createFormatGroup();
   QWidget* createRegionGroup();
+  QGroupBox* createFramesGroup();
+  // The frames chosen, from 0, first to last.
+  std::pair<int, int> ChosenFrames() const;
   void ShowChoices();
   // The preview, the status line and the buttons for Choices and Region.
   void ShowExport();
-  // "144 × 48 ドット、864 バイト" for Region.
+  // "144 × 48 ドット、864 バイト" for Region (and "× 3 フレーム" with frames).
   QString SizeText() const;
+  // Why the frames chosen cannot be written (a reversed range, a faulty
+  // frame, nothing drawn to crop to); empty when they can.
+  QString FramesRefusal() const;
 
-  const screen::DotScreen& dots_;
+  std::vector<screen::DotScreen> frames_;
+  int current_ = 0;
+  std::vector<screen::FrameFault> faults_;
   std::optional<screen::DotRect> selection_;
   SaveFileFn saveFile_;
-  bool showing_ = false;  // the controls are being filled, not changed by the user
+  bool drawnEmpty_ = false;  // DrawnRadio found no set dot
+  bool showing_ = false;     // the controls are being filled, not changed by the user
 };
