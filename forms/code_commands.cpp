@@ -28,6 +28,13 @@ void TMainForm::X1Click() {
     std::u16string text = document_->textDocument()->toRawText().toStdU16String();
     std::replace(text.begin(), text.end(), u'\u2029', u'\n');
     screen::FramesRead read = screen::ReadFrames(screen::ToDotBytes(text));
+    if (read.TooMany()) {
+      dialogs().error(this, "Q_LVX",
+                      QStringLiteral(u"フレームが %L1 あります。書き出せるのは最初の %L2 "
+                                     u"フレームまでです。")
+                          .arg(read.frameCount)
+                          .arg(screen::kMaxFrames));
+    }
     frames = std::move(read.frames);
     faults = std::move(read.faults);
   }

@@ -20,6 +20,7 @@
 #include "forms/support/shutdown_requests.h"
 #include "main_form_fixture.h"
 #include "screen/data_file.h"
+#include "screen/frames.h"
 
 namespace {
 
@@ -111,6 +112,31 @@ TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
 
 // An open asks nothing, but what it replaced is one Ctrl+Z away (Ctrl+Y takes
 // the file again), and a text never saved is kept for recovery as well.
+TEST_F(DocumentTest, TheExportTakesTheEditorsFrameAndSaysWhenThereAreTooMany) {
+  auto form = Start();
+  QString text;
+  for (int k = 0; k <= screen::kMaxFrames; ++k)
+    text += QStringLiteral("%1\n\n\n\n\n\n").arg(k % 200 + 16, 2, 16);
+  form->document()->Load(text);
+  form->document()->FinishLoad();
+  QString shown, all;
+  onExport = [&](TExportDialog& d) {
+    shown = d.ThisFrameRadio->text();
+    all = d.AllFramesRadio->text();
+    return int(QDialog::Rejected);
+  };
+  form->X1->trigger();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral(u"このフレーム（1）")));
+  EXPECT_TRUE(all.startsWith(QStringLiteral(u"すべて（4000 フレーム）")));
+  ASSERT_EQ(fake.errors.size(), 1);
+  EXPECT_TRUE(fake.errors[0].startsWith(QStringLiteral(u"フレームが 4,001 あります")) ||
+              fake.errors[0].startsWith(QStringLiteral(u"フレームが 4001 あります")));
+  form->D1Click();
+  form->Editor->GoToFrame(2);
+  form->X1->trigger();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral(u"このフレーム（3）")));
+}
+
 TEST_F(DocumentTest, AnOpenIsOneUndoStepAndKeepsTheTextItReplaced) {
   const std::string lines = LargeFile();
   const QString whole = QString::fromStdU16String(screen::DataFileToText(lines));
