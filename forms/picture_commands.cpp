@@ -164,6 +164,7 @@ void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QStr
   const choices::ImportChoices& chosen = workspace_->ImportSetting;
   const QString threshold =
       chosen.autoThreshold ? QStringLiteral(u"自動") : QString::number(chosen.threshold);
+  document_->FinishLoad();  // the frames are counted in the whole text
   const int frames = document_->frameCount();
   const bool blank = frames == 1 && document_->textDocument()->toPlainText().trimmed().isEmpty();
   QString detail = QStringLiteral(u"しきい値 %1").arg(threshold);

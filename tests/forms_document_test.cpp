@@ -81,12 +81,13 @@ TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
          Click(form, {0, 0});
        },
        [&] { return QString(whole).replace(0, 4, "0100"); }},
+      // A text of many frames takes the picture into its first frame alone.
       {"an import",
        [&](TMainForm& form) {
          fake.fileToOpen = picture;
          form.I1->trigger();
        },
-       [] { return (QString("00").repeated(144) + "\n").repeated(6); }},
+       [&] { return QString("0000\n").repeated(6) + whole.mid(30); }},
       {"a clear", [](TMainForm& form) { form.C1->trigger(); }, [] { return QString(); }},
   };
   for (const Way& way : ways) {
