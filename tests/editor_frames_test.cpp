@@ -184,6 +184,22 @@ TEST_F(EditorTest, PlaybackStepsFramesUntilAnEditStopsIt) {
   EXPECT_TRUE(screen::GetDot(dots, 40, 40));
 }
 
+TEST_F(EditorTest, ALargeTextOfFramesIsCountedOnceItIsAllIn) {
+  auto host = Start();
+  TDotEditor* editor = Open(*host);
+  QString text;
+  for (int k = 0; k < 1000; ++k) {
+    for (int line = 0; line < screen::kFrameLines; ++line) text += QString(288, u'0') + u'\n';
+  }
+  host->document()->Load(text);
+  ASSERT_TRUE(host->document()->loading());  // it goes in over several turns
+  QTRY_VERIFY(!host->document()->loading());
+  EXPECT_EQ(editor->FrameText->text(), QStringLiteral(u"フレーム 1 / 1000"));
+  QTRY_COMPARE(editor->FrameStrip->count(), 1000);
+  Key(*editor, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(editor->frame(), 999);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
