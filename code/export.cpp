@@ -182,8 +182,12 @@ CodeExport BasicText(const Frames& f, const DotRect& r, const CodeOptions& o) {
   if (!constants.empty()) {
     std::string names, values;
     for (const auto& [name, value] : constants) {
-      names += (names.empty() ? "" : ", ") + name;
-      values += (values.empty() ? "" : ",") + std::to_string(value);
+      // Appended piece by piece: GCC 12 at -O3 takes "literal" + a temporary
+      // string for overlapping copies (-Wrestrict).
+      if (!names.empty()) names += ", ";
+      names += name;
+      if (!values.empty()) values += ',';
+      values += std::to_string(value);
     }
     lines.push_back("REM " + names);
     lines.push_back("DATA " + values);
