@@ -404,7 +404,12 @@ bool Reader::Scan(std::string_view body) {
   for (int i = 0; i < n; ++i) {
     auto c = std::find_if(comps_.begin(), comps_.end(),
                           [&](const Component& k) { return k.id == b[1 + 2 * i]; });
-    if (c == comps_.end() || std::find(inScan_.begin(), inScan_.end(), &*c) != inScan_.end()) {
+    // libjpeg takes a scan's i-th component only from the frame's i-th on
+    // (it looks among the frame's components whose places in the scan are
+    // still free), so a scan that lists them out of the frame's order is
+    // one it refuses.
+    if (c == comps_.end() || c - comps_.begin() < i ||
+        std::find(inScan_.begin(), inScan_.end(), &*c) != inScan_.end()) {
       return false;
     }
     c->dcTable = b[2 + 2 * i] >> 4;

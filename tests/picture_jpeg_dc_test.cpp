@@ -75,6 +75,9 @@ TEST(JpegDc, LevelsEqualLibjpegsEighthOrBothRefuse) {
       {"rgb.jpg", false},
       {"cut-progressive.jpg", false},
       {"cut-baseline-no-end.jpg", false},
+      // Found by the fuzzer: a scan naming the frame's components out of
+      // their order, which libjpeg refuses.
+      {"scan-components-out-of-order.jpg", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
