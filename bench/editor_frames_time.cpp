@@ -18,22 +18,10 @@
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor.h"
 #include "forms/workspace/workspace.h"
+#include "paint_counter.h"
 #include "screen/frames.h"
 
 namespace {
-
-// Counts the paints of a widget, to show that each timed step painted.
-class PaintCounter : public QObject {
- public:
-  using QObject::QObject;
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 // Frames of random dots, as dot-pattern text.
 QString RandomFrames(int count) {

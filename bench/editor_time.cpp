@@ -20,22 +20,10 @@
 
 #include "forms/Unit1.h"
 #include "forms/editor/dot_editor.h"
+#include "paint_counter.h"
 #include "picture/picture.h"
 
 namespace {
-
-// Counts the paints of a widget, to show that each timed step painted.
-class PaintCounter : public QObject {
- public:
-  using QObject::QObject;
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 struct Figures {
   double median, p99, slowest;

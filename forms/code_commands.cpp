@@ -2,8 +2,6 @@
 // dialog, and code on the clipboard pasted as dots.
 #include <QDir>
 #include <QFileInfo>
-#include <QTextDocument>
-#include <algorithm>
 
 #include "code/import.h"
 #include "forms/Unit1.h"
@@ -25,9 +23,7 @@ void TMainForm::X1Click() {
   std::vector<screen::DotScreen> frames{dots};
   std::vector<screen::FrameFault> faults;
   if (document_->frameCount() > 1) {
-    std::u16string text = document_->textDocument()->toRawText().toStdU16String();
-    std::replace(text.begin(), text.end(), u'\u2029', u'\n');
-    screen::FramesRead read = screen::ReadFrames(screen::ToDotBytes(text));
+    screen::FramesRead read = document_->ReadAllFrames();
     if (read.TooMany()) {
       dialogs().error(this, "Q_LVX",
                       QStringLiteral(u"フレームが %L1 あります。書き出せるのは最初の %L2 "

@@ -181,13 +181,21 @@ screen::ReadOutcome DotDocument::Edit(
 bool DotDocument::EditFrames(
     const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor) {
   FinishLoad();
-  const std::u16string text = doc_->toRawText().toStdU16String();
-  std::u16string lines = text;
-  std::replace(lines.begin(), lines.end(), u'\u2029', u'\n');
+  const std::u16string lines = Lines();
   std::vector<screen::TextEdit> edits = editsFor(screen::ToDotBytes(lines));
   if (edits.empty()) return false;
   ApplyEdits(std::move(edits), lines, 0, false);
   return true;
+}
+
+std::u16string DotDocument::Lines() const {
+  std::u16string lines = doc_->toRawText().toStdU16String();
+  std::replace(lines.begin(), lines.end(), u'\u2029', u'\n');
+  return lines;
+}
+
+screen::FramesRead DotDocument::ReadAllFrames() const {
+  return screen::ReadFrames(screen::ToDotBytes(Lines()));
 }
 
 void DotDocument::ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16string& text,

@@ -17,6 +17,7 @@
 #include "drawing/text_edits.h"
 #include "screen/dot_pattern.h"
 #include "screen/dot_screen.h"
+#include "screen/frames.h"
 
 class QPlainTextEdit;
 class QTextDocument;
@@ -77,6 +78,8 @@ class DotDocument : public QObject {
   QString FrameLines(int frame) const;
   // Frame k's dots; a fault names the line of the whole text.
   screen::ReadOutcome ReadFrameDots(int frame, screen::DotScreen& dots) const;
+  // Every frame of the whole text (screen::ReadFrames), faulty ones reported.
+  screen::FramesRead ReadAllFrames() const;
   // SetDots for frame k's lines alone; the other frames keep their bytes.
   screen::ReadOutcome SetFrameDots(int frame, const screen::DotScreen& dots, bool join);
   // Applies the edits that editsFor gives for the whole text (as
@@ -121,6 +124,8 @@ class DotDocument : public QObject {
   screen::ReadOutcome Edit(
       const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join,
       int frame = 0);
+  // The whole text, its lines ended by LF.
+  std::u16string Lines() const;
   // Puts edits (byte offsets into text, which starts at unit base) in.
   void ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16string& text, int base,
                   bool join);

@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <algorithm>
 
 #include "drawing/frame_edits.h"
@@ -197,10 +196,7 @@ void TDotEditor::ShowFrameState() {
 
 void TDotEditor::UpdateStrip() {
   stripLater_.stop();
-  const QString text = document_->textDocument()->toRawText();
-  std::u16string lines = text.toStdU16String();
-  std::replace(lines.begin(), lines.end(), u'\u2029', u'\n');
-  const screen::FramesRead read = screen::ReadFrames(screen::ToDotBytes(lines));
+  const screen::FramesRead read = document_->ReadAllFrames();
   std::vector<bool> faulty(read.frames.size(), false);
   for (const screen::FrameFault& fault : read.faults) {
     if (fault.frame < static_cast<int>(faulty.size()))
