@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -100,7 +101,9 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   PreviewMemo->setReadOnly(true);
   PreviewMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
   PreviewMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  PreviewMemo->setMinimumSize(560, 200);
+  // Low enough that the dialog fits a 1024 x 600 screen; it opens taller
+  // where the screen has room (below).
+  PreviewMemo->setMinimumSize(560, 80);
   StatusLabel = new QLabel(this);
   // Two lines kept for what the label says, however long: the dialog keeps
   // its size whatever the choices make it say.
@@ -126,6 +129,11 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   layout->addLayout(buttons);
   ShowChoices();
   ChoicesChange();
+  // Some room for the preview beyond its least, as far as the screen goes
+  // (the window manager's frame kept free).
+  const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const QSize room = on->availableGeometry().size() - QSize(16, 48);
+  resize((sizeHint() + QSize(0, 120)).boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 QWidget* TExportDialog::createFormatGroup() {
