@@ -88,11 +88,13 @@ bench: deps
 
 # FUZZ_SECONDS per target, on the seed corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60
+# FUZZ_SEED fixes the fuzzer's choices (0: new ones each run).
+FUZZ_SEED ?= 1
 fuzz: deps
 	$(call install_missing,$(FUZZ_PACKAGES))
 	cmake --preset fuzz
 	cmake --build build-fuzz -j $(JOBS)
-	fuzz/run_all.sh build-fuzz/fuzz $(FUZZ_SECONDS)
+	FUZZ_SEED=$(FUZZ_SEED) fuzz/run_all.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) build-asan build-release build-fuzz build-package build-package-nogui

@@ -5,9 +5,13 @@
 # The inputs a failing target leaves (crash-*, leak-*, timeout-*, oom-*) are
 # kept in BUILD/fuzz/artifacts/NAME/ and named in the output, with the command
 # that runs the target on one again.
+# FUZZ_SEED (default 1) fixes the fuzzer's choices, so that a run that passed
+# passes again on the same build and a failure can be had again at will; 0
+# lets each run choose anew, for the long runs that look for new faults.
 set -eu
 dir=$(cd "$1" && pwd)
 seconds=${2:-60}
+seed=${FUZZ_SEED:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 ran=0
 for target in "$dir"/*_fuzz; do
@@ -19,18 +23,22 @@ for target in "$dir"/*_fuzz; do
   cp -r "$here/corpus/$name/." "$work/corpus/"
   # The decoders' test fixtures seed the picture target too.
   if [ "$name" = picture ]; then
-    cp "$here"/../tests/data/real/* "$here"/../tests/data/findings/* "$work/corpus/"
+    cp "$here"/../tests/data/real/* "$here"/../tests/data/findings/* \
+      "$here"/../tests/data/jpeg-dc/* "$work/corpus/"
   fi
   artifacts=$dir/artifacts/$name
   rm -rf "$artifacts"
   mkdir -p "$artifacts"
   echo "fuzzing $name for ${seconds}s"
   status=0
-  "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  "$target" -seed="$seed" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work/corpus" >"$work/log" 2>&1 || status=$?
   ran=$((ran + 1))
   if [ "$status" -ne 0 ]; then
-    tail -n 80 "$work/log"
+    # From the report's first line (the check or sanitizer that failed), or
+    # the log's end where there is no such line.
+    report=$(sed -n '/check at line\|^==[0-9]*==\|deadly signal/,$p' "$work/log" | head -n 120)
+    if [ -n "$report" ]; then echo "$report"; else tail -n 80 "$work/log"; fi
     rm -rf "$work"
     echo "fuzz target $name failed (status $status); the input is kept:"
     for input in "$artifacts"/*; do
