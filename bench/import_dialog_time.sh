@@ -1,6 +1,7 @@
 #!/bin/sh
-# The import dialog's first preview of a 50-megapixel JPEG: made once with
-# ImageMagick into a cache folder, then timed by import_dialog_time.
+# The import dialog's first preview of a 50-megapixel JPEG, baseline and
+# progressive: made once with ImageMagick into a cache folder, then timed by
+# import_dialog_time.
 #   bench/import_dialog_time.sh build/bench/import_dialog_time
 set -eu
 program=${1:-build/bench/import_dialog_time}
@@ -18,4 +19,7 @@ if [ ! -s "$picture" ]; then
       -sampling-factor 2x2 -quality 90 "$picture"
   fi
 fi
+progressive=$cache/photo-50mp-progressive.jpg
+[ -s "$progressive" ] || convert "$picture" -interlace JPEG "$progressive"
 QT_QPA_PLATFORM=offscreen "$program" "$picture"
+QT_QPA_PLATFORM=offscreen "$program" "$progressive"

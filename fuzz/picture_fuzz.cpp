@@ -13,6 +13,7 @@
 // the cap and the frame limit, and a lone frame the single picture itself.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -32,8 +33,12 @@ namespace {
 // Our own saves at scales 1 and 2 (288 x 96) still pass.
 constexpr long long kFuzzMaxPixels = 30'000;
 
-void Check(bool ok) {
-  if (!ok) std::abort();
+// The line of a failed check comes first in the report: the stack trace
+// alone does not say which of the many checks of a function failed.
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "picture_fuzz: the check at line %d failed\n", line);
+  std::abort();
 }
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
@@ -173,12 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // crop window starts on even pixels; everything else must agree exactly.
   const bool webp = bytes.substr(0, 4) == "RIFF";
   const bool jpeg = bytes.find_first_not_of('\xFF') > 0;
-  if (!placed.error && !webp && !jpeg) Check(placed.grey == grey);
-  if (!placed.error && jpeg && place.placement == screen::Placement::kCrop) {
-    // libjpeg's cropped and skipped decoding may upsample a 4:2:0 picture a
-    // level differently near the window's edges from a full decode (a
-    // known fault of the crop placement, not yet mended): up to one level.
-    for (std::size_t i = 0; i < grey.size(); ++i) Check(std::abs(placed.grey[i] - grey[i]) <= 1);
+  if (!placed.error && !webp && (!jpeg || place.placement == screen::Placement::kCrop)) {
+    Check(placed.grey == grey);
   }
   if (place.placement == screen::Placement::kCrop) {
     // Only the picture's own pixels, 1:1; white elsewhere.

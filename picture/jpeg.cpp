@@ -68,9 +68,21 @@ void OnError(j_common_ptr c) {
   Stop(c, PictureFault::kOther);
 }
 
+// A progressive picture's AC scan holds one component's AC coefficients,
+// which reach no pixel where the output does not use the component (the
+// colour of a picture read as grey) or where its blocks are transformed
+// from their DC coefficients alone (1 x 1, as at an eighth): bad data
+// there cannot change a level.
+bool CannotChangeALevel(const jpeg_decompress_struct& c) {
+  if (!c.progressive_mode || c.Ss == 0 || c.comps_in_scan != 1) return false;
+  const jpeg_component_info& scanned = *c.cur_comp_info[0];
+  return !scanned.component_needed || scanned.DCT_scaled_size == 1;
+}
+
 // Warnings that mean pixels are missing or made up are refused; the rest
 // (extraneous bytes between markers, an unknown JFIF version, ...) are the
-// common harmless faults of real files and are let through.
+// common harmless faults of real files and are let through, as is bad data
+// that cannot change a level. A file that ends early is always refused.
 void OnMessage(j_common_ptr c, int level) {
   if (level >= 0) return;
   switch (c->err->msg_code) {
@@ -81,7 +93,9 @@ void OnMessage(j_common_ptr c, int level) {
     case JWRN_HUFF_BAD_CODE:
     case JWRN_MUST_RESYNC:
     case JWRN_NOT_SEQUENTIAL:
-      Stop(c, PictureFault::kCorruptData);
+      if (!CannotChangeALevel(*reinterpret_cast<j_decompress_ptr>(c))) {
+        Stop(c, PictureFault::kCorruptData);
+      }
       break;
     default:
       break;
@@ -241,14 +255,26 @@ common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSin
   const int rowBegin = std::min(sink.rowBegin, height), rowEnd = std::min(sink.rowEnd, height);
   const int colBegin = std::min(sink.colBegin, width), colEnd = std::min(sink.colEnd, width);
 
-  JDIMENSION x = static_cast<JDIMENSION>(colBegin);
-  JDIMENSION cropWidth = static_cast<JDIMENSION>(colEnd - colBegin);
-  if (cropWidth > 0 && cropWidth < c->output_width && !Crop(job, x, cropWidth)) return job.error;
-  if (!Skip(job, static_cast<JDIMENSION>(rowBegin))) return job.error;
+  // libjpeg takes the edges of a cropped or skipped-to window for the
+  // picture's own: the block smoothing of a progressive picture whose
+  // refinement scans are missing reaches two blocks to each side, and fancy
+  // upsampling one. Decoding two iMCUs more on every side keeps the wanted
+  // pixels those of a full decode.
+  const int imcuWidth = c->max_h_samp_factor * c->min_DCT_scaled_size;
+  const int imcuHeight = c->max_v_samp_factor * c->min_DCT_scaled_size;
+  const int decodeBegin = std::max(colBegin - 2 * imcuWidth, 0);
+  const int decodeEnd = std::min(colEnd + 2 * imcuWidth, width);
+  const int skip = std::max(rowBegin - 2 * imcuHeight, 0);
+  JDIMENSION x = static_cast<JDIMENSION>(decodeBegin);
+  JDIMENSION cropWidth = static_cast<JDIMENSION>(decodeEnd - decodeBegin);
+  if (colEnd > colBegin && cropWidth < c->output_width && !Crop(job, x, cropWidth)) {
+    return job.error;
+  }
+  if (!Skip(job, static_cast<JDIMENSION>(skip))) return job.error;
   const bool cmyk = c->out_color_space == JCS_CMYK;
   samples.resize(static_cast<std::size_t>(c->output_width) * c->output_components);
   luma.assign(static_cast<std::size_t>(width), 255);
-  for (int y = rowBegin; y < rowEnd; ++y) {
+  for (int y = skip; y < rowEnd; ++y) {
     if (!ReadRow(job, samples.data())) {
       return job.error ? job.error
                        : common::BrokenPicture(PictureFormat::kJpeg, PictureFault::kTruncated);
@@ -259,7 +285,7 @@ common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSin
     } else {
       std::copy_n(samples.data(), c->output_width, luma.data() + x);
     }
-    sink.Row(y, luma.data());
+    if (y >= rowBegin) sink.Row(y, luma.data());
   }
   // A picture read to its end is checked to its end; one of which only some
   // rows were wanted is left there.

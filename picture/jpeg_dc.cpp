@@ -1,10 +1,13 @@
 // The DC reader follows libjpeg-turbo wherever its levels or its verdict
 // could differ: the same Huffman table checks, the same coefficient
 // arithmetic (16-bit coefficients, a DC shifted by the scan's Al, the 1 x 1
-// inverse transform with its range limit), and every AC and colour scan
-// decoded to the last bit so that a fault libjpeg would see anywhere is
-// seen here too. Where this reader is unsure it declines rather than
-// guesses: libjpeg then reads the file as before.
+// inverse transform with its range limit), and every block of a scan that
+// holds DC coefficients decoded to the last bit so that a fault libjpeg
+// would see there is seen here too. A progressive file's AC scans cannot
+// change a level at an eighth: their bytes are passed over to the next
+// marker, and libjpeg's path lets a fault inside them pass at an eighth too.
+// Where this reader is unsure it declines rather than guesses: libjpeg then
+// reads the file as before.
 #include "picture/jpeg_dc.h"
 
 #include <algorithm>
@@ -58,18 +61,6 @@ class Bits {
   bool CleanEnd() {
     Fill();
     return stopped_ && count_ < 8;
-  }
-
-  // Drops n bits, n of any size, or false when fewer are left before the
-  // marker: the correction bits of a refinement are passed over unread.
-  bool Skip(int n) {
-    while (n > 0) {
-      const int step = std::min(n, 32);
-      if (!Need(step)) return false;
-      Drop(step);
-      n -= step;
-    }
-    return true;
   }
 
   void Fill() {
@@ -206,7 +197,6 @@ struct Component {
   int quant0 = -1;  // latched at the component's first scan
   bool scanned = false;
   std::array<int, 64> coefBits;
-  std::vector<std::uint64_t> nonzero;  // progressive: which coefficients are not 0
 
   Component() { coefBits.fill(-1); }
 };
@@ -230,12 +220,11 @@ class Reader {
   bool Scan(std::string_view body);
   bool CheckProgression();
   bool DecodeScan();
+  bool SkipScan();
   bool EndScan(Bits& bits);
   bool Restart(Bits& bits, int& next);
   bool SequentialBlock(Bits& bits, Component& c, std::int16_t* dc);
   bool DcFirst(Bits& bits, Component& c, std::int16_t* dc);
-  bool AcFirst(Bits& bits, Component& c, std::uint64_t& nz);
-  bool AcRefine(Bits& bits, Component& c, std::uint64_t& nz);
   bool Take(long long bytes);
 
   const unsigned char* p_;
@@ -251,7 +240,6 @@ class Reader {
   // The current scan.
   std::vector<Component*> inScan_;
   int ss_ = 0, se_ = 0, ah_ = 0, al_ = 0;
-  int eobrun_ = 0;
 };
 
 bool Reader::Take(long long bytes) {
@@ -457,11 +445,6 @@ bool Reader::CheckProgression() {
     }
     if (dcBand && ah_ == 0 && (c->dcTable > 3 || !dcTables_[c->dcTable].Derive(true))) return false;
     if (!dcBand && (c->acTable > 3 || !acTables_[c->acTable].Derive(false))) return false;
-    if (!dcBand && c->nonzero.empty()) {
-      const long long blocks = 1LL * c->blocksWide * c->blocksHigh;
-      if (!Take(blocks * 8)) return false;
-      c->nonzero.assign(static_cast<std::size_t>(blocks), 0);
-    }
   }
   return true;
 }
@@ -471,11 +454,11 @@ bool Reader::Restart(Bits& bits, int& next) {
   bits = Bits(bits.afterMarker(), end_);
   next = (next + 1) & 7;
   for (Component* c : inScan_) c->lastDc = 0;
-  eobrun_ = 0;
   return true;
 }
 
 bool Reader::DecodeScan() {
+  if (progressive_ && ss_ > 0) return SkipScan();
   const bool one = inScan_.size() == 1;
   const Component& first = *inScan_[0];
   const int mcusWide = one ? first.blocksWide : (width_ + 8 * maxH_ - 1) / (8 * maxH_);
@@ -484,19 +467,8 @@ bool Reader::DecodeScan() {
     c->lastDc = 0;
     c->scanned = true;
   }
-  eobrun_ = 0;
   Bits bits(p_, end_);
   int toGo = restartInterval_, next = 0;
-  const bool dcBand = ss_ == 0;
-  if (progressive_ && !dcBand && restartInterval_ == 0) {
-    // Most of a progressive file: one component's blocks in a row, each an
-    // MCU of its own, and no restarts.
-    Component& c = *inScan_[0];
-    for (std::uint64_t& nz : c.nonzero) {
-      if (!(ah_ == 0 ? AcFirst(bits, c, nz) : AcRefine(bits, c, nz))) return false;
-    }
-    return EndScan(bits);
-  }
   for (int my = 0; my < mcusHigh; ++my) {
     for (int mx = 0; mx < mcusWide; ++mx) {
       if (restartInterval_ != 0) {
@@ -512,22 +484,41 @@ bool Reader::DecodeScan() {
             const bool real = x < c->blocksWide && y < c->blocksHigh;
             const std::size_t at = static_cast<std::size_t>(y) * c->blocksWide + x;
             std::int16_t* dc = c == &comps_[0] && real ? &dc_[at] : nullptr;
-            bool ok;
-            if (!progressive_) {
-              ok = SequentialBlock(bits, *c, dc);
-            } else if (dcBand) {
-              ok = DcFirst(bits, *c, dc);
-            } else {
-              ok =
-                  ah_ == 0 ? AcFirst(bits, *c, c->nonzero[at]) : AcRefine(bits, *c, c->nonzero[at]);
+            if (!(progressive_ ? DcFirst(bits, *c, dc) : SequentialBlock(bits, *c, dc))) {
+              return false;
             }
-            if (!ok) return false;
           }
         }
       }
     }
   }
   return EndScan(bits);
+}
+
+// An AC scan's entropy-coded bytes up to the marker after them, which is
+// where libjpeg's reading of the scan ends too, whatever the bytes hold.
+// Restart markers in their order belong to the scan. A restart out of order,
+// a marker libjpeg may resynchronise past (below 0xC0) and the file's end
+// are where libjpeg's course depends on the bytes: declined.
+bool Reader::SkipScan() {
+  const unsigned char* q = p_;
+  for (int next = 0;;) {
+    q = static_cast<const unsigned char*>(std::memchr(q, 0xFF, static_cast<std::size_t>(end_ - q)));
+    if (q == nullptr) return false;
+    const unsigned char* code = q + 1;
+    while (code < end_ && *code == 0xFF) ++code;
+    if (code >= end_) return false;
+    q = code + 1;
+    if (*code == 0) continue;  // a 0xFF byte of the data
+    if (*code >= 0xD0 && *code <= 0xD7) {
+      if (restartInterval_ == 0 || *code != 0xD0 + next) return false;
+      next = (next + 1) & 7;
+      continue;
+    }
+    if (*code < 0xC0) return false;
+    p_ = code - 1;  // back to the marker's 0xFF
+    return true;
+  }
 }
 
 bool Reader::EndScan(Bits& bits) {
@@ -580,96 +571,6 @@ bool Reader::DcFirst(Bits& bits, Component& c, std::int16_t* dc) {
   }
   c.lastDc += diff;
   if (dc) *dc = static_cast<std::int16_t>(c.lastDc << al_);
-  return true;
-}
-
-bool Reader::AcFirst(Bits& bits, Component& c, std::uint64_t& nz) {
-  if (eobrun_ > 0) {
-    --eobrun_;
-    return true;
-  }
-  const Huffman& ac = acTables_[c.acTable];
-  for (int k = ss_; k <= se_; ++k) {
-    int s = ac.Decode(bits);
-    if (s < 0) return false;
-    int r = s >> 4;
-    s &= 15;
-    if (s) {
-      k += r;
-      if (!bits.Need(s)) return false;
-      const int value = Extend(bits.Take(s), s);
-      // libjpeg keeps the shifted value in 16 bits, where it may wrap to 0;
-      // past the band it lands on later positions, the last one at most.
-      const bool set = static_cast<std::int16_t>(static_cast<std::uint32_t>(value) << al_) != 0;
-      const std::uint64_t bit = 1ULL << std::min(k, 63);
-      nz = set ? nz | bit : nz & ~bit;
-    } else if (r == 15) {
-      k += 15;
-    } else {
-      eobrun_ = 1 << r;
-      if (r) {
-        if (!bits.Need(r)) return false;
-        eobrun_ += static_cast<int>(bits.Take(r));
-      }
-      --eobrun_;
-      break;
-    }
-  }
-  return true;
-}
-
-// Without a CPU option the compiler calls a library function for
-// std::popcount; this is as fast inline.
-int CountBits(std::uint64_t x) {
-  x -= x >> 1 & 0x5555555555555555ULL;
-  x = (x & 0x3333333333333333ULL) + (x >> 2 & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<int>(x * 0x0101010101010101ULL >> 56);
-}
-
-// Coefficients first..last of a block, as bits of its nonzero mask; none
-// when first is past 63.
-std::uint64_t Band(int first, int last) {
-  if (first > 63) return 0;
-  const std::uint64_t upTo = last >= 63 ? ~0ULL : (1ULL << (last + 1)) - 1;
-  return upTo & (~0ULL << first);
-}
-
-bool Reader::AcRefine(Bits& bits, Component& c, std::uint64_t& nz) {
-  int k = ss_;
-  if (eobrun_ == 0) {
-    const Huffman& ac = acTables_[c.acTable];
-    for (; k <= se_; ++k) {
-      int s = ac.Decode(bits);
-      if (s < 0) return false;
-      int r = s >> 4;
-      s &= 15;
-      if (s) {
-        if (s != 1 || !bits.Need(1)) return false;  // libjpeg warns of a bad code
-        bits.Drop(1);
-      } else if (r != 15) {
-        eobrun_ = 1 << r;
-        if (r) {
-          if (!bits.Need(r)) return false;
-          eobrun_ += static_cast<int>(bits.Take(r));
-        }
-        break;
-      }
-      // Past the coefficients already set (a correction bit each) and r
-      // zero ones, to where the new one goes: the (r+1)th zero from k, or
-      // past the band when there is none.
-      std::uint64_t zeros = ~nz & Band(k, se_);
-      for (; r > 0 && zeros != 0; --r) zeros &= zeros - 1;
-      const int to = zeros != 0 ? std::countr_zero(zeros) : se_ + 1;
-      if (!bits.Skip(CountBits(nz & Band(k, se_) & ~Band(to, 63)))) return false;
-      k = to;
-      if (s) nz |= 1ULL << std::min(k, 63);
-    }
-  }
-  if (eobrun_ > 0) {
-    if (k <= se_ && !bits.Skip(CountBits(nz & Band(k, se_)))) return false;
-    --eobrun_;
-  }
   return true;
 }
 

@@ -179,6 +179,23 @@ TEST(PictureFiles, PlacingStraightFromTheFileGivesTheSameLevels) {
   }
 }
 
+// A progressive JPEG without its refinement scans is smoothed across its
+// blocks while decoding; a window cut out of it must still be the whole
+// picture's pixels, at every offset, the picture's edges and beyond included.
+TEST(PictureFiles, ACropOfASmoothedProgressiveJpegIsTheWholePicturesPixels) {
+  const std::string bytes = ReadAll(kData + "/findings/jpeg-progressive-unrefined.jpg");
+  const screen::Picture picture = screen::DecodePicture(bytes).picture;
+  ASSERT_EQ(picture.width, 91);
+  for (int y = -4; y < picture.height; y += 3) {
+    for (int x = -4; x < picture.width; x += 5) {
+      const screen::PlaceOptions options{screen::Placement::kCrop, x, y};
+      const screen::PlaceResult placed = screen::PlaceFile(bytes, options);
+      ASSERT_FALSE(placed.error) << Words(placed.error);
+      ASSERT_TRUE(placed.grey == screen::PlacePicture(picture, options)) << x << ", " << y;
+    }
+  }
+}
+
 TEST(PictureFiles, CutAndDamagedFilesAreRefusedWithTheFormatNamed) {
   for (const std::string& name : RealFixtures()) {
     SCOPED_TRACE(name);

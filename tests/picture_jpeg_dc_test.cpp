@@ -78,6 +78,11 @@ TEST(JpegDc, LevelsEqualLibjpegsEighthOrBothRefuse) {
       // Found by the fuzzer: a scan naming the frame's components out of
       // their order, which libjpeg refuses.
       {"scan-components-out-of-order.jpg", false},
+      // Bad data inside AC scans, which are passed over: the same levels.
+      {"progressive-luma-ac-bad-codes.jpg", true},
+      {"progressive-colour-ac-bad-codes.jpg", true},
+      // libjpeg resynchronises at the restart; its course is its own.
+      {"progressive-restart-out-of-order.jpg", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -95,6 +100,19 @@ TEST(JpegDc, LevelsEqualLibjpegsEighthOrBothRefuse) {
     EXPECT_EQ(Words(best.error), Words(libjpeg.error));
     EXPECT_EQ(best.rows.levels, libjpeg.rows.levels);
   }
+}
+
+// Bad data is refused where it can change a level, at full size too, and
+// let pass where it cannot: the colour of a picture read as grey.
+TEST(JpegDc, BadAcDataIsRefusedOnlyWhereItReachesALevel) {
+  const screen::DecodeResult luma =
+      screen::DecodePicture(Jpeg("progressive-luma-ac-bad-codes.jpg"));
+  EXPECT_EQ(Words(luma.error),
+            "broken JPEG file (corrupt image data): Corrupt JPEG data: bad Huffman code");
+  const screen::DecodeResult colour =
+      screen::DecodePicture(Jpeg("progressive-colour-ac-bad-codes.jpg"));
+  ASSERT_FALSE(colour.error) << Words(colour.error);
+  EXPECT_EQ(colour.picture.luma, screen::DecodePicture(Jpeg("progressive-420.jpg")).picture.luma);
 }
 
 }  // namespace

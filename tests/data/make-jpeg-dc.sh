@@ -48,3 +48,19 @@ cjpeg -rgb "$src" >rgb.jpg
 # Ends early: inside the last scan, and without its end marker.
 head -c 1500 progressive-420.jpg >cut-progressive.jpg
 head -c "$(($(wc -c <baseline-420.jpg) - 2))" baseline-420.jpg >cut-baseline-no-end.jpg
+# Bad Huffman codes (0xFF bytes, all ones) in the middle of one AC scan:
+# the luma's first AC band, then the second colour's whole AC. At an eighth
+# neither can change a level.
+sos() { LC_ALL=C grep -obUaP '\xff\xda' "$1" | cut -d: -f1 | sed -n "$2p"; }
+spoil() {
+  at=$((($(sos "$1" "$2") + $(sos "$1" $(($2 + 1)))) / 2))
+  cp "$1" "$3"
+  printf '\377\000\377\000\377\000\377\000' | dd of="$3" bs=1 seek="$at" conv=notrunc 2>/dev/null
+}
+spoil progressive-420.jpg 2 progressive-luma-ac-bad-codes.jpg
+spoil progressive-420.jpg 3 progressive-colour-ac-bad-codes.jpg
+# A restart marker out of order in an AC scan: libjpeg resynchronises.
+cp progressive-422-restart.jpg progressive-restart-out-of-order.jpg
+at=$(LC_ALL=C grep -obUaP '\xff\xd0' progressive-422-restart.jpg | cut -d: -f1 |
+  awk -F: -v after="$(sos progressive-422-restart.jpg 2)" '$1 > after { print $1; exit }')
+printf '\323' | dd of=progressive-restart-out-of-order.jpg bs=1 seek=$((at + 1)) conv=notrunc 2>/dev/null
