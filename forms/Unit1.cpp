@@ -414,7 +414,7 @@ void TMainForm::LVX1Click() {
 bool TMainForm::OpenDataFile(const QString& name) {
   ForgetStatus();
   const std::string path = LocalPath(name);
-  const common::ReadResult read = common::ReadRegularFile(path, screen::kMaxDataFileBytes);
+  common::ReadResult read = common::ReadRegularFile(path, screen::kMaxDataFileBytes);
   // A picture or a binary file is no text: its bytes in the text area help
   // no one, so the picture import is offered instead.
   const FileNature nature =
@@ -425,13 +425,15 @@ bool TMainForm::OpenDataFile(const QString& name) {
     if (chosen == PictureOffer::kChoosePicture) I1Click();
     return false;
   }
-  const common::Error error = read.error ? read.error : document_->Open(read.bytes, path);
+  const bool byteOrderMark = screen::StartsWithByteOrderMark(read.bytes);
+  const common::Error error =
+      read.error ? read.error : document_->Open(std::move(read.bytes), path);
   if (error) {
     ReportFileError(dialogs(), this, QStringLiteral(u"ファイルを開けませんでした。"), name, error);
     return false;
   }
   // The mark is gone from the text, and from the file when it is saved again.
-  if (screen::StartsWithByteOrderMark(read.bytes)) {
+  if (byteOrderMark) {
     StatusText->setText(QStringLiteral(u"先頭の BOM（UTF-8 の印）を除いて開きました：%1")
                             .arg(QFileInfo(name).fileName()));
   }

@@ -57,19 +57,27 @@ common::Error DataFileRefusal(std::string_view bytes) {
   return {};
 }
 
+std::size_t DataBytesToText(std::string_view bytes, char16_t* out) {
+  // One pass and no call a line: a file of eight million empty lines is
+  // what the window waits for while it opens.
+  char16_t* const start = out;
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r') {
+      *out++ = u'\n';
+      if (i + 1 < size && bytes[i + 1] == '\n') ++i;
+    } else {
+      *out++ = static_cast<char16_t>(c);  // LF stays LF
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
 std::u16string DataFileToText(std::string_view bytes) {
   if (StartsWithByteOrderMark(bytes)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  std::u16string text;
-  text.reserve(bytes.size());
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    const std::size_t end = common::LineEnd(bytes, pos);
-    for (std::size_t i = pos; i < end; ++i) {
-      text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])));
-    }
-    if (end == bytes.size()) break;
-    text.push_back(u'\n');
-    pos = common::AfterBreak(bytes, end);
-  }
+  std::u16string text(bytes.size(), u'\0');
+  text.resize(DataBytesToText(bytes, text.data()));
   return text;
 }
 

@@ -37,6 +37,11 @@ bool HoldsNulByte(std::string_view bytes);
 // value (U+0000..U+00FF), and every line end (CR LF, a lone CR or LF) becomes
 // one LF. A UTF-8 byte-order mark at the start is dropped.
 std::u16string DataFileToText(std::string_view bytes);
+// The same for bytes past the byte-order mark (a whole file's, or a piece of
+// them that ends with a line), into out, which has room for bytes.size()
+// characters; the number written. A window fills its own string so, a piece
+// at a time.
+std::size_t DataBytesToText(std::string_view bytes, char16_t* out);
 
 // The inverse: a line break (LF, or U+2029 where a text document separates
 // its paragraphs) becomes CR LF and characters up to U+00FF their byte, so a

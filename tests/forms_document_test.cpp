@@ -111,6 +111,24 @@ TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
   }
 }
 
+// A file goes in as its bytes turned into text a piece at a time: every
+// kind of line break, at and across the pieces' ends, and the byte-order
+// mark give the text that the whole file turned at once gives.
+TEST_F(DocumentTest, AFileGoingInByPiecesIsTheWholeFilesText) {
+  std::string bytes(screen::kUtf8ByteOrderMark);
+  const char* breaks[] = {"\r\n", "\r", "\n", "\r\r\n", "\n\r"};
+  for (unsigned k = 1; bytes.size() < 300000; ++k) {
+    bytes.append(k * 7919 % 23, static_cast<char>('0' + k % 10));
+    bytes += k % 97 == 0 ? std::string("\xA0\xFF") : breaks[k * 31 % 5];
+  }
+  WriteAll(dir / "breaks.lxv", bytes);
+  auto form = Start();
+  ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "breaks.lxv")));
+  ASSERT_TRUE(form->document()->loading()) << "the file went in too fast to test this";
+  form->document()->FinishLoad();
+  EXPECT_TRUE(Text(*form) == QString::fromStdU16String(screen::DataFileToText(bytes)));
+}
+
 // An open asks nothing, but what it replaced is one Ctrl+Z away (Ctrl+Y takes
 // the file again), and a text never saved is kept for recovery as well.
 TEST_F(DocumentTest, TheExportTakesTheEditorsFrameAndSaysWhenThereAreTooMany) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "common/file_io.h"
+#include "common/lines.h"
 #include "common/recovery.h"
 #include "drawing/clip_text.h"
 #include "screen/data_file.h"
@@ -31,6 +32,21 @@ qsizetype PieceEnd(const QString& text, qsizetype at) {
   if (text.size() - at <= kPieceCharacters) return text.size();
   const qsizetype lineEnd = text.indexOf(u'\n', at + kPieceCharacters - 1);
   return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+
+// The same in a data file's bytes, where a CR LF stays in one piece.
+std::size_t PieceEnd(std::string_view bytes, std::size_t at) {
+  if (bytes.size() - at <= kPieceCharacters) return bytes.size();
+  const std::size_t lineEnd = common::LineEnd(bytes, at + kPieceCharacters - 1);
+  return lineEnd == bytes.size() ? lineEnd : common::AfterBreak(bytes, lineEnd);
+}
+
+// A data file's bytes past their byte-order mark as text.
+QString TextOf(std::string_view bytes) {
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  text.truncate(static_cast<qsizetype>(
+      screen::DataBytesToText(bytes, reinterpret_cast<char16_t*>(text.data()))));
+  return text;
 }
 
 // The whole text as a data file holds it. The raw text: toPlainText() would
@@ -68,38 +84,72 @@ DotDocument::DotDocument(QObject* parent) : QObject(parent), doc_(new QTextDocum
   connect(doc_, &QTextDocument::contentsChanged, this, &DotDocument::TextChanged);
 }
 
-common::Error DotDocument::Open(std::string_view bytes, const std::string& path) {
+common::Error DotDocument::Open(std::string bytes, const std::string& path) {
   if (common::Error refusal = screen::DataFileRefusal(bytes)) {
     refusal.path = path;
     return refusal;
   }
-  Load(QString::fromStdU16String(screen::DataFileToText(bytes)));
+  // Turned into text a piece at a time, and not whole first: 8 MiB of
+  // bytes would be 16 MiB of new characters the window waited for.
+  if (screen::StartsWithByteOrderMark(bytes)) bytes.erase(0, screen::kUtf8ByteOrderMark.size());
+  std::size_t first = 0;
+  for (int line = 0; line < kWholeLines && first < bytes.size(); ++line) {
+    const std::size_t end = common::LineEnd(bytes, first);
+    first = end == bytes.size() ? end : common::AfterBreak(bytes, end);
+  }
+  first = std::max(first, PieceEnd(bytes, 0));
+  StartLoad(TextOf(std::string_view(bytes).substr(0, first)));
+  if (first < bytes.size()) {
+    pendingBytes_ = std::move(bytes);
+    at_ = static_cast<qsizetype>(first);
+    emit loadingChanged(true);
+    next_.start();
+  }
   return {};
 }
 
 void DotDocument::Load(const QString& text) {
-  FinishLoad();  // a file still going in is whole in the history it leaves
-  // What is replaced stays one Ctrl+Z away, and a text that was never saved
-  // is kept among the recovery texts too: an open asks nothing.
-  if (modified() && !doc_->isEmpty()) (void)KeepForRecovery();
   qsizetype first = 0;
   for (int line = 0; line < kWholeLines && first < text.size(); ++line) {
     const qsizetype end = text.indexOf(u'\n', first);
     first = end < 0 ? text.size() : end + 1;
   }
   first = std::max(first, PieceEnd(text, 0));
-  QTextCursor all(doc_);
-  all.beginEditBlock();
-  all.select(QTextCursor::Document);
-  all.insertText(text.left(first));
-  all.endEditBlock();
-  if (caretView_ != nullptr) caretView_->moveCursor(QTextCursor::Start);
-  doc_->setModified(false);
+  StartLoad(text.left(first));
   if (first == text.size()) return;
   pending_ = text;
   at_ = first;
   emit loadingChanged(true);
   next_.start();
+}
+
+void DotDocument::StartLoad(const QString& firstPart) {
+  FinishLoad();  // a file still going in is whole in the history it leaves
+  // What is replaced stays one Ctrl+Z away, and a text that was never saved
+  // is kept among the recovery texts too: an open asks nothing.
+  if (modified() && !doc_->isEmpty()) (void)KeepForRecovery();
+  QTextCursor all(doc_);
+  all.beginEditBlock();
+  all.select(QTextCursor::Document);
+  all.insertText(firstPart);
+  all.endEditBlock();
+  if (caretView_ != nullptr) caretView_->moveCursor(QTextCursor::Start);
+  doc_->setModified(false);
+}
+
+qsizetype DotDocument::pendingSize() const {
+  return pendingBytes_.empty() ? pending_.size() : static_cast<qsizetype>(pendingBytes_.size());
+}
+
+QString DotDocument::TakePiece() {
+  const qsizetype from = at_;
+  if (pendingBytes_.empty()) {
+    at_ = PieceEnd(pending_, from);
+    return pending_.mid(from, at_ - from);
+  }
+  at_ = static_cast<qsizetype>(PieceEnd(pendingBytes_, static_cast<std::size_t>(from)));
+  return TextOf(std::string_view(pendingBytes_).substr(static_cast<std::size_t>(from),
+                                                       static_cast<std::size_t>(at_ - from)));
 }
 
 void DotDocument::FinishLoad() {
@@ -114,9 +164,7 @@ void DotDocument::LoadSome(qint64 milliseconds) {
   // Every piece joins the open's own undo step.
   end.joinPreviousEditBlock();
   while (loading() && (milliseconds < 0 || slice.elapsed() < milliseconds)) {
-    const qsizetype pieceEnd = PieceEnd(pending_, at_);
-    end.insertText(pending_.mid(at_, pieceEnd - at_));
-    at_ = pieceEnd;
+    end.insertText(TakePiece());
   }
   end.endEditBlock();
   if (loading()) {
@@ -129,6 +177,8 @@ void DotDocument::LoadSome(qint64 milliseconds) {
 void DotDocument::LoadDone() {
   next_.stop();
   pending_.clear();
+  pendingBytes_.clear();
+  pendingBytes_.shrink_to_fit();
   at_ = 0;
   doc_->setModified(false);
   emit loadingChanged(false);

@@ -35,9 +35,10 @@ class DotDocument : public QObject {
 
   // Puts a data file's bytes in (read whole, at most
   // screen::kMaxDataFileBytes), replacing the text (with the history of
-  // changes); kNone on success, else why they were refused (the file's path
-  // in it) and the text is as it was.
-  common::Error Open(std::string_view bytes, const std::string& path);
+  // changes) as Load does; kNone on success, else why they were refused (the
+  // file's path in it) and the text is as it was. A large file's bytes are
+  // kept and turned into text a piece at a time as they go in.
+  common::Error Open(std::string bytes, const std::string& path);
   // Replaces the text with text as opening a file does, as one undo step (a
   // replaced text that was never saved is also kept for recovery). A large
   // text goes in a piece at a time from the event loop: the first
@@ -46,7 +47,7 @@ class DotDocument : public QObject {
   void Load(const QString& text);
   // Puts the rest of a text that is going in in now.
   void FinishLoad();
-  bool loading() const { return at_ < pending_.size(); }
+  bool loading() const { return at_ < pendingSize(); }
 
   // Empties the text; one undo step.
   void Clear();
@@ -129,6 +130,12 @@ class DotDocument : public QObject {
   // Puts edits (byte offsets into text, which starts at unit base) in.
   void ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16string& text, int base,
                   bool join);
+  // Replaces the text with the first part of one going in and, when more is
+  // to come, starts putting it in from the event loop.
+  void StartLoad(const QString& firstPart);
+  qsizetype pendingSize() const;
+  // The next piece of the text going in, taken from it.
+  QString TakePiece();
   void LoadSome(qint64 milliseconds);
   void LoadDone();
   void TextChanged();
@@ -138,7 +145,10 @@ class DotDocument : public QObject {
   QPlainTextEdit* caretView_ = nullptr;
 
   QTimer next_;
-  QString pending_;  // a text going in, and how far it has gone
+  // A text going in, as text or as a data file's bytes past their
+  // byte-order mark, and how far it has gone.
+  QString pending_;
+  std::string pendingBytes_;
   qsizetype at_ = 0;
 
   // The states of the text that dot edits left or started from: the display
