@@ -148,8 +148,8 @@ QString DotDocument::TakePiece() {
     return pending_.mid(from, at_ - from);
   }
   at_ = static_cast<qsizetype>(PieceEnd(pendingBytes_, static_cast<std::size_t>(from)));
-  return TextOf(std::string_view(pendingBytes_).substr(static_cast<std::size_t>(from),
-                                                       static_cast<std::size_t>(at_ - from)));
+  return TextOf(std::string_view(pendingBytes_)
+                    .substr(static_cast<std::size_t>(from), static_cast<std::size_t>(at_ - from)));
 }
 
 void DotDocument::FinishLoad() {
