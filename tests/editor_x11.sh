@@ -80,7 +80,9 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   # Text at (70, 0).
   xdotool key t
   xdotool mousemove --window "$editor" $(at 70 0) click 1
-  sleep 0.3
+  # Time for the box of the word to open: on a loaded machine a key typed sooner
+  # went to the canvas.
+  sleep 1
   xdotool type --delay 50 "ドット"
   xdotool key Return
   sleep 0.5
