@@ -40,7 +40,12 @@ ends_cleanly() {  # ends_cleanly PID SIGNAL
     kill -0 "$1" 2>/dev/null || break
     sleep 0.1
   done
-  kill -KILL "$1" 2>/dev/null && echo "  still running after SIG$2" >&2
+  if kill -0 "$1" 2>/dev/null; then
+    # What it still shows, for the report.
+    echo "  still running after SIG$2; its windows:" \
+      "$(xdotool search --onlyvisible --pid "$1" --name . getwindowname %@ 2>/dev/null | paste -sd,)" >&2
+    kill -KILL "$1" 2>/dev/null
+  fi
   wait "$1"
   local status=$?
   [ $status -eq 0 ] || echo "  exit status $status after SIG$2" >&2
