@@ -79,8 +79,10 @@ check "a refused FILE at start brings the error box" windows Q_LVX 2 $pid >/dev/
 check "SIGINT with the error box open" ends_cleanly $pid INT
 
 # The About dialog's nested loop does not keep the window from closing.
+# SIGHUP as the terminal's default, even where this check runs under nohup:
+# the program rightly keeps a signal ignored that it was started with.
 copy
-"$work/app/q_lvx" &
+env --default-signal=HUP "$work/app/q_lvx" &
 pid=$!
 wid=$(windows Q_LVX 1 $pid)
 xdotool windowactivate --sync "$wid" 2>/dev/null
