@@ -12,7 +12,7 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev fonts-ipafont-gothic \
   fonts-misaki libfreetype-dev \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
-  dpkg-dev desktop-file-utils appstream libsm-dev x11-utils clang-format lintian \
+  dpkg-dev desktop-file-utils appstream libsm-dev x11-utils x11-xserver-utils clang-format lintian \
   weston qt6-wayland valgrind man-db groff-base locales
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine imagemagick libvips-tools

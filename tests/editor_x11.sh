@@ -31,6 +31,13 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   }
 
   xh_openbox || fail "openbox did not start"
+  # Keys of their own for the word, in the keyboard map before the program
+  # starts: xdotool would remap a key for each character as it types, and
+  # the program, not yet seeing the new map, lost the first one now and then.
+  for k in U30C9 U30C3 U30C8; do
+    code=$(xmodmap -pke | awk "NF == 3 && \$2 > 200 { print \$2; exit }")
+    xmodmap -e "keycode $code = $k"
+  done
   "$WORK/q_lvx" 2>"$WORK/stderr" &
   pid=$!
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
@@ -80,10 +87,8 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   # Text at (70, 0).
   xdotool key t
   xdotool mousemove --window "$editor" $(at 70 0) click 1
-  # Time for the box of the word to open: on a loaded machine a key typed sooner
-  # went to the canvas.
-  sleep 1
-  xdotool type --delay 50 "ドット"
+  sleep 0.3
+  xdotool key --delay 50 U30C9 U30C3 U30C8  # ドット
   xdotool key Return
   sleep 0.5
   xdotool mousemove --window "$editor" $(at 37 2)
