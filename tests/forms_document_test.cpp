@@ -129,8 +129,8 @@ TEST_F(DocumentTest, AFileGoingInByPiecesIsTheWholeFilesText) {
   EXPECT_TRUE(Text(*form) == QString::fromStdU16String(screen::DataFileToText(bytes)));
 }
 
-// An open asks nothing, but what it replaced is one Ctrl+Z away (Ctrl+Y takes
-// the file again), and a text never saved is kept for recovery as well.
+// The export names the editor's frame, and says so when a text holds more
+// frames than one table may.
 TEST_F(DocumentTest, TheExportTakesTheEditorsFrameAndSaysWhenThereAreTooMany) {
   auto form = Start();
   QString text;
@@ -156,6 +156,8 @@ TEST_F(DocumentTest, TheExportTakesTheEditorsFrameAndSaysWhenThereAreTooMany) {
   EXPECT_TRUE(shown.startsWith(QStringLiteral(u"このフレーム（3）")));
 }
 
+// An open asks nothing, but what it replaced is one Ctrl+Z away (Ctrl+Y takes
+// the file again), and a text never saved is kept for recovery as well.
 TEST_F(DocumentTest, AnOpenIsOneUndoStepAndKeepsTheTextItReplaced) {
   const std::string lines = LargeFile();
   const QString whole = QString::fromStdU16String(screen::DataFileToText(lines));
