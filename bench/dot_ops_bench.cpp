@@ -40,39 +40,40 @@ void RunOp(benchmark::State& state, Op op) {
 }
 
 void BM_FillRectangle(benchmark::State& state) {
-  RunOp(state, [](screen::DotScreen& d) { screen::FillRectangle(d, {0, 0}, {143, 47}, true); });
+  RunOp(state, [](screen::DotScreen& d) { drawing::FillRectangle(d, {0, 0}, {143, 47}, true); });
 }
 void BM_FloodFill(benchmark::State& state) {
   RunOp(state, [](screen::DotScreen& d) {
-    screen::Clear(d, screen::kWholeScreen);
-    screen::FloodFill(d, {70, 20}, true);
+    drawing::Clear(d, screen::kWholeScreen);
+    drawing::FloodFill(d, {70, 20}, true);
   });
 }
 void BM_Invert(benchmark::State& state) {
-  RunOp(state, [](screen::DotScreen& d) { screen::Invert(d, screen::kWholeScreen); });
+  RunOp(state, [](screen::DotScreen& d) { drawing::Invert(d, screen::kWholeScreen); });
 }
 void BM_FlipHorizontal(benchmark::State& state) {
-  RunOp(state, [](screen::DotScreen& d) { screen::FlipHorizontal(d, screen::kWholeScreen); });
+  RunOp(state, [](screen::DotScreen& d) { drawing::FlipHorizontal(d, screen::kWholeScreen); });
 }
 void BM_FlipVertical(benchmark::State& state) {
-  RunOp(state, [](screen::DotScreen& d) { screen::FlipVertical(d, screen::kWholeScreen); });
+  RunOp(state, [](screen::DotScreen& d) { drawing::FlipVertical(d, screen::kWholeScreen); });
 }
 void BM_ShiftScreen(benchmark::State& state) {
-  RunOp(state, [](screen::DotScreen& d) { screen::ShiftScreen(d, screen::ShiftDirection::kLeft); });
+  RunOp(state,
+        [](screen::DotScreen& d) { drawing::ShiftScreen(d, drawing::ShiftDirection::kLeft); });
 }
 void BM_FillEllipse(benchmark::State& state) {
-  RunOp(state, [](screen::DotScreen& d) { screen::FillEllipse(d, {0, 0}, {143, 47}, true); });
+  RunOp(state, [](screen::DotScreen& d) { drawing::FillEllipse(d, {0, 0}, {143, 47}, true); });
 }
 void BM_PasteFullScreenText(benchmark::State& state) {
-  RunOp(state, [](screen::DotScreen& d) { screen::PasteText(d, kText, 0, 0); });
+  RunOp(state, [](screen::DotScreen& d) { drawing::PasteText(d, kText, 0, 0); });
 }
 
 // Every byte changes: 864 pairs rewritten.
 void BM_TextEditsForDotsWholeScreen(benchmark::State& state) {
   screen::DotScreen inverted = kDots;
-  screen::Invert(inverted, screen::kWholeScreen);
+  drawing::Invert(inverted, screen::kWholeScreen);
   for (auto _ : state) {
-    auto edits = screen::TextEditsForDots(kText, inverted);
+    auto edits = drawing::TextEditsForDots(kText, inverted);
     benchmark::DoNotOptimize(edits);
   }
 }
@@ -83,7 +84,7 @@ void BM_PenStep(benchmark::State& state) {
   for (auto _ : state) {
     screen::DotScreen dots = kDots;
     screen::SetDot(dots, x, 20, !screen::GetDot(dots, x, 20));
-    auto edits = screen::TextEditsForDots(kText, kDots, dots);
+    auto edits = drawing::TextEditsForDots(kText, kDots, dots);
     benchmark::DoNotOptimize(edits);
     x = (x + 1) % screen::kScreenColumns;
   }
@@ -92,20 +93,20 @@ void BM_PenStep(benchmark::State& state) {
 // A pattern fill of the whole (empty) screen: the region, then the paint.
 void BM_PatternFillWholeScreen(benchmark::State& state) {
   RunOp(state, [](screen::DotScreen& d) {
-    screen::Clear(d, screen::kWholeScreen);
-    const screen::DotScreen region = screen::FloodRegion(d, {70, 20});
-    screen::PaintMask(d, region, {screen::Pattern::kLevel, 7}, true);
+    drawing::Clear(d, screen::kWholeScreen);
+    const screen::DotScreen region = drawing::FloodRegion(d, {70, 20});
+    drawing::PaintMask(d, region, {drawing::Pattern::kLevel, 7}, true);
   });
 }
 
 // A pen stroke across the screen mirrored about both centre lines, redrawn
 // whole as the editor's preview is on each mouse move.
 void BM_MirroredStroke(benchmark::State& state) {
-  const screen::Mirror mirror{true, true, 143, 47};
+  const drawing::Mirror mirror{true, true, 143, 47};
   RunOp(state, [&](screen::DotScreen& d) {
     screen::DotScreen mask{};
-    screen::DrawLine(mask, {3, 2}, {140, 44}, true);
-    screen::PaintMask(d, screen::Mirrored(mask, mirror), {screen::Pattern::kChecks, 0}, true);
+    drawing::DrawLine(mask, {3, 2}, {140, 44}, true);
+    drawing::PaintMask(d, drawing::Mirrored(mask, mirror), {drawing::Pattern::kChecks, 0}, true);
   });
 }
 

@@ -46,8 +46,8 @@ BENCHMARK(BM_FrameSpans)->Unit(benchmark::kMicrosecond);
 void BM_FrameDotEdit(benchmark::State& state) {
   const std::string& text = Text();
   const int frame = static_cast<int>(state.range(0));
-  const screen::DotChange change{70, 20, screen::DotChange::kToggle};
-  for (auto _ : state) benchmark::DoNotOptimize(screen::EditFrameDots(text, frame, {&change, 1}));
+  const drawing::DotChange change{70, 20, drawing::DotChange::kToggle};
+  for (auto _ : state) benchmark::DoNotOptimize(drawing::EditFrameDots(text, frame, {&change, 1}));
 }
 BENCHMARK(BM_FrameDotEdit)
     ->Arg(0)
@@ -58,28 +58,28 @@ BENCHMARK(BM_FrameDotEdit)
 void BM_FrameOperations(benchmark::State& state) {
   const std::string& text = Text();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(screen::AddFrameAfter(text, kFrames / 2));
-    benchmark::DoNotOptimize(screen::DuplicateFrame(text, kFrames / 2));
-    benchmark::DoNotOptimize(screen::DeleteFrame(text, kFrames / 2));
-    benchmark::DoNotOptimize(screen::MoveFrame(text, 10, kFrames - 1));
+    benchmark::DoNotOptimize(drawing::AddFrameAfter(text, kFrames / 2));
+    benchmark::DoNotOptimize(drawing::DuplicateFrame(text, kFrames / 2));
+    benchmark::DoNotOptimize(drawing::DeleteFrame(text, kFrames / 2));
+    benchmark::DoNotOptimize(drawing::MoveFrame(text, 10, kFrames - 1));
   }
 }
 BENCHMARK(BM_FrameOperations)->Unit(benchmark::kMicrosecond);
 
 void BM_ApplyFrameEdit(benchmark::State& state) {
   const std::string& text = Text();
-  const auto edits = screen::MoveFrame(text, 10, kFrames - 1);
-  for (auto _ : state) benchmark::DoNotOptimize(screen::ApplyEdits(text, edits));
+  const auto edits = drawing::MoveFrame(text, 10, kFrames - 1);
+  for (auto _ : state) benchmark::DoNotOptimize(drawing::ApplyEdits(text, edits));
 }
 BENCHMARK(BM_ApplyFrameEdit)->Unit(benchmark::kMicrosecond);
 
 // A 1,000-frame table of 16 x 16 sprites read back, frame by frame.
 void BM_ReadCodeFrames(benchmark::State& state) {
   const screen::FramesRead frames = screen::ReadFrames(Text());
-  screen::CodeOptions options;
-  options.packing = screen::RowPacking::kRows;
-  const std::string code = screen::ExportFrames(frames.frames, {20, 4, 35, 19}, options).text;
-  for (auto _ : state) benchmark::DoNotOptimize(screen::ReadCodeFrames(code));
+  code::CodeOptions options;
+  options.packing = code::RowPacking::kRows;
+  const std::string code = code::ExportFrames(frames.frames, {20, 4, 35, 19}, options).text;
+  for (auto _ : state) benchmark::DoNotOptimize(code::ReadCodeFrames(code));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * code.size()));
 }
 BENCHMARK(BM_ReadCodeFrames)->Unit(benchmark::kMillisecond);

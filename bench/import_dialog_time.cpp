@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: import_dialog_time PICTURE\n", stderr);
     return 2;
   }
-  const common::ReadResult read = common::ReadInputFile(argv[1], screen::kMaxPictureFileBytes);
+  const common::ReadResult read = common::ReadInputFile(argv[1], picture::kMaxPictureFileBytes);
   if (read.error) {
     std::fprintf(stderr, "import_dialog_time: %s\n", common::EnglishReason(read.error).c_str());
     return 1;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   // What the window does on a file: place it, then open the dialog on it.
   QElapsedTimer first;
   first.start();
-  const screen::PlaceResult placed = screen::PlaceFile(read.bytes, choices::PlaceOptionsOf({}));
+  const picture::PlaceResult placed = picture::PlaceFile(read.bytes, choices::PlaceOptionsOf({}));
   if (placed.error) {
     std::fprintf(stderr, "import_dialog_time: %s\n", common::EnglishReason(placed.error).c_str());
     return 1;

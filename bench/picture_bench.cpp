@@ -16,9 +16,9 @@
 
 namespace {
 
-const screen::Picture& Photo() {
-  static const screen::Picture photo = [] {
-    screen::Picture p{4000, 3000, std::vector<std::uint8_t>(4000u * 3000u)};
+const picture::Picture& Photo() {
+  static const picture::Picture photo = [] {
+    picture::Picture p{4000, 3000, std::vector<std::uint8_t>(4000u * 3000u)};
     std::uint32_t seed = 12345;
     for (int y = 0; y < p.height; ++y) {
       for (int x = 0; x < p.width; ++x) {
@@ -33,20 +33,20 @@ const screen::Picture& Photo() {
 }
 
 void BM_Place12MP(benchmark::State& state) {
-  const screen::PlaceOptions options{static_cast<screen::Placement>(state.range(0))};
-  for (auto _ : state) benchmark::DoNotOptimize(screen::PlacePicture(Photo(), options));
+  const picture::PlaceOptions options{static_cast<picture::Placement>(state.range(0))};
+  for (auto _ : state) benchmark::DoNotOptimize(picture::PlacePicture(Photo(), options));
 }
 BENCHMARK(BM_Place12MP)->Arg(0)->Arg(1)->ArgName("fit0_fill1")->Unit(benchmark::kMillisecond);
 
 // A threshold change: the whole chain from the decoded picture, each time
 // with another threshold, as the slider moves.
 void BM_PreviewUpdate12MP(benchmark::State& state) {
-  screen::DotOptions options;
-  options.dither = static_cast<screen::Dither>(state.range(0));
+  picture::DotOptions options;
+  options.dither = static_cast<picture::Dither>(state.range(0));
   for (auto _ : state) {
     options.threshold = (options.threshold + 7) % 256;
-    const screen::GreyScreen grey = screen::PlacePicture(Photo(), {});
-    benchmark::DoNotOptimize(screen::DotsToText(screen::ToDots(grey, options)));
+    const picture::GreyScreen grey = picture::PlacePicture(Photo(), {});
+    benchmark::DoNotOptimize(screen::DotsToText(picture::ToDots(grey, options)));
   }
 }
 BENCHMARK(BM_PreviewUpdate12MP)
@@ -58,12 +58,12 @@ BENCHMARK(BM_PreviewUpdate12MP)
 
 // The same change when the placed screen is kept: dots and text only.
 void BM_DotsAndText(benchmark::State& state) {
-  const screen::GreyScreen grey = screen::PlacePicture(Photo(), {});
-  screen::DotOptions options;
-  options.dither = static_cast<screen::Dither>(state.range(0));
+  const picture::GreyScreen grey = picture::PlacePicture(Photo(), {});
+  picture::DotOptions options;
+  options.dither = static_cast<picture::Dither>(state.range(0));
   for (auto _ : state) {
     options.threshold = (options.threshold + 7) % 256;
-    benchmark::DoNotOptimize(screen::DotsToText(screen::ToDots(grey, options)));
+    benchmark::DoNotOptimize(screen::DotsToText(picture::ToDots(grey, options)));
   }
 }
 BENCHMARK(BM_DotsAndText)->Arg(0)->Arg(1)->Arg(2)->ArgName("dither")->Unit(benchmark::kMicrosecond);
@@ -72,7 +72,7 @@ BENCHMARK(BM_DotsAndText)->Arg(0)->Arg(1)->Arg(2)->ArgName("dither")->Unit(bench
 // reader against libjpeg's own 1/8 decode, on the files QLVX_BENCH_JPEGS
 // names (paths separated by colons; bench/img2lvx_vs_vips.sh passes the
 // wallpapers it fetched).
-class Eighth : public screen::detail::RowSink {
+class Eighth : public picture::detail::RowSink {
  public:
   int Reduction(int, int, int most) override { return most; }
   common::Error Begin(int, int) override { return {}; }
@@ -80,10 +80,10 @@ class Eighth : public screen::detail::RowSink {
 };
 
 void JpegEighth(benchmark::State& state, const std::string& bytes,
-                screen::detail::JpegReader reader) {
+                picture::detail::JpegReader reader) {
   for (auto _ : state) {
     Eighth sink;
-    if (screen::detail::DecodeJpegWith(bytes, screen::kMaxPicturePixels, sink, reader)) {
+    if (picture::detail::DecodeJpegWith(bytes, picture::kMaxPicturePixels, sink, reader)) {
       state.SkipWithError("not read");
       break;
     }
@@ -101,7 +101,7 @@ void RegisterJpegs() {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    using screen::detail::JpegReader;
+    using picture::detail::JpegReader;
     for (const auto& [label, reader] :
          {std::pair{"dc", JpegReader::kBest}, std::pair{"libjpeg", JpegReader::kLibjpeg}}) {
       benchmark::RegisterBenchmark(("BM_JpegEighth/" + name + "/" + label).c_str(), JpegEighth,
@@ -139,7 +139,7 @@ const std::string& PhotoGif() {
       const auto v = static_cast<GifByteType>(i);
       map->Colors[i] = {v, v, v};
     }
-    const screen::Picture& p = Photo();
+    const picture::Picture& p = Photo();
     EGifPutScreenDesc(file, p.width, p.height, 8, 0, map);
     EGifPutImageDesc(file, 0, 0, p.width, p.height, false, nullptr);
     std::vector<GifPixelType> row(p.luma.begin(), p.luma.end());
@@ -167,7 +167,7 @@ int ReadGif(GifFileType* gif, GifByteType* out, int n) {
 // The GIF placed on the screen: its frames found by giflib, its codes read
 // by our own LZW reader, rows summed as they come.
 void BM_GifPlace12MP(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(screen::PlaceFile(PhotoGif(), {}));
+  for (auto _ : state) benchmark::DoNotOptimize(picture::PlaceFile(PhotoGif(), {}));
 }
 BENCHMARK(BM_GifPlace12MP)->Unit(benchmark::kMillisecond);
 

@@ -33,7 +33,7 @@ struct EditorChoices {
   // how it is placed (kCrop from tracingX, tracingY), its strength in
   // percent, whether it shows, and whether as the import's dots.
   std::string tracing;
-  screen::Placement tracingPlacement = screen::Placement::kFit;
+  picture::Placement tracingPlacement = picture::Placement::kFit;
   std::int32_t tracingX = 0;
   std::int32_t tracingY = 0;
   std::int32_t tracingOpacity = 50;

@@ -12,9 +12,9 @@ const Field<E> kFields[] = {
     {"format", WordsOf<&E::format, kFormatWords>()},
     {"dialect", WordsOf<&E::dialect, kDialectWords>()},
     {"name", &E::name},  // kept as written; the exporter checks it
-    {"bytes_per_line", &E::bytesPerLine, 1, screen::kMaxBytesPerLine},
-    {"basic_first_line", &E::basicFirstLine, 0, screen::kMaxBasicLine},
-    {"basic_step", &E::basicStep, 1, screen::kMaxBasicLine},
+    {"bytes_per_line", &E::bytesPerLine, 1, code::kMaxBytesPerLine},
+    {"basic_first_line", &E::basicFirstLine, 0, code::kMaxBasicLine},
+    {"basic_step", &E::basicStep, 1, code::kMaxBasicLine},
     {"basic_decimal", &E::basicDecimal},
     {"bit_order", WordsOf<&E::bitOrder, kBitOrderWords>()},
     {"invert", &E::invert},
@@ -36,8 +36,8 @@ void WriteExportChoices(IniStore& ini, const ExportChoices& choices) {
   WriteFields<E>(ini, kSection, kFields, choices);
 }
 
-screen::CodeOptions ToCodeOptions(const ExportChoices& c) {
-  screen::CodeOptions o;
+code::CodeOptions ToCodeOptions(const ExportChoices& c) {
+  code::CodeOptions o;
   o.format = c.format;
   o.dialect = c.dialect;
   o.name = c.name;
@@ -50,7 +50,7 @@ screen::CodeOptions ToCodeOptions(const ExportChoices& c) {
   o.pictureComment = c.pictureComment;
   o.binary = c.binary;
   o.basicStrings = c.basicStrings;
-  o.packing = c.packRows ? screen::RowPacking::kRows : screen::RowPacking::kBands;
+  o.packing = c.packRows ? code::RowPacking::kRows : code::RowPacking::kBands;
   o.sizeConstants = c.sizeConstants;
   return o;
 }

@@ -14,29 +14,29 @@ namespace choices {
 using common::IniStore;
 
 // The words the settings file (and lvx2code's options) name the choices by.
-constexpr Word<screen::CodeFormat> kFormatWords[] = {
-    {screen::CodeFormat::kC, "c"},
-    {screen::CodeFormat::kAsm, "asm"},
-    {screen::CodeFormat::kBasic, "basic"},
-    {screen::CodeFormat::kDotText, "text"},
+constexpr Word<code::CodeFormat> kFormatWords[] = {
+    {code::CodeFormat::kC, "c"},
+    {code::CodeFormat::kAsm, "asm"},
+    {code::CodeFormat::kBasic, "basic"},
+    {code::CodeFormat::kDotText, "text"},
 };
-constexpr Word<screen::AsmDialect> kDialectWords[] = {
-    {screen::AsmDialect::kGnu, "gnu"},
-    {screen::AsmDialect::kDbH, "db-h"},
-    {screen::AsmDialect::kDbDollar, "db-dollar"},
-    {screen::AsmDialect::kDefb, "defb"},
+constexpr Word<code::AsmDialect> kDialectWords[] = {
+    {code::AsmDialect::kGnu, "gnu"},
+    {code::AsmDialect::kDbH, "db-h"},
+    {code::AsmDialect::kDbDollar, "db-dollar"},
+    {code::AsmDialect::kDefb, "defb"},
 };
-constexpr Word<screen::BitOrder> kBitOrderWords[] = {
-    {screen::BitOrder::kLsbTop, "lsb-top"},
-    {screen::BitOrder::kMsbTop, "msb-top"},
+constexpr Word<code::BitOrder> kBitOrderWords[] = {
+    {code::BitOrder::kLsbTop, "lsb-top"},
+    {code::BitOrder::kMsbTop, "msb-top"},
 };
 
 // The exporter's own choices (code/export.h), kept between runs; the settings
 // file stores each by its word.
 struct ExportChoices {
-  using Format = screen::CodeFormat;
-  using Dialect = screen::AsmDialect;
-  using BitOrder = screen::BitOrder;
+  using Format = code::CodeFormat;
+  using Dialect = code::AsmDialect;
+  using BitOrder = code::BitOrder;
   static constexpr Format kC = Format::kC;
   static constexpr Format kAsm = Format::kAsm;
   static constexpr Format kBasic = Format::kBasic;
@@ -78,6 +78,6 @@ ExportChoices ReadExportChoices(const IniStore& ini);
 void WriteExportChoices(IniStore& ini, const ExportChoices& choices);
 
 // The exporter's options for the choices.
-screen::CodeOptions ToCodeOptions(const ExportChoices& choices);
+code::CodeOptions ToCodeOptions(const ExportChoices& choices);
 
 }  // namespace choices

@@ -25,12 +25,12 @@ const Field<I> kFields[] = {
 
 }  // namespace
 
-screen::PlaceOptions PlaceOptionsOf(const ImportChoices& c) {
+picture::PlaceOptions PlaceOptionsOf(const ImportChoices& c) {
   return {c.placement, c.cropX, c.cropY};
 }
 
-screen::DotOptions DotOptionsOf(const ImportChoices& c) {
-  screen::DotOptions options;
+picture::DotOptions DotOptionsOf(const ImportChoices& c) {
+  picture::DotOptions options;
   options.threshold = c.threshold;
   options.autoThreshold = c.autoThreshold;
   options.dither = c.dither;

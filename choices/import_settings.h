@@ -14,21 +14,21 @@ namespace choices {
 using common::IniStore;
 
 // The words the settings file and img2lvx name placements and dithering by.
-inline constexpr Word<screen::Placement> kPlacements[] = {
-    {screen::Placement::kFit, screen::kPlacementWords[0]},
-    {screen::Placement::kFill, screen::kPlacementWords[1]},
-    {screen::Placement::kCrop, screen::kPlacementWords[2]},
+inline constexpr Word<picture::Placement> kPlacements[] = {
+    {picture::Placement::kFit, picture::kPlacementWords[0]},
+    {picture::Placement::kFill, picture::kPlacementWords[1]},
+    {picture::Placement::kCrop, picture::kPlacementWords[2]},
 };
-inline constexpr Word<screen::Dither> kDithers[] = {
-    {screen::Dither::kNone, screen::kDitherWords[0]},
-    {screen::Dither::kFloydSteinberg, screen::kDitherWords[1]},
-    {screen::Dither::kOrdered, screen::kDitherWords[2]},
-    {screen::Dither::kAtkinson, screen::kDitherWords[3]},
+inline constexpr Word<picture::Dither> kDithers[] = {
+    {picture::Dither::kNone, picture::kDitherWords[0]},
+    {picture::Dither::kFloydSteinberg, picture::kDitherWords[1]},
+    {picture::Dither::kOrdered, picture::kDitherWords[2]},
+    {picture::Dither::kAtkinson, picture::kDitherWords[3]},
 };
 
 struct ImportChoices {
-  using Placement = screen::Placement;
-  using Dither = screen::Dither;
+  using Placement = picture::Placement;
+  using Dither = picture::Dither;
   static constexpr Placement kFit = Placement::kFit;
   static constexpr Placement kFill = Placement::kFill;
   static constexpr Placement kCrop = Placement::kCrop;
@@ -55,8 +55,8 @@ struct ImportChoices {
 
 // Where the choices place a picture, and how its levels become dots, as the
 // picture library takes them.
-screen::PlaceOptions PlaceOptionsOf(const ImportChoices& choices);
-screen::DotOptions DotOptionsOf(const ImportChoices& choices);
+picture::PlaceOptions PlaceOptionsOf(const ImportChoices& choices);
+picture::DotOptions DotOptionsOf(const ImportChoices& choices);
 
 // The stored choices; a missing or unreadable value reads as its default,
 // the threshold is clamped to 0..255, crop offsets to 0 and above, brightness

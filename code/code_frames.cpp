@@ -9,12 +9,12 @@
 #include "common/lines.h"
 #include "screen/frames.h"
 
-namespace screen {
+namespace code {
 namespace {
 
-using code_scan::ForEachCommentWord;
-using code_scan::ForEachLine;
-using code_scan::Is;
+using scan::ForEachCommentWord;
+using scan::ForEachLine;
+using scan::Is;
 
 // The n of a line that is only a "frame n" comment ("/* frame 3 */",
 // "; frame 3", "1030 REM frame 3"), else 0.
@@ -67,7 +67,7 @@ std::vector<Marker> Markers(std::string_view text, CodeSyntax syntax) {
     if (FrameMarker(line, syntax) > 0) {
       markers.push_back({number, static_cast<std::size_t>(line.data() - text.data())});
     }
-    return markers.size() <= static_cast<std::size_t>(kMaxFrames);
+    return markers.size() <= static_cast<std::size_t>(screen::kMaxFrames);
   });
   return markers;
 }
@@ -96,10 +96,10 @@ std::string CFrame(std::string_view chunk, CodeFault& fault, int firstLine) {
 
 // The size comment of the text before the first frame, as a line of the syntax.
 std::string HeadComment(std::string_view head, CodeSyntax syntax) {
-  code_scan::Scan scan;
-  if (syntax == CodeSyntax::kC) scan = code_scan::ScanC(head);
-  if (syntax == CodeSyntax::kAsm) scan = code_scan::ScanAsm(head);
-  if (syntax == CodeSyntax::kBasic) scan = code_scan::ScanBasic(head);
+  scan::Scan scan;
+  if (syntax == CodeSyntax::kC) scan = scan::ScanC(head);
+  if (syntax == CodeSyntax::kAsm) scan = scan::ScanAsm(head);
+  if (syntax == CodeSyntax::kBasic) scan = scan::ScanBasic(head);
   if (!scan.sizeComment) return {};
   std::string comment = scan.sizeComment->text;
   if (syntax == CodeSyntax::kBasic) return "0 " + comment + "\n";
@@ -151,11 +151,12 @@ CodeFramesRead DotTextFrames(std::string_view text, const CodeReadOptions& optio
   read.syntax = CodeSyntax::kDotText;
   CodeReadOptions one = options;
   one.syntax = CodeSyntax::kDotText;
-  const std::vector<FrameSpan> spans = FrameSpans(text);
+  const std::vector<screen::FrameSpan> spans = screen::FrameSpans(text);
   for (std::size_t k = 0; k < spans.size(); ++k) {
-    const int firstLine = static_cast<int>(k) * kFrameLines;
-    if (k == static_cast<std::size_t>(kMaxFrames)) {
-      return Refused(read.syntax, {CodeFaultKind::kTooManyBytes, firstLine + 1, "", kMaxFrames});
+    const int firstLine = static_cast<int>(k) * screen::kFrameLines;
+    if (k == static_cast<std::size_t>(screen::kMaxFrames)) {
+      return Refused(read.syntax,
+                     {CodeFaultKind::kTooManyBytes, firstLine + 1, "", screen::kMaxFrames});
     }
     const CodeRead frame =
         ReadCode(text.substr(spans[k].begin, spans[k].end - spans[k].begin), one);
@@ -189,7 +190,7 @@ bool FramesOfPairs(std::string_view text, const CodeReadOptions& options) {
 
 }  // namespace
 
-namespace code_scan {
+namespace scan {
 
 // A table's frames up to most, from LF-ended text: nullopt when the text is
 // no table (no markers, or no frame count in its size comment).
@@ -203,9 +204,9 @@ std::optional<CodeFramesRead> TableFrames(std::string_view text, CodeSyntax synt
   if (stated == 0) return std::nullopt;
   CodeFramesRead read;
   read.syntax = syntax;
-  if (stated > kMaxFrames) {
-    return Refused(
-        syntax, {CodeFaultKind::kTooManyFrames, 0, std::to_string(stated) + " frames", kMaxFrames});
+  if (stated > screen::kMaxFrames) {
+    return Refused(syntax, {CodeFaultKind::kTooManyFrames, 0, std::to_string(stated) + " frames",
+                            screen::kMaxFrames});
   }
   const int count = std::min<int>(static_cast<int>(markers.size()), most);
   for (int k = 0; k < count; ++k) {
@@ -240,7 +241,7 @@ std::optional<CodeRead> FirstFrame(std::string_view text, CodeSyntax syntax,
   return read;
 }
 
-}  // namespace code_scan
+}  // namespace scan
 
 CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& options) {
   // Line breaks of every kind become LF, as ReadCode makes them.
@@ -254,12 +255,12 @@ CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& opt
       if (i + 1 < input.size() && input[i + 1] == '\n') ++i;
     }
   }
-  const CodeSyntax syntax = code_scan::RecognisedSyntax(text, options);
+  const CodeSyntax syntax = scan::RecognisedSyntax(text, options);
   if (syntax == CodeSyntax::kDotText ||
       (syntax == CodeSyntax::kPlainList && FramesOfPairs(text, options))) {
     return DotTextFrames(text, options);
   }
-  if (auto table = code_scan::TableFrames(text, syntax, options, kMaxFrames + 1)) return *table;
+  if (auto table = scan::TableFrames(text, syntax, options, screen::kMaxFrames + 1)) return *table;
   const CodeRead one = ReadCode(text, options);
   if (one.fault) return Refused(one.syntax, one.fault);
   CodeFramesRead read;
@@ -269,4 +270,4 @@ CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& opt
   return read;
 }
 
-}  // namespace screen
+}  // namespace code

@@ -9,7 +9,7 @@
 #include "code/readable.h"
 #include "common/printable.h"
 
-namespace screen {
+namespace code {
 namespace {
 
 constexpr const char* kCKeywords[] = {
@@ -36,7 +36,8 @@ std::uint8_t Reversed(std::uint8_t b) {
 }
 
 // The rectangle's rows packed from its own top row, 8 to a byte.
-std::string PackedBytes(const DotScreen& dots, const DotRect& r, BitOrder order, bool invert) {
+std::string PackedBytes(const screen::DotScreen& dots, const screen::DotRect& r, BitOrder order,
+                        bool invert) {
   std::string bytes;
   const int byteRows = (r.Height() + 7) / 8;
   bytes.reserve(static_cast<std::size_t>(r.Width() * byteRows));
@@ -45,7 +46,7 @@ std::string PackedBytes(const DotScreen& dots, const DotRect& r, BitOrder order,
       std::uint8_t b = 0;
       for (int j = 0; j < 8; ++j) {
         const int y = r.top + 8 * row + j;
-        if (y <= r.bottom && GetDot(dots, x, y) != invert)
+        if (y <= r.bottom && screen::GetDot(dots, x, y) != invert)
           b = static_cast<std::uint8_t>(b | 1u << j);
       }
       if (order == BitOrder::kMsbTop) b = Reversed(b);
@@ -84,7 +85,7 @@ struct Frames {
   int Count() const { return table ? static_cast<int>(bytes.size()) : 0; }
 };
 
-std::string Summary(const Frames& f, const DotRect& r, const CodeOptions& o) {
+std::string Summary(const Frames& f, const screen::DotRect& r, const CodeOptions& o) {
   return CodeSummary(r, o.bitOrder, o.invert, o.packing, f.Count());
 }
 
@@ -94,7 +95,7 @@ std::string Upper(std::string s) {
 }
 
 // The constants' names and values: width, height and, for a table, frames.
-std::vector<std::pair<std::string, int>> Constants(const Frames& f, const DotRect& r,
+std::vector<std::pair<std::string, int>> Constants(const Frames& f, const screen::DotRect& r,
                                                    const CodeOptions& o) {
   if (!o.sizeConstants) return {};
   std::vector<std::pair<std::string, int>> constants = {{"width", r.Width()},
@@ -105,7 +106,7 @@ std::vector<std::pair<std::string, int>> Constants(const Frames& f, const DotRec
 
 std::string LabelBase(const CodeOptions& o) { return o.name.empty() ? "frame" : o.name; }
 
-std::string CText(const Frames& f, const DotRect& r, const CodeOptions& o) {
+std::string CText(const Frames& f, const screen::DotRect& r, const CodeOptions& o) {
   std::string text;
   const std::size_t each = f.bytes[0].size();
   if (o.header) {
@@ -146,7 +147,7 @@ std::string CText(const Frames& f, const DotRect& r, const CodeOptions& o) {
   return text + "};\n";
 }
 
-std::string AsmText(const Frames& f, const DotRect& r, const CodeOptions& o) {
+std::string AsmText(const Frames& f, const screen::DotRect& r, const CodeOptions& o) {
   const bool gnu = o.dialect == AsmDialect::kGnu;
   const auto comment = [&](const std::string& words) {
     return gnu ? "/* " + words + " */\n" : "; " + words + "\n";
@@ -175,7 +176,7 @@ std::string AsmText(const Frames& f, const DotRect& r, const CodeOptions& o) {
   return text;
 }
 
-CodeExport BasicText(const Frames& f, const DotRect& r, const CodeOptions& o) {
+CodeExport BasicText(const Frames& f, const screen::DotRect& r, const CodeOptions& o) {
   std::vector<std::string> lines;
   if (o.header) lines.push_back("REM " + Summary(f, r, o));
   const auto constants = Constants(f, r, o);
@@ -209,7 +210,7 @@ CodeExport BasicText(const Frames& f, const DotRect& r, const CodeOptions& o) {
   return NumberedBasic(lines, o);
 }
 
-std::string DotText(const Frames& f, const DotRect& r) {
+std::string DotText(const Frames& f, const screen::DotRect& r) {
   std::string text;
   const auto columns = static_cast<std::size_t>(r.Width());
   for (const std::string& bytes : f.bytes) {
@@ -220,12 +221,12 @@ std::string DotText(const Frames& f, const DotRect& r) {
       text += "\r\n";
     }
     // A table is a frames text: every frame six lines.
-    for (; f.table && lines < kBands; ++lines) text += "\r\n";
+    for (; f.table && lines < screen::kBands; ++lines) text += "\r\n";
   }
   return text;
 }
 
-CodeFault CheckChoices(const DotRect& region, const CodeOptions& o) {
+CodeFault CheckChoices(const screen::DotRect& region, const CodeOptions& o) {
   if (CodeFault f = CheckRegion(region)) return f;
   const bool named =
       o.format == CodeFormat::kC || (o.format == CodeFormat::kAsm && !o.name.empty());
@@ -246,7 +247,7 @@ CodeFault CheckChoices(const DotRect& region, const CodeOptions& o) {
   return {};
 }
 
-CodeExport Written(const Frames& f, const DotRect& region, const CodeOptions& o) {
+CodeExport Written(const Frames& f, const screen::DotRect& region, const CodeOptions& o) {
   switch (o.format) {
     case CodeFormat::kC:
       return {CText(f, region, o), {}};
@@ -260,14 +261,14 @@ CodeExport Written(const Frames& f, const DotRect& region, const CodeOptions& o)
   return {DotText(f, region), {}};
 }
 
-CodeExport Export(std::span<const DotScreen> screens, const DotRect& region, const CodeOptions& o,
-                  bool table) {
+CodeExport Export(std::span<const screen::DotScreen> screens, const screen::DotRect& region,
+                  const CodeOptions& o, bool table) {
   if (CodeFault f = CheckChoices(region, o)) return {"", f};
   if (screens.empty()) return {"", {CodeFaultKind::kEmpty, 0, "", 0}};
   const BitOrder order = o.format == CodeFormat::kDotText ? BitOrder::kLsbTop : o.bitOrder;
   Frames f;
   f.table = table;
-  for (const DotScreen& dots : screens) {
+  for (const screen::DotScreen& dots : screens) {
     f.bytes.push_back(RegionBytes(dots, region, order, o.invert, o.packing));
     // The picture is of the bytes' dots, whatever their bit order.
     if (o.pictureComment) {
@@ -293,9 +294,9 @@ const char* ExtensionOf(CodeFormat format) {
   return ".c";
 }
 
-CodeFault CheckRegion(const DotRect& r) {
-  DotRect clipped = r;
-  if (r.left > r.right || r.top > r.bottom || !ClipToScreen(clipped) || clipped != r) {
+CodeFault CheckRegion(const screen::DotRect& r) {
+  screen::DotRect clipped = r;
+  if (r.left > r.right || r.top > r.bottom || !screen::ClipToScreen(clipped) || clipped != r) {
     return {CodeFaultKind::kBadRegion, 0,
             std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
                 "," + std::to_string(r.bottom)};
@@ -320,15 +321,15 @@ CodeFault CheckName(const std::string& name, bool forC) {
   return {};
 }
 
-std::string CodeSummary(const DotRect& r, BitOrder order, bool invert) {
+std::string CodeSummary(const screen::DotRect& r, BitOrder order, bool invert) {
   return CodeSummary(r, order, invert, RowPacking::kBands, 0);
 }
 
-int CodeHeight(const DotRect& r, RowPacking packing) {
+int CodeHeight(const screen::DotRect& r, RowPacking packing) {
   return packing == RowPacking::kRows ? r.Height() : 8 * BandCount(r);
 }
 
-std::string CodeSummary(const DotRect& r, BitOrder order, bool invert, RowPacking packing,
+std::string CodeSummary(const screen::DotRect& r, BitOrder order, bool invert, RowPacking packing,
                         int frames) {
   std::string s = std::to_string(r.Width()) + " x " + std::to_string(CodeHeight(r, packing)) +
                   " dots, " + (order == BitOrder::kLsbTop ? "LSB" : "MSB") + " top";
@@ -344,8 +345,8 @@ std::string CodeSummary(const DotRect& r, BitOrder order, bool invert, RowPackin
   return s;
 }
 
-std::string RegionBytes(const DotScreen& dots, const DotRect& r, BitOrder order, bool invert,
-                        RowPacking packing) {
+std::string RegionBytes(const screen::DotScreen& dots, const screen::DotRect& r, BitOrder order,
+                        bool invert, RowPacking packing) {
   if (packing == RowPacking::kRows) return PackedBytes(dots, r, order, invert);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(r.Width() * BandCount(r)));
@@ -355,7 +356,7 @@ std::string RegionBytes(const DotScreen& dots, const DotRect& r, BitOrder order,
     const int to = std::min(r.bottom - 8 * band, 7);
     const auto mask = static_cast<std::uint8_t>((0xFF >> (7 - to)) & (0xFF << from));
     for (int x = r.left; x <= r.right; ++x) {
-      std::uint8_t b = dots[ByteIndex(band, x)];
+      std::uint8_t b = dots[screen::ByteIndex(band, x)];
       if (invert) b = static_cast<std::uint8_t>(~b);
       b &= mask;
       if (order == BitOrder::kMsbTop) b = Reversed(b);
@@ -365,18 +366,20 @@ std::string RegionBytes(const DotScreen& dots, const DotRect& r, BitOrder order,
   return bytes;
 }
 
-std::optional<DotRect> DrawnBounds(const DotScreen& dots) { return DrawnBounds({&dots, 1}); }
+std::optional<screen::DotRect> DrawnBounds(const screen::DotScreen& dots) {
+  return DrawnBounds({&dots, 1});
+}
 
-std::optional<DotRect> DrawnBounds(std::span<const DotScreen> frames) {
+std::optional<screen::DotRect> DrawnBounds(std::span<const screen::DotScreen> frames) {
   // Every frame's bytes ORed: a column's byte shows its rows, a band's bytes its columns.
-  DotScreen any{};
-  for (const DotScreen& dots : frames) {
+  screen::DotScreen any{};
+  for (const screen::DotScreen& dots : frames) {
     for (std::size_t i = 0; i < any.size(); ++i) any[i] |= dots[i];
   }
-  DotRect r{kScreenColumns, kScreenRows, -1, -1};
-  for (int band = 0; band < kBands; ++band) {
-    for (int x = 0; x < kScreenColumns; ++x) {
-      const std::uint8_t b = any[ByteIndex(band, x)];
+  screen::DotRect r{screen::kScreenColumns, screen::kScreenRows, -1, -1};
+  for (int band = 0; band < screen::kBands; ++band) {
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      const std::uint8_t b = any[screen::ByteIndex(band, x)];
       if (b == 0) continue;
       r.left = std::min(r.left, x);
       r.right = std::max(r.right, x);
@@ -388,13 +391,14 @@ std::optional<DotRect> DrawnBounds(std::span<const DotScreen> frames) {
   return r;
 }
 
-CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOptions& o) {
+CodeExport ExportCode(const screen::DotScreen& dots, const screen::DotRect& region,
+                      const CodeOptions& o) {
   return Export({&dots, 1}, region, o, false);
 }
 
-CodeExport ExportFrames(std::span<const DotScreen> frames, const DotRect& region,
+CodeExport ExportFrames(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
                         const CodeOptions& o) {
   return Export(frames, region, o, true);
 }
 
-}  // namespace screen
+}  // namespace code

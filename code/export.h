@@ -12,7 +12,7 @@
 #include "screen/dot_pattern.h"
 #include "screen/dot_screen.h"
 
-namespace screen {
+namespace code {
 
 enum class CodeFormat { kC, kAsm, kBasic, kDotText };
 
@@ -30,9 +30,11 @@ enum class BitOrder { kLsbTop, kMsbTop };
 // bands outside the rectangle are written as off.
 
 // Columns x0..x1 of bands b0..b1.
-constexpr DotRect BandRect(int x0, int x1, int b0, int b1) { return {x0, 8 * b0, x1, 8 * b1 + 7}; }
-constexpr int FirstBand(const DotRect& r) { return r.top / 8; }
-constexpr int BandCount(const DotRect& r) { return r.bottom / 8 - r.top / 8 + 1; }
+constexpr screen::DotRect BandRect(int x0, int x1, int b0, int b1) {
+  return {x0, 8 * b0, x1, 8 * b1 + 7};
+}
+constexpr int FirstBand(const screen::DotRect& r) { return r.top / 8; }
+constexpr int BandCount(const screen::DotRect& r) { return r.bottom / 8 - r.top / 8 + 1; }
 
 // How a rectangle's rows go into bytes: kBands as the screen holds them, each
 // byte a column of an 8-row band (a rectangle's rows keep their place in its
@@ -82,25 +84,25 @@ inline constexpr int kMaxBasicLineLength = 80;
 // The comment's words that ReadCode looks for: "16 x 16 dots, LSB top", then
 // ", inverted" and ", rows 3 to 12" (rows of the bands written, from 0) where
 // they apply.
-std::string CodeSummary(const DotRect& region, BitOrder order, bool invert);
+std::string CodeSummary(const screen::DotRect& region, BitOrder order, bool invert);
 // With kRows the height is the rectangle's own, followed by ", rows packed
 // from the top"; frames > 0 adds ", N frames".
-std::string CodeSummary(const DotRect& region, BitOrder order, bool invert, RowPacking packing,
-                        int frames);
+std::string CodeSummary(const screen::DotRect& region, BitOrder order, bool invert,
+                        RowPacking packing, int frames);
 
 // The size the bytes hold: the rectangle's width, and its height (kRows) or
 // its bands' (kBands).
-int CodeHeight(const DotRect& region, RowPacking packing);
+int CodeHeight(const screen::DotRect& region, RowPacking packing);
 
 // Bytes of the region, band by band from the top and column by column from the
 // left, with the bit order and inversion applied. Region assumed valid.
-std::string RegionBytes(const DotScreen& dots, const DotRect& region, BitOrder order, bool invert,
-                        RowPacking packing = RowPacking::kBands);
+std::string RegionBytes(const screen::DotScreen& dots, const screen::DotRect& region,
+                        BitOrder order, bool invert, RowPacking packing = RowPacking::kBands);
 
 // The smallest rectangle holding every set dot of the screen, or of all the
 // frames together; none when no dot is set.
-std::optional<DotRect> DrawnBounds(const DotScreen& dots);
-std::optional<DotRect> DrawnBounds(std::span<const DotScreen> frames);
+std::optional<screen::DotRect> DrawnBounds(const screen::DotScreen& dots);
+std::optional<screen::DotRect> DrawnBounds(std::span<const screen::DotScreen> frames);
 
 // The region's dots as code, lines ended by LF (dot-pattern text: CR LF, upper
 // case, one line per band). Returns the text, or a fault for a bad name,
@@ -109,7 +111,8 @@ struct CodeExport {
   std::string text;
   CodeFault fault;
 };
-CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOptions& options);
+CodeExport ExportCode(const screen::DotScreen& dots, const screen::DotRect& region,
+                      const CodeOptions& options);
 
 // The same rectangle of every frame as one table, the header comment giving
 // the frame count so that ReadCodeFrames needs no options: C a
@@ -118,15 +121,15 @@ CodeExport ExportCode(const DotScreen& dots, const DotRect& region, const CodeOp
 // (after name: itself; "frame" stands for an empty name); BASIC a
 // "REM frame n" line before each frame's DATA; dot-pattern text each frame's
 // lines padded to six, a frames text. No frames: kEmpty.
-CodeExport ExportFrames(std::span<const DotScreen> frames, const DotRect& region,
+CodeExport ExportFrames(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
                         const CodeOptions& options);
 
 // The fault of a region: kBadRegion unless it lies on the screen, left <= right
 // and top <= bottom; the token is "left,top,right,bottom".
-CodeFault CheckRegion(const DotRect& region);
+CodeFault CheckRegion(const screen::DotRect& region);
 
 // The fault of a name: kBadIdentifier unless a C identifier, kKeywordName for
 // a C keyword (only when forC).
 CodeFault CheckName(const std::string& name, bool forC);
 
-}  // namespace screen
+}  // namespace code

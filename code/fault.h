@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-namespace screen {
+namespace code {
 
 enum class CodeFaultKind {
   kNone,
@@ -80,4 +80,4 @@ struct CodeFault {
   explicit operator bool() const { return kind != CodeFaultKind::kNone; }
 };
 
-}  // namespace screen
+}  // namespace code

@@ -9,21 +9,21 @@
 #include "code/scan.h"
 #include "common/printable.h"
 
-namespace screen {
+namespace code {
 namespace {
 
-using code_scan::FirstWords;
-using code_scan::ForEachCommentWord;
-using code_scan::ForEachLine;
-using code_scan::Is;
-using code_scan::IsDirective;
-using code_scan::kMaxCodeBytes;
-using code_scan::Lower;
-using code_scan::Number;
-using code_scan::ReadList;
-using code_scan::Scan;
-using code_scan::StartsSize;
-using code_scan::Token;
+using scan::FirstWords;
+using scan::ForEachCommentWord;
+using scan::ForEachLine;
+using scan::Is;
+using scan::IsDirective;
+using scan::kMaxCodeBytes;
+using scan::Lower;
+using scan::Number;
+using scan::ReadList;
+using scan::Scan;
+using scan::StartsSize;
+using scan::Token;
 
 // What a comment says about the bytes, in the words CodeSummary writes.
 struct Header {
@@ -72,8 +72,8 @@ CodeFault ReadHeader(const std::optional<Token>& comment, Header& header) {
   ForEachCommentWord(comment->text, [&](const auto& w) {
     if (!StartsSize(w)) return true;
     const int columns = SmallNumber(w[0], 3), height = SmallNumber(w[2], 3);
-    if (columns < 1 || columns > kScreenColumns || height < (packed ? 1 : 8) ||
-        height > kScreenRows || (!packed && height % 8 != 0)) {
+    if (columns < 1 || columns > screen::kScreenColumns || height < (packed ? 1 : 8) ||
+        height > screen::kScreenRows || (!packed && height % 8 != 0)) {
       fault = {CodeFaultKind::kBadHeader, comment->line,
                Lower(w[0]) + " x " + Lower(w[2]) + " dots", 0};
     }
@@ -125,24 +125,24 @@ bool IsBasicLine(std::string_view line) {
 Scan ScanDotText(std::string_view text, CodeRead& read) {
   Scan scan;
   ForEachLine(text, [&](std::string_view l, int line) {
-    if (line > kBands) {
+    if (line > screen::kBands) {
       scan.fault = {CodeFaultKind::kTooManyBytes, line, std::string(l.substr(0, 2))};
       return false;
     }
     for (std::size_t k = 0; k < l.size(); k += 2) {
       const std::string pair(l.substr(k, 2));
-      if (pair.size() < 2 || (detail::HexValue(static_cast<unsigned char>(pair[0])) |
-                              detail::HexValue(static_cast<unsigned char>(pair[1]))) < 0) {
+      if (pair.size() < 2 || (screen::detail::HexValue(static_cast<unsigned char>(pair[0])) |
+                              screen::detail::HexValue(static_cast<unsigned char>(pair[1]))) < 0) {
         scan.fault = {CodeFaultKind::kUnknownToken, line, pair};
         return false;
       }
-      if (k / 2 >= static_cast<std::size_t>(kScreenColumns)) {
-        scan.fault = {CodeFaultKind::kTooWide, line, pair, kScreenColumns};
+      if (k / 2 >= static_cast<std::size_t>(screen::kScreenColumns)) {
+        scan.fault = {CodeFaultKind::kTooWide, line, pair, screen::kScreenColumns};
         return false;
       }
-      read.dots[ByteIndex(line - 1, static_cast<int>(k / 2))] =
-          static_cast<std::uint8_t>(detail::HexValue(static_cast<unsigned char>(pair[0])) << 4 |
-                                    detail::HexValue(static_cast<unsigned char>(pair[1])));
+      read.dots[screen::ByteIndex(line - 1, static_cast<int>(k / 2))] = static_cast<std::uint8_t>(
+          screen::detail::HexValue(static_cast<unsigned char>(pair[0])) << 4 |
+          screen::detail::HexValue(static_cast<unsigned char>(pair[1])));
     }
     read.columns = std::max(read.columns, static_cast<int>(l.size() / 2));
     read.bands = line;
@@ -170,7 +170,7 @@ CodeSyntax Recognised(std::string_view text, const CodeReadOptions& options) {
   ForEachLine(text, [&](std::string_view line, int number) {
     if ((assembler = IsAsmLine(line))) return false;
     // A pair that is not hex still makes dot-pattern text, to be refused there.
-    hexOnly = hexOnly && number <= kBands && line.size() % 2 == 0 &&
+    hexOnly = hexOnly && number <= screen::kBands && line.size() % 2 == 0 &&
               line.find_first_of(" \t\f\v,") == std::string_view::npos;
     return true;
   });
@@ -219,15 +219,15 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
   const std::optional<int> columns = options.columns ? options.columns : header.columns;
   const std::optional<int> bands = options.bands ? options.bands : header.bands;
   const int lastLine = values.back().line;
-  if (columns && (*columns < 1 || *columns > kScreenColumns)) {
+  if (columns && (*columns < 1 || *columns > screen::kScreenColumns)) {
     return {CodeFaultKind::kBadRegion, 0, std::to_string(*columns) + " columns", 0};
   }
-  if (bands && (*bands < 1 || *bands > kBands)) {
+  if (bands && (*bands < 1 || *bands > screen::kBands)) {
     return {CodeFaultKind::kBadRegion, 0, std::to_string(*bands) + " bands", 0};
   }
   if (scan.full) {
     // More than the screen holds: the first byte past what the size allows.
-    const int fit = columns.value_or(kScreenColumns) * bands.value_or(kBands);
+    const int fit = columns.value_or(screen::kScreenColumns) * bands.value_or(screen::kBands);
     const Token& extra = values[static_cast<std::size_t>(fit)];
     return {CodeFaultKind::kTooManyBytes, extra.line, extra.text, fit};
   }
@@ -244,19 +244,19 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
     if (n % *bands)
       return {CodeFaultKind::kNotMultipleOfHeight, lastLine, values.back().text, *bands};
     read.columns = n / *bands, read.bands = *bands;
-  } else if (n <= kScreenColumns) {
+  } else if (n <= screen::kScreenColumns) {
     read.columns = n, read.bands = 1;
-  } else if (n % kScreenColumns == 0) {
-    read.columns = kScreenColumns, read.bands = n / kScreenColumns;
+  } else if (n % screen::kScreenColumns == 0) {
+    read.columns = screen::kScreenColumns, read.bands = n / screen::kScreenColumns;
   } else {
     return {CodeFaultKind::kNeedWidth, lastLine, values.back().text};
   }
-  if (read.columns > kScreenColumns) {
-    return {CodeFaultKind::kTooWide, 0, std::to_string(read.columns), kScreenColumns};
+  if (read.columns > screen::kScreenColumns) {
+    return {CodeFaultKind::kTooWide, 0, std::to_string(read.columns), screen::kScreenColumns};
   }
-  if (read.bands > kBands) {
-    const auto& extra = values[static_cast<std::size_t>(kBands * read.columns)];
-    return {CodeFaultKind::kTooManyBytes, extra.line, extra.text, kBands * read.columns};
+  if (read.bands > screen::kBands) {
+    const auto& extra = values[static_cast<std::size_t>(screen::kBands * read.columns)];
+    return {CodeFaultKind::kTooManyBytes, extra.line, extra.text, screen::kBands * read.columns};
   }
   const BitOrder order = options.bitOrder.value_or(header.order.value_or(BitOrder::kLsbTop));
   const bool invert = options.invert.value_or(header.invert);
@@ -273,18 +273,18 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
     if (invert) b = static_cast<std::uint8_t>(~b);
     const int from = std::max(header.top - 8 * band, 0), to = std::min(bottom - 8 * band, 7);
     b = to < from ? 0 : static_cast<std::uint8_t>(b & (0xFF >> (7 - to)) & (0xFF << from));
-    read.dots[ByteIndex(band, column)] = b;
+    read.dots[screen::ByteIndex(band, column)] = b;
   }
   return {};
 }
 
 }  // namespace
 
-namespace code_scan {
+namespace scan {
 CodeSyntax RecognisedSyntax(std::string_view text, const CodeReadOptions& options) {
   return Recognised(text, options);
 }
-}  // namespace code_scan
+}  // namespace scan
 
 CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   // Only text with CR is copied: the input may be megabytes of numbers.
@@ -293,23 +293,23 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   const std::string_view text = normalised.empty() ? input : normalised;
   CodeRead read;
   read.syntax = Recognised(text, options);
-  if (auto first = code_scan::FirstFrame(text, read.syntax, options)) return *first;
+  if (auto first = scan::FirstFrame(text, read.syntax, options)) return *first;
   Scan scan;
   switch (read.syntax) {
     case CodeSyntax::kC:
-      scan = code_scan::ScanC(text);
+      scan = scan::ScanC(text);
       break;
     case CodeSyntax::kAsm:
-      scan = code_scan::ScanAsm(text);
+      scan = scan::ScanAsm(text);
       break;
     case CodeSyntax::kBasic:
-      scan = code_scan::ScanBasic(text);
+      scan = scan::ScanBasic(text);
       break;
     case CodeSyntax::kDotText:
       scan = ScanDotText(text, read);
       if (scan.fault || !options.invert.value_or(false)) break;
       for (int band = 0; band < read.bands; ++band) {
-        for (int x = 0; x < read.columns; ++x) read.dots[ByteIndex(band, x)] ^= 0xFF;
+        for (int x = 0; x < read.columns; ++x) read.dots[screen::ByteIndex(band, x)] ^= 0xFF;
       }
       break;
     case CodeSyntax::kPlainList:
@@ -333,14 +333,14 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   return read;
 }
 
-void PlaceCode(DotScreen& screen, const CodeRead& read, int column, int band) {
+void PlaceCode(screen::DotScreen& screen, const CodeRead& read, int column, int band) {
   for (int b = 0; b < read.bands; ++b) {
     for (int c = 0; c < read.columns; ++c) {
       const int x = column + c, y = band + b;
-      if (x < 0 || x >= kScreenColumns || y < 0 || y >= kBands) continue;
-      screen[ByteIndex(y, x)] = read.dots[ByteIndex(b, c)];
+      if (x < 0 || x >= screen::kScreenColumns || y < 0 || y >= screen::kBands) continue;
+      screen[screen::ByteIndex(y, x)] = read.dots[screen::ByteIndex(b, c)];
     }
   }
 }
 
-}  // namespace screen
+}  // namespace code

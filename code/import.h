@@ -8,7 +8,7 @@
 
 #include "code/export.h"
 
-namespace screen {
+namespace code {
 
 // What the text was read as; kPlainList is numbers separated by blanks or
 // commas and nothing else.
@@ -27,8 +27,8 @@ struct CodeReadOptions {
 };
 
 struct CodeRead {
-  DotScreen dots{};  // the region's dots at the screen's top left, the rest off
-  int columns = 0;   // the region's size
+  screen::DotScreen dots{};  // the region's dots at the screen's top left, the rest off
+  int columns = 0;           // the region's size
   int bands = 0;
   CodeSyntax syntax = CodeSyntax::kPlainList;
   CodeFault fault;  // set: nothing was read, dots all off
@@ -52,7 +52,7 @@ CodeRead ReadCode(std::string_view text, const CodeReadOptions& options = {});
 // refused at the first one too many (kTooManyBytes), fewer with
 // kTooFewBytes. Memory stays within one frame's values and kMaxFrames screens.
 struct CodeFramesRead {
-  std::vector<DotScreen> frames;  // empty when refused
+  std::vector<screen::DotScreen> frames;  // empty when refused
   int columns = 0;
   int bands = 0;
   CodeSyntax syntax = CodeSyntax::kPlainList;
@@ -62,6 +62,6 @@ CodeFramesRead ReadCodeFrames(std::string_view text, const CodeReadOptions& opti
 
 // Puts what was read onto screen with its top left at column and band; what
 // falls off the screen is left out, the rest of the screen keeps its dots.
-void PlaceCode(DotScreen& screen, const CodeRead& read, int column, int band);
+void PlaceCode(screen::DotScreen& screen, const CodeRead& read, int column, int band);
 
-}  // namespace screen
+}  // namespace code

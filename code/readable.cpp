@@ -5,7 +5,7 @@
 
 #include "common/printable.h"
 
-namespace screen {
+namespace code {
 namespace {
 
 std::string Binary(std::uint8_t v) {
@@ -310,8 +310,8 @@ std::optional<std::string> HexStringBytes(std::string_view word) {
   }
   std::string bytes;
   for (std::size_t i = 1; i + 1 < word.size(); i += 2) {
-    const int high = detail::HexValue(static_cast<unsigned char>(word[i]));
-    const int low = detail::HexValue(static_cast<unsigned char>(word[i + 1]));
+    const int high = screen::detail::HexValue(static_cast<unsigned char>(word[i]));
+    const int low = screen::detail::HexValue(static_cast<unsigned char>(word[i + 1]));
     if ((high | low) < 0) return std::nullopt;
     bytes += static_cast<char>(high << 4 | low);
   }
@@ -346,15 +346,16 @@ std::optional<std::u32string> GlyphCharacters(std::string_view s) {
 GlyphLayout LayGlyphs(int count, int width, int bands) {
   GlyphLayout layout;
   if (count <= 0 || width <= 0 || bands <= 0) return layout;
-  layout.perRow = std::max(1, kScreenColumns / width);
+  layout.perRow = std::max(1, screen::kScreenColumns / width);
   layout.columns = std::min(count, layout.perRow) * width;
   layout.bands = (count + layout.perRow - 1) / layout.perRow * bands;
   return layout;
 }
 
 int MaxGlyphs(int width, int bands) {
-  if (width <= 0 || bands <= 0 || width > kScreenColumns || bands > kBands) return 0;
-  return kScreenColumns / width * (kBands / bands);
+  if (width <= 0 || bands <= 0 || width > screen::kScreenColumns || bands > screen::kBands)
+    return 0;
+  return screen::kScreenColumns / width * (screen::kBands / bands);
 }
 
 CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) {
@@ -401,13 +402,13 @@ CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) 
   }
   // Laid as they are read back, the glyphs are dots like any others.
   const GlyphLayout layout = LayGlyphs(static_cast<int>(entries.size()), width, bands);
-  DotScreen dots{};
+  screen::DotScreen dots{};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const int left = static_cast<int>(i) % layout.perRow * width;
     const int top = static_cast<int>(i) / layout.perRow * bands;
     for (int b = 0; b < bands; ++b) {
       for (int x = 0; x < width; ++x) {
-        dots[ByteIndex(top + b, left + x)] =
+        dots[screen::ByteIndex(top + b, left + x)] =
             static_cast<std::uint8_t>(entries[i].bytes[static_cast<std::size_t>(b * width + x)]);
       }
     }
@@ -415,4 +416,4 @@ CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) 
   return ExportCode(dots, BandRect(0, layout.columns - 1, 0, layout.bands - 1), o);
 }
 
-}  // namespace screen
+}  // namespace code

@@ -13,7 +13,7 @@
 
 #include "code/export.h"
 
-namespace screen {
+namespace code {
 
 // The dots of bytes laid band by band, columns wide, LSB top: one string per
 // dot row, '#' for a dot on and '.' for one off.
@@ -104,4 +104,4 @@ int MaxGlyphs(int width, int bands);
 // kTooManyGlyphs (token: the first character that does not fit).
 CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& options);
 
-}  // namespace screen
+}  // namespace code

@@ -5,7 +5,7 @@
 
 #include "code/readable.h"
 
-namespace screen::code_scan {
+namespace code::scan {
 namespace {
 
 // Blanks out /* */ and // comments (keeping line breaks) and hands their text
@@ -125,7 +125,7 @@ std::optional<long> Number(std::string_view t, CodeSyntax syntax, bool decimal) 
   if (t.empty()) return std::nullopt;
   long value = 0;
   for (char c : t) {
-    const int digit = detail::HexValue(static_cast<unsigned char>(c));
+    const int digit = screen::detail::HexValue(static_cast<unsigned char>(c));
     if (digit < 0 || digit >= base) return std::nullopt;
     value = std::min(value * base + digit, 1L << 20);
   }
@@ -352,4 +352,4 @@ Scan ScanBasic(std::string_view text) {
   return Refused(std::move(scan));
 }
 
-}  // namespace screen::code_scan
+}  // namespace code::scan

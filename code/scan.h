@@ -13,12 +13,12 @@
 #include "code/import.h"
 #include "common/lines.h"
 
-namespace screen::code_scan {
+namespace code::scan {
 
 // The most bytes any code can place: the whole screen. A scan keeps one more,
 // the first that cannot fit, and stops there, so that its memory is in
 // proportion to the screen, never to the input.
-inline constexpr std::size_t kMaxCodeBytes = kBands * kScreenColumns;
+inline constexpr std::size_t kMaxCodeBytes = screen::kBands * screen::kScreenColumns;
 
 struct Token {
   std::string text;
@@ -116,4 +116,4 @@ bool ForEachCommentWord(std::string_view text, Fn fn) {
   return false;
 }
 
-}  // namespace screen::code_scan
+}  // namespace code::scan

@@ -6,7 +6,7 @@
 
 #include "common/printable.h"
 
-namespace screen {
+namespace drawing {
 
 namespace {
 
@@ -322,4 +322,4 @@ std::optional<DotBitmap> BdfFont::Cell(char32_t c) const {
   return cell;
 }
 
-}  // namespace screen
+}  // namespace drawing

@@ -13,14 +13,14 @@
 
 #include "drawing/operations.h"
 
-namespace screen {
+namespace drawing {
 
 // The largest font file read, the most glyphs kept, and the largest glyph
 // box: a glyph must fit on the screen, or its table could not be read back.
 inline constexpr std::size_t kMaxBdfBytes = 32 * 1024 * 1024;
 inline constexpr int kMaxBdfGlyphs = 65536;
-inline constexpr int kMaxBdfGlyphWidth = kScreenColumns;
-inline constexpr int kMaxBdfGlyphHeight = kScreenRows;
+inline constexpr int kMaxBdfGlyphWidth = screen::kScreenColumns;
+inline constexpr int kMaxBdfGlyphHeight = screen::kScreenRows;
 inline constexpr std::size_t kMaxBdfLine = 4096;
 
 enum class BdfFaultKind {
@@ -82,4 +82,4 @@ struct BdfRead {
   BdfFault fault;
 };
 
-}  // namespace screen
+}  // namespace drawing

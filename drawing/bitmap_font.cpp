@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace screen {
+namespace drawing {
 
 namespace {
 
@@ -127,9 +127,9 @@ DotBitmap BitmapFont::RenderText(std::u32string_view text) const {
 
 bool BitmapFont::HasGlyph(char32_t c) const { return FT_Get_Char_Index(face_->face, c) != 0; }
 
-void DrawText(DotScreen& dots, const BitmapFont& font, std::u32string_view text, int x, int y,
-              bool on, bool opaque) {
+void DrawText(screen::DotScreen& dots, const BitmapFont& font, std::u32string_view text, int x,
+              int y, bool on, bool opaque) {
   PasteBitmap(dots, font.RenderText(text), x, y, on, opaque);
 }
 
-}  // namespace screen
+}  // namespace drawing

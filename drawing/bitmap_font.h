@@ -10,7 +10,7 @@
 
 #include "drawing/operations.h"
 
-namespace screen {
+namespace drawing {
 
 // The gothic face: the base design the other two vary (the mincho face swaps
 // every non-kanji shape for a mincho-style one, the "2nd" gothic stretches
@@ -51,7 +51,7 @@ class BitmapFont {
 // Draws text with the top-left of its first cell at dot (x, y), setting (on)
 // or clearing its dots; the dots between its strokes are left as they were,
 // or with opaque take the other value, so the cells are drawn whole.
-void DrawText(DotScreen& dots, const BitmapFont& font, std::u32string_view text, int x, int y,
-              bool on, bool opaque = false);
+void DrawText(screen::DotScreen& dots, const BitmapFont& font, std::u32string_view text, int x,
+              int y, bool on, bool opaque = false);
 
-}  // namespace screen
+}  // namespace drawing

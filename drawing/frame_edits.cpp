@@ -5,7 +5,7 @@
 
 #include "common/lines.h"
 
-namespace screen {
+namespace drawing {
 namespace {
 
 // The text's own first line break, as EditDots chooses it.
@@ -27,22 +27,23 @@ std::string Repeated(const std::string& piece, int times) {
 
 // What makes the last frame, spanning to the text's end, six whole lines: a
 // break for an unended last line, then empty lines.
-std::string Padding(std::string_view text, const FrameSpan& last, const std::string& lineBreak) {
+std::string Padding(std::string_view text, const screen::FrameSpan& last,
+                    const std::string& lineBreak) {
   std::string pad = last.lines > 0 && !EndsWithBreak(text) ? lineBreak : "";
-  return pad + Repeated(lineBreak, kFrameLines - last.lines);
+  return pad + Repeated(lineBreak, screen::kFrameLines - last.lines);
 }
 
-bool Holds(std::string_view text, int frame, const FrameSpan& span) {
+bool Holds(std::string_view text, int frame, const screen::FrameSpan& span) {
   return frame >= 0 && (span.lines > 0 || (text.empty() && frame == 0));
 }
 
-std::string BytesOf(std::string_view text, const FrameSpan& span) {
+std::string BytesOf(std::string_view text, const screen::FrameSpan& span) {
   return std::string(text.substr(span.begin, span.end - span.begin));
 }
 
 // A frame's dot edits as the whole text's: offsets moved to the frame, and a
 // frame of one unended line adding lines with the text's own break.
-std::vector<TextEdit> InText(std::string_view text, const FrameSpan& span,
+std::vector<TextEdit> InText(std::string_view text, const screen::FrameSpan& span,
                              std::vector<TextEdit> edits) {
   const std::string_view own = text.substr(span.begin, span.end - span.begin);
   const bool foreignBreak = common::LineEnd(own, 0) == own.size();
@@ -90,36 +91,37 @@ std::vector<TextEdit> Unjoined(std::string_view text, std::vector<TextEdit> edit
 }  // namespace
 
 std::vector<TextEdit> AddFrameAfter(std::string_view text, int frame) {
-  const FrameSpan span = FrameSpanOf(text, frame);
+  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
   const std::string lineBreak = LineBreakOf(text);
-  const std::string empty = Repeated(lineBreak, kFrameLines);
+  const std::string empty = Repeated(lineBreak, screen::kFrameLines);
   if (span.end < text.size()) return Unjoined(text, {{span.end, 0, empty}});
   return Unjoined(text, {{text.size(), 0, Padding(text, span, lineBreak) + empty}});
 }
 
 std::vector<TextEdit> DuplicateFrame(std::string_view text, int frame) {
-  const FrameSpan span = FrameSpanOf(text, frame);
+  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
   if (span.end < text.size()) return Unjoined(text, {{span.end, 0, BytesOf(text, span)}});
   const std::string lineBreak = LineBreakOf(text);
   // The empty text's frame has no line to copy: its copy is six empty ones.
-  const std::string copy = span.lines > 0 ? BytesOf(text, span) : Repeated(lineBreak, kFrameLines);
+  const std::string copy =
+      span.lines > 0 ? BytesOf(text, span) : Repeated(lineBreak, screen::kFrameLines);
   return Unjoined(text, {{text.size(), 0, Join(Padding(text, span, lineBreak), copy)}});
 }
 
 std::vector<TextEdit> DeleteFrame(std::string_view text, int frame) {
-  const FrameSpan span = FrameSpanOf(text, frame);
+  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span) || text.empty()) return {};
   return Unjoined(text, {{span.begin, span.end - span.begin, ""}});
 }
 
 std::vector<TextEdit> MoveFrame(std::string_view text, int frame, int to) {
-  const std::vector<FrameSpan> spans = FrameSpans(text);
+  const std::vector<screen::FrameSpan> spans = screen::FrameSpans(text);
   const int count = static_cast<int>(spans.size());
   if (frame < 0 || to < 0 || frame >= count || to >= count || frame == to) return {};
-  const FrameSpan& moved = spans[static_cast<std::size_t>(frame)];
-  const FrameSpan& place = spans[static_cast<std::size_t>(to)];
+  const screen::FrameSpan& moved = spans[static_cast<std::size_t>(frame)];
+  const screen::FrameSpan& place = spans[static_cast<std::size_t>(to)];
   const std::string lineBreak = LineBreakOf(text);
   const TextEdit removal{moved.begin, moved.end - moved.begin, ""};
   if (frame < to) {
@@ -133,22 +135,23 @@ std::vector<TextEdit> MoveFrame(std::string_view text, int frame, int to) {
 
 std::vector<TextEdit> EditFrameDots(std::string_view text, int frame,
                                     std::span<const DotChange> changes) {
-  const FrameSpan span = FrameSpanOf(text, frame);
+  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
   return InText(text, span, EditDots(text.substr(span.begin, span.end - span.begin), changes));
 }
 
 std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame,
-                                        const DotScreen& newDots) {
-  const FrameSpan span = FrameSpanOf(text, frame);
+                                        const screen::DotScreen& newDots) {
+  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
   return InText(text, span,
                 TextEditsForDots(text.substr(span.begin, span.end - span.begin), newDots));
 }
 
-std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame, const DotScreen& oldDots,
-                                        const DotScreen& newDots) {
-  const FrameSpan span = FrameSpanOf(text, frame);
+std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame,
+                                        const screen::DotScreen& oldDots,
+                                        const screen::DotScreen& newDots) {
+  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
   return InText(text, span,
                 TextEditsForDots(text.substr(span.begin, span.end - span.begin), oldDots, newDots));
@@ -167,4 +170,4 @@ std::string ApplyEdits(std::string_view text, std::span<const TextEdit> edits) {
   return out;
 }
 
-}  // namespace screen
+}  // namespace drawing

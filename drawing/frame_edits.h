@@ -16,7 +16,7 @@
 #include "drawing/text_edits.h"
 #include "screen/frames.h"
 
-namespace screen {
+namespace drawing {
 
 // An empty frame (six empty lines, which draw a clear screen) after frame k;
 // frame k is first padded to six lines when it is the last and shorter.
@@ -37,11 +37,13 @@ std::vector<TextEdit> MoveFrame(std::string_view text, int frame, int to);
 // are added at the text's end. For frame 0 they are exactly those functions'.
 std::vector<TextEdit> EditFrameDots(std::string_view text, int frame,
                                     std::span<const DotChange> changes);
-std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame, const DotScreen& newDots);
-std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame, const DotScreen& oldDots,
-                                        const DotScreen& newDots);
+std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame,
+                                        const screen::DotScreen& newDots);
+std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame,
+                                        const screen::DotScreen& oldDots,
+                                        const screen::DotScreen& newDots);
 
 // The text with edits applied (as above), for callers outside a text widget.
 std::string ApplyEdits(std::string_view text, std::span<const TextEdit> edits);
 
-}  // namespace screen
+}  // namespace drawing

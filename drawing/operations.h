@@ -13,7 +13,7 @@
 
 #include "screen/dot_screen.h"
 
-namespace screen {
+namespace drawing {
 
 // Dots in rows of width, one byte (0 or 1) per dot, top row first: a
 // character of text, or anything small to stamp onto the screen.
@@ -30,23 +30,23 @@ struct DotBitmap {
 // axis; on a diagonal it takes the point of the diagonal nearest to `to`
 // (the mean of the two distances, rounded up). Never fails; the end may
 // leave the screen.
-DotPoint ConstrainLine(DotPoint from, DotPoint to);
+screen::DotPoint ConstrainLine(screen::DotPoint from, screen::DotPoint to);
 
 // The corner opposite `from` of the square that a drag to `to` makes: the
 // larger of the two distances on both axes, towards to. May leave the screen.
-DotPoint ConstrainSquare(DotPoint from, DotPoint to);
+screen::DotPoint ConstrainSquare(screen::DotPoint from, screen::DotPoint to);
 
 // The standard integer Bresenham line from `from` to `to`, both ends
 // included, in all octants; the same dots whichever end comes first is not
 // promised (Bresenham's ties go the way the line is walked), as in a pen drag.
 // Ends are clamped to 4096 dots around the screen, which keeps the walk short.
-void DrawLine(DotScreen& dots, DotPoint from, DotPoint to, bool on);
+void DrawLine(screen::DotScreen& dots, screen::DotPoint from, screen::DotPoint to, bool on);
 
 // The outline (1 dot wide) of the rectangle with corners a and b.
-void DrawRectangle(DotScreen& dots, DotPoint a, DotPoint b, bool on);
+void DrawRectangle(screen::DotScreen& dots, screen::DotPoint a, screen::DotPoint b, bool on);
 
 // Every dot of the rectangle with corners a and b.
-void FillRectangle(DotScreen& dots, DotPoint a, DotPoint b, bool on);
+void FillRectangle(screen::DotScreen& dots, screen::DotPoint a, screen::DotPoint b, bool on);
 
 // The outline of the ellipse inscribed in the box with corners a and b, by
 // the two-region midpoint ellipse algorithm (Kennedy's integer form: the
@@ -56,57 +56,57 @@ void FillRectangle(DotScreen& dots, DotPoint a, DotPoint b, bool on);
 // outline symmetric about both centre lines, 8-connected, touching all four
 // sides of the box. A box 1 or 2 dots wide or high is drawn full (a line or a
 // bar), the only gap-free outline it has.
-void DrawEllipse(DotScreen& dots, DotPoint a, DotPoint b, bool on);
+void DrawEllipse(screen::DotScreen& dots, screen::DotPoint a, screen::DotPoint b, bool on);
 
 // The ellipse of DrawEllipse together with everything inside it.
-void FillEllipse(DotScreen& dots, DotPoint a, DotPoint b, bool on);
+void FillEllipse(screen::DotScreen& dots, screen::DotPoint a, screen::DotPoint b, bool on);
 
 // 4-connected flood fill: the region of dots that have start's value and are
 // joined to start through left/right/up/down neighbours takes the value on
 // (dots touching only at a corner stay apart). Nothing happens when start is
 // off the screen or already has that value. Scanline, with an explicit stack.
-void FloodFill(DotScreen& dots, DotPoint start, bool on);
+void FloodFill(screen::DotScreen& dots, screen::DotPoint start, bool on);
 
 // The rectangle mirrored left to right / top to bottom / turned half round,
 // in place. Only the part of rect on the screen takes part.
-void FlipHorizontal(DotScreen& dots, DotRect rect);
-void FlipVertical(DotScreen& dots, DotRect rect);
-void Rotate180(DotScreen& dots, DotRect rect);
+void FlipHorizontal(screen::DotScreen& dots, screen::DotRect rect);
+void FlipVertical(screen::DotScreen& dots, screen::DotRect rect);
+void Rotate180(screen::DotScreen& dots, screen::DotRect rect);
 
 // Every dot of the rectangle toggled / cleared (on the screen part only).
-void Invert(DotScreen& dots, DotRect rect);
-void Clear(DotScreen& dots, DotRect rect);
+void Invert(screen::DotScreen& dots, screen::DotRect rect);
+void Clear(screen::DotScreen& dots, screen::DotRect rect);
 
 // Lifts the dots of rect (its part on the screen), clears that place, and
 // puts them down dx, dy further on, replacing what was there; dots that land
 // off the screen are lost.
-void MoveDots(DotScreen& dots, DotRect rect, int dx, int dy);
+void MoveDots(screen::DotScreen& dots, screen::DotRect rect, int dx, int dy);
 
 enum class ShiftDirection { kLeft, kRight, kUp, kDown };
 
 // The whole screen moved one dot: what leaves the edge is lost and the
 // column or row that comes in is clear, or with wrap, what leaves one edge
 // comes in at the other.
-void ShiftScreen(DotScreen& dots, ShiftDirection direction, bool wrap = false);
+void ShiftScreen(screen::DotScreen& dots, ShiftDirection direction, bool wrap = false);
 
 // The rectangle's dots (its part on the screen) turned a quarter round,
 // clockwise or not, into a rectangle of swapped sides with the same top-left
 // corner; the old place is cleared first. Returns the new rectangle, clipped
 // to the screen (dots that land off it are lost); nothing happens and rect
 // comes back when none of rect is on the screen.
-DotRect Rotate90(DotScreen& dots, DotRect rect, bool clockwise);
+screen::DotRect Rotate90(screen::DotScreen& dots, screen::DotRect rect, bool clockwise);
 
 // The rectangle's dots twice as large (each dot 2 x 2) or half as large
 // (a 2 x 2 block is a dot when any of its dots is, so one-dot lines stay),
 // with the same top-left corner; the old place is cleared first. Returns the
 // new rectangle, clipped to the screen, as Rotate90 does.
-DotRect ScaleDots(DotScreen& dots, DotRect rect, bool doubled);
+screen::DotRect ScaleDots(screen::DotScreen& dots, screen::DotRect rect, bool doubled);
 
 // Stamps bitmap with its top-left dot at (x, y): each of its set dots gives
 // the screen's dot the value on; its clear dots leave the screen as it was.
 // With opaque, the bitmap's clear dots take the other value, so the whole
 // cell it covers is drawn (text on a busy picture stays readable).
-void PasteBitmap(DotScreen& dots, const DotBitmap& bitmap, int x, int y, bool on,
+void PasteBitmap(screen::DotScreen& dots, const DotBitmap& bitmap, int x, int y, bool on,
                  bool opaque = false);
 
-}  // namespace screen
+}  // namespace drawing

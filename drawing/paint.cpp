@@ -3,7 +3,7 @@
 #include "drawing/operations.h"
 #include "screen/ordered_matrix.h"
 
-namespace screen {
+namespace drawing {
 
 bool PatternCovers(const Pattern& pattern, int x, int y) {
   // Non-negative remainders, so that the tiling does not turn at 0.
@@ -12,7 +12,7 @@ bool PatternCovers(const Pattern& pattern, int x, int y) {
     case Pattern::kLevel:
       // The darkest ranks first, as the import's ordered dithering puts
       // dots on a grey of 16 * (16 - level).
-      return OrderedRank(mx, my) >= kPatternLevels - 1 - pattern.level;
+      return screen::OrderedRank(mx, my) >= kPatternLevels - 1 - pattern.level;
     case Pattern::kChecks:
       return ((mx >> 1) ^ (my >> 1)) == 0;
     case Pattern::kHorizontalLines:
@@ -27,25 +27,26 @@ bool PatternCovers(const Pattern& pattern, int x, int y) {
   return false;
 }
 
-DotScreen Mirrored(const DotScreen& mask, const Mirror& mirror) {
+screen::DotScreen Mirrored(const screen::DotScreen& mask, const Mirror& mirror) {
   if (!mirror.vertical && !mirror.horizontal) return mask;
-  DotScreen out = mask;
-  for (int y = 0; y < kScreenRows; ++y) {
-    for (int x = 0; x < kScreenColumns; ++x) {
-      if (!GetDot(mask, x, y)) continue;
+  screen::DotScreen out = mask;
+  for (int y = 0; y < screen::kScreenRows; ++y) {
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      if (!screen::GetDot(mask, x, y)) continue;
       const int mx = mirror.axis2x - x, my = mirror.axis2y - y;
-      if (mirror.vertical) SetDot(out, mx, y, true);
-      if (mirror.horizontal) SetDot(out, x, my, true);
-      if (mirror.vertical && mirror.horizontal) SetDot(out, mx, my, true);
+      if (mirror.vertical) screen::SetDot(out, mx, y, true);
+      if (mirror.horizontal) screen::SetDot(out, x, my, true);
+      if (mirror.vertical && mirror.horizontal) screen::SetDot(out, mx, my, true);
     }
   }
   return out;
 }
 
-void PaintMask(DotScreen& dots, const DotScreen& mask, const Pattern& pattern, bool on) {
-  for (int band = 0; band < kBands; ++band) {
-    for (int x = 0; x < kScreenColumns; ++x) {
-      const std::uint8_t covered = mask[ByteIndex(band, x)];
+void PaintMask(screen::DotScreen& dots, const screen::DotScreen& mask, const Pattern& pattern,
+               bool on) {
+  for (int band = 0; band < screen::kBands; ++band) {
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      const std::uint8_t covered = mask[screen::ByteIndex(band, x)];
       if (covered == 0) continue;
       std::uint8_t bits = 0;
       for (int j = 0; j < 8; ++j) {
@@ -53,25 +54,26 @@ void PaintMask(DotScreen& dots, const DotScreen& mask, const Pattern& pattern, b
           bits = static_cast<std::uint8_t>(bits | 1u << j);
         }
       }
-      std::uint8_t& byte = dots[ByteIndex(band, x)];
+      std::uint8_t& byte = dots[screen::ByteIndex(band, x)];
       byte = on ? static_cast<std::uint8_t>(byte | bits) : static_cast<std::uint8_t>(byte & ~bits);
     }
   }
 }
 
-DotScreen FloodRegion(const DotScreen& dots, DotPoint start) {
-  if (start.x < 0 || start.x >= kScreenColumns || start.y < 0 || start.y >= kScreenRows) {
+screen::DotScreen FloodRegion(const screen::DotScreen& dots, screen::DotPoint start) {
+  if (start.x < 0 || start.x >= screen::kScreenColumns || start.y < 0 ||
+      start.y >= screen::kScreenRows) {
     return {};
   }
   // The fill itself finds the region: filled with the other value, the
   // dots that changed are the region.
-  DotScreen filled = dots;
-  FloodFill(filled, start, !GetDot(dots, start.x, start.y));
-  DotScreen region{};
+  screen::DotScreen filled = dots;
+  FloodFill(filled, start, !screen::GetDot(dots, start.x, start.y));
+  screen::DotScreen region{};
   for (std::size_t i = 0; i < region.size(); ++i) {
     region[i] = static_cast<std::uint8_t>(filled[i] ^ dots[i]);
   }
   return region;
 }
 
-}  // namespace screen
+}  // namespace drawing

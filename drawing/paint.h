@@ -7,7 +7,7 @@
 
 #include "screen/dot_screen.h"
 
-namespace screen {
+namespace drawing {
 
 // The paint: one of the 17 grey levels of the 4 x 4 ordered matrix (level 0
 // covers no dot, 16 every dot: solid; level L covers the dots the import's
@@ -33,23 +33,24 @@ bool PatternCovers(const Pattern& pattern, int x, int y);
 struct Mirror {
   bool vertical = false;    // mirror left and right of the vertical axis
   bool horizontal = false;  // mirror above and below the horizontal axis
-  int axis2x = kScreenColumns - 1;
-  int axis2y = kScreenRows - 1;
+  int axis2x = screen::kScreenColumns - 1;
+  int axis2y = screen::kScreenRows - 1;
   bool operator==(const Mirror&) const = default;
 };
 
 // The mask with its mirror images added: about the vertical axis, the
 // horizontal one, and (with both) the point where they cross. Images that
 // fall off the screen are lost.
-DotScreen Mirrored(const DotScreen& mask, const Mirror& mirror);
+screen::DotScreen Mirrored(const screen::DotScreen& mask, const Mirror& mirror);
 
 // Every dot of mask that the pattern covers takes the value on; the others
 // stay as they were. A right-button stroke (on false) thus clears exactly
 // the dots the same stroke with the left button would set.
-void PaintMask(DotScreen& dots, const DotScreen& mask, const Pattern& pattern, bool on);
+void PaintMask(screen::DotScreen& dots, const screen::DotScreen& mask, const Pattern& pattern,
+               bool on);
 
 // The 4-connected region of dots that share start's value, as a mask: what
 // a fill covers. Empty when start is off the screen.
-DotScreen FloodRegion(const DotScreen& dots, DotPoint start);
+screen::DotScreen FloodRegion(const screen::DotScreen& dots, screen::DotPoint start);
 
-}  // namespace screen
+}  // namespace drawing

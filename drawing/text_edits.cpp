@@ -6,7 +6,7 @@
 
 #include "screen/dot_screen.h"
 
-namespace screen {
+namespace drawing {
 namespace {
 
 struct Line {
@@ -18,7 +18,7 @@ struct Line {
 std::vector<Line> DrawnLines(std::string_view text) {
   std::vector<Line> lines;
   std::size_t pos = 0;
-  while (static_cast<int>(lines.size()) < kBands && pos < text.size()) {
+  while (static_cast<int>(lines.size()) < screen::kBands && pos < text.size()) {
     const std::size_t end = common::LineEnd(text, pos);
     lines.push_back({pos, end});
     if (end == text.size()) break;
@@ -34,11 +34,11 @@ std::string_view FirstLineBreak(std::string_view text) {
 }
 
 std::uint8_t PairValue(std::string_view text, std::size_t at) {
-  return static_cast<std::uint8_t>(detail::HexValue(text[at]) << 4 |
-                                   detail::HexValue(text[at + 1]));
+  return static_cast<std::uint8_t>(screen::detail::HexValue(text[at]) << 4 |
+                                   screen::detail::HexValue(text[at + 1]));
 }
 
-using Bytes = std::array<std::array<std::uint8_t, kScreenColumns>, kBands>;
+using Bytes = std::array<std::array<std::uint8_t, screen::kScreenColumns>, screen::kBands>;
 
 std::size_t PairsOf(const std::vector<Line>& lines, int band) {
   return band < static_cast<int>(lines.size()) ? (lines[band].end - lines[band].start) / 2 : 0;
@@ -48,7 +48,7 @@ std::size_t PairsOf(const std::vector<Line>& lines, int band) {
 Bytes DrawnBytes(std::string_view text, const std::vector<Line>& lines) {
   Bytes bytes{};
   for (int band = 0; band < static_cast<int>(lines.size()); ++band) {
-    const std::size_t pairs = std::min<std::size_t>(PairsOf(lines, band), kScreenColumns);
+    const std::size_t pairs = std::min<std::size_t>(PairsOf(lines, band), screen::kScreenColumns);
     for (std::size_t k = 0; k < pairs; ++k) {
       bytes[band][k] = PairValue(text, lines[band].start + 2 * k);
     }
@@ -61,22 +61,22 @@ std::vector<TextEdit> EditsFor(std::string_view text, const std::vector<Line>& l
                                const Bytes& before, const Bytes& after) {
   std::vector<TextEdit> edits;
   const int present = static_cast<int>(lines.size());
-  std::string tails[kBands];  // the pairs that lengthen a line or make a new one
+  std::string tails[screen::kBands];  // the pairs that lengthen a line or make a new one
   int lastNewBand = -1;
-  for (int band = 0; band < kBands; ++band) {
+  for (int band = 0; band < screen::kBands; ++band) {
     const std::size_t pairs = PairsOf(lines, band);
     int last = -1;  // the last column that differs
-    for (int k = 0; k < kScreenColumns; ++k) {
+    for (int k = 0; k < screen::kScreenColumns; ++k) {
       if (after[band][k] != before[band][k]) last = k;
     }
     for (int k = 0; k <= last && k < static_cast<int>(pairs); ++k) {
       if (after[band][k] == before[band][k]) continue;
       TextEdit edit{lines[band].start + 2 * k, 2, {}};
-      AppendHexPair(edit.text, after[band][k]);
+      screen::AppendHexPair(edit.text, after[band][k]);
       edits.push_back(std::move(edit));
     }
     for (int k = static_cast<int>(pairs); k <= last; ++k)
-      AppendHexPair(tails[band], after[band][k]);
+      screen::AppendHexPair(tails[band], after[band][k]);
     if (tails[band].empty()) continue;
     if (band < present) {
       const std::size_t padFrom = lines[band].start + 2 * pairs;
@@ -107,7 +107,8 @@ std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange>
   const Bytes before = DrawnBytes(text, lines);
   Bytes after = before;
   for (const DotChange& change : changes) {
-    if (change.x < 0 || change.x >= kScreenColumns || change.y < 0 || change.y >= kScreenRows) {
+    if (change.x < 0 || change.x >= screen::kScreenColumns || change.y < 0 ||
+        change.y >= screen::kScreenRows) {
       continue;
     }
     std::uint8_t& byte = after[change.y / 8][change.x];
@@ -127,23 +128,23 @@ std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange>
   return EditsFor(text, lines, before, after);
 }
 
-std::vector<TextEdit> TextEditsForDots(std::string_view text, const DotScreen& newDots) {
-  if (!DotsOfText(text)) return {};
+std::vector<TextEdit> TextEditsForDots(std::string_view text, const screen::DotScreen& newDots) {
+  if (!screen::DotsOfText(text)) return {};
   const std::vector<Line> lines = DrawnLines(text);
   Bytes wanted;
-  for (int band = 0; band < kBands; ++band) {
-    std::copy_n(newDots.begin() + static_cast<std::ptrdiff_t>(ByteIndex(band, 0)), kScreenColumns,
-                wanted[band].begin());
+  for (int band = 0; band < screen::kBands; ++band) {
+    std::copy_n(newDots.begin() + static_cast<std::ptrdiff_t>(screen::ByteIndex(band, 0)),
+                screen::kScreenColumns, wanted[band].begin());
   }
   return EditsFor(text, lines, DrawnBytes(text, lines), wanted);
 }
 
-std::vector<TextEdit> TextEditsForDots(std::string_view text, const DotScreen& oldDots,
-                                       const DotScreen& newDots) {
-  const std::optional<DotScreen> drawn = DotsOfText(text);
+std::vector<TextEdit> TextEditsForDots(std::string_view text, const screen::DotScreen& oldDots,
+                                       const screen::DotScreen& newDots) {
+  const std::optional<screen::DotScreen> drawn = screen::DotsOfText(text);
   if (!drawn) return {};
   // The text's own dots, but where the operation changed one, its new value.
-  DotScreen after;
+  screen::DotScreen after;
   for (std::size_t i = 0; i < after.size(); ++i) {
     const auto changed = static_cast<std::uint8_t>(oldDots[i] ^ newDots[i]);
     after[i] = static_cast<std::uint8_t>(((*drawn)[i] & ~changed) | (newDots[i] & changed));
@@ -167,4 +168,4 @@ std::size_t PositionAfterEdits(std::size_t position, std::span<const TextEdit> e
   return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(position) + shift);
 }
 
-}  // namespace screen
+}  // namespace drawing

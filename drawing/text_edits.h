@@ -12,7 +12,7 @@
 
 #include "screen/dot_screen.h"
 
-namespace screen {
+namespace drawing {
 
 struct DotChange {
   enum Kind { kOn, kOff, kToggle };
@@ -42,14 +42,14 @@ std::vector<TextEdit> EditDots(std::string_view text, std::span<const DotChange>
 
 // The same edits, by the same rules, that make text draw newDots, rewriting
 // only the pairs whose byte changes. None when text has a faulty pair.
-std::vector<TextEdit> TextEditsForDots(std::string_view text, const DotScreen& newDots);
+std::vector<TextEdit> TextEditsForDots(std::string_view text, const screen::DotScreen& newDots);
 
 // The same for the change from oldDots to newDots applied to text: only dots
 // that differ between the two are written, each to its value in newDots;
 // when text draws oldDots, the edited text draws newDots. None when text has
 // a faulty pair.
-std::vector<TextEdit> TextEditsForDots(std::string_view text, const DotScreen& oldDots,
-                                       const DotScreen& newDots);
+std::vector<TextEdit> TextEditsForDots(std::string_view text, const screen::DotScreen& oldDots,
+                                       const screen::DotScreen& newDots);
 
 // Where a position in the text (the caret, the anchor of a selection) is after
 // the edits, in the same units as the edits: it moves with the text before it
@@ -57,4 +57,4 @@ std::vector<TextEdit> TextEditsForDots(std::string_view text, const DotScreen& o
 // there, clamped to the new text, and one at an insertion stays before it.
 std::size_t PositionAfterEdits(std::size_t position, std::span<const TextEdit> edits);
 
-}  // namespace screen
+}  // namespace drawing

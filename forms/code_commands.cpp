@@ -52,7 +52,7 @@ void TMainForm::X1Click() {
 }
 
 bool TMainForm::PasteCode(const QString& text) {
-  const screen::CodeRead read = screen::ReadCode(screen::ToDotBytes(text.toStdU16String()));
+  const code::CodeRead read = code::ReadCode(screen::ToDotBytes(text.toStdU16String()));
   if (read.fault) {
     dialogs().error(
         this, "Q_LVX",
@@ -66,7 +66,7 @@ bool TMainForm::PasteCode(const QString& text) {
     return false;
   }
   // At the screen's top left, over what is there: one step Ctrl+Z undoes.
-  screen::PlaceCode(dots, read, 0, 0);
+  code::PlaceCode(dots, read, 0, 0);
   document_->SetDots(dots, false);
   if (!document_->isEmpty()) ViewButtonClick();
   StatusText->setText(QStringLiteral(u"コードを貼り付けました（%1 × %2 ドット）")

@@ -24,7 +24,7 @@
 namespace {
 
 const QString kPictureFilter = QStringLiteral(u"画像ファイル(%1);;すべてのファイル(*)")
-                                   .arg(QString::fromStdString(screen::PictureFilePatterns()));
+                                   .arg(QString::fromStdString(picture::PictureFilePatterns()));
 const QString kCannotImport = QStringLiteral(u"画像を読み込めませんでした。");
 
 // The first local file among the dragged URLs, or the empty text.
@@ -96,8 +96,8 @@ std::string WithBreak(std::string_view written, const std::string& lineBreak) {
 
 // Frame k's lines given over to dots whole, for a frame whose own pairs
 // cannot be read to be edited in place.
-std::vector<screen::TextEdit> ReplaceFrame(std::string_view text, int frame,
-                                           const screen::DotScreen& dots) {
+std::vector<drawing::TextEdit> ReplaceFrame(std::string_view text, int frame,
+                                            const screen::DotScreen& dots) {
   const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   return {
       {span.begin, span.end - span.begin, WithBreak(screen::DotsToText(dots), LineBreakOf(text))}};
@@ -105,9 +105,9 @@ std::vector<screen::TextEdit> ReplaceFrame(std::string_view text, int frame,
 
 // frames as new frames right after frame k, which is first padded to six
 // lines as a frame added after it would pad it.
-std::vector<screen::TextEdit> InsertFrames(std::string_view text, int frame,
-                                           std::span<const screen::DotScreen> frames) {
-  std::vector<screen::TextEdit> edits = screen::AddFrameAfter(text, frame);
+std::vector<drawing::TextEdit> InsertFrames(std::string_view text, int frame,
+                                            std::span<const screen::DotScreen> frames) {
+  std::vector<drawing::TextEdit> edits = drawing::AddFrameAfter(text, frame);
   if (edits.size() != 1) return {};
   // The added frame is six empty lines after the padding: the frames take
   // their place.
@@ -139,7 +139,7 @@ void TMainForm::I1Click() {
 
 bool TMainForm::ImportPictureFile(const QString& name) {
   const common::ReadResult read =
-      common::ReadRegularFile(LocalPath(name), screen::kMaxPictureFileBytes);
+      common::ReadRegularFile(LocalPath(name), picture::kMaxPictureFileBytes);
   if (read.error) {
     ReportFileError(dialogs(), this, kCannotImport, name, read.error);
     return false;

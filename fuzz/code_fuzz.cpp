@@ -17,22 +17,22 @@ namespace {
 // Short printable UTF-8: what a cut and escaped token can be (a token of
 // up to kMaxFaultToken bytes stays whole, each byte at most four escaped).
 bool Printable(const std::string& token) {
-  return token.size() <= 4 * screen::kMaxFaultToken && common::Printable(token) == token;
+  return token.size() <= 4 * code::kMaxFaultToken && common::Printable(token) == token;
 }
 
 // Every frame the frame reader gives stays inside its size and comes back
 // unchanged when the frames are written as one C table and read again; a
 // fault keeps no frame.
-bool FramesHold(std::string_view text, const screen::CodeReadOptions& options) {
-  const screen::CodeFramesRead read = screen::ReadCodeFrames(text, options);
+bool FramesHold(std::string_view text, const code::CodeReadOptions& options) {
+  const code::CodeFramesRead read = code::ReadCodeFrames(text, options);
   if (read.fault) return read.frames.empty() && Printable(read.fault.token);
   if (read.frames.empty() || read.frames.size() > static_cast<std::size_t>(screen::kMaxFrames) ||
       read.columns < 1 || read.columns > 144 || read.bands < 1 || read.bands > 6) {
     return false;
   }
-  const screen::DotRect region = screen::BandRect(0, read.columns - 1, 0, read.bands - 1);
-  const screen::CodeFramesRead back =
-      screen::ReadCodeFrames(screen::ExportFrames(read.frames, region, {}).text);
+  const screen::DotRect region = code::BandRect(0, read.columns - 1, 0, read.bands - 1);
+  const code::CodeFramesRead back =
+      code::ReadCodeFrames(code::ExportFrames(read.frames, region, {}).text);
   if (back.fault || back.frames.size() != read.frames.size()) return false;
   for (std::size_t k = 0; k < read.frames.size(); ++k) {
     screen::DotScreen inside{};
@@ -50,15 +50,15 @@ bool FramesHold(std::string_view text, const screen::CodeReadOptions& options) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  screen::CodeReadOptions options;
+  code::CodeReadOptions options;
   const uint8_t choice = data[0];
   if (choice & 1) options.columns = 1 + (choice >> 1) % 144;
-  if (choice & 2) options.bitOrder = screen::BitOrder::kMsbTop;
+  if (choice & 2) options.bitOrder = code::BitOrder::kMsbTop;
   if (choice & 4) options.invert = true;
   options.decimal = choice & 8;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   if (!FramesHold(text, options)) std::abort();
-  const screen::CodeRead read = screen::ReadCode(text, options);
+  const code::CodeRead read = code::ReadCode(text, options);
   if (read.fault) {
     if (read.fault.line < 0 || static_cast<std::size_t>(read.fault.line) > text.size() + 1 ||
         !Printable(read.fault.token) || read.dots != screen::DotScreen{}) {
@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
   }
-  const screen::CodeExport code =
-      screen::ExportCode(read.dots, screen::BandRect(0, read.columns - 1, 0, read.bands - 1), {});
-  const screen::CodeRead back = screen::ReadCode(code.text);
+  const code::CodeExport code =
+      code::ExportCode(read.dots, code::BandRect(0, read.columns - 1, 0, read.bands - 1), {});
+  const code::CodeRead back = code::ReadCode(code.text);
   if (code.fault || back.fault || back.dots != read.dots || back.columns != read.columns ||
       back.bands != read.bands) {
     std::abort();

@@ -63,17 +63,17 @@ void CheckRoundTrip(const screen::DotScreen& dots, std::uint8_t choice) {
   screen::ImageOptions image;
   image.format = choice & 4 ? screen::ImageFormat::kPng : screen::ImageFormat::kBmp;
   image.depth = choice & 8 ? 24 : 1;
-  const screen::DecodeResult decoded = screen::DecodePicture(screen::EncodeImage(surface, image));
+  const picture::DecodeResult decoded = picture::DecodePicture(screen::EncodeImage(surface, image));
   Check(!decoded.error);
-  screen::PlaceOptions place;
-  place.placement = choice & 16 ? screen::Placement::kFill : screen::Placement::kFit;
-  screen::DotOptions options;
+  picture::PlaceOptions place;
+  place.placement = choice & 16 ? picture::Placement::kFill : picture::Placement::kFit;
+  picture::DotOptions options;
   options.autoThreshold = choice & 32;
-  Check(screen::ToDots(screen::PlacePicture(decoded.picture, place), options) == dots);
+  Check(picture::ToDots(picture::PlacePicture(decoded.picture, place), options) == dots);
 }
 
 // Every row at an eighth of the size: what the DC reader gives.
-class Eighth : public screen::detail::RowSink {
+class Eighth : public picture::detail::RowSink {
  public:
   int Reduction(int, int, int most) override { return most; }
   common::Error Begin(int w, int h) override {
@@ -92,12 +92,12 @@ class Eighth : public screen::detail::RowSink {
 // A JPEG reduced by eight: the DC reader's answer, where it gives one, is
 // libjpeg's, levels and refusal alike.
 void CheckJpegReaders(std::string_view bytes) {
-  using screen::detail::JpegReader;
+  using picture::detail::JpegReader;
   Eighth best, libjpeg;
   const common::Error bestError =
-      screen::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, best, JpegReader::kBest);
+      picture::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, best, JpegReader::kBest);
   const common::Error libjpegError =
-      screen::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, libjpeg, JpegReader::kLibjpeg);
+      picture::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, libjpeg, JpegReader::kLibjpeg);
   Check(common::EnglishReason(bestError) == common::EnglishReason(libjpegError));
   if (!bestError) {
     Check(best.width == libjpeg.width && best.height == libjpeg.height);
@@ -106,13 +106,13 @@ void CheckJpegReaders(std::string_view bytes) {
 }
 
 // Every frame of an animated picture; on an error, no frame as dots.
-void CheckFrames(std::string_view bytes, const screen::PlaceOptions& place,
-                 const screen::DotOptions& options) {
+void CheckFrames(std::string_view bytes, const picture::PlaceOptions& place,
+                 const picture::DotOptions& options) {
   int count = 0, width = 0, height = 0;
   std::vector<std::uint8_t> first;
-  const common::Error error = screen::DecodeFrames(
+  const common::Error error = picture::DecodeFrames(
       bytes,
-      [&](const screen::Picture& canvas, int delayMs) {
+      [&](const picture::Picture& canvas, int delayMs) {
         if (count++ == 0) {
           width = canvas.width;
           height = canvas.height;
@@ -123,13 +123,14 @@ void CheckFrames(std::string_view bytes, const screen::PlaceOptions& place,
         Check(static_cast<long long>(width) * height <= kFuzzMaxPixels);
       },
       kFuzzMaxPixels);
-  Check(count <= screen::kMaxAnimationFrames);
+  Check(count <= picture::kMaxAnimationFrames);
   Check(common::EnglishReason(error).find('\n') == std::string::npos);
-  if (!error && count == 1 && screen::detail::IsGif(bytes)) {
-    const screen::DecodeResult single = screen::DecodePicture(bytes, kFuzzMaxPixels);
+  if (!error && count == 1 && picture::detail::IsGif(bytes)) {
+    const picture::DecodeResult single = picture::DecodePicture(bytes, kFuzzMaxPixels);
     Check(!single.error && single.picture.luma == first);
   }
-  const screen::AnimationDots dots = screen::AnimationToDots(bytes, place, options, kFuzzMaxPixels);
+  const picture::AnimationDots dots =
+      picture::AnimationToDots(bytes, place, options, kFuzzMaxPixels);
   Check(dots.frames.size() == dots.delaysMs.size());
   Check(dots.error ? dots.frames.empty() : !dots.frames.empty());
 }
@@ -141,24 +142,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The choices come from the file's last bytes, which rarely matter to it.
   const std::uint8_t a = data[size - 1], b = size > 1 ? data[size - 2] : 0;
-  screen::PlaceOptions place;
-  place.placement = static_cast<screen::Placement>(a % 3);
+  picture::PlaceOptions place;
+  place.placement = static_cast<picture::Placement>(a % 3);
   place.cropX = (b & 15) - 4;
   place.cropY = (b >> 4) - 4;
-  screen::DotOptions options;
-  options.dither = static_cast<screen::Dither>(a / 3 % 4);
+  picture::DotOptions options;
+  options.dither = static_cast<picture::Dither>(a / 3 % 4);
   options.autoThreshold = (a / 12) % 2;
   options.threshold = b;
   options.brightness = (a & 0x40) ? b % 201 - 100 : 0;
   options.contrast = (a & 0x20) ? (b * 7) % 201 - 100 : 0;
   options.gamma = (a & 0x10) ? 0.1 + b / 25.5 : 1.0;
 
-  if (screen::detail::IsJpeg(bytes)) CheckJpegReaders(bytes);
-  if (screen::detail::IsGif(bytes) || screen::detail::IsWebp(bytes)) {
+  if (picture::detail::IsJpeg(bytes)) CheckJpegReaders(bytes);
+  if (picture::detail::IsGif(bytes) || picture::detail::IsWebp(bytes)) {
     CheckFrames(bytes, place, options);
   }
-  const screen::DecodeResult decoded = screen::DecodePicture(bytes, kFuzzMaxPixels);
-  const screen::PlaceResult placed = screen::PlaceFile(bytes, place, kFuzzMaxPixels);
+  const picture::DecodeResult decoded = picture::DecodePicture(bytes, kFuzzMaxPixels);
+  const picture::PlaceResult placed = picture::PlaceFile(bytes, place, kFuzzMaxPixels);
   if (placed.error) Check(common::EnglishReason(placed.error).find('\n') == std::string::npos);
   if (decoded.error) {
     Check(decoded.picture.luma.empty() &&
@@ -168,20 +169,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRoundTrip(dots, data[size - 1]);
     return 0;
   }
-  const screen::Picture& picture = decoded.picture;
+  const picture::Picture& picture = decoded.picture;
   Check(picture.width > 0 && picture.height > 0);
   Check(static_cast<long long>(picture.width) * picture.height <= kFuzzMaxPixels);
   Check(picture.luma.size() == static_cast<std::size_t>(picture.width) * picture.height);
 
-  const screen::GreyScreen grey = screen::PlacePicture(picture, place);
+  const picture::GreyScreen grey = picture::PlacePicture(picture, place);
   // JPEG and WebP may be reduced while decoding for fit and fill, and WebP's
   // crop window starts on even pixels; everything else must agree exactly.
   const bool webp = bytes.substr(0, 4) == "RIFF";
   const bool jpeg = bytes.find_first_not_of('\xFF') > 0;
-  if (!placed.error && !webp && (!jpeg || place.placement == screen::Placement::kCrop)) {
+  if (!placed.error && !webp && (!jpeg || place.placement == picture::Placement::kCrop)) {
     Check(placed.grey == grey);
   }
-  if (place.placement == screen::Placement::kCrop) {
+  if (place.placement == picture::Placement::kCrop) {
     // Only the picture's own pixels, 1:1; white elsewhere.
     for (int y = 0; y < screen::kScreenRows; ++y) {
       for (int x = 0; x < screen::kScreenColumns; ++x) {
@@ -192,13 +193,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  const int otsu = screen::OtsuThreshold(grey);
+  const int otsu = picture::OtsuThreshold(grey);
   Check(otsu >= 0 && otsu <= 256);
 
-  const screen::DotScreen dots = screen::ToDots(grey, options);
+  const screen::DotScreen dots = picture::ToDots(grey, options);
   if (a & 0x80) {  // every other input: the second conversion doubles the cost
     options.invert = true;
-    const screen::DotScreen inverted = screen::ToDots(grey, options);
+    const screen::DotScreen inverted = picture::ToDots(grey, options);
     for (std::size_t i = 0; i < dots.size(); ++i) Check((dots[i] ^ inverted[i]) == 0xFF);
   }
 

@@ -11,7 +11,7 @@
 #include "picture/placer.h"
 #include "picture/source.h"
 
-namespace screen {
+namespace picture {
 namespace {
 
 using common::PictureFault;
@@ -186,4 +186,4 @@ AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
   return out;
 }
 
-}  // namespace screen
+}  // namespace picture

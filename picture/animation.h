@@ -13,11 +13,11 @@
 #include "screen/dot_screen.h"
 #include "screen/frames.h"
 
-namespace screen {
+namespace picture {
 
 // At most this many frames; a file with more is refused before any frame is
 // decoded (the frames of one dot-pattern text have the same bound).
-inline constexpr int kMaxAnimationFrames = kMaxFrames;
+inline constexpr int kMaxAnimationFrames = screen::kMaxFrames;
 
 // At most this many pixels in all, counted as the frames times their canvas
 // (and, for GIF, as the frames' own sizes summed): about 250 ms of drawing.
@@ -53,7 +53,7 @@ AnimationCount CountAnimationFrames(std::string_view bytes,
                                     long long maxPixels = kMaxPicturePixels);
 
 struct AnimationDots {
-  std::vector<DotScreen> frames;
+  std::vector<screen::DotScreen> frames;
   std::vector<int> delaysMs;  // one for each frame
   common::Error error;        // kNone on success; then there is at least one frame
 };
@@ -65,4 +65,4 @@ struct AnimationDots {
 AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
                               const DotOptions& dots, long long maxPixels = kMaxPicturePixels);
 
-}  // namespace screen
+}  // namespace picture

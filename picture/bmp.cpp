@@ -8,7 +8,7 @@
 
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 using common::PictureFault;
@@ -229,4 +229,4 @@ common::Error DecodeBmp(std::string_view b, long long maxPixels, RowSink& sink) 
   return {};
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

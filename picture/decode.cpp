@@ -9,7 +9,7 @@
 #include "picture/placer.h"
 #include "picture/source.h"
 
-namespace screen {
+namespace picture {
 namespace detail {
 
 common::Error CheckSize(common::PictureFormat format, long long width, long long height,
@@ -85,4 +85,4 @@ PlaceResult PlaceFile(std::string_view bytes, const PlaceOptions& options, long 
   return result;
 }
 
-}  // namespace screen
+}  // namespace picture

@@ -3,7 +3,7 @@
 #include <array>
 #include <iterator>
 
-namespace screen {
+namespace picture {
 namespace {
 
 using common::PictureFormat;
@@ -57,4 +57,4 @@ std::string PictureFilePatterns() {
   return patterns;
 }
 
-}  // namespace screen
+}  // namespace picture

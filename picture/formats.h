@@ -10,7 +10,7 @@
 #include "common/error.h"
 #include "picture/source.h"
 
-namespace screen {
+namespace picture {
 
 struct PictureFormatRow {
   common::PictureFormat format;
@@ -32,4 +32,4 @@ const PictureFormatRow& PictureFormatRowOf(common::PictureFormat format);
 // Every extension as a file dialog's pattern: "*.png *.bmp ... *.tga".
 std::string PictureFilePatterns();
 
-}  // namespace screen
+}  // namespace picture

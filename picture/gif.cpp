@@ -9,7 +9,7 @@
 #include "picture/gif_frames.h"
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 
 bool IsGif(std::string_view bytes) {
   return bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a";
@@ -106,4 +106,4 @@ common::Error DecodeGif(std::string_view bytes, long long maxPixels, RowSink& si
   return rows.Send();
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -9,7 +9,7 @@
 #include "picture/gif_lzw.h"
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 using common::PictureFault;
@@ -334,4 +334,4 @@ void GifCanvas::Dispose(std::size_t k) {
   }
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -12,7 +12,7 @@
 #include "common/error.h"
 #include "picture/gif_lzw.h"
 
-namespace screen::detail {
+namespace picture::detail {
 
 struct GifFrame {
   int left = 0, top = 0, width = 0, height = 0;
@@ -82,4 +82,4 @@ class GifCanvas {
 common::Error DecodeGifFrame(std::string_view bytes, const GifFrame& frame, int number,
                              std::vector<std::uint8_t>& indices);
 
-}  // namespace screen::detail
+}  // namespace picture::detail

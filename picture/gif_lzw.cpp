@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace screen::detail {
+namespace picture::detail {
 
 LzwReader::LzwReader(std::string_view bytes, std::size_t at, int minCodeSize)
     : data_(reinterpret_cast<const unsigned char*>(bytes.data())),
@@ -117,4 +117,4 @@ LzwReader::Status LzwReader::Read(std::uint8_t* out, int n) {
   return Status::kOk;
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace screen::detail {
+namespace picture::detail {
 
 class LzwReader {
  public:
@@ -52,4 +52,4 @@ class LzwReader {
   std::uint8_t string_[kTable];
 };
 
-}  // namespace screen::detail
+}  // namespace picture::detail

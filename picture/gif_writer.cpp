@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace screen {
+namespace picture {
 namespace {
 
 int Write(GifFileType* gif, const GifByteType* data, int n) {
@@ -14,7 +14,7 @@ int Write(GifFileType* gif, const GifByteType* data, int n) {
   return n;
 }
 
-GifColorType Colour(ColorValue c) {
+GifColorType Colour(screen::ColorValue c) {
   const auto v = static_cast<std::uint32_t>(c);
   return {static_cast<GifByteType>(v & 0xFF), static_cast<GifByteType>(v >> 8 & 0xFF),
           static_cast<GifByteType>(v >> 16 & 0xFF)};
@@ -32,12 +32,12 @@ bool PutLoop(GifFileType* gif) {
 
 }  // namespace
 
-AnimatedGifWriter::AnimatedGifWriter(int width, int height, ColorValue back, ColorValue word,
-                                     int delayMs)
+AnimatedGifWriter::AnimatedGifWriter(int width, int height, screen::ColorValue back,
+                                     screen::ColorValue word, int delayMs)
     : width_(width),
       height_(height),
       delayCs_((std::clamp(delayMs, kMinGifDelayMs, kMaxGifDelayMs) + 5) / 10),
-      word_(ToPixel(word)),
+      word_(screen::ToPixel(word)),
       line_(static_cast<std::size_t>(std::max(width, 0))) {
   int error = 0;
   GifFileType* gif = EGifOpen(&out_, Write, &error);
@@ -54,7 +54,7 @@ AnimatedGifWriter::~AnimatedGifWriter() {
   if (gif_) EGifCloseFile(static_cast<GifFileType*>(gif_), nullptr);
 }
 
-bool AnimatedGifWriter::Add(const Raster& frame) {
+bool AnimatedGifWriter::Add(const screen::Raster& frame) {
   auto* gif = static_cast<GifFileType*>(gif_);
   if (!ok_ || frame.width != width_ || frame.height != height_) return ok_ = false;
   GraphicsControlBlock control{};
@@ -66,7 +66,7 @@ bool AnimatedGifWriter::Add(const Raster& frame) {
   ok_ = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), block) == GIF_OK &&
         EGifPutImageDesc(gif, 0, 0, width_, height_, false, nullptr) == GIF_OK;
   for (int y = 0; ok_ && y < height_; ++y) {
-    const Pixel* row = frame.row(y);
+    const screen::Pixel* row = frame.row(y);
     for (int x = 0; x < width_; ++x) line_[x] = row[x] == word_ ? 1 : 0;
     ok_ = EGifPutLine(gif, line_.data(), width_) == GIF_OK;
   }
@@ -82,4 +82,4 @@ std::string AnimatedGifWriter::Finish() {
   return std::move(out_);
 }
 
-}  // namespace screen
+}  // namespace picture

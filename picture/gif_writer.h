@@ -8,7 +8,7 @@
 
 #include "screen/raster.h"
 
-namespace screen {
+namespace picture {
 
 // GIF delays are whole hundredths of a second; browsers show one or none
 // as a tenth, so the shortest kept is two.
@@ -20,14 +20,15 @@ inline constexpr int kMaxGifDelayMs = 655'350;
 // within the bounds above), one at a time so that no frame is kept.
 class AnimatedGifWriter {
  public:
-  AnimatedGifWriter(int width, int height, ColorValue back, ColorValue word, int delayMs);
+  AnimatedGifWriter(int width, int height, screen::ColorValue back, screen::ColorValue word,
+                    int delayMs);
   ~AnimatedGifWriter();
   AnimatedGifWriter(const AnimatedGifWriter&) = delete;
   AnimatedGifWriter& operator=(const AnimatedGifWriter&) = delete;
 
   // False (and the writer spent) for a frame of another size or when
   // giflib fails, which it cannot short of memory.
-  bool Add(const Raster& frame);
+  bool Add(const screen::Raster& frame);
   // The file; empty after a failure or without a frame.
   std::string Finish();
 
@@ -35,9 +36,9 @@ class AnimatedGifWriter {
   std::string out_;
   void* gif_ = nullptr;  // giflib's file, kept out of this header
   int width_, height_, delayCs_, frames_ = 0;
-  Pixel word_;
+  screen::Pixel word_;
   bool ok_ = false;
   std::vector<unsigned char> line_;
 };
 
-}  // namespace screen
+}  // namespace picture

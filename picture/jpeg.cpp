@@ -16,7 +16,7 @@
 #include "picture/jpeg_dc.h"
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 using common::PictureFault;
@@ -295,4 +295,4 @@ common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSin
   return {};
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

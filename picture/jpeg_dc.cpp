@@ -15,7 +15,7 @@
 #include <bit>
 #include <cstring>
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 constexpr int kMaxScans = 1000;  // as the libjpeg path
@@ -581,4 +581,4 @@ bool ReadJpegDc(std::string_view bytes, bool ycc, long long memoryBudget, DcPict
   return reader.Read(out);
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -13,7 +13,7 @@
 #include "common/error.h"
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 
 struct DcPicture {
   int width = 0;  // the picture's sides divided by 8, rounded up
@@ -42,4 +42,4 @@ enum class JpegReader { kBest, kLibjpeg, kDc };
 common::Error DecodeJpegWith(std::string_view bytes, long long maxPixels, RowSink& sink,
                              JpegReader reader);
 
-}  // namespace screen::detail
+}  // namespace picture::detail

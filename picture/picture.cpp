@@ -7,7 +7,7 @@
 #include "screen/dot_pattern.h"
 #include "screen/ordered_matrix.h"
 
-namespace screen {
+namespace picture {
 namespace {
 
 constexpr int kW = 144;
@@ -99,7 +99,7 @@ Dark Ordered(const Levels& level) {
   Dark dot{};
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
-      dot[y * kW + x] = level[y * kW + x] < 128 + (2 * OrderedRank(x, y) - 15) * 8;
+      dot[y * kW + x] = level[y * kW + x] < 128 + (2 * screen::OrderedRank(x, y) - 15) * 8;
     }
   }
   return dot;
@@ -172,7 +172,7 @@ Dark DarkDots(const Levels& level, Dither dither) {
 
 }  // namespace
 
-DotScreen ToDots(const GreyScreen& original, const DotOptions& options) {
+screen::DotScreen ToDots(const GreyScreen& original, const DotOptions& options) {
   const GreyScreen grey = AdjustLevels(original, options);
   const int threshold =
       options.autoThreshold ? OtsuThreshold(grey) : std::clamp(options.threshold, 0, 255);
@@ -184,7 +184,7 @@ DotScreen ToDots(const GreyScreen& original, const DotOptions& options) {
     level[i] = std::clamp(grey[i] + 128 - threshold, 0, 255);
   }
   const Dark dot = DarkDots(level, options.dither);
-  DotScreen dots{};
+  screen::DotScreen dots{};
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       if (dot[y * kW + x] != options.invert) {
@@ -195,4 +195,4 @@ DotScreen ToDots(const GreyScreen& original, const DotOptions& options) {
   return dots;
 }
 
-}  // namespace screen
+}  // namespace picture

@@ -13,7 +13,7 @@
 #include "common/error.h"
 #include "screen/dot_screen.h"
 
-namespace screen {
+namespace picture {
 
 // Pictures larger than this many pixels (by their header) are refused before
 // anything is decoded.
@@ -97,10 +97,10 @@ GreyScreen AdjustLevels(const GreyScreen& grey, const DotOptions& options);
 
 // Dots from grey levels (after AdjustLevels): dark is a dot unless
 // options.invert. Deterministic.
-DotScreen ToDots(const GreyScreen& grey, const DotOptions& options);
+screen::DotScreen ToDots(const GreyScreen& grey, const DotOptions& options);
 
 // Otsu's threshold of the levels (ToDots uses it on the adjusted levels for
 // autoThreshold).
 int OtsuThreshold(const GreyScreen& grey);
 
-}  // namespace screen
+}  // namespace picture

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 constexpr int kW = 144;
@@ -183,4 +183,4 @@ GreyScreen Placer::Result() const {
   return screen;
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

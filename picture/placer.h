@@ -9,7 +9,7 @@
 #include "picture/picture.h"
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 
 class Placer : public RowSink {
  public:
@@ -50,4 +50,4 @@ class Placer : public RowSink {
   GreyScreen screen_{};
 };
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -12,7 +12,7 @@
 
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 using common::PictureFault;
@@ -312,4 +312,4 @@ common::Error DecodePng(std::string_view bytes, long long maxPixels, RowSink& si
   return {};
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -6,7 +6,7 @@
 
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 bool IsSpace(char c) {
@@ -177,4 +177,4 @@ common::Error DecodePnm(std::string_view bytes, long long maxPixels, RowSink& si
   return {};
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

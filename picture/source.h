@@ -9,7 +9,7 @@
 
 #include "common/error.h"
 
-namespace screen::detail {
+namespace picture::detail {
 
 class RowSink {
  public:
@@ -59,4 +59,4 @@ inline std::uint8_t OverWhite(unsigned level, unsigned alpha) {
   return static_cast<std::uint8_t>((level * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -5,7 +5,7 @@
 
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 using common::PictureFault;
@@ -215,4 +215,4 @@ common::Error DecodeTga(std::string_view b, long long maxPixels, RowSink& sink) 
   return {};
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -9,7 +9,7 @@
 
 #include "picture/source.h"
 
-namespace screen::detail {
+namespace picture::detail {
 namespace {
 
 using common::PictureFault;
@@ -199,4 +199,4 @@ common::Error DecodeWebp(std::string_view bytes, long long maxPixels, RowSink& s
   return {};
 }
 
-}  // namespace screen::detail
+}  // namespace picture::detail

@@ -13,13 +13,13 @@
 
 namespace {
 
-using screen::BdfFaultKind;
-using screen::BdfFont;
+using drawing::BdfFaultKind;
+using drawing::BdfFont;
 using Rows = std::vector<std::string>;
 
 const std::string kFixture = TEST_DATA_DIR "/glyphs-6x12.bdf";
 
-Rows RowsOf(const screen::DotBitmap& cell) {
+Rows RowsOf(const drawing::DotBitmap& cell) {
   Rows rows;
   for (int y = 0; y < cell.height; ++y) {
     std::string row;
@@ -61,7 +61,7 @@ Rows FreeTypeCell(const std::string& path, char32_t c, int ascent, int height) {
 }
 
 BdfFont Fixture() {
-  screen::BdfRead read = BdfFont::Read(ReadAll(kFixture));
+  drawing::BdfRead read = BdfFont::Read(ReadAll(kFixture));
   EXPECT_FALSE(read.fault) << read.fault.line << " " << read.fault.token;
   return read.font ? std::move(*read.font) : BdfFont{};
 }
@@ -100,7 +100,7 @@ const std::string kGlyph =
     "STARTCHAR a\nENCODING 97\nDWIDTH 8 0\nBBX 2 2 0 0\nBITMAP\nC0\n40\nENDCHAR\n";
 
 TEST(BdfFont, HostileFilesAreRefusedAtTheirLine) {
-  const std::string big(screen::kMaxBdfLine + 1, 'x');
+  const std::string big(drawing::kMaxBdfLine + 1, 'x');
   const struct {
     const char* what;
     std::string text;
@@ -156,24 +156,24 @@ TEST(BdfFont, HostileFilesAreRefusedAtTheirLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const screen::BdfRead read = BdfFont::Read(c.text);
+    const drawing::BdfRead read = BdfFont::Read(c.text);
     EXPECT_FALSE(read.font.has_value());
     EXPECT_EQ(read.fault.kind, c.kind) << read.fault.token;
     EXPECT_EQ(read.fault.line, c.line);
   }
-  EXPECT_EQ(BdfFont::Read(std::string(screen::kMaxBdfBytes + 1, '\n')).fault.kind,
+  EXPECT_EQ(BdfFont::Read(std::string(drawing::kMaxBdfBytes + 1, '\n')).fault.kind,
             BdfFaultKind::kTooLarge);
 }
 
 TEST(BdfFont, MoreGlyphsThanTheLimitAreRefused) {
   std::string text = "STARTFONT 2.1\nFONTBOUNDINGBOX 1 1 0 0\n";
   const std::string glyph = "STARTCHAR x\nENCODING -1\nBBX 0 0 0 0\nENDCHAR\n";
-  for (int i = 0; i < screen::kMaxBdfGlyphs; ++i) text += glyph;
-  const screen::BdfRead fits = BdfFont::Read(text + "ENDFONT\n");
+  for (int i = 0; i < drawing::kMaxBdfGlyphs; ++i) text += glyph;
+  const drawing::BdfRead fits = BdfFont::Read(text + "ENDFONT\n");
   EXPECT_FALSE(fits.fault) << fits.fault.line;
-  const screen::BdfRead past = BdfFont::Read(text + glyph + "ENDFONT\n");
+  const drawing::BdfRead past = BdfFont::Read(text + glyph + "ENDFONT\n");
   EXPECT_EQ(past.fault.kind, BdfFaultKind::kTooManyGlyphs);
-  EXPECT_EQ(past.fault.line, 3 + 4 * screen::kMaxBdfGlyphs);
+  EXPECT_EQ(past.fault.line, 3 + 4 * drawing::kMaxBdfGlyphs);
 }
 
 TEST(BdfFont, WhatTheFormatAllowsIsRead) {
@@ -184,7 +184,7 @@ TEST(BdfFont, WhatTheFormatAllowsIsRead) {
       "FONTBOUNDINGBOX 4 2 0 0\r\nSTARTCHAR a\r\nENCODING 97\r\nBBX 4 2 -1 0\r\nBITMAP\r\n"
       "F000\r\n9000\r\nENDCHAR\r\nSTARTCHAR a2\r\nENCODING 97\r\nBBX 4 2 0 0\r\nBITMAP\r\n"
       "00\r\n00\r\nENDCHAR\r\nENDFONT\r\n";
-  const screen::BdfRead read = BdfFont::Read(text);
+  const drawing::BdfRead read = BdfFont::Read(text);
   ASSERT_TRUE(read.font.has_value()) << read.fault.line;
   EXPECT_EQ(RowsOf(*read.font->Cell(U'a')), (Rows{"###.", "..#."}));
 }

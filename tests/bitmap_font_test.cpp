@@ -13,7 +13,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-Rows RowsOf(const screen::DotBitmap& bitmap, int x, int width) {
+Rows RowsOf(const drawing::DotBitmap& bitmap, int x, int width) {
   Rows rows;
   for (int y = 0; y < bitmap.height; ++y) {
     std::string row;
@@ -40,7 +40,7 @@ class ScopedFontVariable {
 
 std::string InstalledFont() {
   ScopedFontVariable none(nullptr);
-  return screen::FindMisakiFont();
+  return drawing::FindMisakiFont();
 }
 
 // The character straight from FreeType at the font's 8-dot strike, placed in
@@ -74,22 +74,22 @@ Rows FreeTypeCell(const std::string& path, char32_t c) {
 TEST(FindMisakiFont, TheVariableDecides) {
   {
     ScopedFontVariable missing("/nonexistent/misaki_gothic.ttf");
-    EXPECT_EQ(screen::FindMisakiFont(), "");
+    EXPECT_EQ(drawing::FindMisakiFont(), "");
   }
   {
     ScopedFontVariable folder("/");
-    EXPECT_EQ(screen::FindMisakiFont(), "");
+    EXPECT_EQ(drawing::FindMisakiFont(), "");
   }
   const std::string installed = InstalledFont();
   if (installed.empty()) GTEST_SKIP() << "fonts-misaki is not installed";
   EXPECT_NE(installed.find("misaki_gothic.ttf"), std::string::npos);
   ScopedFontVariable forced(installed.c_str());
-  EXPECT_EQ(screen::FindMisakiFont(), installed);
+  EXPECT_EQ(drawing::FindMisakiFont(), installed);
 }
 
 TEST(BitmapFont, NotAFontIsRefused) {
-  EXPECT_FALSE(screen::BitmapFont::Open("/nonexistent.ttf").has_value());
-  EXPECT_FALSE(screen::BitmapFont::Open(TEST_DATA_DIR "/case-and-hex.ini").has_value());
+  EXPECT_FALSE(drawing::BitmapFont::Open("/nonexistent.ttf").has_value());
+  EXPECT_FALSE(drawing::BitmapFont::Open(TEST_DATA_DIR "/case-and-hex.ini").has_value());
 }
 
 class MisakiTest : public testing::Test {
@@ -97,11 +97,11 @@ class MisakiTest : public testing::Test {
   void SetUp() override {
     path_ = InstalledFont();
     if (path_.empty()) GTEST_SKIP() << "fonts-misaki is not installed";
-    font_ = screen::BitmapFont::Open(path_);
+    font_ = drawing::BitmapFont::Open(path_);
     ASSERT_TRUE(font_.has_value()) << path_;
   }
   std::string path_;
-  std::optional<screen::BitmapFont> font_;
+  std::optional<drawing::BitmapFont> font_;
 };
 
 TEST_F(MisakiTest, CharactersAreTheFontsOwnDots) {
@@ -111,14 +111,14 @@ TEST_F(MisakiTest, CharactersAreTheFontsOwnDots) {
     SCOPED_TRACE(static_cast<unsigned>(c));
     const Rows expected = FreeTypeCell(path_, c);
     ASSERT_FALSE(expected.empty());
-    const screen::DotBitmap bitmap = font_->RenderText(std::u32string(1, c));
+    const drawing::DotBitmap bitmap = font_->RenderText(std::u32string(1, c));
     EXPECT_EQ(bitmap.height, 8);
     EXPECT_EQ(RowsOf(bitmap, 0, bitmap.width), expected);
   }
 }
 
 TEST_F(MisakiTest, HalfWidthAdvancesFourFullWidthEight) {
-  const screen::DotBitmap line = font_->RenderText(U"Aド字g");
+  const drawing::DotBitmap line = font_->RenderText(U"Aド字g");
   EXPECT_EQ(line.width, 4 + 8 + 8 + 4);
   EXPECT_EQ(RowsOf(line, 0, 4), FreeTypeCell(path_, U'A'));
   EXPECT_EQ(RowsOf(line, 4, 8), FreeTypeCell(path_, U'ド'));
@@ -128,16 +128,16 @@ TEST_F(MisakiTest, HalfWidthAdvancesFourFullWidthEight) {
 }
 
 TEST_F(MisakiTest, DrawnOntoTheScreenSetOrCleared) {
-  const screen::DotBitmap glyph = font_->RenderText(U"字");
+  const drawing::DotBitmap glyph = font_->RenderText(U"字");
   screen::DotScreen dots{};
-  screen::DrawText(dots, *font_, U"字", 140, 44, true);  // half of it off the screen
+  drawing::DrawText(dots, *font_, U"字", 140, 44, true);  // half of it off the screen
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 144; ++x) {
       EXPECT_EQ(screen::GetDot(dots, x, y), glyph.At(x - 140, y - 44)) << x << "," << y;
     }
   }
-  screen::Invert(dots, screen::kWholeScreen);
-  screen::DrawText(dots, *font_, U"字", 140, 44, false);
+  drawing::Invert(dots, screen::kWholeScreen);
+  drawing::DrawText(dots, *font_, U"字", 140, 44, false);
   for (int y = 44; y < 48; ++y) {
     for (int x = 140; x < 144; ++x)
       EXPECT_EQ(screen::GetDot(dots, x, y), !glyph.At(x - 140, y - 44));

@@ -44,7 +44,7 @@ TEST(Cli, VersionText) {
 // Every refusal has words of its own, with the line in front where there is one.
 TEST(Cli, EnglishReasonForEveryKind) {
   std::set<std::string> seen;
-  for (const auto kind : screen::kCodeFaultKinds) {
+  for (const auto kind : code::kCodeFaultKinds) {
     const std::string reason = cli::EnglishReason({kind, 0, "tok", 9});
     SCOPED_TRACE(reason);
     EXPECT_FALSE(reason.empty());

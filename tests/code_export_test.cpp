@@ -11,10 +11,10 @@
 
 namespace {
 
-using screen::AsmDialect;
-using screen::CodeFaultKind;
-using screen::CodeFormat;
-using screen::CodeOptions;
+using code::AsmDialect;
+using code::CodeFaultKind;
+using code::CodeFormat;
+using code::CodeOptions;
 using screen::DotRect;
 
 // Column 0 of band 0 holds 0x3C, column 1 0xA5, column 2 of band 1 0x81.
@@ -34,9 +34,9 @@ CodeOptions With(CodeFormat format, AsmDialect dialect = AsmDialect::kGnu) {
 }
 
 TEST(CodeExport, EachFormatOfATinyRegion) {
-  const DotRect region = screen::BandRect(0, 2, 0, 0);
+  const DotRect region = code::BandRect(0, 2, 0, 0);
   CodeOptions msb = With(CodeFormat::kC);
-  msb.bitOrder = screen::BitOrder::kMsbTop;
+  msb.bitOrder = code::BitOrder::kMsbTop;
   msb.name = "logo";
   msb.bytesPerLine = 2;
   CodeOptions decimal = With(CodeFormat::kBasic);
@@ -71,7 +71,7 @@ TEST(CodeExport, EachFormatOfATinyRegion) {
       {With(CodeFormat::kBasic), region,
        "1000 REM 3 x 8 dots, LSB top\n1010 DATA &H3C,&HA5,&H00\n"},
       {decimal, region, "1000 DATA 60,165,0\n"},
-      {With(CodeFormat::kDotText), screen::BandRect(1, 2, 0, 1), "A500\r\n0081\r\n"},
+      {With(CodeFormat::kDotText), code::BandRect(1, 2, 0, 1), "A500\r\n0081\r\n"},
       {inverted, region, "C35AFF\r\n"},
       // Rows 2..9: band 0 keeps rows 2..7, band 1 rows 0..1 (0x81 keeps its top dot).
       {With(CodeFormat::kAsm, AsmDialect::kDbDollar), DotRect{1, 2, 2, 9},
@@ -79,7 +79,7 @@ TEST(CodeExport, EachFormatOfATinyRegion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const screen::CodeExport out = screen::ExportCode(Sample(), c.region, c.options);
+    const code::CodeExport out = code::ExportCode(Sample(), c.region, c.options);
     EXPECT_FALSE(out.fault) << out.fault.token;
     EXPECT_EQ(out.text, c.text);
   }
@@ -128,14 +128,14 @@ TEST(CodeExport, RefusesBadChoices) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.token);
-    const screen::CodeExport out = screen::ExportCode(Sample(), c.region, c.options);
+    const code::CodeExport out = code::ExportCode(Sample(), c.region, c.options);
     EXPECT_EQ(out.fault.kind, c.kind);
     EXPECT_EQ(out.fault.token, c.token);
     EXPECT_EQ(out.text, "");
   }
   // A keyword is a fine assembler label.
-  EXPECT_FALSE(screen::ExportCode(Sample(), whole,
-                                  with(CodeFormat::kAsm, [](CodeOptions& o) { o.name = "int"; }))
+  EXPECT_FALSE(code::ExportCode(Sample(), whole,
+                                with(CodeFormat::kAsm, [](CodeOptions& o) { o.name = "int"; }))
                    .fault);
 }
 
@@ -149,7 +149,7 @@ TEST(CodeExport, BasicLinesStayWithin80Characters) {
       o.basicFirstLine = first;
       o.basicStep = 1;
       o.bytesPerLine = 255;
-      const screen::CodeExport out = screen::ExportCode(full, screen::kWholeScreen, o);
+      const code::CodeExport out = code::ExportCode(full, screen::kWholeScreen, o);
       ASSERT_FALSE(out.fault);
       std::size_t at = 0, lines = 0;
       for (std::size_t end; (end = out.text.find('\n', at)) != std::string::npos; at = end + 1) {
@@ -182,7 +182,7 @@ std::vector<RandomExport> RandomExports(CodeFormat format, int count) {
     name += std::to_string(i);
     e.options.name = std::move(name);
     e.options.bytesPerLine = 1 + static_cast<int>(random() % 40);
-    e.options.bitOrder = random() % 2 ? screen::BitOrder::kMsbTop : screen::BitOrder::kLsbTop;
+    e.options.bitOrder = random() % 2 ? code::BitOrder::kMsbTop : code::BitOrder::kLsbTop;
     e.options.invert = random() % 2;
     e.options.header = random() % 2;
     out.push_back(e);
@@ -212,13 +212,13 @@ TEST(CodeExport, TheCCompilerReadsTheSameBytes) {
   std::string program = "#include <stdio.h>\n";
   std::string body, expected;
   for (const auto& e : exports) {
-    const screen::CodeExport out = screen::ExportCode(e.dots, e.region, e.options);
+    const code::CodeExport out = code::ExportCode(e.dots, e.region, e.options);
     ASSERT_FALSE(out.fault);
     program += out.text;
     body += "  for (i = 0; i < sizeof " + e.options.name + "; ++i) printf(\"%02X\", " +
             e.options.name + "[i]);\n  printf(\"\\n\");\n";
     expected +=
-        Hex(screen::RegionBytes(e.dots, e.region, e.options.bitOrder, e.options.invert)) + "\n";
+        Hex(code::RegionBytes(e.dots, e.region, e.options.bitOrder, e.options.invert)) + "\n";
   }
   program += "int main(void) {\n  size_t i;\n" + body + "  return 0;\n}\n";
   WriteAll(dir / "dots.c", program);
@@ -232,10 +232,10 @@ TEST(CodeExport, GnuAsAssemblesTheSameBytes) {
   TempDir dir;
   std::string source = "\t.data\n", expected;
   for (const auto& e : RandomExports(CodeFormat::kAsm, 24)) {
-    const screen::CodeExport out = screen::ExportCode(e.dots, e.region, e.options);
+    const code::CodeExport out = code::ExportCode(e.dots, e.region, e.options);
     ASSERT_FALSE(out.fault);
     source += out.text;
-    expected += screen::RegionBytes(e.dots, e.region, e.options.bitOrder, e.options.invert);
+    expected += code::RegionBytes(e.dots, e.region, e.options.bitOrder, e.options.invert);
   }
   WriteAll(dir / "dots.s", source);
   ASSERT_EQ(Exit("as -o " + dir / "dots.o " + dir / "dots.s"), 0);

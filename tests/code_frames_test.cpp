@@ -10,10 +10,10 @@
 
 namespace {
 
-using screen::CodeFormat;
+using code::CodeFormat;
+using code::RowPacking;
 using screen::DotRect;
 using screen::DotScreen;
-using screen::RowPacking;
 
 // The rectangle's dots moved to the screen's top left, as code reads back
 // (inverted code is inverted back by its comment):
@@ -60,7 +60,7 @@ TEST(RowPacking, EveryTopRowAndHeightMatchesTheReference) {
     for (int height = 1; top + height <= screen::kScreenRows; ++height) {
       SCOPED_TRACE(testing::Message() << "top " << top << " height " << height);
       const DotRect r{3, top, 10, top + height - 1};
-      EXPECT_EQ(screen::RegionBytes(dots, r, screen::BitOrder::kLsbTop, false, RowPacking::kRows),
+      EXPECT_EQ(code::RegionBytes(dots, r, code::BitOrder::kLsbTop, false, RowPacking::kRows),
                 ReferencePacked(dots, r));
     }
   }
@@ -69,17 +69,17 @@ TEST(RowPacking, EveryTopRowAndHeightMatchesTheReference) {
 TEST(RowPacking, ASixteenBySixteenSpriteOffTheBandsTakesThirtyTwoBytes) {
   DotScreen dots{};
   for (int i = 0; i < 16; ++i) screen::SetDot(dots, 20 + i, 4 + i, true);
-  screen::CodeOptions o;
+  code::CodeOptions o;
   o.packing = RowPacking::kRows;
   o.sizeConstants = true;
   const DotRect sprite{20, 4, 35, 19};
-  const std::string code = screen::ExportCode(dots, sprite, o).text;
+  const std::string code = code::ExportCode(dots, sprite, o).text;
   EXPECT_NE(code.find("16 x 16 dots, LSB top, rows packed from the top, 32 bytes"),
             std::string::npos)
       << code;
   EXPECT_NE(code.find("#define DOTS_WIDTH 16\n#define DOTS_HEIGHT 16\n"), std::string::npos);
   EXPECT_NE(code.find("    0x01, 0x02, 0x04"), std::string::npos);  // bit 0 is row 4
-  const screen::CodeRead back = screen::ReadCode(code);
+  const code::CodeRead back = code::ReadCode(code);
   ASSERT_FALSE(back.fault) << code;
   EXPECT_EQ(back.dots, Expected(dots, sprite, RowPacking::kRows));
   EXPECT_EQ(back.columns, 16);
@@ -88,12 +88,12 @@ TEST(RowPacking, ASixteenBySixteenSpriteOffTheBandsTakesThirtyTwoBytes) {
 
 TEST(DrawnBounds, TheSmallestRectangleOfEverySetDot) {
   std::vector<DotScreen> frames(2);
-  EXPECT_FALSE(screen::DrawnBounds(frames));
+  EXPECT_FALSE(code::DrawnBounds(frames));
   screen::SetDot(frames[0], 5, 9, true);
-  EXPECT_EQ(screen::DrawnBounds(frames[0]), (DotRect{5, 9, 5, 9}));
+  EXPECT_EQ(code::DrawnBounds(frames[0]), (DotRect{5, 9, 5, 9}));
   screen::SetDot(frames[1], 143, 47, true);
   screen::SetDot(frames[1], 7, 2, true);
-  EXPECT_EQ(screen::DrawnBounds(frames), (DotRect{5, 2, 143, 47}));
+  EXPECT_EQ(code::DrawnBounds(frames), (DotRect{5, 2, 143, 47}));
 }
 
 TEST(CodeFrames, RandomFramesRectanglesAndFormatsComeBack) {
@@ -108,10 +108,10 @@ TEST(CodeFrames, RandomFramesRectanglesAndFormatsComeBack) {
     DotRect r = screen::RectFromCorners(
         {static_cast<int>(random() % 144), static_cast<int>(random() % 48)},
         {static_cast<int>(random() % 144), static_cast<int>(random() % 48)});
-    screen::CodeOptions o;
+    code::CodeOptions o;
     o.format = formats[round % 4];
-    o.dialect = static_cast<screen::AsmDialect>(random() % 4);
-    o.bitOrder = random() % 2 ? screen::BitOrder::kMsbTop : screen::BitOrder::kLsbTop;
+    o.dialect = static_cast<code::AsmDialect>(random() % 4);
+    o.bitOrder = random() % 2 ? code::BitOrder::kMsbTop : code::BitOrder::kLsbTop;
     o.invert = random() % 2;
     o.packing = random() % 2 ? RowPacking::kRows : RowPacking::kBands;
     o.sizeConstants = random() % 2;
@@ -122,9 +122,9 @@ TEST(CodeFrames, RandomFramesRectanglesAndFormatsComeBack) {
     // Dot-pattern text has no comment to undo an inversion with.
     if (o.format == CodeFormat::kDotText) o.invert = false;
     SCOPED_TRACE(testing::Message() << "round " << round);
-    const screen::CodeExport out = screen::ExportFrames(frames, r, o);
+    const code::CodeExport out = code::ExportFrames(frames, r, o);
     ASSERT_FALSE(out.fault);
-    const screen::CodeFramesRead back = screen::ReadCodeFrames(out.text);
+    const code::CodeFramesRead back = code::ReadCodeFrames(out.text);
     ASSERT_FALSE(back.fault) << out.text;
     ASSERT_EQ(back.frames.size(), frames.size()) << out.text;
     for (std::size_t k = 0; k < frames.size(); ++k) {
@@ -132,7 +132,7 @@ TEST(CodeFrames, RandomFramesRectanglesAndFormatsComeBack) {
     }
     // The one-frame reader gives the first frame of the table.
     if (o.format != CodeFormat::kDotText) {
-      EXPECT_EQ(screen::ReadCode(out.text).dots, back.frames[0]);
+      EXPECT_EQ(code::ReadCode(out.text).dots, back.frames[0]);
     }
   }
 }
@@ -140,11 +140,11 @@ TEST(CodeFrames, RandomFramesRectanglesAndFormatsComeBack) {
 TEST(CodeFrames, TablesAreWrittenAsEachLanguageHoldsThem) {
   std::vector<DotScreen> frames(2);
   frames[1][0] = 0x81;
-  screen::CodeOptions o;
+  code::CodeOptions o;
   o.sizeConstants = true;
   o.packing = RowPacking::kRows;
   const DotRect r{0, 0, 1, 7};
-  EXPECT_EQ(screen::ExportFrames(frames, r, o).text,
+  EXPECT_EQ(code::ExportFrames(frames, r, o).text,
             "/* 2 x 8 dots, LSB top, rows packed from the top, 2 frames, 2 bytes each:\n"
             "   8 dot rows at a time from the top row, column by column from the left;\n"
             "   bit 0 is a column's top dot. */\n"
@@ -153,13 +153,13 @@ TEST(CodeFrames, TablesAreWrittenAsEachLanguageHoldsThem) {
             "    /* frame 1 */\n    {\n        0x00, 0x00\n    },\n"
             "    /* frame 2 */\n    {\n        0x81, 0x00\n    }\n};\n");
   o.format = CodeFormat::kAsm;
-  o.dialect = screen::AsmDialect::kDbH;
-  EXPECT_EQ(screen::ExportFrames(frames, r, o).text,
+  o.dialect = code::AsmDialect::kDbH;
+  EXPECT_EQ(code::ExportFrames(frames, r, o).text,
             "; 2 x 8 dots, LSB top, rows packed from the top, 2 frames\n"
             "dots_width\tEQU 2\ndots_height\tEQU 8\ndots_frames\tEQU 2\n"
             "dots:\n; frame 1\ndots_1:\n\tDB 000H, 000H\n; frame 2\ndots_2:\n\tDB 081H, 000H\n");
   o.format = CodeFormat::kBasic;
-  EXPECT_EQ(screen::ExportFrames(frames, r, o).text,
+  EXPECT_EQ(code::ExportFrames(frames, r, o).text,
             "1000 REM 2 x 8 dots, LSB top, rows packed from the top, 2 frames\n"
             "1010 REM width, height, frames\n1020 DATA 2,8,2\n"
             "1030 REM frame 1\n1040 DATA &H00,&H00\n1050 REM frame 2\n1060 DATA &H81,&H00\n");
@@ -168,37 +168,37 @@ TEST(CodeFrames, TablesAreWrittenAsEachLanguageHoldsThem) {
 TEST(CodeFrames, TodaysOutputsStayAsTheyWere) {
   std::mt19937 random(2);
   const DotScreen dots = Random(random);
-  screen::CodeOptions o;
+  code::CodeOptions o;
   o.sizeConstants = false;
   const DotRect r{1, 4, 20, 19};
-  const std::string c = screen::ExportCode(dots, r, o).text;
+  const std::string c = code::ExportCode(dots, r, o).text;
   EXPECT_TRUE(
       c.starts_with("/* 20 x 24 dots, LSB top, rows 4 to 19, 60 bytes:\n"
                     "   band by band (8 dot rows) from the top, column by column from "
                     "the left;\n   bit 0 is a column's top dot. */\n"
                     "const unsigned char dots[] = {\n"))
       << c;
-  EXPECT_EQ(screen::ReadCodeFrames(c).frames, std::vector<DotScreen>{screen::ReadCode(c).dots});
+  EXPECT_EQ(code::ReadCodeFrames(c).frames, std::vector<DotScreen>{code::ReadCode(c).dots});
 }
 
 TEST(CodeFrames, FaultsNameTheLineOfTheWholeInput) {
   const std::vector<DotScreen> frames(3);
-  screen::CodeOptions o;
+  code::CodeOptions o;
   o.format = CodeFormat::kBasic;
-  const std::string code = screen::ExportFrames(frames, {0, 0, 3, 7}, o).text;
+  const std::string code = code::ExportFrames(frames, {0, 0, 3, 7}, o).text;
   // 1000 REM size, 1010 REM frame 1, 1020 DATA, 1030 REM frame 2, 1040 DATA ...
   std::string bad = code;
   bad.replace(bad.find("1040 DATA &H00"), 14, "1040 DATA &H00,ZZ");
-  const screen::CodeFramesRead read = screen::ReadCodeFrames(bad);
-  EXPECT_EQ(read.fault.kind, screen::CodeFaultKind::kUnknownToken);
+  const code::CodeFramesRead read = code::ReadCodeFrames(bad);
+  EXPECT_EQ(read.fault.kind, code::CodeFaultKind::kUnknownToken);
   EXPECT_EQ(read.fault.line, 5);
   EXPECT_TRUE(read.frames.empty());
 
   const std::string fewer = code.substr(0, code.find("1050 REM frame 3"));
-  EXPECT_EQ(screen::ReadCodeFrames(fewer).fault.kind, screen::CodeFaultKind::kTooFewFrames);
+  EXPECT_EQ(code::ReadCodeFrames(fewer).fault.kind, code::CodeFaultKind::kTooFewFrames);
   const std::string more = code + "1070 REM frame 4\n1080 DATA 0,0,0,0\n";
-  const screen::CodeFramesRead extra = screen::ReadCodeFrames(more);
-  EXPECT_EQ(extra.fault.kind, screen::CodeFaultKind::kTooManyFrames);
+  const code::CodeFramesRead extra = code::ReadCodeFrames(more);
+  EXPECT_EQ(extra.fault.kind, code::CodeFaultKind::kTooManyFrames);
   EXPECT_EQ(extra.fault.line, 8);
   EXPECT_EQ(extra.fault.limit, 3);
 }
@@ -207,10 +207,10 @@ TEST(CodeFrames, DotPatternTextGivesItsFramesOfSixLines) {
   std::vector<DotScreen> frames(3);
   frames[2][0] = 7;
   const std::string text = screen::FramesToText(frames) + "00\r\n0G\r\n";
-  const screen::CodeFramesRead read = screen::ReadCodeFrames(text);
-  EXPECT_EQ(read.fault.kind, screen::CodeFaultKind::kUnknownToken);
+  const code::CodeFramesRead read = code::ReadCodeFrames(text);
+  EXPECT_EQ(read.fault.kind, code::CodeFaultKind::kUnknownToken);
   EXPECT_EQ(read.fault.line, 20);
-  const screen::CodeFramesRead good = screen::ReadCodeFrames(screen::FramesToText(frames));
+  const code::CodeFramesRead good = code::ReadCodeFrames(screen::FramesToText(frames));
   EXPECT_EQ(good.frames, frames);
 }
 

@@ -9,25 +9,25 @@
 
 namespace {
 
-using screen::AsmDialect;
-using screen::BitOrder;
-using screen::CodeFaultKind;
-using screen::CodeFormat;
-using screen::CodeOptions;
-using screen::CodeReadOptions;
-using screen::CodeSyntax;
+using code::AsmDialect;
+using code::BitOrder;
+using code::CodeFaultKind;
+using code::CodeFormat;
+using code::CodeOptions;
+using code::CodeReadOptions;
+using code::CodeSyntax;
 using screen::DotRect;
 
 // The region's dots moved to the top left, as ReadCode gives them; the rows
 // outside a rectangle are off, or on where inverted code without a comment
 // cannot tell them apart.
 screen::DotScreen Expected(const screen::DotScreen& dots, const DotRect& r, bool outsideOn) {
-  const std::string plain = screen::RegionBytes(dots, r, BitOrder::kLsbTop, false);
+  const std::string plain = code::RegionBytes(dots, r, BitOrder::kLsbTop, false);
   std::string mask(plain.size(), '\xFF');
   if (outsideOn) {
     screen::DotScreen full;
     full.fill(0xFF);
-    mask = screen::RegionBytes(full, r, BitOrder::kLsbTop, false);
+    mask = code::RegionBytes(full, r, BitOrder::kLsbTop, false);
   }
   screen::DotScreen out{};
   for (std::size_t i = 0; i < plain.size(); ++i) {
@@ -48,7 +48,7 @@ TEST(CodeImport, EveryExportReadsBackToItsDots) {
     const int x0 = static_cast<int>(random() % 144), y0 = static_cast<int>(random() % 48);
     DotRect region{x0, y0, x0 + static_cast<int>(random() % (144 - x0)),
                    y0 + static_cast<int>(random() % (48 - y0))};
-    if (random() % 3 == 0) region = screen::BandRect(x0, region.right, y0 / 8, region.bottom / 8);
+    if (random() % 3 == 0) region = code::BandRect(x0, region.right, y0 / 8, region.bottom / 8);
     CodeOptions o;
     o.format = static_cast<CodeFormat>(random() % 4);
     o.dialect = static_cast<AsmDialect>(random() % 4);
@@ -61,7 +61,7 @@ TEST(CodeImport, EveryExportReadsBackToItsDots) {
     o.bitOrder = random() % 2 ? BitOrder::kMsbTop : BitOrder::kLsbTop;
     o.invert = random() % 2;
     o.header = random() % 2;
-    const screen::CodeExport out = screen::ExportCode(dots, region, o);
+    const code::CodeExport out = code::ExportCode(dots, region, o);
     SCOPED_TRACE(out.text);
     ASSERT_FALSE(out.fault);
 
@@ -75,12 +75,12 @@ TEST(CodeImport, EveryExportReadsBackToItsDots) {
         read.bitOrder = o.bitOrder;
       }
     }
-    const screen::CodeRead back = screen::ReadCode(out.text, read);
+    const code::CodeRead back = code::ReadCode(out.text, read);
     ASSERT_FALSE(back.fault) << static_cast<int>(back.fault.kind) << " line " << back.fault.line
                              << " '" << back.fault.token << "'";
     EXPECT_EQ(back.syntax, static_cast<CodeSyntax>(o.format));
     EXPECT_EQ(back.columns, region.Width());
-    EXPECT_EQ(back.bands, screen::BandCount(region));
+    EXPECT_EQ(back.bands, code::BandCount(region));
     EXPECT_EQ(back.dots, Expected(dots, region, told && o.invert));
   }
 }
@@ -122,7 +122,7 @@ TEST(CodeImport, PlainListsAndChoicesGiven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const screen::CodeRead read = screen::ReadCode(c.text, c.options);
+    const code::CodeRead read = code::ReadCode(c.text, c.options);
     ASSERT_FALSE(read.fault) << static_cast<int>(read.fault.kind) << " " << read.fault.token;
     EXPECT_EQ(read.columns, c.columns);
     EXPECT_EQ(read.bands, c.bands);
@@ -131,7 +131,7 @@ TEST(CodeImport, PlainListsAndChoicesGiven) {
   }
   std::string list;
   for (int i = 0; i < 288; ++i) list += "7 ";
-  const screen::CodeRead two = screen::ReadCode(list);
+  const code::CodeRead two = code::ReadCode(list);
   EXPECT_EQ(two.columns, 144);
   EXPECT_EQ(two.bands, 2);
 }
@@ -199,7 +199,7 @@ TEST(CodeImport, RefusesBrokenCodeNamingLineAndToken) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
-    const screen::CodeRead read = screen::ReadCode(c.text, c.options);
+    const code::CodeRead read = code::ReadCode(c.text, c.options);
     EXPECT_EQ(read.fault.kind, c.kind);
     EXPECT_EQ(read.fault.line, c.line);
     EXPECT_EQ(read.fault.token, c.token);
@@ -225,10 +225,10 @@ TEST(CodeImport, FaultTokensArePrintableUtf8) {
     SCOPED_TRACE(common::Printable(token.substr(0, 8)));
     for (const std::string& text : {"const unsigned char d[] = {0x01, " + token + "};",
                                     "10 DATA 1\n20 " + token, "\tDB 1\n" + token + ":"}) {
-      const screen::CodeRead read = screen::ReadCode(text);
+      const code::CodeRead read = code::ReadCode(text);
       ASSERT_TRUE(read.fault);
       EXPECT_EQ(common::Printable(read.fault.token), read.fault.token);
-      EXPECT_LE(read.fault.token.size(), 4 * (screen::kMaxFaultToken - 3) + 3);
+      EXPECT_LE(read.fault.token.size(), 4 * (code::kMaxFaultToken - 3) + 3);
       EXPECT_EQ(read.fault.token.find('\x1B'), std::string::npos);
     }
   }
@@ -253,7 +253,7 @@ TEST(CodeImport, StopsAtTheFirstByteThatCannotFit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.limit);
-    const screen::CodeRead read = screen::ReadCode(c.text, c.options);
+    const code::CodeRead read = code::ReadCode(c.text, c.options);
     EXPECT_EQ(read.fault.kind, CodeFaultKind::kTooManyBytes);
     EXPECT_EQ(read.fault.limit, c.limit);
     EXPECT_EQ(read.fault.token, "0");

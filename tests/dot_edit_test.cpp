@@ -8,8 +8,8 @@
 
 namespace {
 
-using screen::DotChange;
-using screen::TextEdit;
+using drawing::DotChange;
+using drawing::TextEdit;
 
 using Dots = std::array<std::array<bool, 144>, 48>;
 
@@ -64,14 +64,14 @@ TEST(EditDots, OnlyTheChangedPairsChange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Apply(c.text, screen::EditDots(c.text, c.changes)), c.expected);
+    EXPECT_EQ(Apply(c.text, drawing::EditDots(c.text, c.changes)), c.expected);
   }
 }
 
 TEST(EditDots, EditsAreSmallestAndInOrder) {
   const DotChange changes[] = {On(1, 0), On(4, 0), On(1, 16)};
   const std::vector<TextEdit> expected = {{2, 2, "01"}, {6, 0, "0001"}, {6, 0, "\n\n0001"}};
-  EXPECT_EQ(screen::EditDots("000000", changes), expected);
+  EXPECT_EQ(drawing::EditDots("000000", changes), expected);
 }
 
 // Random valid texts and strokes: whatever the spacing, case and line ends,
@@ -102,7 +102,7 @@ TEST(EditDots, EditedTextDrawsTheEditedDots) {
       bool& dot = expected[c.y][c.x];
       dot = c.kind == DotChange::kOn || (c.kind == DotChange::kToggle && !dot);
     }
-    const auto edits = screen::EditDots(text, changes);
+    const auto edits = drawing::EditDots(text, changes);
     const std::string edited = Apply(text, edits);
     EXPECT_EQ(DotsOf(edited), expected);
     for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -125,11 +125,11 @@ TEST(PositionAfterEdits, CaretStaysWithItsText) {
   const std::pair<std::size_t, std::size_t> moves[] = {{0, 0},  {2, 2},  {3, 3},   {4, 4},  {6, 6},
                                                        {7, 10}, {9, 12}, {10, 13}, {20, 26}};
   for (const auto& [before, after] : moves) {
-    EXPECT_EQ(screen::PositionAfterEdits(before, edits), after) << before;
+    EXPECT_EQ(drawing::PositionAfterEdits(before, edits), after) << before;
   }
   const std::vector<TextEdit> shrink = {{1, 4, "AB"}};
-  EXPECT_EQ(screen::PositionAfterEdits(4, shrink), 3u);  // inside, past the new end
-  EXPECT_EQ(screen::PositionAfterEdits(5, shrink), 3u);
+  EXPECT_EQ(drawing::PositionAfterEdits(4, shrink), 3u);  // inside, past the new end
+  EXPECT_EQ(drawing::PositionAfterEdits(5, shrink), 3u);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 namespace {
 
+using drawing::TextEdit;
 using screen::DotPoint;
 using screen::DotRect;
 using screen::DotScreen;
-using screen::TextEdit;
 
 // Six lines of any length (some past the screen, some with a lone last
 // character), either case, the text's own line break, and sometimes a 7th
@@ -49,31 +49,32 @@ Op RandomOp(std::mt19937& random) {
     case 0:
       return [=](DotScreen& d) { screen::SetDot(d, a.x, a.y, on); };  // a pen step
     case 1:
-      return [=](DotScreen& d) { screen::DrawLine(d, a, screen::ConstrainLine(a, b), on); };
+      return [=](DotScreen& d) { drawing::DrawLine(d, a, drawing::ConstrainLine(a, b), on); };
     case 2:
-      return [=](DotScreen& d) { screen::DrawRectangle(d, a, b, on); };
+      return [=](DotScreen& d) { drawing::DrawRectangle(d, a, b, on); };
     case 3:
-      return [=](DotScreen& d) { screen::FillRectangle(d, a, b, on); };
+      return [=](DotScreen& d) { drawing::FillRectangle(d, a, b, on); };
     case 4:
-      return [=](DotScreen& d) { screen::DrawEllipse(d, a, b, on); };
+      return [=](DotScreen& d) { drawing::DrawEllipse(d, a, b, on); };
     case 5:
-      return [=](DotScreen& d) { screen::FillEllipse(d, a, b, on); };
+      return [=](DotScreen& d) { drawing::FillEllipse(d, a, b, on); };
     case 6:
-      return [=](DotScreen& d) { screen::FloodFill(d, a, on); };
+      return [=](DotScreen& d) { drawing::FloodFill(d, a, on); };
     case 7:
-      return [=](DotScreen& d) { screen::FlipHorizontal(d, rect); };
+      return [=](DotScreen& d) { drawing::FlipHorizontal(d, rect); };
     case 8:
-      return [=](DotScreen& d) { screen::Rotate180(d, rect); };
+      return [=](DotScreen& d) { drawing::Rotate180(d, rect); };
     case 9:
-      return [=](DotScreen& d) { screen::Invert(d, rect); };
+      return [=](DotScreen& d) { drawing::Invert(d, rect); };
     case 10:
-      return [=](DotScreen& d) { screen::MoveDots(d, rect, dx, dy); };
+      return [=](DotScreen& d) { drawing::MoveDots(d, rect, dx, dy); };
     case 11:
-      return [=](DotScreen& d) { screen::ShiftScreen(d, screen::ShiftDirection(dx & 3)); };
+      return [=](DotScreen& d) { drawing::ShiftScreen(d, drawing::ShiftDirection(dx & 3)); };
     case 12:
-      return [=](DotScreen& d) { screen::PasteText(d, screen::CopyAsText(d, rect), b.x, b.y / 8); };
+      return
+          [=](DotScreen& d) { drawing::PasteText(d, drawing::CopyAsText(d, rect), b.x, b.y / 8); };
     default:
-      return [=](DotScreen& d) { screen::Clear(d, screen::kWholeScreen); };
+      return [=](DotScreen& d) { drawing::Clear(d, screen::kWholeScreen); };
   }
 }
 
@@ -86,8 +87,8 @@ TEST(TextEditsForDots, RandomOperationsOnTypedTexts) {
       SCOPED_TRACE(testing::Message() << "round " << round << " step " << step);
       DotScreen next = dots;
       RandomOp(random)(next);
-      const std::vector<TextEdit> edits = step % 2 ? screen::TextEditsForDots(text, next)
-                                                   : screen::TextEditsForDots(text, dots, next);
+      const std::vector<TextEdit> edits = step % 2 ? drawing::TextEditsForDots(text, next)
+                                                   : drawing::TextEditsForDots(text, dots, next);
       std::string edited = text;
       for (auto e = edits.rbegin(); e != edits.rend(); ++e)
         edited.replace(e->at, e->length, e->text);
@@ -119,18 +120,18 @@ TEST(TextEditsForDots, SameEditsAsEditDots) {
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
     const std::string text = RandomText(random);
-    std::vector<screen::DotChange> changes(random() % 40);
+    std::vector<drawing::DotChange> changes(random() % 40);
     for (auto& change : changes) {
       change = {static_cast<int>(random() % 144), static_cast<int>(random() % 48),
-                static_cast<screen::DotChange::Kind>(random() % 3)};
+                static_cast<drawing::DotChange::Kind>(random() % 3)};
     }
     DotScreen after = *screen::DotsOfText(text);
     for (const auto& c : changes) {
       screen::SetDot(after, c.x, c.y,
-                     c.kind == screen::DotChange::kOn || (c.kind == screen::DotChange::kToggle &&
-                                                          !screen::GetDot(after, c.x, c.y)));
+                     c.kind == drawing::DotChange::kOn || (c.kind == drawing::DotChange::kToggle &&
+                                                           !screen::GetDot(after, c.x, c.y)));
     }
-    EXPECT_EQ(screen::TextEditsForDots(text, after), screen::EditDots(text, changes));
+    EXPECT_EQ(drawing::TextEditsForDots(text, after), drawing::EditDots(text, changes));
   }
 }
 

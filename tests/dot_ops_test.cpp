@@ -58,7 +58,7 @@ TEST(Lines, BresenhamDots) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DotScreen dots{};
-    screen::DrawLine(dots, c.from, c.to, true);
+    drawing::DrawLine(dots, c.from, c.to, true);
     EXPECT_EQ(Region(dots, 0, 0, 8, static_cast<int>(c.expected.size())), c.expected);
     EXPECT_EQ(Count(dots), Count(FromRows(c.expected)));
   }
@@ -70,12 +70,12 @@ TEST(Lines, EveryLineJoinsItsEndsOneDotPerStep) {
     const DotPoint a{std::rand() % 144, std::rand() % 48}, b{std::rand() % 144, std::rand() % 48};
     SCOPED_TRACE(testing::Message() << a.x << "," << a.y << " " << b.x << "," << b.y);
     DotScreen dots{};
-    screen::DrawLine(dots, a, b, true);
+    drawing::DrawLine(dots, a, b, true);
     EXPECT_TRUE(screen::GetDot(dots, a.x, a.y));
     EXPECT_TRUE(screen::GetDot(dots, b.x, b.y));
     EXPECT_EQ(Count(dots), std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) + 1);
     DotScreen cleared = dots;
-    screen::DrawLine(cleared, a, b, false);
+    drawing::DrawLine(cleared, a, b, false);
     EXPECT_EQ(cleared, DotScreen{});
   }
 }
@@ -96,8 +96,8 @@ TEST(Lines, ConstrainedEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
-    EXPECT_EQ(screen::ConstrainLine(from, c.to), c.line);
-    EXPECT_EQ(screen::ConstrainSquare(from, c.to), c.square);
+    EXPECT_EQ(drawing::ConstrainLine(from, c.to), c.line);
+    EXPECT_EQ(drawing::ConstrainSquare(from, c.to), c.square);
   }
 }
 
@@ -109,17 +109,17 @@ TEST(Rectangles, OutlineAndFillFromEitherCorner) {
         std::pair{DotPoint{1, 3}, DotPoint{4, 1}}}) {
     SCOPED_TRACE(testing::Message() << a.x << "," << a.y);
     DotScreen dots{};
-    screen::DrawRectangle(dots, a, b, true);
+    drawing::DrawRectangle(dots, a, b, true);
     EXPECT_EQ(Region(dots, 0, 0, 6, 5), outline);
-    screen::FillRectangle(dots, a, b, true);
+    drawing::FillRectangle(dots, a, b, true);
     EXPECT_EQ(Region(dots, 0, 0, 6, 5), filled);
-    screen::DrawRectangle(dots, a, b, false);
+    drawing::DrawRectangle(dots, a, b, false);
     EXPECT_EQ(Region(dots, 0, 0, 6, 5), Rows({"......", "......", "..##..", "......", "......"}));
   }
   DotScreen dots{};
-  screen::DrawRectangle(dots, {-2, -2}, {2, 1}, true);  // only its right and lower sides show
+  drawing::DrawRectangle(dots, {-2, -2}, {2, 1}, true);  // only its right and lower sides show
   EXPECT_EQ(Region(dots, 0, 0, 4, 3), Rows({"..#.", "###.", "...."}));
-  screen::FillRectangle(dots, {140, 40}, {500, 500}, true);
+  drawing::FillRectangle(dots, {140, 40}, {500, 500}, true);
   EXPECT_EQ(Count(dots), 4 + 4 * 8);
 }
 
@@ -153,8 +153,8 @@ TEST(Ellipses, SmallBoxes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     DotScreen outline{}, fill{};
-    screen::DrawEllipse(outline, {c.w - 1, c.h - 1}, {0, 0}, true);
-    screen::FillEllipse(fill, {0, 0}, {c.w - 1, c.h - 1}, true);
+    drawing::DrawEllipse(outline, {c.w - 1, c.h - 1}, {0, 0}, true);
+    drawing::FillEllipse(fill, {0, 0}, {c.w - 1, c.h - 1}, true);
     EXPECT_EQ(Region(outline, 0, 0, c.w + 1, c.h + 1),
               Region(FromRows(c.outline), 0, 0, c.w + 1, c.h + 1));
     EXPECT_EQ(Region(fill, 0, 0, c.w + 1, c.h + 1),
@@ -170,8 +170,8 @@ TEST(Ellipses, EveryBoxSymmetricClosedAndFilledInside) {
       SCOPED_TRACE(testing::Message() << w << " x " << h);
       const DotPoint a{2, 2}, b{2 + w - 1, 2 + h - 1};
       DotScreen outline{}, fill{};
-      screen::DrawEllipse(outline, a, b, true);
-      screen::FillEllipse(fill, a, b, true);
+      drawing::DrawEllipse(outline, a, b, true);
+      drawing::FillEllipse(fill, a, b, true);
       const Rows rows = Region(outline, a.x, a.y, w, h);
       bool top = false, bottom = false, left = false, right = false;
       for (int y = 0; y < h; ++y) {
@@ -185,7 +185,7 @@ TEST(Ellipses, EveryBoxSymmetricClosedAndFilledInside) {
       EXPECT_TRUE(top && bottom && left && right);
       // Outside the outline, reached from the screen's corner without crossing it.
       DotScreen outside = outline;
-      screen::FloodFill(outside, {0, 0}, true);
+      drawing::FloodFill(outside, {0, 0}, true);
       for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 144; ++x) {
           const bool inside = !screen::GetDot(outside, x, y) || screen::GetDot(outline, x, y);
@@ -202,15 +202,15 @@ TEST(FloodFill, FourNeighboursOnly) {
       ".....", ".###.", ".#.#.", ".##..", ".....",
   };
   DotScreen dots = FromRows(fence);
-  screen::FloodFill(dots, {2, 2}, true);
+  drawing::FloodFill(dots, {2, 2}, true);
   EXPECT_EQ(Region(dots, 0, 0, 5, 5), Rows({".....", ".###.", ".###.", ".##..", "....."}));
   dots = FromRows(fence);
-  screen::FloodFill(dots, {0, 0}, true);
+  drawing::FloodFill(dots, {0, 0}, true);
   EXPECT_EQ(Region(dots, 0, 0, 5, 5), Rows({"#####", "#####", "##.##", "#####", "#####"}));
   EXPECT_EQ(Count(dots), 144 * 48 - 1);
   // Clearing a set region: the fence, whose dots touch side by side.
   dots = FromRows(fence);
-  screen::FloodFill(dots, {1, 1}, false);
+  drawing::FloodFill(dots, {1, 1}, false);
   EXPECT_EQ(dots, DotScreen{});
 }
 
@@ -221,7 +221,7 @@ TEST(FloodFill, ReachesRoundBendsAndLeavesTheRestAlone) {
       "#######", "#.###.#", "#.###.#", "#.....#", "#######",
   };
   DotScreen dots = FromRows(u, 10, 20);
-  screen::FloodFill(dots, {11, 21}, true);
+  drawing::FloodFill(dots, {11, 21}, true);
   EXPECT_EQ(Count(dots), 7 * 5);
   const DotScreen before = FromRows(u, 10, 20);
   for (const auto& [start, on] :
@@ -229,7 +229,7 @@ TEST(FloodFill, ReachesRoundBendsAndLeavesTheRestAlone) {
         std::pair{DotPoint{11, 21}, false},  // already clear
         std::pair{DotPoint{-1, 0}, true}, std::pair{DotPoint{0, 48}, true}}) {
     DotScreen same = before;
-    screen::FloodFill(same, start, on);
+    drawing::FloodFill(same, start, on);
     EXPECT_EQ(same, before);
   }
 }
@@ -248,11 +248,13 @@ TEST(Selections, FlipRotateInvertClearInsideTheRectOnly) {
     void (*op)(DotScreen&, DotRect);
     Rows expected;
   } cases[] = {
-      {"flip horizontal", screen::FlipHorizontal, {"........", "....##.#", "...#.#..", ".#......"}},
-      {"flip vertical", screen::FlipVertical, {"........", ".....#.#", ".#.#....", ".##....."}},
-      {"rotate 180", screen::Rotate180, {"........", ".#.....#", "...#.#..", "....##.."}},
-      {"invert", screen::Invert, {"........", "...###.#", "..#.##..", ".####..."}},
-      {"clear", screen::Clear, {"........", ".......#", "........", "........"}},
+      {"flip horizontal",
+       drawing::FlipHorizontal,
+       {"........", "....##.#", "...#.#..", ".#......"}},
+      {"flip vertical", drawing::FlipVertical, {"........", ".....#.#", ".#.#....", ".##....."}},
+      {"rotate 180", drawing::Rotate180, {"........", ".#.....#", "...#.#..", "....##.."}},
+      {"invert", drawing::Invert, {"........", "...###.#", "..#.##..", ".####..."}},
+      {"clear", drawing::Clear, {"........", ".......#", "........", "........"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,16 +270,16 @@ TEST(Selections, WholeScreenFlipsAndAnOffScreenRect) {
   screen::SetDot(dots, 0, 0, true);
   screen::SetDot(dots, 5, 9, true);
   DotScreen turned = dots;
-  screen::FlipHorizontal(turned, screen::kWholeScreen);
+  drawing::FlipHorizontal(turned, screen::kWholeScreen);
   EXPECT_TRUE(screen::GetDot(turned, 143, 0) && screen::GetDot(turned, 138, 9));
-  screen::FlipVertical(turned, screen::kWholeScreen);
+  drawing::FlipVertical(turned, screen::kWholeScreen);
   EXPECT_TRUE(screen::GetDot(turned, 143, 47) && screen::GetDot(turned, 138, 38));
-  screen::Rotate180(turned, screen::kWholeScreen);
+  drawing::Rotate180(turned, screen::kWholeScreen);
   EXPECT_EQ(turned, dots);
-  screen::Invert(turned, screen::kWholeScreen);
+  drawing::Invert(turned, screen::kWholeScreen);
   EXPECT_EQ(Count(turned), 144 * 48 - 2);
-  screen::Invert(turned, {-10, -10, -1, -1});
-  screen::Clear(turned, {144, 0, 200, 47});
+  drawing::Invert(turned, {-10, -10, -1, -1});
+  drawing::Clear(turned, {144, 0, 200, 47});
   EXPECT_EQ(Count(turned), 144 * 48 - 2);
 }
 
@@ -298,28 +300,28 @@ TEST(Selections, MoveLeavesClearAndLosesWhatFallsOff) {
     DotScreen dots = FromRows(picture, 1, 1);
     screen::SetDot(dots, 5, 3,
                    true);  // outside the selection, where one of its clear dots may land
-    screen::MoveDots(dots, {1, 1, 3, 3}, c.dx, c.dy);
+    drawing::MoveDots(dots, {1, 1, 3, 3}, c.dx, c.dy);
     EXPECT_EQ(Region(dots, 0, 0, 6, 6), c.expected);
   }
 }
 
 TEST(Selections, ShiftTheScreenByOneDot) {
   struct Case {
-    screen::ShiftDirection direction;
+    drawing::ShiftDirection direction;
     DotPoint corner, farCorner;  // where (0, 0) and (143, 47) go
   } cases[] = {
-      {screen::ShiftDirection::kLeft, {-1, 0}, {142, 47}},
-      {screen::ShiftDirection::kRight, {1, 0}, {144, 47}},
-      {screen::ShiftDirection::kUp, {0, -1}, {143, 46}},
-      {screen::ShiftDirection::kDown, {0, 1}, {143, 48}},
+      {drawing::ShiftDirection::kLeft, {-1, 0}, {142, 47}},
+      {drawing::ShiftDirection::kRight, {1, 0}, {144, 47}},
+      {drawing::ShiftDirection::kUp, {0, -1}, {143, 46}},
+      {drawing::ShiftDirection::kDown, {0, 1}, {143, 48}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.direction));
     DotScreen dots{};
-    screen::Invert(dots, screen::kWholeScreen);
+    drawing::Invert(dots, screen::kWholeScreen);
     screen::SetDot(dots, 0, 0, false);
     screen::SetDot(dots, 143, 47, false);
-    screen::ShiftScreen(dots, c.direction);
+    drawing::ShiftScreen(dots, c.direction);
     // One row or column came in clear; the two clear dots moved with the rest.
     const int inCount = c.corner.x != 0 ? 48 : 144;
     const int lost = (c.corner.x < 0 || c.corner.y < 0) ? 1 : 0;
@@ -331,12 +333,12 @@ TEST(Selections, ShiftTheScreenByOneDot) {
 }
 
 TEST(Bitmaps, StampSetsOrClearsOnlyTheBitmapsDots) {
-  const screen::DotBitmap bitmap{3, 2, {1, 0, 1, 0, 1, 0}};
+  const drawing::DotBitmap bitmap{3, 2, {1, 0, 1, 0, 1, 0}};
   DotScreen dots{};
-  screen::PasteBitmap(dots, bitmap, 142, 46, true);
+  drawing::PasteBitmap(dots, bitmap, 142, 46, true);
   EXPECT_EQ(Region(dots, 140, 45, 4, 3), Rows({"....", "..#.", "...#"}));
   dots = FromRows({"####", "####"}, 0, 0);
-  screen::PasteBitmap(dots, bitmap, 1, 0, false);
+  drawing::PasteBitmap(dots, bitmap, 1, 0, false);
   EXPECT_EQ(Region(dots, 0, 0, 4, 2), Rows({"#.#.", "##.#"}));
 }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
+using drawing::TextEdit;
 using screen::DotScreen;
 using screen::ReadOutcome;
-using screen::TextEdit;
 
 std::string Apply(std::string text, const std::vector<TextEdit>& edits) {
   for (auto e = edits.rbegin(); e != edits.rend(); ++e) text.replace(e->at, e->length, e->text);
@@ -36,20 +36,20 @@ TEST(CopyAsText, OnePairPerColumnOneLinePerBandOnlyTheRectsDots) {
     screen::SetDot(dots, x, y, true);
   for (const auto& [x, y] : {std::pair{2, 0}, {2, 10}, {0, 7}, {4, 8}})
     screen::SetDot(dots, x, y, true);
-  EXPECT_EQ(screen::CopyAsText(dots, {1, 6, 3, 9}), "408000\r\n020001");
-  EXPECT_EQ(screen::CopyAsText(dots, {3, 9, 3, 9}), "00");
-  EXPECT_EQ(screen::CopyAsText(dots, {-5, 40, 1, 60}), "0000");  // clipped to 2 x 8 dots
-  EXPECT_EQ(screen::CopyAsText(dots, {144, 0, 150, 47}), "");
+  EXPECT_EQ(drawing::CopyAsText(dots, {1, 6, 3, 9}), "408000\r\n020001");
+  EXPECT_EQ(drawing::CopyAsText(dots, {3, 9, 3, 9}), "00");
+  EXPECT_EQ(drawing::CopyAsText(dots, {-5, 40, 1, 60}), "0000");  // clipped to 2 x 8 dots
+  EXPECT_EQ(drawing::CopyAsText(dots, {144, 0, 150, 47}), "");
   std::mt19937 random(3);
   const DotScreen full = RandomDots(random);
-  EXPECT_EQ(screen::CopyAsText(full, screen::kWholeScreen) + "\r\n", screen::DotsToText(full));
+  EXPECT_EQ(drawing::CopyAsText(full, screen::kWholeScreen) + "\r\n", screen::DotsToText(full));
 }
 
 TEST(PasteText, PairsReplaceWholeBytesFromTheOrigin) {
   DotScreen dots{};
   Byte(dots, 2, 12) = 0xFF;
   Byte(dots, 2, 13) = 0x11;
-  EXPECT_EQ(screen::PasteText(dots, "408000\r\n020001", 10, 2).kind, ReadOutcome::kComplete);
+  EXPECT_EQ(drawing::PasteText(dots, "408000\r\n020001", 10, 2).kind, ReadOutcome::kComplete);
   DotScreen expected{};
   Byte(expected, 2, 10) = 0x40;
   Byte(expected, 2, 11) = 0x80;
@@ -59,13 +59,13 @@ TEST(PasteText, PairsReplaceWholeBytesFromTheOrigin) {
   EXPECT_EQ(dots, expected);
 
   dots = {};
-  screen::PasteText(dots, "0102\n0304\n0506", -1, 4);  // off the left and the bottom
+  drawing::PasteText(dots, "0102\n0304\n0506", -1, 4);  // off the left and the bottom
   expected = {};
   Byte(expected, 4, 0) = 0x02;
   Byte(expected, 5, 0) = 0x04;
   EXPECT_EQ(dots, expected);
   dots = {};
-  screen::PasteText(dots, "aabb", 143, 0);
+  drawing::PasteText(dots, "aabb", 143, 0);
   expected = {};
   Byte(expected, 0, 143) = 0xAA;
   EXPECT_EQ(dots, expected);
@@ -75,10 +75,10 @@ TEST(PasteText, CopyThenPasteRoundTrips) {
   std::mt19937 random(11);
   const DotScreen source = RandomDots(random);
   // Bands 1 to 3, columns 8 to 40, put back where they were and elsewhere.
-  const std::string text = screen::CopyAsText(source, {8, 8, 40, 31});
+  const std::string text = drawing::CopyAsText(source, {8, 8, 40, 31});
   for (const auto& [column, band] : {std::pair{8, 1}, {100, 3}}) {
     DotScreen dots{};
-    ASSERT_EQ(screen::PasteText(dots, text, column, band).kind, ReadOutcome::kComplete);
+    ASSERT_EQ(drawing::PasteText(dots, text, column, band).kind, ReadOutcome::kComplete);
     for (int b = 0; b < 6; ++b) {
       for (int c = 0; c < 144; ++c) {
         const bool inside = b >= band && b < band + 3 && c >= column && c <= column + 32;
@@ -100,14 +100,14 @@ TEST(PasteText, AFaultyPairIsRefusedWithItsPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     DotScreen dots = before;
-    const ReadOutcome outcome = screen::PasteText(dots, c.text, 0, 0);
+    const ReadOutcome outcome = drawing::PasteText(dots, c.text, 0, 0);
     EXPECT_EQ(outcome.kind, ReadOutcome::kFault);
     EXPECT_EQ(outcome.line, c.line);
     EXPECT_EQ(outcome.character, c.character);
     EXPECT_EQ(dots, before);
   }
   DotScreen dots = before;
-  EXPECT_EQ(screen::PasteText(dots, "", 0, 0).kind, ReadOutcome::kEmpty);
+  EXPECT_EQ(drawing::PasteText(dots, "", 0, 0).kind, ReadOutcome::kEmpty);
   EXPECT_EQ(dots, before);
 }
 
@@ -152,11 +152,11 @@ TEST(TextEditsForDots, OnlyChangedPairsAreWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Apply(c.text, screen::TextEditsForDots(c.text, c.dots)), c.expected);
+    EXPECT_EQ(Apply(c.text, drawing::TextEditsForDots(c.text, c.dots)), c.expected);
   }
-  EXPECT_TRUE(screen::TextEditsForDots("0102", with({{0, 0}, {1, 1}})).empty());
+  EXPECT_TRUE(drawing::TextEditsForDots("0102", with({{0, 0}, {1, 1}})).empty());
   // From old to new: the dot the text has and neither screen has is not touched.
-  EXPECT_EQ(Apply("0100", screen::TextEditsForDots("0100", DotScreen{}, with({{1, 0}}))), "0101");
+  EXPECT_EQ(Apply("0100", drawing::TextEditsForDots("0100", DotScreen{}, with({{1, 0}}))), "0101");
 }
 
 }  // namespace

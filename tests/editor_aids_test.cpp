@@ -120,32 +120,33 @@ TEST_F(EditorTest, ThePatternPaintsAndTheRightButtonClearsTheSameDots) {
        {},
        {{2, 2}, {40, 20}},
        [](DotScreen& d) {
-         screen::DrawLine(d, {2, 2}, {40, 20}, true);
+         drawing::DrawLine(d, {2, 2}, {40, 20}, true);
        }},
       {Qt::Key_R,
        Qt::ShiftModifier,
        {{3, 3}, {50, 40}},
        [](DotScreen& d) {
-         screen::FillRectangle(d, {3, 3}, {50, 40}, true);
+         drawing::FillRectangle(d, {3, 3}, {50, 40}, true);
        }},
       {Qt::Key_O,
        Qt::ShiftModifier,
        {{60, 4}, {120, 44}},
        [](DotScreen& d) {
-         screen::FillEllipse(d, {60, 4}, {120, 44}, true);
+         drawing::FillEllipse(d, {60, 4}, {120, 44}, true);
        }},
       {Qt::Key_F,
        {},
        {{70, 20}},
        [](DotScreen& d) {
-         screen::FillRectangle(d, {0, 0}, {143, 47}, true);
+         drawing::FillRectangle(d, {0, 0}, {143, 47}, true);
        }},
   };
-  const screen::Pattern patterns[] = {
-      {screen::Pattern::kLevel, 8}, {screen::Pattern::kChecks, 0}, {screen::Pattern::kDiagonal, 0}};
+  const drawing::Pattern patterns[] = {{drawing::Pattern::kLevel, 8},
+                                       {drawing::Pattern::kChecks, 0},
+                                       {drawing::Pattern::kDiagonal, 0}};
   auto form = Start();
   TDotEditor* editor = Open(*form);
-  for (const screen::Pattern& pattern : patterns) {
+  for (const drawing::Pattern& pattern : patterns) {
     editor->setPattern(pattern);
     for (const auto& tool : tools) {
       SCOPED_TRACE(testing::Message() << "pattern " << pattern.kind << " key " << tool.key);
@@ -154,7 +155,7 @@ TEST_F(EditorTest, ThePatternPaintsAndTheRightButtonClearsTheSameDots) {
       Drag(*editor, tool.path);
       DotScreen mask{}, expected{};
       tool.shape(mask);
-      screen::PaintMask(expected, mask, pattern, true);
+      drawing::PaintMask(expected, mask, pattern, true);
       EXPECT_EQ(Dots(*form), expected);
       if (tool.key == Qt::Key_F) continue;  // the region under a set dot differs
       Drag(*editor, tool.path, Qt::RightButton);
@@ -177,7 +178,7 @@ TEST_F(EditorTest, EveryToolMirrorsWhatItDraws) {
   TDotEditor* editor = Open(*form);
   Key(*editor, Qt::Key_M);
   Key(*editor, Qt::Key_M, Qt::ShiftModifier);
-  const screen::Mirror mirror = editor->mirror();
+  const drawing::Mirror mirror = editor->mirror();
   ASSERT_TRUE(mirror.vertical && mirror.horizontal);
   for (const auto& tool : tools) {
     SCOPED_TRACE(testing::Message() << "key " << tool.key << " " << tool.modifiers);
@@ -190,7 +191,7 @@ TEST_F(EditorTest, EveryToolMirrorsWhatItDraws) {
     editor->setMirror(mirror);
     form->document()->Clear();
     Drag(*editor, tool.path);
-    EXPECT_EQ(Dots(*form), screen::Mirrored(plain, mirror));
+    EXPECT_EQ(Dots(*form), drawing::Mirrored(plain, mirror));
   }
   // The axes go through the dot under the pointer.
   form->document()->Clear();
@@ -217,7 +218,7 @@ TEST_F(EditorTest, TheSelectionTurnsAndScalesAndShiftsWrap) {
   Drag(*editor, {{10, 5}, {14, 6}});
   Key(*editor, Qt::Key_BracketRight);
   DotScreen expected = start;
-  const DotRect turned = screen::Rotate90(expected, {10, 5, 14, 6}, true);
+  const DotRect turned = drawing::Rotate90(expected, {10, 5, 14, 6}, true);
   EXPECT_EQ(Dots(*form), expected);
   EXPECT_EQ(editor->selection(), turned);
   Key(*editor, Qt::Key_BracketLeft);
@@ -244,9 +245,9 @@ TEST_F(EditorTest, TheSelectionTurnsAndScalesAndShiftsWrap) {
 }
 
 TEST_F(EditorTest, OpaqueTextPaintsItsCellsWhole) {
-  const std::string fontPath = screen::FindMisakiFont();
+  const std::string fontPath = drawing::FindMisakiFont();
   if (fontPath.empty()) GTEST_SKIP() << "no Misaki font";
-  const screen::DotBitmap glyph = screen::BitmapFont::Open(fontPath)->RenderText(U"A");
+  const drawing::DotBitmap glyph = drawing::BitmapFont::Open(fontPath)->RenderText(U"A");
   auto form = Start();
   TDotEditor* editor = Open(*form);
   Key(*editor, Qt::Key_R, Qt::ShiftModifier);
@@ -289,7 +290,7 @@ TEST_F(EditorTest, TheTracingPictureShowsUnderTheDotsAndNeverInTheText) {
 
   // As the import's dots: what the import gives with its present choices.
   editor->TracingDotsAction->setChecked(true);
-  screen::DotOptions options;
+  picture::DotOptions options;
   options.threshold = form->workspace.ImportSetting.threshold;
   EXPECT_EQ(editor->tracing().GuideDots(editor->tracingView(), options),
             *screen::DotsOfText(*form->workspace

@@ -93,8 +93,8 @@ TEST_F(EditorTest, ACopiedPartKeepsItsOwnRows) {
     Hover(*editor, {50, 20});
     Key(*editor, Qt::Key_V, Qt::ControlModifier);
     Key(*editor, Qt::Key_Return);
-    if (!transparent) screen::FillRectangle(expected, {50, 20}, {65, 35}, false);
-    screen::DrawRectangle(expected, {50, 20}, {65, 35}, true);
+    if (!transparent) drawing::FillRectangle(expected, {50, 20}, {65, 35}, false);
+    drawing::DrawRectangle(expected, {50, 20}, {65, 35}, true);
     EXPECT_EQ(Dots(*form), expected);
   }
 }
@@ -192,10 +192,10 @@ TEST_F(EditorTest, ADraggedSelectionFloatsUntilPutDown) {
   Drag(*editor, {{3, 3}, {10, 10}, {23, 13}});
   EXPECT_EQ(editor->PositionText->text(), QStringLiteral(u"x=20 y=10　8 × 8"));
   EXPECT_EQ(Text(*form), before);
-  screen::MoveDots(expected, {0, 0, 7, 7}, 20, 10);
+  drawing::MoveDots(expected, {0, 0, 7, 7}, 20, 10);
   EXPECT_EQ(editor->Canvas->dots(), expected);
   Drag(*editor, {{21, 11}, {22, 11}});  // taken again where it floats
-  screen::MoveDots(expected, {20, 10, 27, 17}, 1, 0);
+  drawing::MoveDots(expected, {20, 10, 27, 17}, 1, 0);
   Key(*editor, Qt::Key_Return);
   EXPECT_EQ(Dots(*form), expected);
   Key(*editor, Qt::Key_Z, Qt::ControlModifier);
@@ -219,14 +219,14 @@ TEST_F(EditorTest, TheFloatingPartTurnsFlipsCopiesAndCuts) {
   for (DotPoint d : {DotPoint{0, 0}, DotPoint{1, 0}, DotPoint{1, 1}}) {
     screen::SetDot(part, d.x, d.y, true);
   }
-  screen::Rotate90(part, {0, 0, 1, 1}, true);
-  screen::ScaleDots(part, {0, 0, 1, 1}, true);
-  screen::FlipHorizontal(part, {0, 0, 3, 3});
+  drawing::Rotate90(part, {0, 0, 1, 1}, true);
+  drawing::ScaleDots(part, {0, 0, 1, 1}, true);
+  drawing::FlipHorizontal(part, {0, 0, 3, 3});
   Key(*editor, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
-            screen::CopyAsText(part, {0, 0, 3, 3}));
+            drawing::CopyAsText(part, {0, 0, 3, 3}));
   DotScreen expected = part;
-  screen::MoveDots(expected, {0, 0, 3, 3}, 1, 0);
+  drawing::MoveDots(expected, {0, 0, 3, 3}, 1, 0);
   EXPECT_EQ(editor->Canvas->dots(), expected);
   Key(*editor, Qt::Key_Return);
   EXPECT_EQ(Dots(*form), expected);

@@ -50,8 +50,8 @@ TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
        {{2, 2}, {10, 5}, {20, 5}},
        {},
        [](DotScreen& d) {
-         screen::DrawLine(d, {2, 2}, {10, 5}, true);
-         screen::DrawLine(d, {10, 5}, {20, 5}, true);
+         drawing::DrawLine(d, {2, 2}, {10, 5}, true);
+         drawing::DrawLine(d, {10, 5}, {20, 5}, true);
        }},
       {TDotEditor::kLine,
        Qt::Key_L,
@@ -59,7 +59,7 @@ TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
        {{5, 5}, {30, 40}, {20, 9}},
        Qt::ShiftModifier,
        [](DotScreen& d) {
-         screen::DrawLine(d, {5, 5}, screen::ConstrainLine({5, 5}, {20, 9}), true);
+         drawing::DrawLine(d, {5, 5}, drawing::ConstrainLine({5, 5}, {20, 9}), true);
        }},
       {TDotEditor::kRectangle,
        Qt::Key_R,
@@ -67,7 +67,7 @@ TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
        {{3, 3}, {50, 40}, {12, 10}},
        {},
        [](DotScreen& d) {
-         screen::DrawRectangle(d, {3, 3}, {12, 10}, true);
+         drawing::DrawRectangle(d, {3, 3}, {12, 10}, true);
        }},
       {TDotEditor::kFilledRectangle,
        Qt::Key_R,
@@ -75,7 +75,7 @@ TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
        {{12, 10}, {3, 3}},
        {},
        [](DotScreen& d) {
-         screen::FillRectangle(d, {3, 3}, {12, 10}, true);
+         drawing::FillRectangle(d, {3, 3}, {12, 10}, true);
        }},
       {TDotEditor::kEllipse,
        Qt::Key_O,
@@ -83,7 +83,7 @@ TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
        {{60, 4}, {100, 30}},
        {},
        [](DotScreen& d) {
-         screen::DrawEllipse(d, {60, 4}, {100, 30}, true);
+         drawing::DrawEllipse(d, {60, 4}, {100, 30}, true);
        }},
       {TDotEditor::kFilledEllipse,
        Qt::Key_O,
@@ -91,7 +91,7 @@ TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
        {{60, 4}, {100, 30}},
        Qt::ShiftModifier,
        [](DotScreen& d) {
-         screen::FillEllipse(d, {60, 4}, screen::ConstrainSquare({60, 4}, {100, 30}), true);
+         drawing::FillEllipse(d, {60, 4}, drawing::ConstrainSquare({60, 4}, {100, 30}), true);
        }},
       {TDotEditor::kFill,
        Qt::Key_F,
@@ -99,7 +99,7 @@ TEST_F(EditorTest, EveryToolDrawsExactlyWhatTheCoreDrawsInOneUndoStep) {
        {{70, 20}},
        {},
        [](DotScreen& d) {
-         screen::FloodFill(d, {70, 20}, true);
+         drawing::FloodFill(d, {70, 20}, true);
        }},
   };
   auto form = Start();
@@ -136,13 +136,13 @@ TEST_F(EditorTest, AShapeIsAPreviewUntilReleased) {
   QTest::mousePress(editor->Canvas, Qt::LeftButton, {}, At(*editor, {1, 1}));
   QTest::mouseMove(editor->Canvas, At(*editor, {9, 9}));
   DotScreen preview{};
-  screen::DrawRectangle(preview, {1, 1}, {9, 9}, true);
+  drawing::DrawRectangle(preview, {1, 1}, {9, 9}, true);
   EXPECT_EQ(editor->Canvas->dots(), preview);
   EXPECT_TRUE(Text(*form).isEmpty());
   QTest::mouseMove(editor->Canvas, At(*editor, {5, 6}));
   QTest::mouseRelease(editor->Canvas, Qt::LeftButton, {}, At(*editor, {5, 6}));
   DotScreen expected{};
-  screen::DrawRectangle(expected, {1, 1}, {5, 6}, true);
+  drawing::DrawRectangle(expected, {1, 1}, {5, 6}, true);
   EXPECT_EQ(Dots(*form), expected);
 }
 
@@ -198,9 +198,9 @@ TEST_F(EditorTest, AFaultyTextIsShownDimmedAndEveryEditRefused) {
 }
 
 TEST_F(EditorTest, TextIsTypedAtTheCaretAndPutInWhole) {
-  const std::string path = screen::FindMisakiFont();
+  const std::string path = drawing::FindMisakiFont();
   if (path.empty()) GTEST_SKIP() << "no Misaki font";
-  const auto font = screen::BitmapFont::Open(path);
+  const auto font = drawing::BitmapFont::Open(path);
   ASSERT_TRUE(font);
   auto form = Start();
   TDotEditor* editor = Open(*form);
@@ -214,7 +214,7 @@ TEST_F(EditorTest, TextIsTypedAtTheCaretAndPutInWhole) {
   EXPECT_TRUE(Text(*form).isEmpty());  // a preview until Enter
   QTest::keyClick(editor->Canvas, Qt::Key_Return);
   DotScreen expected{};
-  screen::DrawText(expected, *font, U"PLR", 10, 8, true);
+  drawing::DrawText(expected, *font, U"PLR", 10, 8, true);
   EXPECT_EQ(Dots(*form), expected);
   EXPECT_EQ(editor->tool(), TDotEditor::kText);
 
@@ -227,12 +227,12 @@ TEST_F(EditorTest, TextIsTypedAtTheCaretAndPutInWhole) {
   committed.setCommitString(QStringLiteral(u"ドット"));
   QApplication::sendEvent(editor->Canvas, &committed);
   QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {100, 0}));
-  screen::DrawText(expected, *font, U"ドット", 40, 30, true);
+  drawing::DrawText(expected, *font, U"ドット", 40, 30, true);
   EXPECT_EQ(Dots(*form), expected);
   Key(*editor, Qt::Key_Z, Qt::ControlModifier);  // cancels the caret at (100, 0)
   Key(*editor, Qt::Key_Z, Qt::ControlModifier);  // takes the whole word back
   DotScreen first{};
-  screen::DrawText(first, *font, U"PLR", 10, 8, true);
+  drawing::DrawText(first, *font, U"PLR", 10, 8, true);
   EXPECT_EQ(Dots(*form), first);
 
   // Esc drops what was typed.
@@ -265,14 +265,14 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
   ASSERT_EQ(editor->selection(), (screen::DotRect{0, 0, 7, 7}));
   Drag(*editor, {{1, 1}, {5, 3}, {11, 1}});  // a drag inside carries the dots
   Key(*editor, Qt::Key_Return);              // and Enter puts them down
-  screen::MoveDots(expected, {0, 0, 7, 7}, 10, 0);
+  drawing::MoveDots(expected, {0, 0, 7, 7}, 10, 0);
   EXPECT_EQ(Dots(*form), expected);
   EXPECT_EQ(editor->selection(), (screen::DotRect{10, 0, 17, 7}));
   Key(*editor, Qt::Key_Right);
   Key(*editor, Qt::Key_Down, Qt::ShiftModifier);
   Key(*editor, Qt::Key_Return);
-  screen::MoveDots(expected, {10, 0, 17, 7}, 1, 0);
-  screen::MoveDots(expected, {11, 0, 18, 7}, 0, 8);
+  drawing::MoveDots(expected, {10, 0, 17, 7}, 1, 0);
+  drawing::MoveDots(expected, {11, 0, 18, 7}, 0, 8);
   EXPECT_EQ(Dots(*form), expected);
   const screen::DotRect selected{11, 8, 18, 15};
   EXPECT_EQ(editor->selection(), selected);
@@ -281,10 +281,10 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     void (*op)(DotScreen&, screen::DotRect);
-  } transforms[] = {{Qt::Key_H, {}, screen::FlipHorizontal},
-                    {Qt::Key_V, {}, screen::FlipVertical},
-                    {Qt::Key_R, Qt::ControlModifier, screen::Rotate180},
-                    {Qt::Key_I, {}, screen::Invert}};
+  } transforms[] = {{Qt::Key_H, {}, drawing::FlipHorizontal},
+                    {Qt::Key_V, {}, drawing::FlipVertical},
+                    {Qt::Key_R, Qt::ControlModifier, drawing::Rotate180},
+                    {Qt::Key_I, {}, drawing::Invert}};
   for (const auto& t : transforms) {
     SCOPED_TRACE(t.key);
     Key(*editor, t.key, t.modifiers);
@@ -294,7 +294,7 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
 
   Key(*editor, Qt::Key_C, Qt::ControlModifier);
   const QMimeData* copied = QApplication::clipboard()->mimeData();
-  EXPECT_EQ(copied->text().toStdString(), screen::CopyAsText(expected, selected));
+  EXPECT_EQ(copied->text().toStdString(), drawing::CopyAsText(expected, selected));
   EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(8, 8));
 
   // Pasted with its top-left dot at the pointer, put down with Enter.
@@ -317,7 +317,7 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
       QStringLiteral(u"Line:2 Char:1 に不正な文字列が発見されました")));
 
   Key(*editor, Qt::Key_X, Qt::ControlModifier);
-  screen::Clear(expected, selected);
+  drawing::Clear(expected, selected);
   EXPECT_EQ(Dots(*form), expected);
 
   // A picture goes through the import dialog into the selection only.
@@ -326,20 +326,20 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
   QApplication::clipboard()->setImage(dark);
   Key(*editor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(fake.runs, 1);
-  screen::Invert(expected, selected);
-  screen::FillRectangle(expected, {11, 8}, {18, 15}, true);
+  drawing::Invert(expected, selected);
+  drawing::FillRectangle(expected, {11, 8}, {18, 15}, true);
   EXPECT_EQ(Dots(*form), expected);
   Key(*editor, Qt::Key_Delete);
-  screen::Clear(expected, selected);
+  drawing::Clear(expected, selected);
   EXPECT_EQ(Dots(*form), expected);
 
   // With nothing selected the commands take the whole screen.
   Key(*editor, Qt::Key_Escape);
   EXPECT_FALSE(editor->selection());
   Key(*editor, Qt::Key_I);
-  screen::Invert(expected, screen::kWholeScreen);
+  drawing::Invert(expected, screen::kWholeScreen);
   Key(*editor, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
-  screen::ShiftScreen(expected, screen::ShiftDirection::kUp);
+  drawing::ShiftScreen(expected, drawing::ShiftDirection::kUp);
   EXPECT_EQ(Dots(*form), expected);
 }
 

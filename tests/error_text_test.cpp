@@ -59,7 +59,7 @@ TEST(ErrorText, EveryKindIsJapaneseInTheWindow) {
 
 TEST(ErrorText, EveryCodeFaultIsJapanese) {
   const QRegularExpression englishPhrase("[A-Za-z]+[ ,.:;'-]+[A-Za-z]+");
-  for (const screen::CodeFaultKind kind : screen::kCodeFaultKinds) {
+  for (const code::CodeFaultKind kind : code::kCodeFaultKinds) {
     const QString text = CodeFaultText({kind, 3, "two words", 80});
     SCOPED_TRACE(text.toStdString());
     ASSERT_FALSE(text.isEmpty());
@@ -68,7 +68,7 @@ TEST(ErrorText, EveryCodeFaultIsJapanese) {
     EXPECT_FALSE(englishPhrase.match(outside).hasMatch());
     EXPECT_TRUE(outside.contains(QRegularExpression("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]")));
   }
-  EXPECT_EQ(CodeFaultText({screen::CodeFaultKind::kValueOutOfRange, 3, "0x100", 0}),
+  EXPECT_EQ(CodeFaultText({code::CodeFaultKind::kValueOutOfRange, 3, "0x100", 0}),
             QStringLiteral(u"3 行目：「0x100」は 0 から 255 の範囲外です"));
 }
 

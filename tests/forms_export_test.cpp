@@ -20,7 +20,7 @@ screen::DotScreen Sample() {
 
 QString Expected(const screen::DotScreen& dots, const screen::DotRect& region,
                  const choices::ExportChoices& choices) {
-  return QString::fromStdString(screen::ExportCode(dots, region, ToCodeOptions(choices)).text);
+  return QString::fromStdString(code::ExportCode(dots, region, ToCodeOptions(choices)).text);
 }
 
 TEST(ExportDialog, ThePreviewFollowsEveryChoice) {
@@ -111,7 +111,7 @@ TEST(ExportDialog, CopyAndSaveHandOverThePreview) {
   choices::ExportChoices choices;
   choices.format = choices::ExportChoices::kDotText;
   QString suggested, answer = QString::fromStdString(dir / "out.lxv");
-  TExportDialog dialog(nullptr, dots, screen::BandRect(0, 3, 1, 2), choices,
+  TExportDialog dialog(nullptr, dots, code::BandRect(0, 3, 1, 2), choices,
                        [&](QWidget*, const QString& name) {
                          suggested = name;
                          return answer;
@@ -122,7 +122,7 @@ TEST(ExportDialog, CopyAndSaveHandOverThePreview) {
   std::erase(lines, '\r');
   EXPECT_EQ(dialog.PreviewMemo->toPlainText().toStdString(), lines);
   EXPECT_EQ(text.toStdString(),
-            screen::ExportCode(dots, screen::BandRect(0, 3, 1, 2), ToCodeOptions(choices)).text);
+            code::ExportCode(dots, code::BandRect(0, 3, 1, 2), ToCodeOptions(choices)).text);
   QGuiApplication::clipboard()->clear();
   dialog.CopyButton->click();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
@@ -304,9 +304,9 @@ TEST(ExportDialog, FramesAndSprites) {
   dialog.PackRowsCheck->setChecked(true);
   const screen::DotRect drawn{10, 4, 10 + 2 + 15, 19};
   EXPECT_EQ(dialog.Region, drawn);
-  screen::CodeOptions options = ToCodeOptions(dialog.Choices);
-  EXPECT_EQ(options.packing, screen::RowPacking::kRows);
-  EXPECT_EQ(dialog.Text, QString::fromStdString(screen::ExportFrames(frames, drawn, options).text));
+  code::CodeOptions options = ToCodeOptions(dialog.Choices);
+  EXPECT_EQ(options.packing, code::RowPacking::kRows);
+  EXPECT_EQ(dialog.Text, QString::fromStdString(code::ExportFrames(frames, drawn, options).text));
   EXPECT_EQ(dialog.StatusLabel->text(), QStringLiteral(u"18 × 16 ドット × 3 フレーム、108 バイト"));
 
   dialog.FrameRangeRadio->setChecked(true);
@@ -317,8 +317,8 @@ TEST(ExportDialog, FramesAndSprites) {
   dialog.FirstFrameEdit->setValue(2);
   dialog.LastFrameEdit->setValue(3);
   EXPECT_EQ(dialog.Text,
-            QString::fromStdString(screen::ExportFrames(std::span(frames).subspan(1), dialog.Region,
-                                                        ToCodeOptions(dialog.Choices))
+            QString::fromStdString(code::ExportFrames(std::span(frames).subspan(1), dialog.Region,
+                                                      ToCodeOptions(dialog.Choices))
                                        .text));
 
   // A faulty frame is refused where it is chosen, and only there.

@@ -294,8 +294,9 @@ TEST_F(ImportTest, ADragOnTheSourceMovesTheCrop) {
   const std::string bytes = ReadAll(dir / "greys.png");
   // The dots of a crop at (x, y), with the other choices at their defaults.
   auto cropped = [&](int x, int y) {
-    const screen::PlaceResult placed = screen::PlaceFile(bytes, {screen::Placement::kCrop, x, y});
-    return screen::DotsToText(screen::ToDots(placed.grey, {}));
+    const picture::PlaceResult placed =
+        picture::PlaceFile(bytes, {picture::Placement::kCrop, x, y});
+    return screen::DotsToText(picture::ToDots(placed.grey, {}));
   };
   onImport = [&](TImportDialog& d) {
     QApplication::processEvents();  // the source picture comes once the dialog is up

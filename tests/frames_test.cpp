@@ -10,9 +10,9 @@
 
 namespace {
 
+using drawing::TextEdit;
 using screen::DotScreen;
 using screen::FrameSpan;
-using screen::TextEdit;
 
 // Six lines of one pair each, ended by lineBreak: frame n draws byte n at 0,0.
 std::string Frame(int n, const std::string& lineBreak = "\n", int lines = 6) {
@@ -133,18 +133,18 @@ struct Op {
 };
 
 const Op kOps[] = {
-    {"add", [](std::string_view t, int k, int) { return screen::AddFrameAfter(t, k); },
+    {"add", [](std::string_view t, int k, int) { return drawing::AddFrameAfter(t, k); },
      [](std::vector<DotScreen>& f, int k, int) { f.insert(f.begin() + k + 1, DotScreen{}); },
      false},
-    {"duplicate", [](std::string_view t, int k, int) { return screen::DuplicateFrame(t, k); },
+    {"duplicate", [](std::string_view t, int k, int) { return drawing::DuplicateFrame(t, k); },
      [](std::vector<DotScreen>& f, int k, int) { f.insert(f.begin() + k + 1, f[k]); }, false},
-    {"delete", [](std::string_view t, int k, int) { return screen::DeleteFrame(t, k); },
+    {"delete", [](std::string_view t, int k, int) { return drawing::DeleteFrame(t, k); },
      [](std::vector<DotScreen>& f, int k, int) {
        f.erase(f.begin() + k);
        if (f.empty()) f.emplace_back();
      },
      false},
-    {"move", [](std::string_view t, int k, int to) { return screen::MoveFrame(t, k, to); },
+    {"move", [](std::string_view t, int k, int to) { return drawing::MoveFrame(t, k, to); },
      [](std::vector<DotScreen>& f, int k, int to) {
        const DotScreen moved = f[k];
        f.erase(f.begin() + k);
@@ -181,7 +181,7 @@ TEST(FrameEdits, EveryOperationOnEveryFrameOfTexts) {
           }
           std::vector<DotScreen> expected = before;
           op.expect(expected, k, to);
-          const std::string after = screen::ApplyEdits(text, edits);
+          const std::string after = drawing::ApplyEdits(text, edits);
           const screen::FramesRead read = screen::ReadFrames(after);
           EXPECT_EQ(read.frames, expected);
           EXPECT_TRUE(read.faults.empty());
@@ -200,13 +200,13 @@ TEST(FrameEdits, EveryOperationOnEveryFrameOfTexts) {
 TEST(FrameEdits, MiddleFramesChangeOnlyTheirOwnBytes) {
   const std::string text = Frame(1) + Frame(2) + Frame(3) + Frame(4);
   const auto spans = screen::FrameSpans(text);
-  EXPECT_EQ(screen::AddFrameAfter(text, 1),
+  EXPECT_EQ(drawing::AddFrameAfter(text, 1),
             (std::vector<TextEdit>{{spans[2].begin, 0, std::string(6, '\n')}}));
-  EXPECT_EQ(screen::DeleteFrame(text, 2),
+  EXPECT_EQ(drawing::DeleteFrame(text, 2),
             (std::vector<TextEdit>{{spans[2].begin, spans[2].end - spans[2].begin, ""}}));
-  EXPECT_EQ(screen::DuplicateFrame(text, 0),
+  EXPECT_EQ(drawing::DuplicateFrame(text, 0),
             (std::vector<TextEdit>{{spans[1].begin, 0, Frame(1)}}));
-  EXPECT_EQ(screen::AddFrameAfter("01", 0),
+  EXPECT_EQ(drawing::AddFrameAfter("01", 0),
             (std::vector<TextEdit>{{2, 0, std::string(1 + 5 + 6, '\n')}}));
 }
 
@@ -218,32 +218,32 @@ TEST(FrameEdits, DotEditsOfAFrameStayInItAndMatchTheFirstFrames) {
     const std::vector<DotScreen> before = screen::ReadFrames(text).frames;
     for (int k = 0; k < static_cast<int>(before.size()); ++k) {
       SCOPED_TRACE(testing::Message() << k << " in " << testing::PrintToString(text));
-      std::vector<screen::DotChange> changes;
+      std::vector<drawing::DotChange> changes;
       for (int i = 0; i < 20; ++i) {
         changes.push_back({static_cast<int>(random() % 150), static_cast<int>(random() % 50),
-                           static_cast<screen::DotChange::Kind>(random() % 3)});
+                           static_cast<drawing::DotChange::Kind>(random() % 3)});
       }
-      const auto edits = screen::EditFrameDots(text, k, changes);
+      const auto edits = drawing::EditFrameDots(text, k, changes);
       if (k == 0) {
-        EXPECT_EQ(edits, screen::EditDots(text, changes));
+        EXPECT_EQ(edits, drawing::EditDots(text, changes));
       }
       std::vector<DotScreen> expected = before;
       for (const auto& c : changes) {
         const bool now = screen::GetDot(expected[k], c.x, c.y);
         screen::SetDot(
             expected[k], c.x, c.y,
-            c.kind == screen::DotChange::kOn || (c.kind == screen::DotChange::kToggle && !now));
+            c.kind == drawing::DotChange::kOn || (c.kind == drawing::DotChange::kToggle && !now));
       }
-      const std::string after = screen::ApplyEdits(text, edits);
+      const std::string after = drawing::ApplyEdits(text, edits);
       EXPECT_EQ(screen::ReadFrames(after).frames, expected);
       EXPECT_TRUE(Confined(text, edits, {k}));
       // The whole-screen forms write the same frame.
       EXPECT_EQ(screen::ReadFrames(
-                    screen::ApplyEdits(text, screen::FrameEditsForDots(text, k, expected[k])))
+                    drawing::ApplyEdits(text, drawing::FrameEditsForDots(text, k, expected[k])))
                     .frames,
                 expected);
-      EXPECT_EQ(screen::ReadFrames(screen::ApplyEdits(text, screen::FrameEditsForDots(
-                                                                text, k, before[k], expected[k])))
+      EXPECT_EQ(screen::ReadFrames(drawing::ApplyEdits(text, drawing::FrameEditsForDots(
+                                                                 text, k, before[k], expected[k])))
                     .frames,
                 expected);
     }
@@ -252,8 +252,8 @@ TEST(FrameEdits, DotEditsOfAFrameStayInItAndMatchTheFirstFrames) {
 
 TEST(FrameEdits, AFrameOfOneUnendedLineAddsLinesWithTheTextsBreak) {
   const std::string text = Frame(1, "\r\n") + "01";
-  const screen::DotChange change{0, 9, screen::DotChange::kOn};
-  EXPECT_EQ(screen::ApplyEdits(text, screen::EditFrameDots(text, 1, {&change, 1})),
+  const drawing::DotChange change{0, 9, drawing::DotChange::kOn};
+  EXPECT_EQ(drawing::ApplyEdits(text, drawing::EditFrameDots(text, 1, {&change, 1})),
             Frame(1, "\r\n") + "01\r\n02");
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-using screen::CodeFormat;
-using screen::CodeOptions;
+using code::CodeFormat;
+using code::CodeOptions;
 
 // A character's cell as FreeType draws it from the font's first strike:
 // advance wide, height high, its top ascent rows above the baseline.
@@ -81,13 +81,13 @@ std::string Hex(const std::string& bytes) {
 
 // The bytes of a table written as a plain list of GNU as values (one glyph
 // a line, no comments), read back by hand.
-std::string AsmBytes(const std::vector<screen::Glyph>& glyphs) {
+std::string AsmBytes(const std::vector<code::Glyph>& glyphs) {
   CodeOptions o;
   o.format = CodeFormat::kAsm;
   o.header = false;
   o.name = "";
   o.bytesPerLine = 255;
-  const screen::CodeExport out = screen::ExportGlyphs(glyphs, o);
+  const code::CodeExport out = code::ExportGlyphs(glyphs, o);
   std::string bytes;
   for (std::size_t at = out.text.find("0x"); at != std::string::npos;
        at = out.text.find("0x", at + 1)) {
@@ -102,9 +102,9 @@ int Exit(const std::string& command) {
 }
 
 TEST(GlyphTable, MisakiGlyphsAreFreeTypesOwnDots) {
-  const std::string path = screen::FindMisakiFont();
+  const std::string path = drawing::FindMisakiFont();
   if (path.empty()) GTEST_SKIP() << "fonts-misaki is not installed";
-  const auto misaki = screen::BitmapFont::Open(path);
+  const auto misaki = drawing::BitmapFont::Open(path);
   ASSERT_TRUE(misaki.has_value());
   const std::u32string characters = U"Aド字";
   const cli::TextGlyphs text = cli::GlyphsOf(characters, {&*misaki, nullptr});
@@ -140,7 +140,7 @@ TEST(GlyphTable, BdfGlyphsAreFreeTypesOwnDots) {
   for (std::size_t g = 0; g < 4; ++g) {
     for (int band = 0; band < 2; ++band) lines[band] += Hex(expected.substr(g * 16 + band * 8, 8));
   }
-  EXPECT_EQ(screen::ExportGlyphs(text.glyphs, dotText).text, lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_EQ(code::ExportGlyphs(text.glyphs, dotText).text, lines[0] + "\r\n" + lines[1] + "\r\n");
   EXPECT_EQ(cli::GlyphsOf(U"AB", {nullptr, &*bdf.font}).missing, U'B');
 }
 
@@ -151,13 +151,13 @@ TEST(GlyphTable, BrokenBdfFilesAreNamedWithTheirLine) {
             "line 2: 'FONTBOUNDINGBOX' gives a glyph larger than the 144 x 48 screen");
   EXPECT_NE(cli::LoadBdf(dir / "none.bdf").error, "");
   for (const auto kind :
-       {screen::BdfFaultKind::kTooLarge, screen::BdfFaultKind::kNotBdf,
-        screen::BdfFaultKind::kLineTooLong, screen::BdfFaultKind::kBadNumbers,
-        screen::BdfFaultKind::kOutOfPlace, screen::BdfFaultKind::kNoBoundingBox,
-        screen::BdfFaultKind::kGlyphTooLarge, screen::BdfFaultKind::kTooManyGlyphs,
-        screen::BdfFaultKind::kBadBitmapRow, screen::BdfFaultKind::kMissing,
-        screen::BdfFaultKind::kNotUnicode, screen::BdfFaultKind::kUnfinished}) {
-    EXPECT_NE(cli::EnglishReason(screen::BdfFault{kind, 0, "X", 1}), "");
+       {drawing::BdfFaultKind::kTooLarge, drawing::BdfFaultKind::kNotBdf,
+        drawing::BdfFaultKind::kLineTooLong, drawing::BdfFaultKind::kBadNumbers,
+        drawing::BdfFaultKind::kOutOfPlace, drawing::BdfFaultKind::kNoBoundingBox,
+        drawing::BdfFaultKind::kGlyphTooLarge, drawing::BdfFaultKind::kTooManyGlyphs,
+        drawing::BdfFaultKind::kBadBitmapRow, drawing::BdfFaultKind::kMissing,
+        drawing::BdfFaultKind::kNotUnicode, drawing::BdfFaultKind::kUnfinished}) {
+    EXPECT_NE(cli::EnglishReason(drawing::BdfFault{kind, 0, "X", 1}), "");
   }
 }
 
@@ -165,7 +165,7 @@ TEST(GlyphTable, BrokenBdfFilesAreNamedWithTheirLine) {
 TEST(GlyphTable, CompiledAndAssembledToTheSameBytes) {
   const cli::BdfLoad bdf = cli::LoadBdf(TEST_DATA_DIR "/glyphs-6x12.bdf");
   ASSERT_TRUE(bdf.font.has_value());
-  const std::vector<screen::Glyph> glyphs = cli::GlyphsOf(U"Ag□", {nullptr, &*bdf.font}).glyphs;
+  const std::vector<code::Glyph> glyphs = cli::GlyphsOf(U"Ag□", {nullptr, &*bdf.font}).glyphs;
   const std::string expected = Hex(AsmBytes(glyphs));
   TempDir dir;
   CodeOptions o;
@@ -173,7 +173,7 @@ TEST(GlyphTable, CompiledAndAssembledToTheSameBytes) {
   o.pictureComment = o.binary = true;
   const std::string cc = QLVX_CC[0] ? QLVX_CC : "cc";
   if (Exit("command -v " + cc + " >/dev/null 2>&1") == 0) {
-    const std::string table = screen::ExportGlyphs(glyphs, o).text;
+    const std::string table = code::ExportGlyphs(glyphs, o).text;
     ASSERT_NE(table.find("0b"), std::string::npos);
     WriteAll(dir / "font.c",
              "#include <stdio.h>\n" + table +
@@ -187,7 +187,7 @@ TEST(GlyphTable, CompiledAndAssembledToTheSameBytes) {
   }
   if (Exit("command -v as >/dev/null && command -v objcopy >/dev/null") != 0) return;
   o.format = CodeFormat::kAsm;
-  WriteAll(dir / "font.s", "\t.data\n" + screen::ExportGlyphs(glyphs, o).text);
+  WriteAll(dir / "font.s", "\t.data\n" + code::ExportGlyphs(glyphs, o).text);
   ASSERT_EQ(Exit("as -o " + dir / "font.o " + dir / "font.s"), 0);
   ASSERT_EQ(Exit("objcopy -O binary -j .data " + dir / "font.o " + dir / "font.bin"), 0);
   EXPECT_EQ(Hex(ReadAll(dir / "font.bin")), expected);

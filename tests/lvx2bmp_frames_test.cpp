@@ -54,10 +54,10 @@ TEST(Lvx2bmpFrames, TheAnimationReadsBackToTheSameDots) {
                                dir / "all.lxv" + " " + dir / c.name)
                   .exitCode,
               0);
-    std::vector<screen::Picture> frames;
+    std::vector<picture::Picture> frames;
     std::vector<int> delays;
     const common::Error error =
-        screen::DecodeFrames(ReadAll(dir / c.name), [&](const screen::Picture& p, int delayMs) {
+        picture::DecodeFrames(ReadAll(dir / c.name), [&](const picture::Picture& p, int delayMs) {
           frames.push_back(p);
           delays.push_back(delayMs);
         });

@@ -26,22 +26,22 @@ TEST(Lvx2codeFrames, WritesWhatTheExporterWrites) {
   const std::string text = screen::FramesToText(frames);
   WriteAll(dir / "in.lxv", text);
   const std::string in = dir / "in.lxv";
-  screen::CodeOptions sprite;
-  sprite.packing = screen::RowPacking::kRows;
+  code::CodeOptions sprite;
+  sprite.packing = code::RowPacking::kRows;
   sprite.sizeConstants = true;
   const std::span<const screen::DotScreen> all(frames);
   const struct {
     std::string args;
     std::string expected;
   } cases[] = {
-      {"", screen::ExportCode(frames[0], screen::kWholeScreen, {}).text},
-      {"-k 2", screen::ExportCode(frames[1], screen::kWholeScreen, {}).text},
-      {"--frames=all", screen::ExportFrames(all, screen::kWholeScreen, {}).text},
-      {"-k 2-3 -R 0,0,7,15", screen::ExportFrames(all.subspan(1), {0, 0, 7, 15}, {}).text},
+      {"", code::ExportCode(frames[0], screen::kWholeScreen, {}).text},
+      {"-k 2", code::ExportCode(frames[1], screen::kWholeScreen, {}).text},
+      {"--frames=all", code::ExportFrames(all, screen::kWholeScreen, {}).text},
+      {"-k 2-3 -R 0,0,7,15", code::ExportFrames(all.subspan(1), {0, 0, 7, 15}, {}).text},
       {"-k 1-2 --crop --sprite --constants",
-       screen::ExportFrames(all.first(2), {1, 4, 5, 9}, sprite).text},
-      {"--crop -P -C", screen::ExportCode(frames[0], {1, 4, 1, 4}, sprite).text},
-      {"-k all -c -x 4-143", screen::ExportFrames(all, {5, 9, 5, 9}, {}).text},
+       code::ExportFrames(all.first(2), {1, 4, 5, 9}, sprite).text},
+      {"--crop -P -C", code::ExportCode(frames[0], {1, 4, 1, 4}, sprite).text},
+      {"-k all -c -x 4-143", code::ExportFrames(all, {5, 9, 5, 9}, {}).text},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

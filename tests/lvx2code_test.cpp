@@ -31,47 +31,47 @@ TEST(Lvx2code, WritesWhatTheExporterWritesAndReadsItBack) {
   const struct {
     std::string args;
     screen::DotRect region;
-    screen::CodeOptions options;
+    code::CodeOptions options;
   } cases[] = {
       {"", screen::kWholeScreen, {}},
-      {"-x 1-5 -b 0-1 -n logo", screen::BandRect(1, 5, 0, 1),
+      {"-x 1-5 -b 0-1 -n logo", code::BandRect(1, 5, 0, 1),
        [] {
-         screen::CodeOptions o;
+         code::CodeOptions o;
          o.name = "logo";
          return o;
        }()},
-      {"--format=asm --dialect=db-h --columns=2-3 --per-line=1", screen::BandRect(2, 3, 0, 5),
+      {"--format=asm --dialect=db-h --columns=2-3 --per-line=1", code::BandRect(2, 3, 0, 5),
        [] {
-         screen::CodeOptions o;
-         o.format = screen::CodeFormat::kAsm;
-         o.dialect = screen::AsmDialect::kDbH;
+         code::CodeOptions o;
+         o.format = code::CodeFormat::kAsm;
+         o.dialect = code::AsmDialect::kDbH;
          o.bytesPerLine = 1;
          return o;
        }()},
       {"-f asm -a defb -n '' -m -i -R 0,3,7,12",
        {0, 3, 7, 12},
        [] {
-         screen::CodeOptions o;
-         o.format = screen::CodeFormat::kAsm;
-         o.dialect = screen::AsmDialect::kDefb;
+         code::CodeOptions o;
+         o.format = code::CodeFormat::kAsm;
+         o.dialect = code::AsmDialect::kDefb;
          o.name = "";
-         o.bitOrder = screen::BitOrder::kMsbTop;
+         o.bitOrder = code::BitOrder::kMsbTop;
          o.invert = true;
          return o;
        }()},
-      {"-f basic -L 10 -S 5 -d --bands=1 -x0-9", screen::BandRect(0, 9, 1, 1),
+      {"-f basic -L 10 -S 5 -d --bands=1 -x0-9", code::BandRect(0, 9, 1, 1),
        [] {
-         screen::CodeOptions o;
-         o.format = screen::CodeFormat::kBasic;
+         code::CodeOptions o;
+         o.format = code::CodeFormat::kBasic;
          o.basicFirstLine = 10;
          o.basicStep = 5;
          o.basicDecimal = true;
          return o;
        }()},
-      {"--format=text --invert --columns=4", screen::BandRect(4, 4, 0, 5),
+      {"--format=text --invert --columns=4", code::BandRect(4, 4, 0, 5),
        [] {
-         screen::CodeOptions o;
-         o.format = screen::CodeFormat::kDotText;
+         code::CodeOptions o;
+         o.format = code::CodeFormat::kDotText;
          o.invert = true;
          return o;
        }()},
@@ -80,15 +80,15 @@ TEST(Lvx2code, WritesWhatTheExporterWritesAndReadsItBack) {
     SCOPED_TRACE(c.args);
     const ToolRun run = Shell(dir, "lvx2code " + c.args + " " + in + " -");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, screen::ExportCode(TextDots(), c.region, c.options).text);
-    if (c.options.format == screen::CodeFormat::kDotText) continue;
+    EXPECT_EQ(run.out, code::ExportCode(TextDots(), c.region, c.options).text);
+    if (c.options.format == code::CodeFormat::kDotText) continue;
     // Read back with no choices at all, the comment says them; -i and -m tell
     // the reader the same when it has none.
-    screen::CodeOptions plain;
-    plain.format = screen::CodeFormat::kDotText;
+    code::CodeOptions plain;
+    plain.format = code::CodeFormat::kDotText;
     const std::string back =
         Shell(dir, "lvx2code " + c.args + " " + in + " - | lvx2code --reverse - -").out;
-    EXPECT_EQ(back, screen::ExportCode(TextDots(), c.region, plain).text);
+    EXPECT_EQ(back, code::ExportCode(TextDots(), c.region, plain).text);
   }
 }
 

@@ -16,20 +16,20 @@ namespace {
 using dot_rows::FromRows;
 using dot_rows::Region;
 using dot_rows::Rows;
+using drawing::Pattern;
 using screen::DotPoint;
 using screen::DotRect;
 using screen::DotScreen;
-using screen::Pattern;
 
 DotScreen RectMask(DotRect r) {
   DotScreen mask{};
-  screen::FillRectangle(mask, {r.left, r.top}, {r.right, r.bottom}, true);
+  drawing::FillRectangle(mask, {r.left, r.top}, {r.right, r.bottom}, true);
   return mask;
 }
 
 std::vector<Pattern> AllPatterns() {
   std::vector<Pattern> all;
-  for (int level = 0; level < screen::kPatternLevels; ++level) {
+  for (int level = 0; level < drawing::kPatternLevels; ++level) {
     all.push_back({Pattern::kLevel, level});
   }
   for (auto kind : {Pattern::kChecks, Pattern::kHorizontalLines, Pattern::kVerticalLines,
@@ -46,13 +46,13 @@ TEST(Patterns, TileAcrossStrokesAndTheRightButtonClearsTheSameDots) {
   for (const Pattern& p : AllPatterns()) {
     SCOPED_TRACE(testing::Message() << "kind " << p.kind << " level " << p.level);
     DotScreen twice{}, once{};
-    screen::PaintMask(twice, RectMask(a), p, true);
-    screen::PaintMask(twice, RectMask(b), p, true);
-    screen::PaintMask(once, RectMask(both), p, true);
+    drawing::PaintMask(twice, RectMask(a), p, true);
+    drawing::PaintMask(twice, RectMask(b), p, true);
+    drawing::PaintMask(once, RectMask(both), p, true);
     EXPECT_EQ(twice, once);
     DotScreen cleared{};
     cleared.fill(0xFF);
-    screen::PaintMask(cleared, RectMask(both), p, false);
+    drawing::PaintMask(cleared, RectMask(both), p, false);
     for (std::size_t i = 0; i < once.size(); ++i) {
       ASSERT_EQ(static_cast<std::uint8_t>(~cleared[i]), once[i]) << i;
     }
@@ -64,10 +64,10 @@ TEST(Patterns, TileAcrossStrokesAndTheRightButtonClearsTheSameDots) {
 TEST(Patterns, LevelsAreTheImportsOrderedGreys) {
   const DotRect whole = screen::kWholeScreen;
   DotScreen previous{};
-  for (int level = 0; level < screen::kPatternLevels; ++level) {
+  for (int level = 0; level < drawing::kPatternLevels; ++level) {
     SCOPED_TRACE(level);
     DotScreen painted{};
-    screen::PaintMask(painted, RectMask(whole), {Pattern::kLevel, level}, true);
+    drawing::PaintMask(painted, RectMask(whole), {Pattern::kLevel, level}, true);
     int inCell = 0;
     for (int y = 8; y < 12; ++y) {
       for (int x = 20; x < 24; ++x) inCell += screen::GetDot(painted, x, y);
@@ -77,11 +77,11 @@ TEST(Patterns, LevelsAreTheImportsOrderedGreys) {
       ASSERT_EQ(previous[i] & ~painted[i], 0) << "a dot went off at a darker level";
     }
     previous = painted;
-    screen::GreyScreen grey;
+    picture::GreyScreen grey;
     grey.fill(static_cast<std::uint8_t>(std::min(255, 16 * (16 - level))));
-    screen::DotOptions ordered;
-    ordered.dither = screen::Dither::kOrdered;
-    EXPECT_EQ(screen::ToDots(grey, ordered), painted);
+    picture::DotOptions ordered;
+    ordered.dither = picture::Dither::kOrdered;
+    EXPECT_EQ(picture::ToDots(grey, ordered), painted);
   }
 }
 
@@ -89,7 +89,7 @@ TEST(Patterns, LevelsAreTheImportsOrderedGreys) {
 // two dots (odd), each alone and both together.
 TEST(Mirror, ImagesAboutOddAndEvenAxes) {
   struct Case {
-    screen::Mirror mirror;
+    drawing::Mirror mirror;
     std::vector<DotPoint> expected;  // the dots of a mask holding (10, 4) alone
   } cases[] = {
       {{true, false, 143, 47}, {{10, 4}, {133, 4}}},
@@ -107,21 +107,21 @@ TEST(Mirror, ImagesAboutOddAndEvenAxes) {
     SCOPED_TRACE(testing::Message() << c.mirror.axis2x << "," << c.mirror.axis2y);
     DotScreen expected{};
     for (DotPoint p : c.expected) screen::SetDot(expected, p.x, p.y, true);
-    EXPECT_EQ(screen::Mirrored(mask, c.mirror), expected);
+    EXPECT_EQ(drawing::Mirrored(mask, c.mirror), expected);
   }
 }
 
 // Whatever a tool draws, its mirrored mask is symmetric about the axes.
 TEST(Mirror, EveryToolsMaskComesOutSymmetric) {
   using Draw = void (*)(DotScreen&, DotPoint, DotPoint, bool);
-  const Draw tools[] = {screen::DrawLine, screen::DrawRectangle, screen::FillRectangle,
-                        screen::DrawEllipse, screen::FillEllipse};
-  for (const screen::Mirror mirror :
-       {screen::Mirror{true, true, 143, 47}, screen::Mirror{true, true, 100, 30}}) {
+  const Draw tools[] = {drawing::DrawLine, drawing::DrawRectangle, drawing::FillRectangle,
+                        drawing::DrawEllipse, drawing::FillEllipse};
+  for (const drawing::Mirror mirror :
+       {drawing::Mirror{true, true, 143, 47}, drawing::Mirror{true, true, 100, 30}}) {
     for (Draw tool : tools) {
       DotScreen mask{};
       tool(mask, {5, 3}, {60, 20}, true);
-      const DotScreen m = screen::Mirrored(mask, mirror);
+      const DotScreen m = drawing::Mirrored(mask, mirror);
       for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 144; ++x) {
           if (!screen::GetDot(m, x, y)) continue;
@@ -140,35 +140,35 @@ TEST(Mirror, EveryToolsMaskComesOutSymmetric) {
 
 TEST(Fill, RegionIsWhatAFillWouldChange) {
   const DotScreen dots = FromRows({"..#..", "..#..", "###..", "....."});
-  const DotScreen region = screen::FloodRegion(dots, {0, 0});
+  const DotScreen region = drawing::FloodRegion(dots, {0, 0});
   EXPECT_EQ(Region(region, 0, 0, 5, 4), Rows({"##...", "##...", ".....", "....."}));
-  EXPECT_EQ(screen::FloodRegion(dots, {-1, 0}), DotScreen{});
+  EXPECT_EQ(drawing::FloodRegion(dots, {-1, 0}), DotScreen{});
 }
 
 TEST(Shift, WrapBringsTheLeavingEdgeInAtTheOther) {
   const struct {
-    screen::ShiftDirection direction;
+    drawing::ShiftDirection direction;
     DotPoint from, to;
   } cases[] = {
-      {screen::ShiftDirection::kLeft, {0, 7}, {143, 7}},
-      {screen::ShiftDirection::kRight, {143, 7}, {0, 7}},
-      {screen::ShiftDirection::kUp, {9, 0}, {9, 47}},
-      {screen::ShiftDirection::kDown, {9, 47}, {9, 0}},
-      {screen::ShiftDirection::kRight, {70, 20}, {71, 20}},
+      {drawing::ShiftDirection::kLeft, {0, 7}, {143, 7}},
+      {drawing::ShiftDirection::kRight, {143, 7}, {0, 7}},
+      {drawing::ShiftDirection::kUp, {9, 0}, {9, 47}},
+      {drawing::ShiftDirection::kDown, {9, 47}, {9, 0}},
+      {drawing::ShiftDirection::kRight, {70, 20}, {71, 20}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.direction));
     DotScreen dots{};
     screen::SetDot(dots, c.from.x, c.from.y, true);
-    screen::ShiftScreen(dots, c.direction, true);
+    drawing::ShiftScreen(dots, c.direction, true);
     DotScreen expected{};
     screen::SetDot(expected, c.to.x, c.to.y, true);
     EXPECT_EQ(dots, expected);
   }
   DotScreen dots = FromRows({"#..#", ".##."}, 140, 46);
   const DotScreen start = dots;
-  for (int i = 0; i < 144; ++i) screen::ShiftScreen(dots, screen::ShiftDirection::kLeft, true);
-  for (int i = 0; i < 48; ++i) screen::ShiftScreen(dots, screen::ShiftDirection::kDown, true);
+  for (int i = 0; i < 144; ++i) drawing::ShiftScreen(dots, drawing::ShiftDirection::kLeft, true);
+  for (int i = 0; i < 48; ++i) drawing::ShiftScreen(dots, drawing::ShiftDirection::kDown, true);
   EXPECT_EQ(dots, start);
 }
 
@@ -176,39 +176,39 @@ TEST(Turn, QuarterTurnsBothWaysKeepTheTopLeftCorner) {
   const DotScreen start = FromRows({"###", "#..", "..."}, 10, 5);
   const DotRect rect{10, 5, 12, 6};  // the 3 x 2 with the shape's two rows
   DotScreen dots = start;
-  DotRect turned = screen::Rotate90(dots, rect, true);
+  DotRect turned = drawing::Rotate90(dots, rect, true);
   EXPECT_EQ(turned, (DotRect{10, 5, 11, 7}));
   EXPECT_EQ(Region(dots, 10, 5, 3, 3), Rows({"##.", ".#.", ".#."}));
-  turned = screen::Rotate90(dots, turned, false);
+  turned = drawing::Rotate90(dots, turned, false);
   EXPECT_EQ(turned, rect);
   EXPECT_EQ(dots, start);
-  for (int i = 0; i < 4; ++i) turned = screen::Rotate90(dots, turned, true);
+  for (int i = 0; i < 4; ++i) turned = drawing::Rotate90(dots, turned, true);
   EXPECT_EQ(dots, start);
   // Dots turned off the screen are lost and the rectangle is clipped.
   dots = FromRows({"####"}, 140, 47);
-  EXPECT_EQ(screen::Rotate90(dots, {140, 47, 143, 47}, true), (DotRect{140, 47, 140, 47}));
+  EXPECT_EQ(drawing::Rotate90(dots, {140, 47, 143, 47}, true), (DotRect{140, 47, 140, 47}));
   EXPECT_EQ(Region(dots, 140, 47, 4, 1), Rows({"#..."}));
 }
 
 TEST(Scale, DoubleThenHalfGivesTheDotsBackAndHalfKeepsThinLines) {
   const DotScreen start = FromRows({"#.#", ".#."}, 4, 2);
   DotScreen dots = start;
-  const DotRect doubled = screen::ScaleDots(dots, {4, 2, 6, 3}, true);
+  const DotRect doubled = drawing::ScaleDots(dots, {4, 2, 6, 3}, true);
   EXPECT_EQ(doubled, (DotRect{4, 2, 9, 5}));
   EXPECT_EQ(Region(dots, 4, 2, 6, 4), Rows({"##..##", "##..##", "..##..", "..##.."}));
-  EXPECT_EQ(screen::ScaleDots(dots, doubled, false), (DotRect{4, 2, 6, 3}));
+  EXPECT_EQ(drawing::ScaleDots(dots, doubled, false), (DotRect{4, 2, 6, 3}));
   EXPECT_EQ(dots, start);
   dots = FromRows({".....", "#####", ".....", "....."});
-  EXPECT_EQ(screen::ScaleDots(dots, {0, 0, 4, 3}, false), (DotRect{0, 0, 2, 1}));
+  EXPECT_EQ(drawing::ScaleDots(dots, {0, 0, 4, 3}, false), (DotRect{0, 0, 2, 1}));
   EXPECT_EQ(Region(dots, 0, 0, 5, 4), Rows({"###..", ".....", ".....", "....."}));
 }
 
 TEST(Text, OpaqueClearsTheCellBehindTheGlyph) {
-  const screen::DotBitmap glyph{3, 2, {1, 0, 1, 0, 1, 0}};
+  const drawing::DotBitmap glyph{3, 2, {1, 0, 1, 0, 1, 0}};
   DotScreen dots = FromRows({"####", "####"});
-  screen::PasteBitmap(dots, glyph, 0, 0, true, true);
+  drawing::PasteBitmap(dots, glyph, 0, 0, true, true);
   EXPECT_EQ(Region(dots, 0, 0, 4, 2), Rows({"#.##", ".#.#"}));
-  screen::PasteBitmap(dots, glyph, 0, 0, false, true);
+  drawing::PasteBitmap(dots, glyph, 0, 0, false, true);
   EXPECT_EQ(Region(dots, 0, 0, 4, 2), Rows({".#.#", "#.##"}));
 }
 

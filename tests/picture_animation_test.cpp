@@ -24,7 +24,7 @@ struct Frames {
 
 Frames Decode(const std::string& bytes) {
   Frames out;
-  out.error = screen::DecodeFrames(bytes, [&](const screen::Picture& p, int delayMs) {
+  out.error = picture::DecodeFrames(bytes, [&](const picture::Picture& p, int delayMs) {
     out.levels.push_back(p.luma);
     out.delays.push_back(delayMs);
   });
@@ -60,10 +60,10 @@ TEST(GifAnimation, EveryFrameOverWhatTheOneBeforeLeft) {
 TEST(GifAnimation, DotsForEveryFrameAsASinglePictureGetsThem) {
   const std::string bytes = gif_bytes::Make(
       144, 48, {With(Filled(0, 0, 144, 48, 1), 10), With(Filled(8, 8, 8, 8, 0), 10)});
-  const screen::AnimationDots dots = screen::AnimationToDots(bytes, {}, {});
+  const picture::AnimationDots dots = picture::AnimationToDots(bytes, {}, {});
   ASSERT_FALSE(dots.error);
   ASSERT_EQ(dots.frames.size(), 2u);
-  EXPECT_EQ(dots.frames[0], screen::ToDots(screen::PlaceFile(bytes, {}).grey, {}));
+  EXPECT_EQ(dots.frames[0], picture::ToDots(picture::PlaceFile(bytes, {}).grey, {}));
   EXPECT_EQ(dots.frames[1][screen::ByteIndex(1, 8)], 0xFF);
   EXPECT_EQ(dots.frames[1][screen::ByteIndex(1, 16)], 0x00);
   EXPECT_EQ(dots.delaysMs, (std::vector<int>{100, 100}));
@@ -82,13 +82,13 @@ TEST(GifAnimation, ACutLaterFrameIsNamedAndNoFrameIsGiven) {
                                      With(Filled(0, 0, 40, 40, 2), 10)};
   const std::string whole = gif_bytes::Make(40, 40, frames);
   const std::string cut = whole.substr(0, whole.size() - 10);  // in frame 3's codes
-  const screen::AnimationDots dots = screen::AnimationToDots(cut, {}, {});
+  const picture::AnimationDots dots = picture::AnimationToDots(cut, {}, {});
   EXPECT_EQ(dots.error.kind, common::ErrorKind::kBrokenPicture);
   EXPECT_EQ(dots.error.fault, common::PictureFault::kTruncated);
   EXPECT_EQ(common::EnglishReason(dots.error), "broken GIF file (the file ends early): frame 3");
   EXPECT_TRUE(dots.frames.empty());
   // The single picture, shown before the cut frame, is still read.
-  EXPECT_FALSE(screen::PlaceFile(cut, {}).error);
+  EXPECT_FALSE(picture::PlaceFile(cut, {}).error);
 }
 
 // Frames whose codes are all broken: a limit refused before decoding is
@@ -110,7 +110,7 @@ TEST(GifAnimation, LimitsAreRefusedBeforeAnyFrameIsDecoded) {
     std::string bytes;
     const char* reason;
   } kCases[] = {
-      {"frame count", BrokenFrames(1, 1, screen::kMaxAnimationFrames + 1),
+      {"frame count", BrokenFrames(1, 1, picture::kMaxAnimationFrames + 1),
        "unsupported GIF file (more than 4000 frames)"},
       {"frames times canvas", BrokenFrames(5000, 5000, 11),
        "unsupported GIF file (11 frames of 5000 x 5000 pixels, over 250 megapixels in all)"},
@@ -120,7 +120,7 @@ TEST(GifAnimation, LimitsAreRefusedBeforeAnyFrameIsDecoded) {
     EXPECT_EQ(common::EnglishReason(Decode(c.bytes).error), c.reason);
   }
   // At the limits themselves the codes are read, and found broken.
-  EXPECT_EQ(Decode(BrokenFrames(1, 1, screen::kMaxAnimationFrames)).error.fault,
+  EXPECT_EQ(Decode(BrokenFrames(1, 1, picture::kMaxAnimationFrames)).error.fault,
             common::PictureFault::kCorruptData);
 }
 
@@ -179,7 +179,7 @@ std::string WideCanvas(std::string bytes) {
 
 TEST(WebpAnimation, LimitsAndCutsAreRefused) {
   std::vector<std::uint32_t> many;
-  for (int i = 0; i <= screen::kMaxAnimationFrames; ++i)
+  for (int i = 0; i <= picture::kMaxAnimationFrames; ++i)
     many.push_back(i % 2 ? 0xFF000000 : 0xFFFFFFFF);
   const std::string whole = AnimatedWebp(8, 8, {0xFF000000, 0xFFFFFFFF}, 100);
   const struct {

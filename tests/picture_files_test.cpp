@@ -34,8 +34,8 @@ std::vector<std::string> RealFixtures() {
 }
 
 // A binary PGM's size and levels.
-screen::Picture ReadPgm(const std::string& bytes) {
-  const screen::DecodeResult r = screen::DecodePicture(bytes);
+picture::Picture ReadPgm(const std::string& bytes) {
+  const picture::DecodeResult r = picture::DecodePicture(bytes);
   EXPECT_FALSE(r.error) << Words(r.error);
   return r.picture;
 }
@@ -145,8 +145,8 @@ TEST(PictureFiles, EveryFormatMatchesAReferenceReader) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const std::string bytes = ReadAll(kData + "/real/" + name);
-    const screen::Picture want = ReadPgm(ReadAll(kData + "/real/" + name + ".grey.pgm"));
-    const screen::DecodeResult got = screen::DecodePicture(bytes);
+    const picture::Picture want = ReadPgm(ReadAll(kData + "/real/" + name + ".grey.pgm"));
+    const picture::DecodeResult got = picture::DecodePicture(bytes);
     ASSERT_FALSE(got.error) << Words(got.error);
     ASSERT_EQ(got.picture.width, want.width);
     ASSERT_EQ(got.picture.height, want.height);
@@ -165,16 +165,16 @@ TEST(PictureFiles, PlacingStraightFromTheFileGivesTheSameLevels) {
   // fill; every other way must give exactly the levels of the whole picture.
   for (const std::string& name : RealFixtures()) {
     const std::string bytes = ReadAll(kData + "/real/" + name);
-    const screen::Picture picture = screen::DecodePicture(bytes).picture;
-    for (screen::Placement placement :
-         {screen::Placement::kFit, screen::Placement::kFill, screen::Placement::kCrop}) {
+    const picture::Picture picture = picture::DecodePicture(bytes).picture;
+    for (picture::Placement placement :
+         {picture::Placement::kFit, picture::Placement::kFill, picture::Placement::kCrop}) {
       SCOPED_TRACE(name + " placement " + std::to_string(static_cast<int>(placement)));
-      const screen::PlaceOptions options{placement, 7, 3};
-      const screen::PlaceResult placed = screen::PlaceFile(bytes, options);
+      const picture::PlaceOptions options{placement, 7, 3};
+      const picture::PlaceResult placed = picture::PlaceFile(bytes, options);
       ASSERT_FALSE(placed.error) << Words(placed.error);
       EXPECT_EQ(placed.width, picture.width);
       EXPECT_EQ(placed.height, picture.height);
-      EXPECT_TRUE(placed.grey == screen::PlacePicture(picture, options));
+      EXPECT_TRUE(placed.grey == picture::PlacePicture(picture, options));
     }
   }
 }
@@ -184,14 +184,14 @@ TEST(PictureFiles, PlacingStraightFromTheFileGivesTheSameLevels) {
 // picture's pixels, at every offset, the picture's edges and beyond included.
 TEST(PictureFiles, ACropOfASmoothedProgressiveJpegIsTheWholePicturesPixels) {
   const std::string bytes = ReadAll(kData + "/findings/jpeg-progressive-unrefined.jpg");
-  const screen::Picture picture = screen::DecodePicture(bytes).picture;
+  const picture::Picture picture = picture::DecodePicture(bytes).picture;
   ASSERT_EQ(picture.width, 91);
   for (int y = -4; y < picture.height; y += 3) {
     for (int x = -4; x < picture.width; x += 5) {
-      const screen::PlaceOptions options{screen::Placement::kCrop, x, y};
-      const screen::PlaceResult placed = screen::PlaceFile(bytes, options);
+      const picture::PlaceOptions options{picture::Placement::kCrop, x, y};
+      const picture::PlaceResult placed = picture::PlaceFile(bytes, options);
       ASSERT_FALSE(placed.error) << Words(placed.error);
-      ASSERT_TRUE(placed.grey == screen::PlacePicture(picture, options)) << x << ", " << y;
+      ASSERT_TRUE(placed.grey == picture::PlacePicture(picture, options)) << x << ", " << y;
     }
   }
 }
@@ -202,8 +202,8 @@ TEST(PictureFiles, CutAndDamagedFilesAreRefusedWithTheFormatNamed) {
     const std::string bytes = ReadAll(kData + "/real/" + name);
     const std::string broken = "broken " + FormatName(name) + " file (the file ends early)";
     for (std::size_t keep : {bytes.size() / 3, bytes.size() / 2}) {
-      EXPECT_EQ(Words(screen::DecodePicture(bytes.substr(0, keep)).error), broken) << keep;
-      EXPECT_EQ(Words(screen::PlaceFile(bytes.substr(0, keep), {}).error), broken) << keep;
+      EXPECT_EQ(Words(picture::DecodePicture(bytes.substr(0, keep)).error), broken) << keep;
+      EXPECT_EQ(Words(picture::PlaceFile(bytes.substr(0, keep), {}).error), broken) << keep;
     }
   }
   auto patched = [](const std::string& name, std::size_t at, const std::string& with) {
@@ -233,8 +233,8 @@ TEST(PictureFiles, CutAndDamagedFilesAreRefusedWithTheFormatNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Words(screen::DecodePicture(c.bytes).error).substr(0, c.error.size()), c.error)
-        << Words(screen::DecodePicture(c.bytes).error);
+    EXPECT_EQ(Words(picture::DecodePicture(c.bytes).error).substr(0, c.error.size()), c.error)
+        << Words(picture::DecodePicture(c.bytes).error);
   }
 }
 
@@ -276,7 +276,7 @@ TEST(PictureFiles, EachFindingGivesTheRightPixelsOrRefusal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const screen::DecodeResult r = screen::DecodePicture(ReadAll(kData + "/findings/" + c.file));
+    const picture::DecodeResult r = picture::DecodePicture(ReadAll(kData + "/findings/" + c.file));
     if (!c.error.empty()) {
       EXPECT_EQ(Words(r.error).substr(0, c.error.size()), c.error) << Words(r.error);
       continue;
@@ -287,8 +287,8 @@ TEST(PictureFiles, EachFindingGivesTheRightPixelsOrRefusal) {
     EXPECT_EQ(std::vector<int>(r.picture.luma.begin(), r.picture.luma.end()), c.levels);
   }
   // Thousands of scans would take minutes; a few hundred more are fine.
-  EXPECT_FALSE(screen::DecodePicture(ManyScans(500)).error);
-  EXPECT_EQ(Words(screen::DecodePicture(ManyScans(10000)).error),
+  EXPECT_FALSE(picture::DecodePicture(ManyScans(500)).error);
+  EXPECT_EQ(Words(picture::DecodePicture(ManyScans(10000)).error),
             "broken JPEG file (too many progressive scans)");
 }
 

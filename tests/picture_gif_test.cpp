@@ -116,7 +116,7 @@ TEST(GifCodes, OurReaderGivesGiflibsPixelsOnWellFormedFiles) {
     const std::string bytes = GiflibEncode(c.w, c.h, c.colours, c.interlaced, random);
     const std::vector<std::uint8_t> theirs = GiflibFirstFrame(bytes);
     ASSERT_FALSE(theirs.empty());
-    const screen::DecodeResult ours = screen::DecodePicture(bytes);
+    const picture::DecodeResult ours = picture::DecodePicture(bytes);
     ASSERT_FALSE(ours.error) << static_cast<int>(ours.error.kind);
     EXPECT_EQ(ours.picture.luma, theirs);
   }
@@ -132,7 +132,7 @@ TEST(GifCodes, AFullTableGoesOnWithoutAClearCode) {
     SCOPED_TRACE(deferred ? "deferred clear" : "clear when full");
     f.deferredClear = deferred;
     const std::string bytes = gif_bytes::Make(200, 200, {f});
-    const screen::DecodeResult ours = screen::DecodePicture(bytes);
+    const picture::DecodeResult ours = picture::DecodePicture(bytes);
     ASSERT_FALSE(ours.error);
     EXPECT_EQ(ours.picture.luma, Levels(f.pixels));
   }
@@ -154,7 +154,7 @@ TEST(GifCodes, CorruptAndShortCodesAreRefusedWithTheFormatNamed) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const screen::DecodeResult r = screen::DecodePicture(c.bytes);
+    const picture::DecodeResult r = picture::DecodePicture(c.bytes);
     EXPECT_EQ(r.error.kind, common::ErrorKind::kBrokenPicture);
     EXPECT_EQ(r.error.format, common::PictureFormat::kGif);
     EXPECT_EQ(r.error.fault, c.fault);
@@ -173,7 +173,7 @@ class GifFirstMoment : public testing::TestWithParam<ScreenCase> {};
 TEST_P(GifFirstMoment, ShowsWhatABrowserShows) {
   const ScreenCase& c = GetParam();
   const std::string bytes = gif_bytes::Make(6, 3, c.frames, c.background);
-  const screen::DecodeResult r = screen::DecodePicture(bytes);
+  const picture::DecodeResult r = picture::DecodePicture(bytes);
   ASSERT_FALSE(r.error);
   EXPECT_EQ(r.picture.luma, Rows(c.rows));
 }

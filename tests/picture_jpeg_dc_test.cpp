@@ -12,10 +12,10 @@
 
 namespace {
 
-using screen::detail::JpegReader;
+using picture::detail::JpegReader;
 
 // Every row at an eighth of the size.
-class Eighth : public screen::detail::RowSink {
+class Eighth : public picture::detail::RowSink {
  public:
   int Reduction(int, int, int most) override { return most; }
   common::Error Begin(int w, int h) override {
@@ -38,7 +38,8 @@ struct Read {
 
 Read ReadWith(const std::string& bytes, JpegReader reader) {
   Read read;
-  read.error = screen::detail::DecodeJpegWith(bytes, screen::kMaxPicturePixels, read.rows, reader);
+  read.error =
+      picture::detail::DecodeJpegWith(bytes, picture::kMaxPicturePixels, read.rows, reader);
   return read;
 }
 
@@ -105,14 +106,14 @@ TEST(JpegDc, LevelsEqualLibjpegsEighthOrBothRefuse) {
 // Bad data is refused where it can change a level, at full size too, and
 // let pass where it cannot: the colour of a picture read as grey.
 TEST(JpegDc, BadAcDataIsRefusedOnlyWhereItReachesALevel) {
-  const screen::DecodeResult luma =
-      screen::DecodePicture(Jpeg("progressive-luma-ac-bad-codes.jpg"));
+  const picture::DecodeResult luma =
+      picture::DecodePicture(Jpeg("progressive-luma-ac-bad-codes.jpg"));
   EXPECT_EQ(Words(luma.error),
             "broken JPEG file (corrupt image data): Corrupt JPEG data: bad Huffman code");
-  const screen::DecodeResult colour =
-      screen::DecodePicture(Jpeg("progressive-colour-ac-bad-codes.jpg"));
+  const picture::DecodeResult colour =
+      picture::DecodePicture(Jpeg("progressive-colour-ac-bad-codes.jpg"));
   ASSERT_FALSE(colour.error) << Words(colour.error);
-  EXPECT_EQ(colour.picture.luma, screen::DecodePicture(Jpeg("progressive-420.jpg")).picture.luma);
+  EXPECT_EQ(colour.picture.luma, picture::DecodePicture(Jpeg("progressive-420.jpg")).picture.luma);
 }
 
 }  // namespace

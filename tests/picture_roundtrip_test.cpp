@@ -51,8 +51,8 @@ std::string RandomText(std::mt19937& rng) {
 
 // Draws text at every scale, saves it in both formats at the given depth and
 // converts each file back.
-void ExpectRoundTrip(const std::string& text, int depth, const screen::PlaceOptions& place,
-                     const screen::DotOptions& dots) {
+void ExpectRoundTrip(const std::string& text, int depth, const picture::PlaceOptions& place,
+                     const picture::DotOptions& dots) {
   const std::string expected = CanonicalText(text);
   screen::Raster pallet;
   screen::CreateBmpPallet(pallet, screen::kDefaultBackColor, screen::kDefaultWordColor);
@@ -67,11 +67,11 @@ void ExpectRoundTrip(const std::string& text, int depth, const screen::PlaceOpti
       screen::ImageOptions options;
       options.format = format;
       options.depth = depth;
-      const screen::DecodeResult decoded =
-          screen::DecodePicture(screen::EncodeImage(surface, options));
+      const picture::DecodeResult decoded =
+          picture::DecodePicture(screen::EncodeImage(surface, options));
       ASSERT_FALSE(decoded.error) << Words(decoded.error);
       ASSERT_EQ(
-          screen::DotsToText(screen::ToDots(screen::PlacePicture(decoded.picture, place), dots)),
+          screen::DotsToText(picture::ToDots(picture::PlacePicture(decoded.picture, place), dots)),
           expected);
     }
   }
@@ -79,7 +79,7 @@ void ExpectRoundTrip(const std::string& text, int depth, const screen::PlaceOpti
 
 TEST(PictureRoundTrip, RandomScreens) {
   std::mt19937 rng(20261215);
-  screen::DotOptions automatic;
+  picture::DotOptions automatic;
   automatic.autoThreshold = true;
   // Four turns of the twelve combinations of placement, threshold and depth
   // below; fuzz/picture_fuzz.cpp goes on with random screens for as long as
@@ -88,8 +88,8 @@ TEST(PictureRoundTrip, RandomScreens) {
     const std::string text = RandomText(rng);
     SCOPED_TRACE(testing::Message() << "screen " << i << ": " << text);
     // Fit and fill, fixed and automatic threshold, both depths, in turn.
-    const screen::PlaceOptions place{i % 2 ? screen::Placement::kFill : screen::Placement::kFit};
-    ExpectRoundTrip(text, i % 3 ? 1 : 24, place, i % 4 < 2 ? screen::DotOptions{} : automatic);
+    const picture::PlaceOptions place{i % 2 ? picture::Placement::kFill : picture::Placement::kFit};
+    ExpectRoundTrip(text, i % 3 ? 1 : 24, place, i % 4 < 2 ? picture::DotOptions{} : automatic);
     if (HasFatalFailure()) return;
   }
 }

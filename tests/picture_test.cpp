@@ -14,11 +14,11 @@
 
 namespace {
 
-using screen::DotOptions;
-using screen::GreyScreen;
-using screen::Picture;
-using screen::Placement;
-using screen::PlaceOptions;
+using picture::DotOptions;
+using picture::GreyScreen;
+using picture::Picture;
+using picture::Placement;
+using picture::PlaceOptions;
 
 std::string Fixture(const std::string& name) {
   return ReadAll(std::string(TEST_DATA_DIR) + "/" + name);
@@ -117,7 +117,7 @@ const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
 // The one table gives the file dialog's patterns and every message's list of
 // names, and tells each format from its first bytes; a bare DIB is a BMP.
 TEST(PictureFormats, OneTableForDetectionPatternsAndNames) {
-  EXPECT_EQ(screen::PictureFilePatterns(),
+  EXPECT_EQ(picture::PictureFilePatterns(),
             "*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.tga");
   EXPECT_EQ(common::PictureFormatList(", ", " or "), "PNG, BMP, GIF, JPEG, WebP, PNM or TGA");
   using common::PictureFormat;
@@ -141,9 +141,9 @@ TEST(PictureFormats, OneTableForDetectionPatternsAndNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 8));
-    EXPECT_EQ(screen::DetectPictureFormat(c.bytes), c.format);
+    EXPECT_EQ(picture::DetectPictureFormat(c.bytes), c.format);
     if (c.format != PictureFormat::kUnknown) {
-      EXPECT_EQ(screen::PictureFormatRowOf(c.format).name, common::PictureFormatName(c.format));
+      EXPECT_EQ(picture::PictureFormatRowOf(c.format).name, common::PictureFormatName(c.format));
     }
   }
 }
@@ -185,7 +185,7 @@ TEST(DecodePicture, EveryFormatGivesTheSameLevels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const screen::DecodeResult r = screen::DecodePicture(c.bytes);
+    const picture::DecodeResult r = picture::DecodePicture(c.bytes);
     ASSERT_FALSE(r.error) << Words(r.error);
     ASSERT_EQ(r.picture.width, c.width);
     ASSERT_EQ(r.picture.height, c.height);
@@ -259,7 +259,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + ": " + c.error);
-    const screen::DecodeResult r = screen::DecodePicture(c.bytes);
+    const picture::DecodeResult r = picture::DecodePicture(c.bytes);
     EXPECT_EQ(Words(r.error).substr(0, c.error.size()), c.error) << Words(r.error);
     EXPECT_EQ(r.picture.luma.size(), 0u);
   }
@@ -286,21 +286,21 @@ TEST(DecodePicture, PngImageDataIsExactlyWhatTheHeaderNeeds) {
     const auto png = [&c](std::size_t bytes) {
       return MakePng(c.header, {Deflated(std::string(bytes, '\0'))});
     };
-    const screen::DecodeResult exact = screen::DecodePicture(png(c.bytes));
+    const picture::DecodeResult exact = picture::DecodePicture(png(c.bytes));
     EXPECT_FALSE(exact.error) << Words(exact.error);
     EXPECT_EQ(exact.picture.width, c.header.width);
     EXPECT_EQ(exact.picture.height, c.header.height);
     // A little trailing data is taken, as decoders commonly do; more is not.
     constexpr std::size_t kAllowed = 64 * 1024;
-    EXPECT_FALSE(screen::DecodePicture(png(c.bytes + kAllowed)).error);
-    EXPECT_EQ(Words(screen::DecodePicture(png(c.bytes + kAllowed + 1)).error),
+    EXPECT_FALSE(picture::DecodePicture(png(c.bytes + kAllowed)).error);
+    EXPECT_EQ(Words(picture::DecodePicture(png(c.bytes + kAllowed + 1)).error),
               "broken PNG file (image data larger than its size says)");
-    EXPECT_EQ(Words(screen::DecodePicture(png(c.bytes - 1)).error),
+    EXPECT_EQ(Words(picture::DecodePicture(png(c.bytes - 1)).error),
               "broken PNG file (the file ends early)");
     // The data may be split anywhere over several chunks, even in its header.
     const std::string data = Deflated(std::string(c.bytes, '\0'));
     EXPECT_EQ(
-        Words(screen::DecodePicture(MakePng(c.header, {data.substr(0, 1), "", data.substr(1)}))
+        Words(picture::DecodePicture(MakePng(c.header, {data.substr(0, 1), "", data.substr(1)}))
                   .error),
         "");
   }
@@ -353,7 +353,7 @@ TEST(PlacePicture, FitFillAndCropGeometry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const GreyScreen g = screen::PlacePicture(c.picture, c.options);
+    const GreyScreen g = picture::PlacePicture(c.picture, c.options);
     for (const Probe& p : c.probes) {
       EXPECT_EQ(g[p.y * 144 + p.x], p.level) << "at " << p.x << "," << p.y;
     }
@@ -366,14 +366,14 @@ TEST(PlacePicture, ShrinkingAveragesAreas) {
   const Picture stripes = Draw(1440, 481, [](int x, int y) { return (x + y) % 2 ? 255 : 0; });
   for (Placement placement : {Placement::kFit, Placement::kFill}) {
     SCOPED_TRACE(static_cast<int>(placement));
-    const GreyScreen g = screen::PlacePicture(stripes, {placement});
+    const GreyScreen g = picture::PlacePicture(stripes, {placement});
     const auto [low, high] = std::minmax_element(g.begin(), g.end());
     EXPECT_GE(*low, 126);
     EXPECT_LE(*high, 129);
   }
   // A left-to-right ramp stays a ramp after shrinking.
   const GreyScreen ramp =
-      screen::PlacePicture(Draw(1440, 480, [](int x, int) { return x * 255 / 1439; }), {});
+      picture::PlacePicture(Draw(1440, 480, [](int x, int) { return x * 255 / 1439; }), {});
   for (int x = 1; x < 144; ++x) EXPECT_LT(ramp[x - 1], ramp[x]) << x;
   EXPECT_LE(ramp[0], 1);
   EXPECT_GE(ramp[143], 254);
@@ -386,7 +386,7 @@ TEST(PlacePicture, WholeMultiplesAreSampledDotForDot) {
     return (x % 4 == 0 || x % 4 == 3 || y % 4 == 0 || y % 4 == 3) ? 200 : 66;
   });
   for (Placement placement : {Placement::kFit, Placement::kFill}) {
-    const GreyScreen g = screen::PlacePicture(soft, {placement});
+    const GreyScreen g = picture::PlacePicture(soft, {placement});
     EXPECT_EQ(std::count(g.begin(), g.end(), 66), 144 * 48);
   }
 }
@@ -407,7 +407,7 @@ TEST(ToDots, ThresholdEdges) {
     DotOptions options;
     options.threshold = c.threshold;
     options.invert = c.invert;
-    EXPECT_EQ(DotCount(screen::ToDots(Uniform(c.level), options)), c.dots);
+    EXPECT_EQ(DotCount(picture::ToDots(Uniform(c.level), options)), c.dots);
   }
 }
 
@@ -429,25 +429,25 @@ TEST(ToDots, AutoThresholdSplitsTwoGroups) {
       const int wobble = c.noise ? (i * 7919 % (2 * c.noise + 1)) - c.noise : 0;
       g[i] = static_cast<std::uint8_t>((i % 100 < c.darkShare ? c.dark : c.light) + wobble);
     }
-    const int t = screen::OtsuThreshold(g);
+    const int t = picture::OtsuThreshold(g);
     EXPECT_GT(t, c.dark + c.noise);
     EXPECT_LE(t, c.light - c.noise);
     DotOptions options;
     options.autoThreshold = true;
     options.threshold = 0;  // ignored
-    const screen::DotScreen dots = screen::ToDots(g, options);
+    const screen::DotScreen dots = picture::ToDots(g, options);
     for (int i = 0; i < 144 * 48; ++i) {
       ASSERT_EQ(IsDot(dots, i % 144, i / 144), i % 100 < c.darkShare) << i;
     }
   }
-  EXPECT_EQ(screen::OtsuThreshold(Uniform(30)), 128);
+  EXPECT_EQ(picture::OtsuThreshold(Uniform(30)), 128);
 }
 
 TEST(ToDots, OrderedDitherIsBayersPattern) {
   DotOptions options;
-  options.dither = screen::Dither::kOrdered;
+  options.dither = picture::Dither::kOrdered;
   // Mid grey is a checkerboard: columns alternate rows 1,3,5,7 and 0,2,4,6.
-  const screen::DotScreen mid = screen::ToDots(Uniform(128), options);
+  const screen::DotScreen mid = picture::ToDots(Uniform(128), options);
   for (int band = 0; band < 6; ++band) {
     for (int x = 0; x < 144; ++x) ASSERT_EQ(mid[band * 144 + x], x % 2 ? 0x55 : 0xAA) << x;
   }
@@ -459,27 +459,27 @@ TEST(ToDots, OrderedDitherIsBayersPattern) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.level << " at " << c.threshold);
     options.threshold = c.threshold;
-    EXPECT_EQ(DotCount(screen::ToDots(Uniform(c.level), options)), c.dotsPerTile * 36 * 12);
+    EXPECT_EQ(DotCount(picture::ToDots(Uniform(c.level), options)), c.dotsPerTile * 36 * 12);
   }
 }
 
 TEST(ToDots, FloydSteinbergKeepsTheTone) {
   DotOptions options;
-  options.dither = screen::Dither::kFloydSteinberg;
+  options.dither = picture::Dither::kFloydSteinberg;
   for (int level : {0, 32, 64, 128, 192, 224, 255}) {
     SCOPED_TRACE(level);
-    const int dots = DotCount(screen::ToDots(Uniform(level), options));
+    const int dots = DotCount(picture::ToDots(Uniform(level), options));
     const double expected = 6912.0 * (255 - level) / 255;
     EXPECT_NEAR(dots, expected, 6912 * 0.01);
     options.invert = true;
-    EXPECT_EQ(DotCount(screen::ToDots(Uniform(level), options)), 6912 - dots);
+    EXPECT_EQ(DotCount(picture::ToDots(Uniform(level), options)), 6912 - dots);
     options.invert = false;
   }
   // Error flows right and down only: a grey band among white rows keeps its
   // dots inside and below, never above.
   GreyScreen g = Uniform(255);
   std::fill(g.begin() + 20 * 144, g.begin() + 28 * 144, 128);
-  const screen::DotScreen dots = screen::ToDots(g, options);
+  const screen::DotScreen dots = picture::ToDots(g, options);
   int inBand = 0;
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 144; ++x) {
@@ -495,26 +495,26 @@ TEST(ToDots, FloydSteinbergKeepsTheTone) {
 
 TEST(ToDots, AtkinsonKeepsTheToneButLetsAQuarterOfTheErrorGo) {
   DotOptions options;
-  options.dither = screen::Dither::kAtkinson;
+  options.dither = picture::Dither::kAtkinson;
   // Mid grey keeps its tone; the error let go pushes other greys towards
   // black or white (more contrast than error diffusion), and leaves levels
   // near them clean.
-  EXPECT_NEAR(DotCount(screen::ToDots(Uniform(128), options)), 6912 / 2, 6912 * 0.03);
+  EXPECT_NEAR(DotCount(picture::ToDots(Uniform(128), options)), 6912 / 2, 6912 * 0.03);
   int before = 6912;
   for (int level = 0; level <= 255; level += 15) {
     SCOPED_TRACE(level);
-    const int dots = DotCount(screen::ToDots(Uniform(level), options));
+    const int dots = DotCount(picture::ToDots(Uniform(level), options));
     EXPECT_LE(dots, before);
     const double tone = 6912.0 * (255 - level) / 255;
     EXPECT_TRUE(level < 128 ? dots >= tone - 69 : dots <= tone + 69) << dots << " for " << tone;
     before = dots;
   }
-  EXPECT_EQ(DotCount(screen::ToDots(Uniform(250), options)), 0);
-  EXPECT_EQ(DotCount(screen::ToDots(Uniform(5), options)), 6912);
+  EXPECT_EQ(DotCount(picture::ToDots(Uniform(250), options)), 0);
+  EXPECT_EQ(DotCount(picture::ToDots(Uniform(5), options)), 6912);
   // Error goes right and down only.
   GreyScreen g = Uniform(255);
   std::fill(g.begin() + 20 * 144, g.begin() + 28 * 144, 128);
-  const screen::DotScreen dots = screen::ToDots(g, options);
+  const screen::DotScreen dots = picture::ToDots(g, options);
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 144; ++x) ASSERT_FALSE(IsDot(dots, x, y)) << x << "," << y;
   }
@@ -523,7 +523,7 @@ TEST(ToDots, AtkinsonKeepsTheToneButLetsAQuarterOfTheErrorGo) {
 TEST(AdjustLevels, DefaultsChangeNothingAndEachChoiceMovesTheLevels) {
   GreyScreen ramp;
   for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint8_t>(i % 256);
-  EXPECT_EQ(screen::AdjustLevels(ramp, {}), ramp);
+  EXPECT_EQ(picture::AdjustLevels(ramp, {}), ramp);
   struct Case {
     std::string name;
     int brightness, contrast;
@@ -545,7 +545,7 @@ TEST(AdjustLevels, DefaultsChangeNothingAndEachChoiceMovesTheLevels) {
     options.brightness = c.brightness;
     options.contrast = c.contrast;
     options.gamma = c.gamma;
-    EXPECT_EQ(screen::AdjustLevels(Uniform(c.from), options)[0], c.to);
+    EXPECT_EQ(picture::AdjustLevels(Uniform(c.from), options)[0], c.to);
   }
 }
 
@@ -554,7 +554,7 @@ TEST(DotsToText, SixLinesOfUpperCaseHexInBandOrder) {
   g[9 * 144 + 1] = 0;                            // band 1, column 1, bit 1
   g[47 * 144 + 143] = 0;                         // band 5, last column, bit 7
   for (int y : {0, 1, 3, 5, 7}) g[y * 144] = 0;  // column 0: 0xAB
-  const std::string text = screen::DotsToText(screen::ToDots(g, {}));
+  const std::string text = screen::DotsToText(picture::ToDots(g, {}));
   const std::string zeros(286, '0');
   EXPECT_EQ(text, "AB" + zeros + "\r\n" + "0002" + zeros.substr(2) + "\r\n" + zeros + "00\r\n" +
                       zeros + "00\r\n" + zeros + "00\r\n" + zeros + "80\r\n");

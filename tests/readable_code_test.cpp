@@ -9,10 +9,10 @@
 
 namespace {
 
-using screen::AsmDialect;
-using screen::CodeFaultKind;
-using screen::CodeFormat;
-using screen::CodeOptions;
+using code::AsmDialect;
+using code::CodeFaultKind;
+using code::CodeFormat;
+using code::CodeOptions;
 using Lines = std::vector<std::string>;
 
 CodeOptions With(CodeFormat format, AsmDialect dialect = AsmDialect::kGnu, bool binary = false) {
@@ -46,21 +46,21 @@ TEST(ReadableCode, EachFormatWritesAValueItsWay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hex);
-    EXPECT_EQ(screen::FormatValue(0x41, c.options), c.hex);
-    EXPECT_EQ(screen::WritesBinary(c.options), std::string(c.hex).size() > 8);
+    EXPECT_EQ(code::FormatValue(0x41, c.options), c.hex);
+    EXPECT_EQ(code::WritesBinary(c.options), std::string(c.hex).size() > 8);
   }
-  EXPECT_EQ(screen::FormatValue(0x00, With(CodeFormat::kC, AsmDialect::kGnu, true)), "0b00000000");
-  EXPECT_EQ(screen::FormatValue(0xFF, With(CodeFormat::kAsm, AsmDialect::kDbH, true)), "11111111B");
+  EXPECT_EQ(code::FormatValue(0x00, With(CodeFormat::kC, AsmDialect::kGnu, true)), "0b00000000");
+  EXPECT_EQ(code::FormatValue(0xFF, With(CodeFormat::kAsm, AsmDialect::kDbH, true)), "11111111B");
 }
 
 TEST(ReadableCode, ThePictureRowByRow) {
   // Two bands of three columns: a diagonal in the first, one dot in the second.
   const std::string bytes = {'\x01', '\x02', '\x84', '\x00', '\x80', '\x00'};
-  const Lines rows = screen::PictureRows(bytes, 3);
+  const Lines rows = code::PictureRows(bytes, 3);
   const Lines expected = {"#..", ".#.", "..#", "...", "...", "...", "...", "..#",
                           "...", "...", "...", "...", "...", "...", "...", ".#."};
   EXPECT_EQ(rows, expected);
-  EXPECT_TRUE(screen::PictureRows("", 3).empty());
+  EXPECT_TRUE(code::PictureRows("", 3).empty());
 }
 
 TEST(ReadableCode, ThePictureInEachCommentSyntax) {
@@ -79,12 +79,12 @@ TEST(ReadableCode, ThePictureInEachCommentSyntax) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(screen::PictureComment(rows, c.options, "  "), c.text);
+    EXPECT_EQ(code::PictureComment(rows, c.options, "  "), c.text);
   }
-  EXPECT_EQ(screen::BasicPictureLines(rows), (Lines{"REM #.", "REM .#"}));
+  EXPECT_EQ(code::BasicPictureLines(rows), (Lines{"REM #.", "REM .#"}));
   // A row of the whole screen's width goes in strips within a BASIC line.
   const Lines wide(2, std::string(64, '#') + std::string(64, '.') + std::string(16, '#'));
-  const Lines strips = screen::BasicPictureLines(wide);
+  const Lines strips = code::BasicPictureLines(wide);
   ASSERT_EQ(strips.size(), 6u);
   EXPECT_EQ(strips[0], "REM " + std::string(64, '#'));
   EXPECT_EQ(strips[2], "REM " + std::string(64, '.'));
@@ -103,7 +103,7 @@ TEST(ReadableCode, BasicStringsAreCutAtBandsAndWithinALine) {
     SCOPED_TRACE(c.perLine);
     CodeOptions o = With(CodeFormat::kBasic);
     o.bytesPerLine = c.perLine;
-    const Lines lines = screen::BasicStringLines(bytes, 144, o);
+    const Lines lines = code::BasicStringLines(bytes, 144, o);
     EXPECT_EQ(lines.size(), c.strings);
     EXPECT_EQ(lines[0].size(), 7 + 2 * c.first);
     std::string all;
@@ -111,35 +111,35 @@ TEST(ReadableCode, BasicStringsAreCutAtBandsAndWithinALine) {
       // Within 80 characters with the largest line number.
       EXPECT_LE(line.size() + 6, 80u) << line;
       ASSERT_EQ(line.substr(0, 6), "DATA \"");
-      all += *screen::HexStringBytes(line.substr(5));
+      all += *code::HexStringBytes(line.substr(5));
     }
     EXPECT_EQ(all, bytes);
   }
   // A string never holds the end of one band and the start of the next.
   CodeOptions o = With(CodeFormat::kBasic);
   o.bytesPerLine = 4;
-  EXPECT_EQ(screen::BasicStringLines("\x01\x02\x03\x04\x05\x06", 3, o),
+  EXPECT_EQ(code::BasicStringLines("\x01\x02\x03\x04\x05\x06", 3, o),
             (Lines{"DATA \"010203\"", "DATA \"040506\""}));
 }
 
 TEST(ReadableCode, HexStringsReadBackOrNot) {
-  EXPECT_EQ(screen::HexStringBytes("\"3e41FF00\""), std::string("\x3E\x41\xFF\x00", 4));
+  EXPECT_EQ(code::HexStringBytes("\"3e41FF00\""), std::string("\x3E\x41\xFF\x00", 4));
   for (const char* bad :
        {"\"\"", "\"3\"", "\"3E4\"", "3E41", "\"3G\"", "\"3E 41\"", "\"3E41", "'3E'", "\"+3E\""}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(screen::HexStringBytes(bad).has_value());
+    EXPECT_FALSE(code::HexStringBytes(bad).has_value());
   }
 }
 
 TEST(ReadableCode, GlyphCharactersOnceEachInOrder) {
-  EXPECT_EQ(screen::GlyphCharacters("ABA"), U"AB");
-  EXPECT_EQ(screen::GlyphCharacters("字ドA字"), U"字ドA");
-  EXPECT_EQ(screen::GlyphCharacters("\xF0\x9F\x98\x80"), U"\U0001F600");
-  EXPECT_EQ(screen::GlyphCharacters(""), U"");
+  EXPECT_EQ(code::GlyphCharacters("ABA"), U"AB");
+  EXPECT_EQ(code::GlyphCharacters("字ドA字"), U"字ドA");
+  EXPECT_EQ(code::GlyphCharacters("\xF0\x9F\x98\x80"), U"\U0001F600");
+  EXPECT_EQ(code::GlyphCharacters(""), U"");
   for (const char* bad : {"\xFF", "\xC3", "\xC0\x80", "\xED\xA0\x80", "A\nB", "\x7F", "\xC2\x85",
                           "\xF4\x90\x80\x80"}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(screen::GlyphCharacters(bad).has_value());
+    EXPECT_FALSE(code::GlyphCharacters(bad).has_value());
   }
 }
 
@@ -154,22 +154,22 @@ TEST(ReadableCode, GlyphsLieSideBySideAndWrap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " of " << c.width << " x " << c.bands);
-    const screen::GlyphLayout layout = screen::LayGlyphs(c.count, c.width, c.bands);
+    const code::GlyphLayout layout = code::LayGlyphs(c.count, c.width, c.bands);
     EXPECT_EQ(layout.perRow, c.perRow);
     EXPECT_EQ(layout.columns, c.columns);
     EXPECT_EQ(layout.bands, c.laidBands);
-    EXPECT_EQ(screen::MaxGlyphs(c.width, c.bands), c.most);
+    EXPECT_EQ(code::MaxGlyphs(c.width, c.bands), c.most);
   }
-  EXPECT_EQ(screen::MaxGlyphs(145, 1), 0);
-  EXPECT_EQ(screen::MaxGlyphs(8, 7), 0);
+  EXPECT_EQ(code::MaxGlyphs(145, 1), 0);
+  EXPECT_EQ(code::MaxGlyphs(8, 7), 0);
 }
 
 // An 'L' 3 dots wide and 8 high, and a dot 2 wide.
-std::vector<screen::Glyph> TwoGlyphs() {
-  screen::Glyph l{U'L', 3, 8, std::vector<std::uint8_t>(24, 0)};
+std::vector<code::Glyph> TwoGlyphs() {
+  code::Glyph l{U'L', 3, 8, std::vector<std::uint8_t>(24, 0)};
   for (int y = 0; y < 8; ++y) l.dots[static_cast<std::size_t>(y * 3)] = 1;
   l.dots[7 * 3 + 1] = l.dots[7 * 3 + 2] = 1;
-  screen::Glyph dot{U'字', 2, 8, std::vector<std::uint8_t>(16, 0)};
+  code::Glyph dot{U'字', 2, 8, std::vector<std::uint8_t>(16, 0)};
   dot.dots[0] = 1;
   return {l, dot};
 }
@@ -184,7 +184,7 @@ TEST(ReadableCode, AGlyphTableInEachFormat) {
   CodeOptions basic = With(CodeFormat::kBasic);
   basic.basicStrings = true;
   CodeOptions msb = With(CodeFormat::kBasic);
-  msb.bitOrder = screen::BitOrder::kMsbTop;
+  msb.bitOrder = code::BitOrder::kMsbTop;
   msb.invert = true;
   msb.header = false;
   const struct {
@@ -219,7 +219,7 @@ TEST(ReadableCode, AGlyphTableInEachFormat) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
-    const screen::CodeExport out = screen::ExportGlyphs(TwoGlyphs(), k.options);
+    const code::CodeExport out = code::ExportGlyphs(TwoGlyphs(), k.options);
     EXPECT_FALSE(out.fault);
     EXPECT_EQ(out.text, k.text);
   }
@@ -227,23 +227,23 @@ TEST(ReadableCode, AGlyphTableInEachFormat) {
 
 TEST(ReadableCode, GlyphTablesThatCannotBe) {
   CodeOptions o = With(CodeFormat::kC);
-  EXPECT_EQ(screen::ExportGlyphs({}, o).fault.kind, CodeFaultKind::kEmpty);
+  EXPECT_EQ(code::ExportGlyphs({}, o).fault.kind, CodeFaultKind::kEmpty);
   // 18 x 6 glyphs of 8 x 8 fill the screen; one more cannot be read back.
-  std::vector<screen::Glyph> many;
+  std::vector<code::Glyph> many;
   for (char32_t c = 0x4E00; c < 0x4E00 + 109; ++c) {
     many.push_back({c, 8, 8, std::vector<std::uint8_t>(64, 0)});
   }
-  const screen::CodeExport past = screen::ExportGlyphs(many, o);
+  const code::CodeExport past = code::ExportGlyphs(many, o);
   EXPECT_EQ(past.fault.kind, CodeFaultKind::kTooManyGlyphs);
   EXPECT_EQ(past.fault.token, "\xE4\xB9\xAC");  // U+4E6C, the 109th
   EXPECT_EQ(past.fault.limit, 108);
   many.pop_back();
-  EXPECT_FALSE(screen::ExportGlyphs(many, o).fault);
+  EXPECT_FALSE(code::ExportGlyphs(many, o).fault);
   o.name = "int";
-  EXPECT_EQ(screen::ExportGlyphs(many, o).fault.kind, CodeFaultKind::kKeywordName);
+  EXPECT_EQ(code::ExportGlyphs(many, o).fault.kind, CodeFaultKind::kKeywordName);
   o = With(CodeFormat::kBasic);
   o.basicFirstLine = 65000;
-  EXPECT_EQ(screen::ExportGlyphs(many, o).fault.kind, CodeFaultKind::kLineNumberTooLarge);
+  EXPECT_EQ(code::ExportGlyphs(many, o).fault.kind, CodeFaultKind::kLineNumberTooLarge);
 }
 
 }  // namespace

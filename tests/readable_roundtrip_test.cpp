@@ -18,10 +18,10 @@
 
 namespace {
 
-using screen::AsmDialect;
-using screen::BitOrder;
-using screen::CodeFormat;
-using screen::CodeOptions;
+using code::AsmDialect;
+using code::BitOrder;
+using code::CodeFormat;
+using code::CodeOptions;
 using screen::DotRect;
 
 screen::DotScreen RandomDots(unsigned seed) {
@@ -35,7 +35,7 @@ screen::DotScreen RandomDots(unsigned seed) {
 // the rows outside the rectangle off.
 screen::DotScreen RegionAtTopLeft(const screen::DotScreen& dots, const DotRect& r) {
   screen::DotScreen out{};
-  const std::string bytes = screen::RegionBytes(dots, r, BitOrder::kLsbTop, false);
+  const std::string bytes = code::RegionBytes(dots, r, BitOrder::kLsbTop, false);
   for (int i = 0; i < static_cast<int>(bytes.size()); ++i) {
     out[screen::ByteIndex(i / r.Width(), i % r.Width())] = static_cast<std::uint8_t>(bytes[i]);
   }
@@ -88,17 +88,17 @@ TEST(ReadableRoundTrip, EveryFormReadsBackToTheSameDots) {
   for (const CodeOptions& o : EveryReadableForm()) {
     for (const DotRect& r : regions) {
       SCOPED_TRACE(Describe(o) + " region " + std::to_string(r.left) + "," + std::to_string(r.top));
-      const screen::CodeExport out = screen::ExportCode(dots, r, o);
+      const code::CodeExport out = code::ExportCode(dots, r, o);
       ASSERT_FALSE(out.fault);
       // BASIC shows a wide picture in strips of 64 columns.
       const int strips = o.format == CodeFormat::kBasic ? (r.Width() + 63) / 64 : 1;
-      EXPECT_EQ(PictureLines(out.text), o.pictureComment ? 8 * screen::BandCount(r) * strips : 0);
+      EXPECT_EQ(PictureLines(out.text), o.pictureComment ? 8 * code::BandCount(r) * strips : 0);
       EXPECT_EQ(std::regex_search(out.text, std::regex("(0b|%| )[01]{8}B?(,|\n)")),
-                screen::WritesBinary(o));
-      const screen::CodeRead back = screen::ReadCode(out.text);
+                code::WritesBinary(o));
+      const code::CodeRead back = code::ReadCode(out.text);
       ASSERT_FALSE(back.fault) << back.fault.line << " '" << back.fault.token << "'\n" << out.text;
       EXPECT_EQ(back.columns, r.Width());
-      EXPECT_EQ(back.bands, screen::BandCount(r));
+      EXPECT_EQ(back.bands, code::BandCount(r));
       EXPECT_EQ(back.dots, RegionAtTopLeft(dots, r));
     }
   }
@@ -122,13 +122,13 @@ TEST(ReadableRoundTrip, TheFormsLookAsWritten) {
   basic.format = CodeFormat::kBasic;
   basic.basicStrings = basic.pictureComment = true;
   basic.header = false;
-  const DotRect two = screen::BandRect(0, 1, 0, 0);
-  EXPECT_EQ(screen::ExportCode(dots, two, c).text,
+  const DotRect two = code::BandRect(0, 1, 0, 0);
+  EXPECT_EQ(code::ExportCode(dots, two, c).text,
             "/*\n * #.\n * .#\n * .#\n * .#\n * .#\n * .#\n * #.\n * ..\n */\n"
             "const unsigned char dots[] = {\n    0b01000001, 0b00111110\n};\n");
-  EXPECT_EQ(screen::ExportCode(dots, two, db).text,
+  EXPECT_EQ(code::ExportCode(dots, two, db).text,
             "; #.\n; .#\n; .#\n; .#\n; .#\n; .#\n; #.\n; ..\n\tDB 01000001B, 00111110B\n");
-  EXPECT_EQ(screen::ExportCode(dots, two, basic).text,
+  EXPECT_EQ(code::ExportCode(dots, two, basic).text,
             "1000 REM #.\n1010 REM .#\n1020 REM .#\n1030 REM .#\n1040 REM .#\n1050 REM .#\n"
             "1060 REM #.\n1070 REM ..\n1080 DATA \"413E\"\n");
 }
@@ -142,28 +142,28 @@ TEST(ReadableRoundTrip, BasicLinesStayWithinEightyCharacters) {
   o.basicStep = 1;
   for (const int perLine : {16, 33, 255}) {
     o.bytesPerLine = perLine;
-    const std::string text = screen::ExportCode(dots, screen::kWholeScreen, o).text;
+    const std::string text = code::ExportCode(dots, screen::kWholeScreen, o).text;
     std::size_t longest = 0;
     for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
       longest = std::max(longest, text.find('\n', at) - at);
     }
     EXPECT_LE(longest, 80u) << perLine;
-    EXPECT_EQ(screen::ReadCode(text).dots, dots) << perLine;
+    EXPECT_EQ(code::ReadCode(text).dots, dots) << perLine;
   }
 }
 
 TEST(ReadableRoundTrip, GlyphTablesReadBackSideBySide) {
   // 20 glyphs of 8 x 16: 18 in the first row of glyphs, 2 in the next.
   std::mt19937 random(5);
-  std::vector<screen::Glyph> glyphs;
+  std::vector<code::Glyph> glyphs;
   for (char32_t c = U'A'; c < U'A' + 20; ++c) {
-    screen::Glyph g{c, 8, 12, std::vector<std::uint8_t>(96)};
+    code::Glyph g{c, 8, 12, std::vector<std::uint8_t>(96)};
     for (auto& dot : g.dots) dot = random() % 2;
     glyphs.push_back(g);
   }
   CodeOptions text;
   text.format = CodeFormat::kDotText;
-  const screen::CodeRead laid = screen::ReadCode(screen::ExportGlyphs(glyphs, text).text);
+  const code::CodeRead laid = code::ReadCode(code::ExportGlyphs(glyphs, text).text);
   ASSERT_FALSE(laid.fault);
   EXPECT_EQ(laid.columns, 144);
   EXPECT_EQ(laid.bands, 4);
@@ -172,13 +172,13 @@ TEST(ReadableRoundTrip, GlyphTablesReadBackSideBySide) {
     SCOPED_TRACE(Describe(o));
     CodeOptions same = text;
     same.invert = o.invert;
-    screen::CodeReadOptions asWritten;
+    code::CodeReadOptions asWritten;
     asWritten.invert = o.invert;
-    const screen::CodeRead expected =
-        screen::ReadCode(screen::ExportGlyphs(glyphs, same).text, asWritten);
-    const screen::CodeExport out = screen::ExportGlyphs(glyphs, o);
+    const code::CodeRead expected =
+        code::ReadCode(code::ExportGlyphs(glyphs, same).text, asWritten);
+    const code::CodeExport out = code::ExportGlyphs(glyphs, o);
     ASSERT_FALSE(out.fault);
-    const screen::CodeRead back = screen::ReadCode(out.text);
+    const code::CodeRead back = code::ReadCode(out.text);
     ASSERT_FALSE(back.fault) << back.fault.line << " '" << back.fault.token << "'";
     EXPECT_EQ(back.columns, 144);
     EXPECT_EQ(back.bands, 4);
@@ -189,33 +189,33 @@ TEST(ReadableRoundTrip, GlyphTablesReadBackSideBySide) {
 TEST(ReadableRoundTrip, GlyphTableCommentsThatCannotBe) {
   const struct {
     const char* text;
-    screen::CodeFaultKind kind;
+    code::CodeFaultKind kind;
   } cases[] = {
       {"/* 109 glyphs of 8 x 8 dots */\nconst unsigned char f[] = {1};\n",
-       screen::CodeFaultKind::kBadHeader},
+       code::CodeFaultKind::kBadHeader},
       {"/* 0 glyphs of 8 x 8 dots */\nconst unsigned char f[] = {1};\n",
-       screen::CodeFaultKind::kBadHeader},
+       code::CodeFaultKind::kBadHeader},
       {"/* 2 glyphs of 2 x 8 dots */\nconst unsigned char f[] = {1, 2, 3};\n",
-       screen::CodeFaultKind::kTooFewBytes},
+       code::CodeFaultKind::kTooFewBytes},
       {"/* 1 glyph of 2 x 8 dots */\nconst unsigned char f[] = {1, 2, 3};\n",
-       screen::CodeFaultKind::kTooManyBytes},
-      {"10 DATA \"3E4\"\n", screen::CodeFaultKind::kUnknownToken},
-      {"10 DATA \"3E\",\"4G\"\n", screen::CodeFaultKind::kUnknownToken},
-      {"10 DATA \"3E\" \"41\"\n", screen::CodeFaultKind::kUnknownToken},
+       code::CodeFaultKind::kTooManyBytes},
+      {"10 DATA \"3E4\"\n", code::CodeFaultKind::kUnknownToken},
+      {"10 DATA \"3E\",\"4G\"\n", code::CodeFaultKind::kUnknownToken},
+      {"10 DATA \"3E\" \"41\"\n", code::CodeFaultKind::kUnknownToken},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(screen::ReadCode(c.text).fault.kind, c.kind);
+    EXPECT_EQ(code::ReadCode(c.text).fault.kind, c.kind);
   }
   // Binary forms belong to C and assembler; elsewhere they are what they were.
-  EXPECT_EQ(screen::ReadCode("10 DATA 0b1\n").fault.kind, screen::CodeFaultKind::kUnknownToken);
-  screen::CodeReadOptions list;
-  list.syntax = screen::CodeSyntax::kPlainList;
-  EXPECT_EQ(screen::ReadCode("0b 1b", list).dots[0], 0x0B);
-  EXPECT_EQ(screen::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[0], 0xB1);
-  EXPECT_EQ(screen::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[1], 1);
-  EXPECT_EQ(screen::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[2], 3);
-  EXPECT_EQ(screen::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[3], 3);
+  EXPECT_EQ(code::ReadCode("10 DATA 0b1\n").fault.kind, code::CodeFaultKind::kUnknownToken);
+  code::CodeReadOptions list;
+  list.syntax = code::CodeSyntax::kPlainList;
+  EXPECT_EQ(code::ReadCode("0b 1b", list).dots[0], 0x0B);
+  EXPECT_EQ(code::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[0], 0xB1);
+  EXPECT_EQ(code::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[1], 1);
+  EXPECT_EQ(code::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[2], 3);
+  EXPECT_EQ(code::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[3], 3);
 }
 
 std::string Hex(const std::string& bytes) {
@@ -235,11 +235,11 @@ TEST(ReadableRoundTrip, GccAndGnuAsTakeThePictureAndTheBinary) {
   const DotRect r{3, 2, 30, 21};
   CodeOptions o;
   o.pictureComment = o.binary = true;
-  const std::string expected = Hex(screen::RegionBytes(dots, r, o.bitOrder, o.invert));
+  const std::string expected = Hex(code::RegionBytes(dots, r, o.bitOrder, o.invert));
   TempDir dir;
   const std::string cc = QLVX_CC[0] ? QLVX_CC : "cc";
   if (Exit("command -v " + cc + " >/dev/null 2>&1") == 0) {
-    WriteAll(dir / "dots.c", "#include <stdio.h>\n" + screen::ExportCode(dots, r, o).text +
+    WriteAll(dir / "dots.c", "#include <stdio.h>\n" + code::ExportCode(dots, r, o).text +
                                  "int main(void) {\n  for (size_t i = 0; i < sizeof dots; ++i) "
                                  "printf(\"%02X\", dots[i]);\n  return 0;\n}\n");
     ASSERT_EQ(
@@ -250,7 +250,7 @@ TEST(ReadableRoundTrip, GccAndGnuAsTakeThePictureAndTheBinary) {
   }
   if (Exit("command -v as >/dev/null && command -v objcopy >/dev/null") != 0) return;
   o.format = CodeFormat::kAsm;
-  WriteAll(dir / "dots.s", "\t.data\n" + screen::ExportCode(dots, r, o).text);
+  WriteAll(dir / "dots.s", "\t.data\n" + code::ExportCode(dots, r, o).text);
   ASSERT_EQ(Exit("as -o " + dir / "dots.o " + dir / "dots.s"), 0);
   ASSERT_EQ(Exit("objcopy -O binary -j .data " + dir / "dots.o " + dir / "dots.bin"), 0);
   EXPECT_EQ(Hex(ReadAll(dir / "dots.bin")), expected);

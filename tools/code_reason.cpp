@@ -2,8 +2,8 @@
 
 namespace cli {
 
-std::string EnglishReason(const screen::CodeFault& f) {
-  using K = screen::CodeFaultKind;
+std::string EnglishReason(const code::CodeFault& f) {
+  using K = code::CodeFaultKind;
   const std::string token = "'" + f.token + "'";
   const std::string limit = std::to_string(f.limit);
   std::string why;

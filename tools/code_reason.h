@@ -9,6 +9,6 @@ namespace cli {
 
 // One line without the file name: "line 3: '4' does not belong here". Every
 // kind has its own words; kNone gives the empty text.
-std::string EnglishReason(const screen::CodeFault& fault);
+std::string EnglishReason(const code::CodeFault& fault);
 
 }  // namespace cli

@@ -7,7 +7,7 @@ namespace cli {
 TextGlyphs GlyphsOf(std::u32string_view characters, const GlyphFont& font) {
   TextGlyphs out;
   for (const char32_t c : characters) {
-    std::optional<screen::DotBitmap> cell;
+    std::optional<drawing::DotBitmap> cell;
     if (font.bdf) {
       cell = font.bdf->Cell(c);
     } else if (font.misaki && font.misaki->HasGlyph(c)) {
@@ -20,15 +20,15 @@ TextGlyphs GlyphsOf(std::u32string_view characters, const GlyphFont& font) {
 }
 
 BdfLoad LoadBdf(const std::string& path) {
-  const common::ReadResult read = common::ReadRegularFile(path, screen::kMaxBdfBytes);
+  const common::ReadResult read = common::ReadRegularFile(path, drawing::kMaxBdfBytes);
   if (read.error) return {std::nullopt, common::EnglishReason(read.error)};
-  screen::BdfRead bdf = screen::BdfFont::Read(read.bytes);
+  drawing::BdfRead bdf = drawing::BdfFont::Read(read.bytes);
   if (bdf.fault) return {std::nullopt, EnglishReason(bdf.fault), true};
   return {std::move(bdf.font), {}};
 }
 
-std::string EnglishReason(const screen::BdfFault& f) {
-  using K = screen::BdfFaultKind;
+std::string EnglishReason(const drawing::BdfFault& f) {
+  using K = drawing::BdfFaultKind;
   const std::string token = "'" + f.token + "'";
   const std::string limit = std::to_string(f.limit);
   std::string why;

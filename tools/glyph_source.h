@@ -16,14 +16,14 @@ namespace cli {
 
 // One of the two fonts: a BDF font when one was read, else the Misaki font.
 struct GlyphFont {
-  const screen::BitmapFont* misaki = nullptr;
-  const screen::BdfFont* bdf = nullptr;
+  const drawing::BitmapFont* misaki = nullptr;
+  const drawing::BdfFont* bdf = nullptr;
 };
 
 // Each character's cell in the font, in order; missing names the first
 // character the font has no glyph for (then glyphs is empty).
 struct TextGlyphs {
-  std::vector<screen::Glyph> glyphs;
+  std::vector<code::Glyph> glyphs;
   std::optional<char32_t> missing;
 };
 TextGlyphs GlyphsOf(std::u32string_view characters, const GlyphFont& font);
@@ -31,13 +31,13 @@ TextGlyphs GlyphsOf(std::u32string_view characters, const GlyphFont& font);
 // The BDF font at path, or the reason it cannot be read in English
 // ("line 12: ..."), as lvx2code reports it after the file's name.
 struct BdfLoad {
-  std::optional<screen::BdfFont> font;
+  std::optional<drawing::BdfFont> font;
   std::string error;
   bool faulty = false;  // the file was read but is no font (else it could not be read)
 };
 BdfLoad LoadBdf(const std::string& path);
 
 // A BDF fault in English, "line N: " first where it has a line.
-std::string EnglishReason(const screen::BdfFault& fault);
+std::string EnglishReason(const drawing::BdfFault& fault);
 
 }  // namespace cli

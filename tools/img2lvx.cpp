@@ -84,7 +84,7 @@ enum {
 };
 
 // --crop X,Y.
-std::optional<int> TakeCrop(screen::PlaceOptions& place, const std::string& value) {
+std::optional<int> TakeCrop(picture::PlaceOptions& place, const std::string& value) {
   const std::size_t comma = value.find(',');
   const auto x = cli::ParseInt(std::string_view(value).substr(0, comma), 0, 1 << 30);
   const auto y = comma == std::string::npos
@@ -94,12 +94,12 @@ std::optional<int> TakeCrop(screen::PlaceOptions& place, const std::string& valu
     return UsageError("--crop", "'" + value + "' is not X,Y (two whole numbers from 0)");
   place.cropX = *x;
   place.cropY = *y;
-  place.placement = screen::Placement::kCrop;
+  place.placement = picture::Placement::kCrop;
   return std::nullopt;
 }
 
 // How the levels become dots: threshold, dithering, levels, inversion.
-std::optional<int> TakeLevels(screen::DotOptions& dots, int letter, const std::string& value) {
+std::optional<int> TakeLevels(picture::DotOptions& dots, int letter, const std::string& value) {
   switch (letter) {
     case kThreshold:
       if (value == "auto") {
@@ -141,17 +141,17 @@ std::optional<int> TakeLevels(screen::DotOptions& dots, int letter, const std::s
 
 // The dots as text: the picture as it first shows, or every frame.
 std::optional<std::string> Text(const std::string& input, std::string_view bytes,
-                                const screen::PlaceOptions& place, const screen::DotOptions& dots,
+                                const picture::PlaceOptions& place, const picture::DotOptions& dots,
                                 bool allFrames, int& status) {
   if (!allFrames) {
-    const screen::PlaceResult placed = screen::PlaceFile(bytes, place);
+    const picture::PlaceResult placed = picture::PlaceFile(bytes, place);
     if (placed.error) {
       status = FileError(input, common::EnglishReason(placed.error));
       return std::nullopt;
     }
-    return screen::DotsToText(screen::ToDots(placed.grey, dots));
+    return screen::DotsToText(picture::ToDots(placed.grey, dots));
   }
-  const screen::AnimationDots frames = screen::AnimationToDots(bytes, place, dots);
+  const picture::AnimationDots frames = picture::AnimationToDots(bytes, place, dots);
   if (frames.error) {
     status = FileError(input, common::EnglishReason(frames.error));
     return std::nullopt;
@@ -163,12 +163,12 @@ std::optional<std::string> Text(const std::string& input, std::string_view bytes
 }
 
 // Reads the picture, places it and writes its dots as text.
-int Convert(const std::string& input, const std::string& output, const screen::PlaceOptions& place,
-            const screen::DotOptions& dots, bool allFrames) {
+int Convert(const std::string& input, const std::string& output, const picture::PlaceOptions& place,
+            const picture::DotOptions& dots, bool allFrames) {
   if (cli::SameFile(input, output)) {
     return FileError(input, "is also the output " + output + "; nothing written");
   }
-  const common::ReadResult read = common::ReadInputFile(input, screen::kMaxPictureFileBytes);
+  const common::ReadResult read = common::ReadInputFile(input, picture::kMaxPictureFileBytes);
   if (read.error) return FileError(input, common::EnglishReason(read.error));
   int status = cli::kWritten;
   const std::optional<std::string> made = Text(input, read.bytes, place, dots, allFrames, status);
@@ -200,8 +200,8 @@ int main(int argc, char** argv) {
       {"gamma", required_argument, nullptr, kGamma},
       {"all-frames", no_argument, nullptr, kAllFrames},
   };
-  screen::PlaceOptions place;
-  screen::DotOptions dots;
+  picture::PlaceOptions place;
+  picture::DotOptions dots;
   bool allFrames = false;
   const auto take = [&](int letter, const std::string& value) -> std::optional<int> {
     if (letter == kAllFrames) {
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
       return std::nullopt;
     }
     if (letter == kFit || letter == kFill) {
-      place.placement = letter == kFit ? screen::Placement::kFit : screen::Placement::kFill;
+      place.placement = letter == kFit ? picture::Placement::kFit : picture::Placement::kFill;
       return std::nullopt;
     }
     return letter == kCrop ? TakeCrop(place, value) : TakeLevels(dots, letter, value);

@@ -207,8 +207,8 @@ class Converter {
   Status Animation(const std::string& input, std::string_view text, std::string& bytes) {
     int first = 0, count = 0;
     if (const auto status = Count(input, text, true, first, count)) return *status;
-    screen::AnimatedGifWriter writer(surface_.width, surface_.height, options_.image.back,
-                                     options_.image.word, options_.delayMs);
+    picture::AnimatedGifWriter writer(surface_.width, surface_.height, options_.image.back,
+                                      options_.image.word, options_.delayMs);
     for (int i = 0; i < count; ++i) {
       if (const Status s = Draw(input, text, first + i); s != kWritten) return s;
       if (!writer.Add(surface_)) break;
@@ -307,7 +307,7 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
       }
       break;
     case 'D':
-      if (const auto ms = cli::ParseInt(value, screen::kMinGifDelayMs, screen::kMaxGifDelayMs)) {
+      if (const auto ms = cli::ParseInt(value, picture::kMinGifDelayMs, picture::kMaxGifDelayMs)) {
         options.delayMs = *ms;
       } else {
         return UsageError("--delay", "must be 20 to 655350 milliseconds, not '" + value + "'");

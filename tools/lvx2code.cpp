@@ -88,11 +88,11 @@ Status UsageError(const std::string& about, const std::string& what) {
 }
 
 struct Options {
-  screen::CodeOptions code;
+  code::CodeOptions code;
   bool formatGiven = false;
   screen::DotRect region = screen::kWholeScreen;
   bool reverse = false;
-  screen::CodeReadOptions read;
+  code::CodeReadOptions read;
   std::string outputDir;
   // What the command line said, settled once every option is read.
   bool bandsOrColumns = false, rect = false;
@@ -107,25 +107,25 @@ struct Options {
 // --format's words: the settings file's, and "list", which -r alone reads.
 struct FormatWord {
   const char* word;
-  std::optional<screen::CodeFormat> format;
-  screen::CodeSyntax syntax;
+  std::optional<code::CodeFormat> format;
+  code::CodeSyntax syntax;
 };
 constexpr FormatWord kFormats[] = {
-    {choices::kFormatWords[0].word, choices::kFormatWords[0].value, screen::CodeSyntax::kC},
-    {choices::kFormatWords[1].word, choices::kFormatWords[1].value, screen::CodeSyntax::kAsm},
-    {choices::kFormatWords[2].word, choices::kFormatWords[2].value, screen::CodeSyntax::kBasic},
-    {choices::kFormatWords[3].word, choices::kFormatWords[3].value, screen::CodeSyntax::kDotText},
-    {"list", std::nullopt, screen::CodeSyntax::kPlainList},
+    {choices::kFormatWords[0].word, choices::kFormatWords[0].value, code::CodeSyntax::kC},
+    {choices::kFormatWords[1].word, choices::kFormatWords[1].value, code::CodeSyntax::kAsm},
+    {choices::kFormatWords[2].word, choices::kFormatWords[2].value, code::CodeSyntax::kBasic},
+    {choices::kFormatWords[3].word, choices::kFormatWords[3].value, code::CodeSyntax::kDotText},
+    {"list", std::nullopt, code::CodeSyntax::kPlainList},
 };
 
 // The format an output's name suggests; C for any other.
-screen::CodeFormat FormatOfName(const std::string& path) {
+code::CodeFormat FormatOfName(const std::string& path) {
   const auto dot = path.find_last_of("./");
   const std::string ext = dot == std::string::npos || path[dot] == '/' ? "" : path.substr(dot);
-  if (ext == ".s" || ext == ".S" || ext == ".asm" || ext == ".inc") return screen::CodeFormat::kAsm;
-  if (ext == ".bas" || ext == ".BAS") return screen::CodeFormat::kBasic;
-  if (ext == ".lxv" || ext == ".txt") return screen::CodeFormat::kDotText;
-  return screen::CodeFormat::kC;
+  if (ext == ".s" || ext == ".S" || ext == ".asm" || ext == ".inc") return code::CodeFormat::kAsm;
+  if (ext == ".bas" || ext == ".BAS") return code::CodeFormat::kBasic;
+  if (ext == ".lxv" || ext == ".txt") return code::CodeFormat::kDotText;
+  return code::CodeFormat::kC;
 }
 
 // "A" or "A-B" within [0, high].
@@ -154,7 +154,7 @@ std::optional<screen::DotRect> ParseRect(const std::string& value) {
     at = end + 1;
   }
   const screen::DotRect rect{v[0], v[1], v[2], v[3]};
-  if (screen::CheckRegion(rect)) return std::nullopt;
+  if (code::CheckRegion(rect)) return std::nullopt;
   return rect;
 }
 
@@ -171,7 +171,7 @@ std::optional<int> TakeRegion(Options& options, int letter, const std::string& v
     if (!ParseRange(value, screen::kBands - 1, b0, b1)) {
       return UsageError("--bands", "'" + value + "' is not B0-B1 within 0 to 5");
     }
-    const screen::DotRect bands = screen::BandRect(r.left, r.right, b0, b1);
+    const screen::DotRect bands = code::BandRect(r.left, r.right, b0, b1);
     r.top = bands.top, r.bottom = bands.bottom;
     options.bandsOrColumns = true;
   } else {
@@ -194,9 +194,9 @@ std::optional<int> TakeNumber(Options& options, int letter, const std::string& v
     int low, high;
     int* into;
   } limits[] = {
-      {'l', "--per-line", 1, screen::kMaxBytesPerLine, &options.code.bytesPerLine},
-      {'L', "--first-line", 0, screen::kMaxBasicLine, &options.code.basicFirstLine},
-      {'S', "--step", 1, screen::kMaxBasicLine, &options.code.basicStep},
+      {'l', "--per-line", 1, code::kMaxBytesPerLine, &options.code.bytesPerLine},
+      {'L', "--first-line", 0, code::kMaxBasicLine, &options.code.basicFirstLine},
+      {'S', "--step", 1, code::kMaxBasicLine, &options.code.basicStep},
       {'w', "--width", 1, screen::kScreenColumns, &width},
   };
   for (const auto& l : limits) {
@@ -215,7 +215,7 @@ std::optional<int> TakeNumber(Options& options, int letter, const std::string& v
 // --frames, --sprite, --crop and --constants.
 std::optional<int> TakeFraming(Options& options, int letter, const std::string& value) {
   options.framing = true;
-  if (letter == 'P') options.code.packing = screen::RowPacking::kRows;
+  if (letter == 'P') options.code.packing = code::RowPacking::kRows;
   if (letter == 'c') options.crop = true;
   if (letter == 'C') options.code.sizeConstants = true;
   if (letter != 'k') return std::nullopt;
@@ -256,8 +256,8 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
       options.code.basicDecimal = options.read.decimal = true;
       break;
     case 'm':
-      options.code.bitOrder = screen::BitOrder::kMsbTop;
-      options.read.bitOrder = screen::BitOrder::kMsbTop;
+      options.code.bitOrder = code::BitOrder::kMsbTop;
+      options.read.bitOrder = code::BitOrder::kMsbTop;
       break;
     case 'i':
       options.code.invert = true;
@@ -334,7 +334,7 @@ class Converter {
   explicit Converter(const Options& options) : options_(options) {}
 
   Status Convert(const std::string& input, const std::string& output,
-                 const screen::CodeOptions& code) {
+                 const code::CodeOptions& code) {
     if (cli::SameFile(input, output)) {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
@@ -342,14 +342,14 @@ class Converter {
     if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
     std::string text;
     if (options_.reverse) {
-      const screen::CodeFramesRead back = screen::ReadCodeFrames(read.bytes, options_.read);
+      const code::CodeFramesRead back = code::ReadCodeFrames(read.bytes, options_.read);
       if (back.fault) return Report(kBadText, input, cli::EnglishReason(back.fault));
-      screen::CodeOptions dotText;
-      dotText.format = screen::CodeFormat::kDotText;
-      const screen::DotRect region = screen::BandRect(0, back.columns - 1, 0, back.bands - 1);
+      code::CodeOptions dotText;
+      dotText.format = code::CodeFormat::kDotText;
+      const screen::DotRect region = code::BandRect(0, back.columns - 1, 0, back.bands - 1);
       // Frames come back as a text of frames, six lines each; one as it always did.
-      text = back.frames.size() == 1 ? screen::ExportCode(back.frames[0], region, dotText).text
-                                     : screen::ExportFrames(back.frames, region, dotText).text;
+      text = back.frames.size() == 1 ? code::ExportCode(back.frames[0], region, dotText).text
+                                     : code::ExportFrames(back.frames, region, dotText).text;
     } else if (options_.framing) {
       if (const Status s = Framed(read.bytes, input, code, text)) return s;
     } else {
@@ -358,8 +358,8 @@ class Converter {
       if (outcome.kind != screen::ReadOutcome::kComplete) {
         return Report(kBadText, input, cli::DotTextReason(read.bytes, outcome));
       }
-      const screen::CodeExport out =
-          screen::ExportCode(*screen::DotsOfText(read.bytes), options_.region, code);
+      const code::CodeExport out =
+          code::ExportCode(*screen::DotsOfText(read.bytes), options_.region, code);
       if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
       text = out.text;
     }
@@ -378,7 +378,7 @@ class Converter {
  private:
   // The frames --frames chooses (frame 1 alone without it), cropped and
   // packed as asked, into text.
-  Status Framed(const std::string& bytes, const std::string& input, const screen::CodeOptions& code,
+  Status Framed(const std::string& bytes, const std::string& input, const code::CodeOptions& code,
                 std::string& text) {
     std::vector<screen::DotScreen> chosen;
     const cli::FrameRange range = options_.frames.value_or(cli::FrameRange{});
@@ -417,14 +417,14 @@ class Converter {
           }
         }
       }
-      const auto bounds = screen::DrawnBounds(inside);
+      const auto bounds = code::DrawnBounds(inside);
       if (!bounds) return Report(kBadText, input, "no dot is set to crop to");
       region = *bounds;
     }
     // A single frame is written as a screen always was; a range as one table.
     const bool table = options_.frames && !(range.first == range.last);
-    const screen::CodeExport out = table ? screen::ExportFrames(chosen, region, code)
-                                         : screen::ExportCode(chosen[0], region, code);
+    const code::CodeExport out = table ? code::ExportFrames(chosen, region, code)
+                                       : code::ExportCode(chosen[0], region, code);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
     text = out.text;
     return kWritten;
@@ -435,12 +435,12 @@ class Converter {
 };
 
 // Choices that would fail for every input are refused once, as usage.
-Status CheckChoices(const Options& options, const screen::CodeOptions& code) {
+Status CheckChoices(const Options& options, const code::CodeOptions& code) {
   if (options.reverse) return kWritten;
-  const screen::CodeFault fault = screen::ExportCode({}, options.region, code).fault;
+  const code::CodeFault fault = code::ExportCode({}, options.region, code).fault;
   if (!fault) return kWritten;
-  const bool name = fault.kind == screen::CodeFaultKind::kBadIdentifier ||
-                    fault.kind == screen::CodeFaultKind::kKeywordName;
+  const bool name = fault.kind == code::CodeFaultKind::kBadIdentifier ||
+                    fault.kind == code::CodeFaultKind::kKeywordName;
   return UsageError(name ? "--name" : "--first-line", cli::EnglishReason(fault));
 }
 
@@ -451,7 +451,7 @@ int ConvertAll(const Options& options, char** inputs, int count) {
     if (const Status s = CheckChoices(options, options.code)) return s;
   }
   const char* extension =
-      screen::ExtensionOf(options.reverse ? screen::CodeFormat::kDotText : options.code.format);
+      code::ExtensionOf(options.reverse ? code::CodeFormat::kDotText : options.code.format);
   Converter converter(options);
   const Status status = cli::ConvertInto(kTool.name, options.outputDir, inputs, count, extension,
                                          [&](const std::string& input, const std::string& output) {
@@ -461,7 +461,7 @@ int ConvertAll(const Options& options, char** inputs, int count) {
 }
 
 int ConvertOne(const Options& options, const std::string& input, const std::string& output) {
-  screen::CodeOptions code = options.code;
+  code::CodeOptions code = options.code;
   if (!options.formatGiven && !options.reverse && output != "-") code.format = FormatOfName(output);
   if (const Status s = CheckChoices(options, code)) return s;
   Converter converter(options);
@@ -471,17 +471,17 @@ int ConvertOne(const Options& options, const std::string& input, const std::stri
 
 // The font --glyphs draws with: the BDF file of --font, else the Misaki font.
 struct Fonts {
-  std::optional<screen::BitmapFont> misaki;
+  std::optional<drawing::BitmapFont> misaki;
   cli::BdfLoad bdf;
 };
 
 // --glyphs: the characters' glyphs as a table, written to output.
 int WriteGlyphTable(const Options& options, const std::string& output) {
-  const auto characters = screen::GlyphCharacters(*options.glyphs);
+  const auto characters = code::GlyphCharacters(*options.glyphs);
   if (!characters || characters->empty()) {
     return UsageError("--glyphs", "needs characters in UTF-8, and no control characters");
   }
-  screen::CodeOptions code = options.code;
+  code::CodeOptions code = options.code;
   if (!options.formatGiven && output != "-") code.format = FormatOfName(output);
   Fonts fonts;
   std::string fontName = options.font;
@@ -491,8 +491,8 @@ int WriteGlyphTable(const Options& options, const std::string& output) {
       return Report(fonts.bdf.faulty ? kBadText : kFailed, options.font, fonts.bdf.error);
     }
   } else {
-    fontName = screen::FindMisakiFont();
-    if (!fontName.empty()) fonts.misaki = screen::BitmapFont::Open(fontName);
+    fontName = drawing::FindMisakiFont();
+    if (!fontName.empty()) fonts.misaki = drawing::BitmapFont::Open(fontName);
     if (!fonts.misaki) {
       return Report(kFailed, "--glyphs",
                     "the Misaki font is not installed (fonts-misaki); name a BDF font with --font");
@@ -502,12 +502,12 @@ int WriteGlyphTable(const Options& options, const std::string& output) {
       *characters,
       {fonts.misaki ? &*fonts.misaki : nullptr, fonts.bdf.font ? &*fonts.bdf.font : nullptr});
   if (text.missing)
-    return Report(kBadText, fontName, "has no glyph for " + screen::CharacterName(*text.missing));
-  const screen::CodeExport out = screen::ExportGlyphs(text.glyphs, code);
+    return Report(kBadText, fontName, "has no glyph for " + code::CharacterName(*text.missing));
+  const code::CodeExport out = code::ExportGlyphs(text.glyphs, code);
   if (out.fault) {
-    const bool name = out.fault.kind == screen::CodeFaultKind::kBadIdentifier ||
-                      out.fault.kind == screen::CodeFaultKind::kKeywordName;
-    if (out.fault.kind == screen::CodeFaultKind::kTooManyGlyphs) {
+    const bool name = out.fault.kind == code::CodeFaultKind::kBadIdentifier ||
+                      out.fault.kind == code::CodeFaultKind::kKeywordName;
+    if (out.fault.kind == code::CodeFaultKind::kTooManyGlyphs) {
       return Report(kBadText, "--glyphs", cli::EnglishReason(out.fault));
     }
     return UsageError(name ? "--name" : "--first-line", cli::EnglishReason(out.fault));

@@ -19,8 +19,8 @@ QPoint DotAt(QPoint pixel, int factor) {
 
 // The dots on the straight line from one dot to another, so that a quick
 // drag leaves no gaps between the points the mouse reported.
-std::vector<screen::DotChange> Line(QPoint from, QPoint to, screen::DotChange::Kind kind) {
-  std::vector<screen::DotChange> dots;
+std::vector<drawing::DotChange> Line(QPoint from, QPoint to, drawing::DotChange::Kind kind) {
+  std::vector<drawing::DotChange> dots;
   const int dx = std::abs(to.x() - from.x()), dy = -std::abs(to.y() - from.y());
   const int sx = from.x() < to.x() ? 1 : -1, sy = from.y() < to.y() ? 1 : -1;
   int error = dx + dy;
@@ -52,7 +52,7 @@ void TDisplay::paintEvent(QPaintEvent*) {
   painter.drawImage(QRect(0, 0, Surface.width, Surface.height), image);
 }
 
-bool TDisplay::Change(std::span<const screen::DotChange> changes) {
+bool TDisplay::Change(std::span<const drawing::DotChange> changes) {
   const screen::ReadOutcome outcome = document_->ChangeDots(changes, stroke_.edited);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     stroke_.active = false;
@@ -80,7 +80,7 @@ void TDisplay::mousePressEvent(QMouseEvent* event) {
   stroke_ = {true, button, dot, dot, false, false};
   // A left press may still become a click, which toggles; a right one only clears.
   if (button == Qt::RightButton) {
-    const screen::DotChange off{dot.x(), dot.y(), screen::DotChange::kOff};
+    const drawing::DotChange off{dot.x(), dot.y(), drawing::DotChange::kOff};
     Change({&off, 1});
   } else {
     // A faulty text is reported at the press, before any stroke.
@@ -98,7 +98,7 @@ void TDisplay::mouseMoveEvent(QMouseEvent* event) {
   const QPoint dot = DotAt(event->position().toPoint(), factor);
   if (dot == stroke_.last) return;
   const auto kind =
-      stroke_.button == Qt::LeftButton ? screen::DotChange::kOn : screen::DotChange::kOff;
+      stroke_.button == Qt::LeftButton ? drawing::DotChange::kOn : drawing::DotChange::kOff;
   // The line starts at the last dot: on the first move that is the pressed
   // dot, which a left drag sets too.
   if (!Change(Line(stroke_.last, dot, kind))) return;
@@ -109,8 +109,8 @@ void TDisplay::mouseMoveEvent(QMouseEvent* event) {
 void TDisplay::mouseReleaseEvent(QMouseEvent* event) {
   if (!stroke_.active || event->button() != stroke_.button) return;
   if (stroke_.button == Qt::LeftButton && !stroke_.dragged) {
-    const screen::DotChange toggle{stroke_.start.x(), stroke_.start.y(),
-                                   screen::DotChange::kToggle};
+    const drawing::DotChange toggle{stroke_.start.x(), stroke_.start.y(),
+                                    drawing::DotChange::kToggle};
     Change({&toggle, 1});
   }
   stroke_.active = false;

@@ -37,7 +37,7 @@ class TDisplay : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool Change(std::span<const screen::DotChange> changes);
+  bool Change(std::span<const drawing::DotChange> changes);
 
   DotDocument* document_;
   struct Stroke {

@@ -59,10 +59,10 @@ std::string FileBytes(const QTextDocument& doc) {
 // pair of a line, and the text area takes one replacement per line many
 // times faster than one per pair. Insertions stay apart, so that a caret
 // where a line is lengthened stays before what is added.
-std::vector<screen::TextEdit> MergeTouching(std::vector<screen::TextEdit> edits) {
-  std::vector<screen::TextEdit> merged;
+std::vector<drawing::TextEdit> MergeTouching(std::vector<drawing::TextEdit> edits) {
+  std::vector<drawing::TextEdit> merged;
   merged.reserve(edits.size());
-  for (screen::TextEdit& edit : edits) {
+  for (drawing::TextEdit& edit : edits) {
     if (!merged.empty() && merged.back().length > 0 && edit.length > 0 &&
         merged.back().at + merged.back().length == edit.at) {
       merged.back().length += edit.length;
@@ -201,17 +201,19 @@ void DotDocument::ReplaceAll(const QString& text) {
   cursor.endEditBlock();
 }
 
-screen::ReadOutcome DotDocument::ChangeDots(std::span<const screen::DotChange> changes, bool join) {
-  return Edit([changes](std::string_view bytes) { return screen::EditDots(bytes, changes); }, join);
+screen::ReadOutcome DotDocument::ChangeDots(std::span<const drawing::DotChange> changes,
+                                            bool join) {
+  return Edit([changes](std::string_view bytes) { return drawing::EditDots(bytes, changes); },
+              join);
 }
 
 screen::ReadOutcome DotDocument::SetDots(const screen::DotScreen& dots, bool join) {
-  return Edit([&dots](std::string_view bytes) { return screen::TextEditsForDots(bytes, dots); },
+  return Edit([&dots](std::string_view bytes) { return drawing::TextEditsForDots(bytes, dots); },
               join);
 }
 
 screen::ReadOutcome DotDocument::Edit(
-    const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join,
+    const std::function<std::vector<drawing::TextEdit>(std::string_view)>& editsFor, bool join,
     int frame) {
   if (frame > 0) FinishLoad();  // the first frame's lines go in at once
   const std::u16string text = FrameLines(frame).toStdU16String();
@@ -229,10 +231,10 @@ screen::ReadOutcome DotDocument::Edit(
 }
 
 bool DotDocument::EditFrames(
-    const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor) {
+    const std::function<std::vector<drawing::TextEdit>(std::string_view)>& editsFor) {
   FinishLoad();
   const std::u16string lines = Lines();
-  std::vector<screen::TextEdit> edits = editsFor(screen::ToDotBytes(lines));
+  std::vector<drawing::TextEdit> edits = editsFor(screen::ToDotBytes(lines));
   if (edits.empty()) return false;
   ApplyEdits(std::move(edits), lines, 0, false);
   return true;
@@ -248,12 +250,12 @@ screen::FramesRead DotDocument::ReadAllFrames() const {
   return screen::ReadFrames(screen::ToDotBytes(Lines()));
 }
 
-void DotDocument::ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16string& text,
+void DotDocument::ApplyEdits(std::vector<drawing::TextEdit> edits, const std::u16string& text,
                              int base, bool join) {
   if (edits.empty()) return;
   // Byte offsets to the text area's units: a line may hold characters that
   // count as two bytes.
-  for (screen::TextEdit& edit : edits) {
+  for (drawing::TextEdit& edit : edits) {
     const std::size_t end = screen::UnitIndexOfByte(text, edit.at + edit.length);
     edit.at = screen::UnitIndexOfByte(text, edit.at) + static_cast<std::size_t>(base);
     edit.length = end + static_cast<std::size_t>(base) - edit.at;
@@ -264,10 +266,10 @@ void DotDocument::ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16
   if (displayCurrent()) editedStates_.insert(StateKey());
 
   QTextCursor caret = caretView_ ? caretView_->textCursor() : QTextCursor();
-  const auto anchor =
-      static_cast<int>(screen::PositionAfterEdits(static_cast<std::size_t>(caret.anchor()), edits));
+  const auto anchor = static_cast<int>(
+      drawing::PositionAfterEdits(static_cast<std::size_t>(caret.anchor()), edits));
   const auto position = static_cast<int>(
-      screen::PositionAfterEdits(static_cast<std::size_t>(caret.position()), edits));
+      drawing::PositionAfterEdits(static_cast<std::size_t>(caret.position()), edits));
   QTextCursor cursor(doc_);
   if (join) {
     cursor.joinPreviousEditBlock();
@@ -337,7 +339,7 @@ screen::ReadOutcome DotDocument::ReadFrameDots(int frame, screen::DotScreen& dot
 }
 
 screen::ReadOutcome DotDocument::SetFrameDots(int frame, const screen::DotScreen& dots, bool join) {
-  return Edit([&dots](std::string_view bytes) { return screen::TextEditsForDots(bytes, dots); },
+  return Edit([&dots](std::string_view bytes) { return drawing::TextEditsForDots(bytes, dots); },
               join, frame);
 }
 

@@ -54,11 +54,11 @@ class DotDocument : public QObject {
   // Replaces the whole text (an imported picture, restored text); one undo step.
   void ReplaceAll(const QString& text);
   // Changes dots through the smallest edit of the text that draws them
-  // (screen::EditDots), keeping the caret view's caret and selection. join
+  // (drawing::EditDots), keeping the caret view's caret and selection. join
   // makes the change part of the previous undo step (one step per stroke).
   // Returns kComplete when the text was drawable (changed or not), else the
   // fault or kEmpty; nothing changes then.
-  screen::ReadOutcome ChangeDots(std::span<const screen::DotChange> changes, bool join);
+  screen::ReadOutcome ChangeDots(std::span<const drawing::DotChange> changes, bool join);
   // The same for a whole screen of dots (a shape, a fill, a paste, a flip):
   // only the pairs whose byte differs are rewritten.
   screen::ReadOutcome SetDots(const screen::DotScreen& dots, bool join);
@@ -86,7 +86,7 @@ class DotDocument : public QObject {
   // Applies the edits that editsFor gives for the whole text (as
   // drawing/frame_edits.h makes them) as one undo step; false when there
   // were none.
-  bool EditFrames(const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor);
+  bool EditFrames(const std::function<std::vector<drawing::TextEdit>(std::string_view)>& editsFor);
   bool isEmpty() const;
 
   // What the display shows: the picture of the text as it was at a draw that
@@ -123,12 +123,12 @@ class DotDocument : public QObject {
   // Edits frame's lines (offsets within them) as one undo step, or as part
   // of the previous one with join.
   screen::ReadOutcome Edit(
-      const std::function<std::vector<screen::TextEdit>(std::string_view)>& editsFor, bool join,
+      const std::function<std::vector<drawing::TextEdit>(std::string_view)>& editsFor, bool join,
       int frame = 0);
   // The whole text, its lines ended by LF.
   std::u16string Lines() const;
   // Puts edits (byte offsets into text, which starts at unit base) in.
-  void ApplyEdits(std::vector<screen::TextEdit> edits, const std::u16string& text, int base,
+  void ApplyEdits(std::vector<drawing::TextEdit> edits, const std::u16string& text, int base,
                   bool join);
   // Replaces the text with the first part of one going in and, when more is
   // to come, starts putting it in from the event loop.

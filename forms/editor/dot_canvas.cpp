@@ -130,7 +130,7 @@ void TDotCanvas::setOnion(const std::array<std::optional<screen::DotScreen>, 2>&
   update();
 }
 
-void TDotCanvas::setMirror(const screen::Mirror& mirror) {
+void TDotCanvas::setMirror(const drawing::Mirror& mirror) {
   if (mirror == mirror_) return;
   mirror_ = mirror;
   update();

@@ -44,7 +44,7 @@ class TDotCanvas : public QWidget {
   QColor backColor() const { return back_; }
   QColor wordColor() const { return word_; }
   // The mirror drawing's axes, shown as dashed lines while they are on.
-  void setMirror(const screen::Mirror& mirror);
+  void setMirror(const drawing::Mirror& mirror);
   // The text caret, its cell's top-left dot; none hides it. While a caret
   // shows, typed keys come here before any shortcut.
   void setCaret(std::optional<screen::DotPoint> caret);
@@ -92,7 +92,7 @@ class TDotCanvas : public QWidget {
   bool grid_ = true;
   bool guides_ = true;
   std::optional<screen::DotRect> selection_;
-  screen::Mirror mirror_;
+  drawing::Mirror mirror_;
   std::optional<screen::DotPoint> caret_;
   QImage enlarged_;
   QImage underlay_;

@@ -29,8 +29,8 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
     : QMainWindow(parent, Qt::Window), workspace_(workspace), document_(workspace->document()) {
   setObjectName("DotEditor");
   setWindowTitle(QStringLiteral(u"ドットエディタ"));
-  const std::string fontPath = screen::FindMisakiFont();
-  if (!fontPath.empty()) font_ = screen::BitmapFont::Open(fontPath);
+  const std::string fontPath = drawing::FindMisakiFont();
+  if (!fontPath.empty()) font_ = drawing::BitmapFont::Open(fontPath);
 
   Canvas = new TDotCanvas(this);
   Scroller = new QScrollArea(this);
@@ -131,14 +131,14 @@ void TDotEditor::createActions() {
                         {QKeySequence("Ctrl+A")}, &TDotEditor::SelectAll);
   edit->addSeparator();
   FlipHAction = add(edit, "FlipH", QStringLiteral(u"左右反転(&H)"), {QKeySequence("H")}, nullptr);
-  connect(FlipHAction, &QAction::triggered, this, [this] { Transform(screen::FlipHorizontal); });
+  connect(FlipHAction, &QAction::triggered, this, [this] { Transform(drawing::FlipHorizontal); });
   FlipVAction = add(edit, "FlipV", QStringLiteral(u"上下反転(&V)"), {QKeySequence("V")}, nullptr);
-  connect(FlipVAction, &QAction::triggered, this, [this] { Transform(screen::FlipVertical); });
+  connect(FlipVAction, &QAction::triggered, this, [this] { Transform(drawing::FlipVertical); });
   RotateAction =
       add(edit, "Rotate", QStringLiteral(u"180度回転(&O)"), {QKeySequence("Ctrl+R")}, nullptr);
-  connect(RotateAction, &QAction::triggered, this, [this] { Transform(screen::Rotate180); });
+  connect(RotateAction, &QAction::triggered, this, [this] { Transform(drawing::Rotate180); });
   InvertAction = add(edit, "Invert", QStringLiteral(u"白黒反転(&I)"), {QKeySequence("I")}, nullptr);
-  connect(InvertAction, &QAction::triggered, this, [this] { Transform(screen::Invert); });
+  connect(InvertAction, &QAction::triggered, this, [this] { Transform(drawing::Invert); });
   edit->addSeparator();
   ShowInTextAction = add(edit, "ShowInText", QStringLiteral(u"テキストの位置を選択(&L)"), {},
                          &TDotEditor::ShowInText);

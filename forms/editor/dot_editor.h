@@ -142,10 +142,10 @@ class TDotEditor : public QMainWindow {
   // The largest zoom at which the whole screen shows in the window as it is.
   void ZoomToFit();
   std::optional<screen::DotRect> selection() const { return selection_; }
-  screen::Pattern pattern() const { return pattern_; }
-  void setPattern(const screen::Pattern& pattern);
-  screen::Mirror mirror() const { return mirror_; }
-  void setMirror(const screen::Mirror& mirror);
+  drawing::Pattern pattern() const { return pattern_; }
+  void setPattern(const drawing::Pattern& pattern);
+  drawing::Mirror mirror() const { return mirror_; }
+  void setMirror(const drawing::Mirror& mirror);
 
   // The state the settings file keeps; open is whether the window shows.
   choices::EditorChoices Choices() const;
@@ -277,12 +277,12 @@ class TDotEditor : public QMainWindow {
 
   void Transform(void (*op)(screen::DotScreen&, screen::DotRect));
   void MoveSelection(int dx, int dy);
-  void Shift(screen::ShiftDirection direction);
+  void Shift(drawing::ShiftDirection direction);
   bool PastePicture(const QImage& image);
 
   Workspace* workspace_;
   DotDocument* document_;
-  std::optional<screen::BitmapFont> font_;
+  std::optional<drawing::BitmapFont> font_;
 
   int frame_ = 0;
   bool fresh_ = false;     // a frame just stepped to: its dots, drawable or not
@@ -294,8 +294,8 @@ class TDotEditor : public QMainWindow {
   screen::ReadOutcome fault_;
   Tool tool_ = kPen;
   std::optional<screen::DotRect> selection_;
-  screen::Pattern pattern_;
-  screen::Mirror mirror_;
+  drawing::Pattern pattern_;
+  drawing::Mirror mirror_;
   TracingPicture tracing_;
   TracingView tracingView_;
   std::optional<screen::DotPoint> tracingDrag_;

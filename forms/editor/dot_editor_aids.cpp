@@ -12,31 +12,31 @@
 namespace {
 
 struct PatternEntry {
-  screen::Pattern pattern;
+  drawing::Pattern pattern;
   const char16_t* name;
 };
 
 // Solid first, then the greys from dark to light, then the others.
 std::vector<PatternEntry> PatternEntries() {
-  std::vector<PatternEntry> entries{{{screen::Pattern::kLevel, 16}, u"ベタ"}};
+  std::vector<PatternEntry> entries{{{drawing::Pattern::kLevel, 16}, u"ベタ"}};
   for (int level = 15; level >= 1; --level)
-    entries.push_back({{screen::Pattern::kLevel, level}, nullptr});
-  entries.push_back({{screen::Pattern::kChecks, 0}, u"市松"});
-  entries.push_back({{screen::Pattern::kHorizontalLines, 0}, u"横線"});
-  entries.push_back({{screen::Pattern::kVerticalLines, 0}, u"縦線"});
-  entries.push_back({{screen::Pattern::kDiagonal, 0}, u"斜線 ／"});
-  entries.push_back({{screen::Pattern::kAntiDiagonal, 0}, u"斜線 ＼"});
+    entries.push_back({{drawing::Pattern::kLevel, level}, nullptr});
+  entries.push_back({{drawing::Pattern::kChecks, 0}, u"市松"});
+  entries.push_back({{drawing::Pattern::kHorizontalLines, 0}, u"横線"});
+  entries.push_back({{drawing::Pattern::kVerticalLines, 0}, u"縦線"});
+  entries.push_back({{drawing::Pattern::kDiagonal, 0}, u"斜線 ／"});
+  entries.push_back({{drawing::Pattern::kAntiDiagonal, 0}, u"斜線 ＼"});
   return entries;
 }
 
-QIcon PatternIcon(const screen::Pattern& pattern) {
+QIcon PatternIcon(const drawing::Pattern& pattern) {
   constexpr int kDots = 8, kPixel = 2;
   QPixmap pixmap(kDots * kPixel, kDots * kPixel);
   pixmap.fill(Qt::white);
   QPainter painter(&pixmap);
   for (int y = 0; y < kDots; ++y) {
     for (int x = 0; x < kDots; ++x) {
-      if (screen::PatternCovers(pattern, x, y)) {
+      if (drawing::PatternCovers(pattern, x, y)) {
         painter.fillRect(x * kPixel, y * kPixel, kPixel, kPixel, Qt::black);
       }
     }
@@ -60,18 +60,18 @@ void TDotEditor::createPatternBox() {
   }
   connect(PatternBox, &QComboBox::activated, this, [this](int index) {
     const int v = PatternBox->itemData(index).toInt();
-    setPattern({static_cast<screen::Pattern::Kind>(v / 100), v % 100});
+    setPattern({static_cast<drawing::Pattern::Kind>(v / 100), v % 100});
     Canvas->setFocus();
   });
   ToolBar->addWidget(PatternBox);
 }
 
-void TDotEditor::setPattern(const screen::Pattern& pattern) {
+void TDotEditor::setPattern(const drawing::Pattern& pattern) {
   pattern_ = pattern;
   PatternBox->setCurrentIndex(PatternBox->findData(pattern.kind * 100 + pattern.level));
 }
 
-void TDotEditor::setMirror(const screen::Mirror& mirror) {
+void TDotEditor::setMirror(const drawing::Mirror& mirror) {
   mirror_ = mirror;
   MirrorXAction->setChecked(mirror.vertical);
   MirrorYAction->setChecked(mirror.horizontal);
@@ -86,13 +86,13 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
     return action;
   };
   TurnRightAction = add(edit, "TurnRight", QStringLiteral(u"右へ90度回転"), "]");
-  connect(TurnRightAction, &QAction::triggered, this, [this] { Reshape(screen::Rotate90, true); });
+  connect(TurnRightAction, &QAction::triggered, this, [this] { Reshape(drawing::Rotate90, true); });
   TurnLeftAction = add(edit, "TurnLeft", QStringLiteral(u"左へ90度回転"), "[");
-  connect(TurnLeftAction, &QAction::triggered, this, [this] { Reshape(screen::Rotate90, false); });
+  connect(TurnLeftAction, &QAction::triggered, this, [this] { Reshape(drawing::Rotate90, false); });
   DoubleAction = add(edit, "Double", QStringLiteral(u"2倍に拡大"), "*");
-  connect(DoubleAction, &QAction::triggered, this, [this] { Reshape(screen::ScaleDots, true); });
+  connect(DoubleAction, &QAction::triggered, this, [this] { Reshape(drawing::ScaleDots, true); });
   HalveAction = add(edit, "Halve", QStringLiteral(u"半分に縮小"), "/");
-  connect(HalveAction, &QAction::triggered, this, [this] { Reshape(screen::ScaleDots, false); });
+  connect(HalveAction, &QAction::triggered, this, [this] { Reshape(drawing::ScaleDots, false); });
   for (QAction* a : {TurnRightAction, TurnLeftAction, DoubleAction, HalveAction}) {
     a->setToolTip(a->text() + QStringLiteral(u"（選択範囲。左上の角はそのまま）"));
   }
@@ -107,7 +107,7 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
   for (QAction* a : {MirrorXAction, MirrorYAction}) {
     a->setCheckable(true);
     connect(a, &QAction::toggled, this, [this] {
-      screen::Mirror m = mirror_;
+      drawing::Mirror m = mirror_;
       m.vertical = MirrorXAction->isChecked();
       m.horizontal = MirrorYAction->isChecked();
       setMirror(m);
@@ -116,16 +116,16 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
   AxisHereAction =
       add(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタのドットへ(&P)"), "Ctrl+M");
   connect(AxisHereAction, &QAction::triggered, this, [this] {
-    screen::Mirror m = mirror_;
+    drawing::Mirror m = mirror_;
     m.axis2x = 2 * std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
     m.axis2y = 2 * std::clamp(pointer_.y, 0, screen::kScreenRows - 1);
     setMirror(m);
   });
   AxisCentreAction = add(mirror, "AxisCentre", QStringLiteral(u"対称軸を画面の中央へ(&C)"), "");
   connect(AxisCentreAction, &QAction::triggered, this, [this] {
-    screen::Mirror m = mirror_;
-    m.axis2x = screen::Mirror{}.axis2x;
-    m.axis2y = screen::Mirror{}.axis2y;
+    drawing::Mirror m = mirror_;
+    m.axis2x = drawing::Mirror{}.axis2x;
+    m.axis2y = drawing::Mirror{}.axis2y;
     setMirror(m);
   });
   OpaqueTextAction = new QAction(QStringLiteral(u"文字の背景を塗る"), this);
@@ -138,7 +138,7 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
 screen::DotScreen TDotEditor::Painted(const screen::DotScreen& base, const screen::DotScreen& mask,
                                       bool on) const {
   screen::DotScreen next = base;
-  screen::PaintMask(next, screen::Mirrored(mask, mirror_), pattern_, on);
+  drawing::PaintMask(next, drawing::Mirrored(mask, mirror_), pattern_, on);
   return next;
 }
 

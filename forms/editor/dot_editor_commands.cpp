@@ -34,7 +34,7 @@ QImage PictureOf(const screen::DotScreen& dots, const screen::DotRect& rect, int
 
 void TDotEditor::CopyRect(const screen::DotScreen& dots, const screen::DotRect& rect) {
   auto* mime = new QMimeData;
-  mime->setText(QString::fromStdString(screen::CopyAsText(dots, rect)));
+  mime->setText(QString::fromStdString(drawing::CopyAsText(dots, rect)));
   const QLVXSetting& colors = workspace_->settings();
   mime->setImageData(PictureOf(dots, rect, colors.BackColor, colors.WordColor));
   mime->setData(floating::kRowsMime, QByteArray::number(rect.top % 8) + ' ' +
@@ -46,7 +46,7 @@ void TDotEditor::Copy() {
   if (floating_) {
     // The floating part as it is, whatever of it is off the screen.
     screen::DotScreen part{};
-    screen::PasteBitmap(part, floating_->dots, 0, 0, true);
+    drawing::PasteBitmap(part, floating_->dots, 0, 0, true);
     CopyRect(part, {0, 0, floating_->dots.width - 1, floating_->dots.height - 1});
     return;
   }
@@ -71,14 +71,14 @@ void TDotEditor::DeleteSelection() {
     ShowDots(dots_);
     if (lifted) {
       screen::DotScreen next = dots_;
-      screen::Clear(next, *lifted);
+      drawing::Clear(next, *lifted);
       Commit(next, false);
     }
     return;
   }
   if (!selection_) return;
   screen::DotScreen next = dots_;
-  screen::Clear(next, *selection_);
+  drawing::Clear(next, *selection_);
   Commit(next, false);
 }
 
@@ -132,10 +132,10 @@ void TDotEditor::MoveSelection(int dx, int dy) {
   CarryFloating(dx, dy);
 }
 
-void TDotEditor::Shift(screen::ShiftDirection direction) {
+void TDotEditor::Shift(drawing::ShiftDirection direction) {
   if (Refused() || !PlaceFloating()) return;
   screen::DotScreen next = dots_;
-  screen::ShiftScreen(next, direction, WrapAction->isChecked());
+  drawing::ShiftScreen(next, direction, WrapAction->isChecked());
   Commit(next, false);
 }
 

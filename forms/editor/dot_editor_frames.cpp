@@ -116,13 +116,13 @@ void TDotEditor::FrameCommand(FrameOp op) {
   const auto edits = [op, frame](std::string_view text) {
     switch (op) {
       case kAddFrame:
-        return screen::AddFrameAfter(text, frame);
+        return drawing::AddFrameAfter(text, frame);
       case kDuplicateFrame:
-        return screen::DuplicateFrame(text, frame);
+        return drawing::DuplicateFrame(text, frame);
       case kDeleteFrame:
         break;
     }
-    return screen::DeleteFrame(text, frame);
+    return drawing::DeleteFrame(text, frame);
   };
   if (!document_->EditFrames(edits)) return;
   ShowFrame(op == kDeleteFrame ? std::min(frame, document_->frameCount() - 1) : frame + 1);
@@ -138,7 +138,7 @@ void TDotEditor::MoveFrameTo(int to) {
   CommitText();
   const int from = frame_;
   document_->EditFrames(
-      [from, to](std::string_view text) { return screen::MoveFrame(text, from, to); });
+      [from, to](std::string_view text) { return drawing::MoveFrame(text, from, to); });
   ShowFrame(to);
 }
 

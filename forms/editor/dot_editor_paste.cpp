@@ -90,16 +90,16 @@ TextPaste PartOfText(const QMimeData& mime, screen::DotPoint pointer) {
   }
   if (outcome.kind == screen::ReadOutcome::kEmpty) return {};
   // Not dot-pattern text: perhaps code a program holds.
-  const screen::CodeRead code = screen::ReadCode(bytes);
+  const code::CodeRead code = code::ReadCode(bytes);
   if (!code.fault) {
     if (code.columns <= 0 || code.bands <= 0) return {};
     const screen::DotRect rect{0, 0, std::min(code.columns, screen::kScreenColumns) - 1,
                                std::min(code.bands * 8, screen::kScreenRows) - 1};
     return {PartAt(code.dots, rect, column, row / 8 * 8), {}};
   }
-  const bool looksLikeCode = code.syntax == screen::CodeSyntax::kC ||
-                             code.syntax == screen::CodeSyntax::kAsm ||
-                             code.syntax == screen::CodeSyntax::kBasic;
+  const bool looksLikeCode = code.syntax == code::CodeSyntax::kC ||
+                             code.syntax == code::CodeSyntax::kAsm ||
+                             code.syntax == code::CodeSyntax::kBasic;
   return {std::nullopt, looksLikeCode ? CodeFaultText(code.fault)
                                       : QString::fromStdString(screen::FaultMessage(outcome))};
 }

@@ -34,7 +34,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   }
   if (Refused()) return;
   if (tool_ == kFill) {
-    Commit(Painted(dots_, screen::FloodRegion(dots_, dot), on), false);
+    Commit(Painted(dots_, drawing::FloodRegion(dots_, dot), on), false);
     return;
   }
   drag_ = Drag{};
@@ -75,7 +75,7 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
   switch (tool_) {
     case kPen: {
       if (dot == drag_.last) return;
-      screen::DrawLine(drag_.mask, drag_.last, dot, true);
+      drawing::DrawLine(drag_.mask, drag_.last, dot, true);
       const screen::DotScreen next = Painted(drag_.base, drag_.mask, drag_.on);
       if (next != dots_) {
         if (!Commit(next, drag_.edited)) {
@@ -126,23 +126,23 @@ screen::DotScreen TDotEditor::Shape(screen::DotPoint to, Qt::KeyboardModifiers m
   screen::DotScreen next{};  // the shape's dots, painted onto the base below
   const screen::DotPoint from = drag_.start;
   if (modifiers & Qt::ShiftModifier) {
-    to = tool_ == kLine ? screen::ConstrainLine(from, to) : screen::ConstrainSquare(from, to);
+    to = tool_ == kLine ? drawing::ConstrainLine(from, to) : drawing::ConstrainSquare(from, to);
   }
   switch (tool_) {
     case kLine:
-      screen::DrawLine(next, from, to, true);
+      drawing::DrawLine(next, from, to, true);
       break;
     case kRectangle:
-      screen::DrawRectangle(next, from, to, true);
+      drawing::DrawRectangle(next, from, to, true);
       break;
     case kFilledRectangle:
-      screen::FillRectangle(next, from, to, true);
+      drawing::FillRectangle(next, from, to, true);
       break;
     case kEllipse:
-      screen::DrawEllipse(next, from, to, true);
+      drawing::DrawEllipse(next, from, to, true);
       break;
     case kFilledEllipse:
-      screen::FillEllipse(next, from, to, true);
+      drawing::FillEllipse(next, from, to, true);
       break;
     default:
       break;
@@ -184,7 +184,7 @@ void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
   setSelection(onScreen && drag_.dragged ? std::optional(rect) : std::nullopt);
   if (selection_ && !drag_.on) {
     screen::DotScreen next = dots_;
-    screen::Clear(next, rect);
+    drawing::Clear(next, rect);
     Commit(next, false);
   }
 }
@@ -218,23 +218,23 @@ bool TDotEditor::Key(QKeyEvent* event) {
     return true;
   }
   int dx = 0, dy = 0;
-  screen::ShiftDirection direction{};
+  drawing::ShiftDirection direction{};
   switch (event->key()) {
     case Qt::Key_Left:
       dx = -1;
-      direction = screen::ShiftDirection::kLeft;
+      direction = drawing::ShiftDirection::kLeft;
       break;
     case Qt::Key_Right:
       dx = 1;
-      direction = screen::ShiftDirection::kRight;
+      direction = drawing::ShiftDirection::kRight;
       break;
     case Qt::Key_Up:
       dy = -1;
-      direction = screen::ShiftDirection::kUp;
+      direction = drawing::ShiftDirection::kUp;
       break;
     case Qt::Key_Down:
       dy = 1;
-      direction = screen::ShiftDirection::kDown;
+      direction = drawing::ShiftDirection::kDown;
       break;
     default:
       return false;
@@ -294,17 +294,17 @@ screen::DotScreen TDotEditor::TextDots(const screen::DotScreen& base, const std:
                                        screen::DotPoint at, bool on) const {
   // The glyphs and their cells as masks, so that the mirror takes them too;
   // text is drawn solid, whatever the pattern.
-  const screen::DotBitmap glyphs = font_->RenderText(text);
+  const drawing::DotBitmap glyphs = font_->RenderText(text);
   screen::DotScreen next = base;
-  const screen::Pattern solid;
+  const drawing::Pattern solid;
   if (OpaqueTextAction->isChecked() && glyphs.width > 0 && glyphs.height > 0) {
     screen::DotScreen cells{};
-    screen::FillRectangle(cells, at, {at.x + glyphs.width - 1, at.y + glyphs.height - 1}, true);
-    screen::PaintMask(next, screen::Mirrored(cells, mirror_), solid, !on);
+    drawing::FillRectangle(cells, at, {at.x + glyphs.width - 1, at.y + glyphs.height - 1}, true);
+    drawing::PaintMask(next, drawing::Mirrored(cells, mirror_), solid, !on);
   }
   screen::DotScreen strokes{};
-  screen::PasteBitmap(strokes, glyphs, at.x, at.y, true);
-  screen::PaintMask(next, screen::Mirrored(strokes, mirror_), solid, on);
+  drawing::PasteBitmap(strokes, glyphs, at.x, at.y, true);
+  drawing::PaintMask(next, drawing::Mirrored(strokes, mirror_), solid, on);
   return next;
 }
 

@@ -32,11 +32,11 @@ void TDotEditor::createTracingActions(QMenu* view) {
   menu->addSeparator();
   auto* placements = new QActionGroup(this);
   const struct {
-    screen::Placement placement;
+    picture::Placement placement;
     const char16_t* text;
-  } kPlacements[] = {{screen::Placement::kFit, u"全体を入れる(&F)"},
-                     {screen::Placement::kFill, u"画面を埋める(&L)"},
-                     {screen::Placement::kCrop, u"1:1 で切り出す（中ボタンで動かす）(&C)"}};
+  } kPlacements[] = {{picture::Placement::kFit, u"全体を入れる(&F)"},
+                     {picture::Placement::kFill, u"画面を埋める(&L)"},
+                     {picture::Placement::kCrop, u"1:1 で切り出す（中ボタンで動かす）(&C)"}};
   for (const auto& p : kPlacements) {
     QAction* a = add("TracingPlacement", QString::fromUtf16(p.text), "");
     a->setCheckable(true);
@@ -80,7 +80,7 @@ void TDotEditor::OpenTracing() {
                             ? QString::fromStdString(workspace_->ImportSetting.folder)
                             : QFileInfo(QString::fromStdString(tracing_.path())).absolutePath();
   const QString filter = QStringLiteral(u"画像ファイル(%1);;すべてのファイル(*)")
-                             .arg(QString::fromStdString(screen::PictureFilePatterns()));
+                             .arg(QString::fromStdString(picture::PictureFilePatterns()));
   const QString name = workspace_->dialogs().openFile(this, start, filter, "");
   if (name.isEmpty()) return;
   if (!SetTracingFile(QFile::encodeName(name).toStdString(), tracingView_)) return;
@@ -134,7 +134,7 @@ void TDotEditor::UpdateTracing() {
 
 bool TDotEditor::DragTracing(QMouseEvent* event, screen::DotPoint dot) {
   const bool crop = !tracing_.empty() && TracingShowAction->isChecked() &&
-                    tracingView_.placement == screen::Placement::kCrop;
+                    tracingView_.placement == picture::Placement::kCrop;
   if (event->type() == QEvent::MouseButtonPress) {
     if (event->button() != Qt::MiddleButton || !crop) return false;
     tracingDrag_ = dot;

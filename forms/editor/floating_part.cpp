@@ -6,13 +6,13 @@ namespace floating {
 namespace {
 
 // The part drawn opaque at the top left of a blank screen.
-screen::DotScreen AtCorner(const screen::DotBitmap& dots) {
+screen::DotScreen AtCorner(const drawing::DotBitmap& dots) {
   screen::DotScreen blank{};
-  screen::PasteBitmap(blank, dots, 0, 0, true);
+  drawing::PasteBitmap(blank, dots, 0, 0, true);
   return blank;
 }
 
-screen::DotRect CornerRect(const screen::DotBitmap& dots) {
+screen::DotRect CornerRect(const drawing::DotBitmap& dots) {
   return {0, 0, dots.width - 1, dots.height - 1};
 }
 
@@ -22,8 +22,8 @@ screen::DotRect Part::Rect() const {
   return {at.x, at.y, at.x + dots.width - 1, at.y + dots.height - 1};
 }
 
-screen::DotBitmap BitmapOf(const screen::DotScreen& dots, screen::DotRect rect) {
-  screen::DotBitmap bitmap;
+drawing::DotBitmap BitmapOf(const screen::DotScreen& dots, screen::DotRect rect) {
+  drawing::DotBitmap bitmap;
   if (!screen::ClipToScreen(rect)) return bitmap;
   bitmap.width = rect.right - rect.left + 1;
   bitmap.height = rect.bottom - rect.top + 1;
@@ -38,8 +38,8 @@ screen::DotBitmap BitmapOf(const screen::DotScreen& dots, screen::DotRect rect) 
 
 screen::DotScreen PutDown(const screen::DotScreen& under, const Part& part, bool opaque) {
   screen::DotScreen next = under;
-  if (part.lifted) screen::Clear(next, *part.lifted);
-  screen::PasteBitmap(next, part.dots, part.at.x, part.at.y, true, opaque);
+  if (part.lifted) drawing::Clear(next, *part.lifted);
+  drawing::PasteBitmap(next, part.dots, part.at.x, part.at.y, true, opaque);
   return next;
 }
 

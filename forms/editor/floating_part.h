@@ -13,8 +13,8 @@
 namespace floating {
 
 struct Part {
-  screen::DotBitmap dots;  // at most the screen's size
-  screen::DotPoint at;     // its top-left dot; may lie off the screen
+  drawing::DotBitmap dots;  // at most the screen's size
+  screen::DotPoint at;      // its top-left dot; may lie off the screen
   // Where a moved selection was lifted from: that place is cleared when the
   // part is put down. None for a paste.
   std::optional<screen::DotRect> lifted;
@@ -25,7 +25,7 @@ struct Part {
 
 // The dots of rect (its part on the screen), top row first; an empty bitmap
 // when none of rect is on the screen.
-screen::DotBitmap BitmapOf(const screen::DotScreen& dots, screen::DotRect rect);
+drawing::DotBitmap BitmapOf(const screen::DotScreen& dots, screen::DotRect rect);
 
 // under with the part put down: a lifted part's old place cleared, then its
 // set dots set, and with opaque its clear dots cleared too. Never mirrored

@@ -6,9 +6,9 @@
 #include "common/file_io.h"
 
 common::Error TracingPicture::Open(const std::string& path) {
-  common::ReadResult read = common::ReadRegularFile(path, screen::kMaxPictureFileBytes);
+  common::ReadResult read = common::ReadRegularFile(path, picture::kMaxPictureFileBytes);
   if (read.error) return read.error;
-  screen::DecodeResult decoded = screen::DecodePicture(read.bytes);
+  picture::DecodeResult decoded = picture::DecodePicture(read.bytes);
   if (decoded.error) {
     decoded.error.path = path;
     return decoded.error;
@@ -24,12 +24,12 @@ QImage TracingPicture::Placed(int zoom, const TracingView& view) const {
                       QImage::Format_Grayscale8);
   const double w = picture_.width, h = picture_.height;
   QRectF target;  // in dots
-  if (view.placement == screen::Placement::kCrop) {
+  if (view.placement == picture::Placement::kCrop) {
     target = QRectF(-view.cropX, -view.cropY, w, h);
   } else {
     const double sx = screen::kScreenColumns / w, sy = screen::kScreenRows / h;
     const double s =
-        view.placement == screen::Placement::kFit ? std::min(sx, sy) : std::max(sx, sy);
+        view.placement == picture::Placement::kFit ? std::min(sx, sy) : std::max(sx, sy);
     target = QRectF((screen::kScreenColumns - w * s) / 2, (screen::kScreenRows - h * s) / 2, w * s,
                     h * s);
   }
@@ -38,7 +38,7 @@ QImage TracingPicture::Placed(int zoom, const TracingView& view) const {
              QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
   QPainter painter(&out);
-  if (view.placement == screen::Placement::kCrop) {
+  if (view.placement == picture::Placement::kCrop) {
     // One picture pixel a dot, as the crop takes them: each stays a square.
     painter.drawImage(pixels, source);
   } else {
@@ -52,7 +52,7 @@ QImage TracingPicture::Placed(int zoom, const TracingView& view) const {
 }
 
 QImage TracingPicture::Underlay(int zoom, QColor back, QColor word, const TracingView& view,
-                                const screen::DotOptions& dots) const {
+                                const picture::DotOptions& dots) const {
   if (empty()) return {};
   QImage out(screen::kScreenColumns * zoom, screen::kScreenRows * zoom, QImage::Format_RGB32);
   out.fill(back);
@@ -77,10 +77,10 @@ QImage TracingPicture::Underlay(int zoom, QColor back, QColor word, const Tracin
 }
 
 screen::DotScreen TracingPicture::GuideDots(const TracingView& view,
-                                            const screen::DotOptions& dots) const {
+                                            const picture::DotOptions& dots) const {
   if (empty()) return {};
-  const screen::PlaceResult placed =
-      screen::PlaceFile(bytes_, {view.placement, view.cropX, view.cropY});
+  const picture::PlaceResult placed =
+      picture::PlaceFile(bytes_, {view.placement, view.cropX, view.cropY});
   if (placed.error) return {};
-  return screen::ToDots(screen::AdjustLevels(placed.grey, dots), dots);
+  return picture::ToDots(picture::AdjustLevels(placed.grey, dots), dots);
 }

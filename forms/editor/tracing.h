@@ -15,7 +15,7 @@
 #include "screen/dot_screen.h"
 
 struct TracingView {
-  screen::Placement placement = screen::Placement::kFit;
+  picture::Placement placement = picture::Placement::kFit;
   int cropX = 0;  // kCrop: the picture pixel at the screen's top-left dot
   int cropY = 0;
   int opacity = 50;     // percent
@@ -37,15 +37,15 @@ class TracingPicture {
   // view and laid over back at its opacity, or the guide's dots in a faded
   // word colour. A null image when there is no picture.
   QImage Underlay(int zoom, QColor back, QColor word, const TracingView& view,
-                  const screen::DotOptions& dots) const;
+                  const picture::DotOptions& dots) const;
 
   // The dots the import would make of the picture, placed by view.
-  screen::DotScreen GuideDots(const TracingView& view, const screen::DotOptions& dots) const;
+  screen::DotScreen GuideDots(const TracingView& view, const picture::DotOptions& dots) const;
 
  private:
   QImage Placed(int zoom, const TracingView& view) const;
 
   std::string path_;
   std::string bytes_;
-  screen::Picture picture_;
+  picture::Picture picture_;
 };

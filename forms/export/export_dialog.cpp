@@ -17,12 +17,10 @@
 namespace {
 
 // The format and dialect lists' entries, in the order the lists show them.
-constexpr screen::CodeFormat kFormats[] = {screen::CodeFormat::kC, screen::CodeFormat::kAsm,
-                                           screen::CodeFormat::kBasic,
-                                           screen::CodeFormat::kDotText};
-constexpr screen::AsmDialect kDialects[] = {screen::AsmDialect::kGnu, screen::AsmDialect::kDbH,
-                                            screen::AsmDialect::kDbDollar,
-                                            screen::AsmDialect::kDefb};
+constexpr code::CodeFormat kFormats[] = {code::CodeFormat::kC, code::CodeFormat::kAsm,
+                                         code::CodeFormat::kBasic, code::CodeFormat::kDotText};
+constexpr code::AsmDialect kDialects[] = {code::AsmDialect::kGnu, code::AsmDialect::kDbH,
+                                          code::AsmDialect::kDbDollar, code::AsmDialect::kDefb};
 
 template <class E, std::size_t N>
 int IndexIn(const E (&list)[N], E value) {
@@ -62,7 +60,7 @@ QString BasicLineNote(const QString& text, int asked) {
   const QString written =
       *fewest == *most ? QString::number(*most) : QStringLiteral(u"%1〜%2").arg(*fewest).arg(*most);
   return QStringLiteral(u"BASIC の 1 行は %1 文字までなので、1 行 %2 バイトずつ書きます")
-      .arg(screen::kMaxBasicLineLength)
+      .arg(code::kMaxBasicLineLength)
       .arg(written);
 }
 
@@ -145,11 +143,11 @@ QWidget* TExportDialog::createFormatGroup() {
   DialectSelect->addItems({".byte 0x3C (GNU as)", "DB 03CH", "DB $3C", "DEFB &3C"});
   NameEdit = new QLineEdit(group);
   BytesPerLineEdit = new QSpinBox(group);
-  BytesPerLineEdit->setRange(1, screen::kMaxBytesPerLine);
+  BytesPerLineEdit->setRange(1, code::kMaxBytesPerLine);
   FirstLineEdit = new QSpinBox(group);
-  FirstLineEdit->setRange(0, screen::kMaxBasicLine);
+  FirstLineEdit->setRange(0, code::kMaxBasicLine);
   StepEdit = new QSpinBox(group);
-  StepEdit->setRange(1, screen::kMaxBasicLine);
+  StepEdit->setRange(1, code::kMaxBasicLine);
   DecimalCheck = new QCheckBox("10 進で書く", group);
   MsbTopCheck = new QCheckBox("最上位ビットを上にする", group);
   InvertCheck = new QCheckBox("白黒を反転する", group);
@@ -317,7 +315,7 @@ void TExportDialog::ChoicesChange() {
     const auto [first, last] = ChosenFrames();
     const std::optional<screen::DotRect> drawn =
         first <= last
-            ? screen::DrawnBounds(std::span(frames_).subspan(
+            ? code::DrawnBounds(std::span(frames_).subspan(
                   static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1)))
             : std::nullopt;
     Region = drawn.value_or(screen::kWholeScreen);
@@ -375,18 +373,18 @@ void TExportDialog::ShowExport() {
   // A choice of frames is a table of frames, even of one, so that the
   // program reading it finds the frame count it expects.
   const bool several = !ThisFrameRadio->isChecked();
-  screen::CodeExport out;
+  code::CodeExport out;
   if (refusal.isEmpty()) {
     const std::span<const screen::DotScreen> chosen = std::span(frames_).subspan(
         static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
-    out = several ? screen::ExportFrames(chosen, Region, ToCodeOptions(Choices))
-                  : screen::ExportCode(chosen.front(), Region, ToCodeOptions(Choices));
+    out = several ? code::ExportFrames(chosen, Region, ToCodeOptions(Choices))
+                  : code::ExportCode(chosen.front(), Region, ToCodeOptions(Choices));
   }
   Text = QString::fromStdString(out.text);
   PreviewMemo->setPlainText(Text);
   const bool refused = !refusal.isEmpty() || out.fault;
   QString status = !refusal.isEmpty() ? refusal : out.fault ? CodeFaultText(out.fault) : SizeText();
-  if (!refused && ToCodeOptions(Choices).format == screen::CodeFormat::kBasic) {
+  if (!refused && ToCodeOptions(Choices).format == code::CodeFormat::kBasic) {
     const QString note = BasicLineNote(Text, Choices.bytesPerLine);
     if (!note.isEmpty()) status += QStringLiteral(u"。") + note;
   }
@@ -396,8 +394,8 @@ void TExportDialog::ShowExport() {
 }
 
 QString TExportDialog::SizeText() const {
-  const screen::RowPacking packing = ToCodeOptions(Choices).packing;
-  const int height = screen::CodeHeight(Region, packing);
+  const code::RowPacking packing = ToCodeOptions(Choices).packing;
+  const int height = code::CodeHeight(Region, packing);
   const int bytes = Region.Width() * ((height + 7) / 8);
   const auto [first, last] = ChosenFrames();
   const int frames = last - first + 1;
@@ -424,7 +422,7 @@ void TExportDialog::SaveButtonClick() {
   if (Text.isEmpty()) return;
   const QString base =
       Choices.name.empty() ? QString("dots") : QString::fromStdString(Choices.name);
-  const QString path = saveFile_(this, base + screen::ExtensionOf(Choices.format));
+  const QString path = saveFile_(this, base + code::ExtensionOf(Choices.format));
   if (path.isEmpty()) return;
   const common::Error error =
       common::WriteFileAtomically(QFile::encodeName(path).toStdString(), Text.toStdString());

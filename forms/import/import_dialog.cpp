@@ -21,12 +21,12 @@ constexpr int kSourceSide = 1024;
 }  // namespace
 
 TImportDialog::TImportDialog(QWidget* parent, std::string_view bytes,
-                             const screen::PlaceResult& placed,
+                             const picture::PlaceResult& placed,
                              const choices::ImportChoices& choices, const QLVXSetting& setting)
     : QDialog(parent),
       Choices(choices),
       bytes_(bytes),
-      frames_(screen::CountAnimationFrames(bytes)),
+      frames_(picture::CountAnimationFrames(bytes)),
       pictureWidth_(placed.width),
       pictureHeight_(placed.height),
       back_(setting.BackColor) {
@@ -279,7 +279,7 @@ void TImportDialog::PlacementChange() {
   CropXEdit->setEnabled(Choices.placement == choices::ImportChoices::kCrop);
   CropYEdit->setEnabled(Choices.placement == choices::ImportChoices::kCrop);
   SourceView->SetPart(ScreenPart());
-  const screen::PlaceResult& placed = Placed();
+  const picture::PlaceResult& placed = Placed();
   grey_ = placed.grey;
   // A crop outside the picture (a stored one, larger than this picture) is
   // said so in place of the size, and cannot be taken.
@@ -307,19 +307,19 @@ QRect TImportDialog::ScreenPart() const {
   return {(w - partW) / 2, (h - partH) / 2, partW, partH};
 }
 
-const screen::PlaceResult& TImportDialog::Placed() {
-  std::optional<screen::PlaceResult>& kept =
+const picture::PlaceResult& TImportDialog::Placed() {
+  std::optional<picture::PlaceResult>& kept =
       Choices.placement == choices::ImportChoices::kFill   ? fill_
       : Choices.placement == choices::ImportChoices::kCrop ? crop_
                                                            : fit_;
-  const screen::PlaceOptions options = PlaceOptionsOf(Choices);
+  const picture::PlaceOptions options = PlaceOptionsOf(Choices);
   const bool current = kept && (Choices.placement != choices::ImportChoices::kCrop ||
                                 (kept->error.kind == common::ErrorKind::kNone &&
                                  cropAt_ == std::pair(options.cropX, options.cropY)));
   if (!current) {
     // Decoding a large file anew may take a moment.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    kept = screen::PlaceFile(bytes_, options);
+    kept = picture::PlaceFile(bytes_, options);
     QGuiApplication::restoreOverrideCursor();
     cropAt_ = {options.cropX, options.cropY};
   }
@@ -336,8 +336,8 @@ void TImportDialog::DotsChange() {
   Choices.brightness = BrightnessEdit->value();
   Choices.contrast = ContrastEdit->value();
   Choices.gamma = static_cast<std::int32_t>(std::lround(GammaEdit->value() * 100));
-  const screen::DotOptions options = DotOptionsOf(Choices);
-  const int automatic = screen::OtsuThreshold(screen::AdjustLevels(grey_, options));
+  const picture::DotOptions options = DotOptionsOf(Choices);
+  const int automatic = picture::OtsuThreshold(picture::AdjustLevels(grey_, options));
   ThresholdBar->setEnabled(!Choices.autoThreshold);
   ThresholdEdit->setEnabled(!Choices.autoThreshold);
   {
@@ -360,7 +360,7 @@ void TImportDialog::DotsChange() {
                : QStringLiteral(u"この値より暗い所がドットになります（白黒を反転すると明るい所）"));
   ThresholdEdit->setToolTip(ThresholdBar->toolTip());
 
-  Text = screen::DotsToText(screen::ToDots(grey_, options));
+  Text = screen::DotsToText(picture::ToDots(grey_, options));
   DrawPreview();
 }
 

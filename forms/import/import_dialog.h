@@ -35,7 +35,7 @@ class TImportDialog : public QDialog {
   // PlaceFile gave for choices' placement (a crop outside the picture
   // included); choices are the ones to start from and setting gives the
   // preview's scale and colours.
-  TImportDialog(QWidget* parent, std::string_view bytes, const screen::PlaceResult& placed,
+  TImportDialog(QWidget* parent, std::string_view bytes, const picture::PlaceResult& placed,
                 const choices::ImportChoices& choices, const QLVXSetting& setting);
 
   choices::ImportChoices Choices;  // what the controls show
@@ -98,15 +98,15 @@ class TImportDialog : public QDialog {
   void SourcePress(QPoint at);
   void SourceDrag(QPoint moved);
   // The levels for the chosen placement: fit and fill are kept once made.
-  const screen::PlaceResult& Placed();
+  const picture::PlaceResult& Placed();
 
   void createAllFramesCheck();
 
   std::string_view bytes_;
-  screen::AnimationCount frames_;
+  picture::AnimationCount frames_;
   int pictureWidth_, pictureHeight_;
-  std::optional<screen::PlaceResult> fit_, fill_, crop_;
-  screen::GreyScreen grey_{};
+  std::optional<picture::PlaceResult> fit_, fill_, crop_;
+  picture::GreyScreen grey_{};
   std::pair<int, int> cropAt_{-1, -1};  // where crop_ was taken from
   bool placedOk_ = true;
   QPoint pressedAt_;   // the picture pixel a drag on the source started at

@@ -17,7 +17,7 @@ QImage SourcePicture(std::string_view bytes, int side) {
   // A JPEG is read reduced by its library, as its placements are, so that
   // showing a photo costs little beside placing it. The other formats are
   // read whole, as their placements read them anyway.
-  if (screen::DetectPictureFormat(bytes) == common::PictureFormat::kJpeg) {
+  if (picture::DetectPictureFormat(bytes) == common::PictureFormat::kJpeg) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "jpeg");
@@ -33,9 +33,9 @@ QImage SourcePicture(std::string_view bytes, int side) {
       if (!read.isNull()) return read.convertToFormat(QImage::Format_Grayscale8);
     }
   }
-  const screen::DecodeResult decoded = screen::DecodePicture(bytes);
+  const picture::DecodeResult decoded = picture::DecodePicture(bytes);
   if (decoded.error) return {};
-  const screen::Picture& p = decoded.picture;
+  const picture::Picture& p = decoded.picture;
   const QImage whole(p.luma.data(), p.width, p.height, p.width, QImage::Format_Grayscale8);
   if (p.width <= side && p.height <= side) return whole.copy();
   return whole.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -16,7 +16,7 @@ constexpr qint64 kHeadBytes = 64;
 }  // namespace
 
 FileNature NatureOf(std::string_view bytes) {
-  const common::PictureFormat format = screen::DetectPictureFormat(bytes);
+  const common::PictureFormat format = picture::DetectPictureFormat(bytes);
   if (format != common::PictureFormat::kUnknown) return {FileNature::kPicture, format};
   if (screen::HoldsNulByte(bytes)) return {FileNature::kBinary};
   return {};

@@ -178,8 +178,8 @@ QString JapaneseReason(const common::Error& error) {
   return QStringLiteral(u"不明なエラーです");
 }
 
-QString CodeFaultText(const screen::CodeFault& fault) {
-  using K = screen::CodeFaultKind;
+QString CodeFaultText(const code::CodeFault& fault) {
+  using K = code::CodeFaultKind;
   const QString token = QString::fromStdString(fault.token);
   const QString limit = GroupedNumber(static_cast<std::uint64_t>(std::max(fault.limit, 0)));
   QString words;

@@ -13,7 +13,7 @@ QString JapaneseReason(const common::Error& error);
 
 // Why code was refused, in Japanese: an export choice, or code read back with
 // the line and the word that is wrong.
-QString CodeFaultText(const screen::CodeFault& fault);
+QString CodeFaultText(const code::CodeFault& fault);
 
 // 1048576 as "1,048,576".
 QString GroupedNumber(std::uint64_t number);

@@ -18,7 +18,7 @@ Workspace::Workspace(const QLVXSetting& settings, DialogSeam dialogs, QObject* p
 Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_view bytes) {
   // The dialog opens only on a picture that can be read; a stored crop
   // outside this picture is the dialog's to show.
-  const screen::PlaceResult placed = screen::PlaceFile(bytes, PlaceOptionsOf(ImportSetting));
+  const picture::PlaceResult placed = picture::PlaceFile(bytes, PlaceOptionsOf(ImportSetting));
   if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
     return {placed.error, std::nullopt, {}};
   }
@@ -28,8 +28,8 @@ Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_v
   if (!dialog.AllFramesCheck->isChecked()) return {{}, std::move(dialog.Text), {}};
   // Every frame is decoded now, with the choices the first one was previewed with.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  screen::AnimationDots animation =
-      screen::AnimationToDots(bytes, PlaceOptionsOf(ImportSetting), DotOptionsOf(ImportSetting));
+  picture::AnimationDots animation =
+      picture::AnimationToDots(bytes, PlaceOptionsOf(ImportSetting), DotOptionsOf(ImportSetting));
   QGuiApplication::restoreOverrideCursor();
   if (animation.error) return {std::move(animation.error), std::nullopt, {}};
   return {{}, std::move(dialog.Text), std::move(animation.frames)};
