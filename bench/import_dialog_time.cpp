@@ -14,6 +14,7 @@
 
 #include "common/file_io.h"
 #include "forms/import/import_dialog.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   }
   const common::ReadResult read = common::ReadInputFile(argv[1], picture::kMaxPictureFileBytes);
   if (read.error) {
-    std::fprintf(stderr, "import_dialog_time: %s\n", common::EnglishReason(read.error).c_str());
+    std::fprintf(stderr, "import_dialog_time: %s\n", cli::EnglishReason(read.error).c_str());
     return 1;
   }
   QLVXSetting setting;
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   first.start();
   const picture::PlaceResult placed = picture::PlaceFile(read.bytes, choices::PlaceOptionsOf({}));
   if (placed.error) {
-    std::fprintf(stderr, "import_dialog_time: %s\n", common::EnglishReason(placed.error).c_str());
+    std::fprintf(stderr, "import_dialog_time: %s\n", cli::EnglishReason(placed.error).c_str());
     return 1;
   }
   TImportDialog dialog(nullptr, read.bytes, placed, {}, setting);

@@ -1,6 +1,6 @@
 // How the core reports a failure: a kind and the details that go with it,
 // never a sentence. Each front end words it in one place: the window in
-// Japanese, the command-line tools in English (EnglishReason below).
+// Japanese (forms/support/), the command-line tools in English (tools/words.h).
 #pragma once
 
 #include <cstdint>
@@ -88,9 +88,5 @@ const char* PictureFormatName(PictureFormat format);
 
 // Every format's name, joined: "PNG, BMP, ... or TGA" from ", " and " or ".
 std::string PictureFormatList(std::string_view separator, std::string_view last);
-
-// The reason in English for the command-line tools, without the file name
-// (which they put in front): "it is a folder, not a file".
-std::string EnglishReason(const Error& error);
 
 }  // namespace common

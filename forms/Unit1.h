@@ -145,9 +145,6 @@ class TMainForm : public QMainWindow {
   // of one frame is replaced whole; in a text of frames the picture goes
   // into the current frame alone, and an animation's frames after it.
   void TakePicture(const Workspace::PictureImport& imported, const QString& done);
-  // The frame an import goes into: the dot editor's while it is shown, else
-  // the first.
-  int CurrentFrame() const;
   // Selects pair (0..143) of text line (0..5) in the text area and brings
   // this window forward, for the dot editor's way to a dot's pair.
   void ShowPairInText(int line, int pair);

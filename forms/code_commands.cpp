@@ -11,9 +11,7 @@
 #include "screen/frames.h"
 
 void TMainForm::X1Click() {
-  // The frame the dot editor shows is the one "this frame" means; without
-  // the editor it is the first, the one the display draws.
-  const int current = Editor != nullptr && Editor->isVisible() ? Editor->frame() : 0;
+  const int current = workspace_->currentFrame();
   screen::DotScreen dots;
   const screen::ReadOutcome outcome = document_->ReadFrameDots(current, dots);
   if (outcome.kind == screen::ReadOutcome::kFault) {

@@ -155,11 +155,6 @@ bool TMainForm::ImportPictureFile(const QString& name) {
   return true;
 }
 
-int TMainForm::CurrentFrame() const {
-  const int frame = Editor != nullptr && Editor->isVisible() ? Editor->frame() : 0;
-  return std::clamp(frame, 0, document_->frameCount() - 1);
-}
-
 void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QString& done) {
   const choices::ImportChoices& chosen = workspace_->ImportSetting;
   const QString threshold =
@@ -169,7 +164,7 @@ void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QStr
   const bool blank = frames == 1 && document_->textDocument()->toPlainText().trimmed().isEmpty();
   QString detail = QStringLiteral(u"しきい値 %1").arg(threshold);
   if (!imported.frames.empty()) {
-    const int frame = CurrentFrame();
+    const int frame = workspace_->currentFrame();
     if (blank) {
       document_->ReplaceAll(
           QString::fromStdU16String(screen::DataFileToText(screen::FramesToText(imported.frames))));
@@ -180,7 +175,7 @@ void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QStr
     }
     detail = QStringLiteral(u"%1 フレーム、").arg(imported.frames.size()) + detail;
   } else if (frames > 1) {
-    const int frame = CurrentFrame();
+    const int frame = workspace_->currentFrame();
     const screen::DotScreen dots = screen::DotsOfText(*imported.text).value_or(screen::DotScreen{});
     // Only this frame's lines change; a frame whose pairs cannot be read is
     // written anew.

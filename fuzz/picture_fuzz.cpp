@@ -26,6 +26,7 @@
 #include "screen/dot_pattern.h"
 #include "screen/image_file.h"
 #include "screen/renderer.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void CheckJpegReaders(std::string_view bytes) {
       picture::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, best, JpegReader::kBest);
   const common::Error libjpegError =
       picture::detail::DecodeJpegWith(bytes, kFuzzMaxPixels, libjpeg, JpegReader::kLibjpeg);
-  Check(common::EnglishReason(bestError) == common::EnglishReason(libjpegError));
+  Check(cli::EnglishReason(bestError) == cli::EnglishReason(libjpegError));
   if (!bestError) {
     Check(best.width == libjpeg.width && best.height == libjpeg.height);
     Check(best.levels == libjpeg.levels);
@@ -124,7 +125,7 @@ void CheckFrames(std::string_view bytes, const picture::PlaceOptions& place,
       },
       kFuzzMaxPixels);
   Check(count <= picture::kMaxAnimationFrames);
-  Check(common::EnglishReason(error).find('\n') == std::string::npos);
+  Check(cli::EnglishReason(error).find('\n') == std::string::npos);
   if (!error && count == 1 && picture::detail::IsGif(bytes)) {
     const picture::DecodeResult single = picture::DecodePicture(bytes, kFuzzMaxPixels);
     Check(!single.error && single.picture.luma == first);
@@ -160,10 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const picture::DecodeResult decoded = picture::DecodePicture(bytes, kFuzzMaxPixels);
   const picture::PlaceResult placed = picture::PlaceFile(bytes, place, kFuzzMaxPixels);
-  if (placed.error) Check(common::EnglishReason(placed.error).find('\n') == std::string::npos);
+  if (placed.error) Check(cli::EnglishReason(placed.error).find('\n') == std::string::npos);
   if (decoded.error) {
     Check(decoded.picture.luma.empty() &&
-          common::EnglishReason(decoded.error).find('\n') == std::string::npos);
+          cli::EnglishReason(decoded.error).find('\n') == std::string::npos);
     screen::DotScreen dots{};
     for (std::size_t i = 0; i < dots.size() && i < size; ++i) dots[i] = data[i];
     CheckRoundTrip(dots, data[size - 1]);

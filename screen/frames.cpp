@@ -85,6 +85,55 @@ FramesRead ReadFrames(std::string_view text) {
   return read;
 }
 
+namespace {
+std::optional<int> FrameNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1) return std::nullopt;
+  return n;
+}
+}  // namespace
+
+std::optional<FrameChoice> ParseFrameChoice(std::string_view text) {
+  if (text == "all") return FrameChoice::All();
+  const std::size_t dash = text.find('-');
+  const auto first = FrameNumber(text.substr(0, dash));
+  if (dash == std::string_view::npos) {
+    if (!first) return std::nullopt;
+    return FrameChoice::One(*first);
+  }
+  const auto last = FrameNumber(text.substr(dash + 1));
+  if (!first || !last || *first > *last) return std::nullopt;
+  return FrameChoice::Range(*first, *last);
+}
+
+ChosenFrames ChooseFrames(const FrameChoice& choice, int frameCount) {
+  ChosenFrames chosen;
+  chosen.readable = std::clamp(frameCount, 1, kMaxFrames);
+  if (choice.kind == FrameChoice::kAll) {
+    chosen.count = chosen.readable;
+    chosen.cut = frameCount > kMaxFrames;
+    return chosen;
+  }
+  const int last = choice.kind == FrameChoice::kOne ? choice.first : choice.last;
+  if (choice.first > last) {
+    chosen.fault = ChosenFrames::kReversed;
+    return chosen;
+  }
+  if (choice.first < 1 || last > chosen.readable) {
+    chosen.fault = ChosenFrames::kPastEnd;
+    chosen.wanted = choice.first < 1 ? 1 : last;
+    return chosen;
+  }
+  chosen.first = choice.first - 1;
+  chosen.count = last - choice.first + 1;
+  return chosen;
+}
+
 std::string FramesToText(std::span<const DotScreen> frames) {
   std::string text;
   text.reserve(frames.size() * kBands * (2 * kScreenColumns + 2));

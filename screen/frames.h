@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,46 @@ struct FramesRead {
 // Reads every frame (columns past 143 are not drawn, what no pair reaches is
 // clear). Memory stays in proportion to the text and below kMaxFrames screens.
 FramesRead ReadFrames(std::string_view text);
+
+// Which frames a command takes, as a person counts them (from 1): "all",
+// "N" or "A-B". The window, the tools and the import all choose through it,
+// so that one choice means the same everywhere: a single frame N is written
+// as a screen, and a range or all as a table of frames, even when it holds
+// one frame, so that a program indexing the table keeps working.
+struct FrameChoice {
+  enum Kind { kAll, kOne, kRange };
+  Kind kind = kOne;
+  int first = 1;  // kOne, kRange
+  int last = 1;   // kRange; kOne: first
+
+  bool Table() const { return kind != kOne; }
+  bool operator==(const FrameChoice&) const = default;
+
+  static FrameChoice All() { return {kAll, 1, 1}; }
+  static FrameChoice One(int frame) { return {kOne, frame, frame}; }
+  static FrameChoice Range(int first, int last) { return {kRange, first, last}; }
+};
+
+// "all", "N" or "A-B" with 1 <= A <= B (decimal, no blanks or signs); none
+// for anything else, a reversed range included.
+std::optional<FrameChoice> ParseFrameChoice(std::string_view text);
+
+// What a choice takes of a text of frameCount frames. Only the first
+// kMaxFrames frames of a text are ever read: "all" takes those (cut says the
+// text held more, for the front end to say so), and a frame past them is
+// refused like a frame the text does not hold.
+struct ChosenFrames {
+  enum Fault { kNone, kPastEnd, kReversed };
+  Fault fault = kNone;
+  int first = 0;  // from 0
+  int count = 0;  // 0 when refused
+  bool cut = false;
+  int readable = 0;  // the frames that can be taken: min(frameCount, kMaxFrames)
+  int wanted = 0;    // kPastEnd: the last frame asked for, which is not there (from 1)
+
+  explicit operator bool() const { return fault == kNone; }
+};
+ChosenFrames ChooseFrames(const FrameChoice& choice, int frameCount);
 
 // The frames as dot-pattern text as the program writes it: per frame six
 // lines of 288 upper-case hexadecimal characters, each ended by CR LF. One

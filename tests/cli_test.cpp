@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "tools/code_reason.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(Cli, EnglishReasonForEveryKind) {
     EXPECT_TRUE(seen.insert(reason).second) << "the same words as another kind";
     EXPECT_EQ(cli::EnglishReason({kind, 12, "tok", 9}), "line 12: " + reason);
   }
-  EXPECT_EQ(cli::EnglishReason({}), "");
+  EXPECT_EQ(cli::EnglishReason(code::CodeFault{}), "");
 }
 
 // The one wording of dot-pattern text that cannot be read, for every tool:

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "common/error.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST(ErrorText, EveryCodeFaultIsJapanese) {
 
 TEST(ErrorText, EveryKindIsEnglishOnTheCommandLine) {
   for (const common::Error& error : EveryKind()) {
-    const std::string text = common::EnglishReason(error);
+    const std::string text = cli::EnglishReason(error);
     SCOPED_TRACE(text);
     ASSERT_FALSE(text.empty());
     EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; }));

@@ -5,5 +5,6 @@
 #include <string>
 
 #include "common/error.h"
+#include "tools/words.h"
 
-inline std::string Words(const common::Error& error) { return common::EnglishReason(error); }
+inline std::string Words(const common::Error& error) { return cli::EnglishReason(error); }

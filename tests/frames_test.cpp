@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +90,69 @@ TEST(Frames, PastTheLimitReadsTheLimitAndSaysSo) {
   EXPECT_EQ(read.frames.size(), static_cast<std::size_t>(screen::kMaxFrames));
   EXPECT_EQ(read.frameCount, screen::kMaxFrames + 2);
   EXPECT_TRUE(read.TooMany());
+}
+
+// One rule for "which frames" in every front end: parsed as a person counts,
+// checked against the text, the limit applied the same way.
+TEST(Frames, ChoiceParsedAndTaken) {
+  using C = screen::FrameChoice;
+  const struct {
+    const char* text;
+    std::optional<C> choice;
+  } parsed[] = {
+      {"all", C::All()},
+      {"3", C::One(3)},
+      {"2-5", C::Range(2, 5)},
+      {"4-4", C::Range(4, 4)},
+      {"0", std::nullopt},
+      {"5-2", std::nullopt},
+      {"", std::nullopt},
+      {"-3", std::nullopt},
+      {"2-", std::nullopt},
+      {"+2", std::nullopt},
+      {" 2", std::nullopt},
+      {"1-2-3", std::nullopt},
+      {"9999999999", std::nullopt},
+  };
+  for (const auto& c : parsed) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(screen::ParseFrameChoice(c.text), c.choice);
+  }
+  EXPECT_TRUE(C::Range(4, 4).Table());
+  EXPECT_TRUE(C::All().Table());
+  EXPECT_FALSE(C::One(4).Table());
+
+  const int over = screen::kMaxFrames + 5;
+  const struct {
+    C choice;
+    int frameCount;
+    screen::ChosenFrames::Fault fault;
+    int first, count;
+    bool cut;
+    int wanted;
+  } taken[] = {
+      {C::All(), 1, screen::ChosenFrames::kNone, 0, 1, false, 0},
+      {C::All(), over, screen::ChosenFrames::kNone, 0, screen::kMaxFrames, true, 0},
+      {C::One(3), 3, screen::ChosenFrames::kNone, 2, 1, false, 0},
+      {C::One(4), 3, screen::ChosenFrames::kPastEnd, 0, 0, false, 4},
+      {C::Range(2, 3), 3, screen::ChosenFrames::kNone, 1, 2, false, 0},
+      {C::Range(2, 4), 3, screen::ChosenFrames::kPastEnd, 0, 0, false, 4},
+      {C::Range(3, 2), 3, screen::ChosenFrames::kReversed, 0, 0, false, 0},
+      {C::One(screen::kMaxFrames), over, screen::ChosenFrames::kNone, screen::kMaxFrames - 1, 1,
+       false, 0},
+      {C::One(screen::kMaxFrames + 1), over, screen::ChosenFrames::kPastEnd, 0, 0, false,
+       screen::kMaxFrames + 1},
+  };
+  for (const auto& c : taken) {
+    SCOPED_TRACE(testing::Message()
+                 << c.choice.first << "-" << c.choice.last << " of " << c.frameCount);
+    const screen::ChosenFrames got = screen::ChooseFrames(c.choice, c.frameCount);
+    EXPECT_EQ(got.fault, c.fault);
+    EXPECT_EQ(got.first, c.first);
+    EXPECT_EQ(got.count, c.count);
+    EXPECT_EQ(got.cut, c.cut);
+    if (c.wanted) EXPECT_EQ(got.wanted, c.wanted);
+  }
 }
 
 TEST(Frames, WrittenAsTheProgramWritesTheScreen) {

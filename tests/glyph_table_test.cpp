@@ -14,6 +14,7 @@
 #include "code/readable.h"
 #include "temp_dir.h"
 #include "tools/glyph_source.h"
+#include "tools/words.h"
 
 namespace {
 

@@ -38,6 +38,8 @@ TEST(Lvx2codeFrames, WritesWhatTheExporterWrites) {
       {"-k 2", code::ExportCode(frames[1], screen::kWholeScreen, {}).text},
       {"--frames=all", code::ExportFrames(all, screen::kWholeScreen, {}).text},
       {"-k 2-3 -R 0,0,7,15", code::ExportFrames(all.subspan(1), {0, 0, 7, 15}, {}).text},
+      // A range is a table even when it holds one frame, as in the window.
+      {"-k 2-2", code::ExportFrames(all.subspan(1, 1), screen::kWholeScreen, {}).text},
       {"-k 1-2 --crop --sprite --constants",
        code::ExportFrames(all.first(2), {1, 4, 5, 9}, sprite).text},
       {"--crop -P -C", code::ExportCode(frames[0], {1, 4, 1, 4}, sprite).text},
@@ -65,6 +67,34 @@ TEST(Lvx2codeFrames, ReadsEveryFrameBackAsATextOfFrames) {
   }
 }
 
+// Past the frames that are read, every choice follows one rule: all takes the
+// first 4,000 and says so, a frame past them is refused, one before them is
+// written as from any text.
+TEST(Lvx2codeFrames, FramesPastTheLimit) {
+  TempDir dir;
+  std::string text;
+  for (int k = 0; k <= screen::kMaxFrames; ++k) text += k == 2 ? "01\n\n\n\n\n\n" : "\n\n\n\n\n\n";
+  WriteAll(dir / "many.lxv", text);
+  const struct {
+    std::string args;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {"-k 3 -x 0-0 -b 0 many.lxv -", 0, ""},
+      {"-k all -x 0-0 -b 0 many.lxv -", 0,
+       "lvx2code: many.lxv: has 4001 frames; only the first 4000 are read\n"},
+      {"-k 4001 many.lxv -", 1,
+       "lvx2code: many.lxv: frame 4001 is past the 4000 frames that are read\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = Shell(dir, "cd " + dir.path().string() + " && lvx2code " + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+    if (c.exitCode == 0) EXPECT_NE(run.out.find("0x01"), std::string::npos);
+  }
+}
+
 TEST(Lvx2codeFrames, RefusesWithThePlace) {
   TempDir dir;
   WriteAll(dir / "in.lxv", screen::FramesToText(Frames()) + "00\r\n0G\r\n");
@@ -81,9 +111,11 @@ TEST(Lvx2codeFrames, RefusesWithThePlace) {
       {"-k 9 in.lxv -", 1, "lvx2code: in.lxv: has 4 frames, not frame 9\n"},
       {"-c clear.lxv -", 1, "lvx2code: clear.lxv: no dot is set to crop to\n"},
       {"-k 0 in.lxv -", 2,
-       "lvx2code: --frames: '0' is not all, N or A-B (frames 1 to 4000) (see lvx2code --help)\n"},
+       "lvx2code: --frames: '0' is not all, N or A-B (frames from 1, A <= B) (see lvx2code "
+       "--help)\n"},
       {"-k 3-2 in.lxv -", 2,
-       "lvx2code: --frames: '3-2' is not all, N or A-B (frames 1 to 4000) (see lvx2code --help)\n"},
+       "lvx2code: --frames: '3-2' is not all, N or A-B (frames from 1, A <= B) (see lvx2code "
+       "--help)\n"},
       {"-r -k all in.lxv -", 2,
        "lvx2code: -r: not with --frames, --sprite, --crop or --constants (see lvx2code --help)\n"},
       {"-r short.bas -", 1,

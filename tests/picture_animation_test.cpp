@@ -10,6 +10,7 @@
 
 #include "gif_bytes.h"
 #include "picture/animation.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(GifAnimation, ACutLaterFrameIsNamedAndNoFrameIsGiven) {
   const picture::AnimationDots dots = picture::AnimationToDots(cut, {}, {});
   EXPECT_EQ(dots.error.kind, common::ErrorKind::kBrokenPicture);
   EXPECT_EQ(dots.error.fault, common::PictureFault::kTruncated);
-  EXPECT_EQ(common::EnglishReason(dots.error), "broken GIF file (the file ends early): frame 3");
+  EXPECT_EQ(cli::EnglishReason(dots.error), "broken GIF file (the file ends early): frame 3");
   EXPECT_TRUE(dots.frames.empty());
   // The single picture, shown before the cut frame, is still read.
   EXPECT_FALSE(picture::PlaceFile(cut, {}).error);
@@ -117,7 +118,7 @@ TEST(GifAnimation, LimitsAreRefusedBeforeAnyFrameIsDecoded) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(common::EnglishReason(Decode(c.bytes).error), c.reason);
+    EXPECT_EQ(cli::EnglishReason(Decode(c.bytes).error), c.reason);
   }
   // At the limits themselves the codes are read, and found broken.
   EXPECT_EQ(Decode(BrokenFrames(1, 1, picture::kMaxAnimationFrames)).error.fault,
@@ -194,7 +195,7 @@ TEST(WebpAnimation, LimitsAndCutsAreRefused) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(common::EnglishReason(Decode(c.bytes).error), c.reason);
+    EXPECT_EQ(cli::EnglishReason(Decode(c.bytes).error), c.reason);
   }
 }
 

@@ -128,41 +128,6 @@ std::optional<int> ReadOptions(const Tool& tool, int argc, char** argv,
   }
 }
 
-std::string DotTextReason(std::string_view text, const screen::ReadOutcome& outcome) {
-  if (outcome.kind == screen::ReadOutcome::kEmpty) return "the text is empty";
-  if (outcome.kind != screen::ReadOutcome::kFault) return {};
-  std::size_t at = 0;
-  for (int line = 1; line < outcome.line && at < text.size(); ++line) {
-    at = common::AfterBreak(text, common::LineEnd(text, at));
-  }
-  const std::size_t end = common::LineEnd(text, at);
-  // The pair's two characters, a character being its UTF-8 bytes together.
-  std::size_t pairEnd = std::min(at + static_cast<std::size_t>(outcome.character) - 1, end);
-  const std::size_t start = pairEnd;
-  for (int characters = 0; characters < 2 && pairEnd < end; ++characters) {
-    ++pairEnd;
-    for (int k = 0;
-         k < 3 && pairEnd < end && (static_cast<unsigned char>(text[pairEnd]) & 0xC0) == 0x80;
-         ++k) {
-      ++pairEnd;
-    }
-  }
-  return "line " + std::to_string(outcome.line) + ", character " +
-         std::to_string(outcome.character) + ": '" +
-         common::Printable(text.substr(start, pairEnd - start)) + "' is not a hexadecimal pair";
-}
-
-std::optional<FrameRange> ParseFrameRange(std::string_view text) {
-  if (text == "all") return FrameRange{1, 0};
-  const std::size_t dash = text.find('-');
-  const auto first = ParseInt(text.substr(0, dash), 1, screen::kMaxFrames);
-  const auto last = dash == std::string_view::npos
-                        ? first
-                        : ParseInt(text.substr(dash + 1), 1, screen::kMaxFrames);
-  if (!first || !last || *first > *last) return std::nullopt;
-  return FrameRange{*first, *last};
-}
-
 Status ConvertInto(std::string_view program, const std::string& dir, char** inputs, int count,
                    std::string_view extension,
                    const std::function<Status(const std::string&, const std::string&)>& convert) {

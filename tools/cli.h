@@ -1,8 +1,8 @@
 // What the command-line filters share: one options contract (help, version,
 // the words for a missing value, a value where none is taken and an unknown
 // option, the exit statuses, the "TOOL: FILE: reason" line), the same-file
-// check, writing to standard output, number parsing and the words for faulty
-// dot-pattern text. No toolkit, so that every tool still starts at once.
+// check, writing to standard output and number parsing. No toolkit, so that
+// every tool still starts at once; their sentences are in tools/words.h.
 #pragma once
 
 #include <getopt.h>
@@ -71,20 +71,6 @@ using TakeOption = std::function<std::optional<int>(int letter, const std::strin
 // UsageError words them. Returns nothing when the operands start at optind.
 std::optional<int> ReadOptions(const Tool& tool, int argc, char** argv,
                                std::span<const option> options, const TakeOption& take);
-
-// Why dot-pattern text could not be read, as every tool words it: "the text
-// is empty", or "line L, character C: 'XY' is not a hexadecimal pair" (XY
-// the pair's first two characters, made printable); empty when it was read.
-std::string DotTextReason(std::string_view text, const screen::ReadOutcome& outcome);
-
-// --frames, as every tool takes it: "all", "N" or "A-B", frames counted from
-// 1 as a person counts them. all is first 1, last 0 (the text's last frame).
-struct FrameRange {
-  int first = 1;
-  int last = 1;
-  bool operator==(const FrameRange&) const = default;
-};
-std::optional<FrameRange> ParseFrameRange(std::string_view text);
 
 // What -o DIR does: each input is converted (convert(input, output)) into
 // dir under its base name with the last extension replaced by extension.

@@ -37,7 +37,4 @@ struct BdfLoad {
 };
 BdfLoad LoadBdf(const std::string& path);
 
-// A BDF fault in English, "line N: " first where it has a line.
-std::string EnglishReason(const drawing::BdfFault& fault);
-
 }  // namespace cli

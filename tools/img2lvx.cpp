@@ -11,6 +11,7 @@
 #include "picture/animation.h"
 #include "picture/picture.h"
 #include "tools/cli.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -146,14 +147,14 @@ std::optional<std::string> Text(const std::string& input, std::string_view bytes
   if (!allFrames) {
     const picture::PlaceResult placed = picture::PlaceFile(bytes, place);
     if (placed.error) {
-      status = FileError(input, common::EnglishReason(placed.error));
+      status = FileError(input, cli::EnglishReason(placed.error));
       return std::nullopt;
     }
     return screen::DotsToText(picture::ToDots(placed.grey, dots));
   }
   const picture::AnimationDots frames = picture::AnimationToDots(bytes, place, dots);
   if (frames.error) {
-    status = FileError(input, common::EnglishReason(frames.error));
+    status = FileError(input, cli::EnglishReason(frames.error));
     return std::nullopt;
   }
   std::string text;
@@ -169,7 +170,7 @@ int Convert(const std::string& input, const std::string& output, const picture::
     return FileError(input, "is also the output " + output + "; nothing written");
   }
   const common::ReadResult read = common::ReadInputFile(input, picture::kMaxPictureFileBytes);
-  if (read.error) return FileError(input, common::EnglishReason(read.error));
+  if (read.error) return FileError(input, cli::EnglishReason(read.error));
   int status = cli::kWritten;
   const std::optional<std::string> made = Text(input, read.bytes, place, dots, allFrames, status);
   if (!made) return status;
@@ -181,7 +182,7 @@ int Convert(const std::string& input, const std::string& output, const picture::
     return cli::kWritten;
   }
   const common::Error error = common::WriteFileAtomically(output, text);
-  if (error) return FileError(output, common::EnglishReason(error));
+  if (error) return FileError(output, cli::EnglishReason(error));
   return cli::kWritten;
 }
 

@@ -18,6 +18,7 @@
 #include "screen/image_file.h"
 #include "screen/renderer.h"
 #include "tools/cli.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "  -f, --format=FORMAT    bmp, png or gif (default: OUTPUT's extension; bmp with\n"
     "                         -o or -); gif is the frames as a looping animation\n"
     "  -d, --depth=BITS       1 (two-colour palette, the default) or 24\n"
-    "  -n, --frame=N          draw frame N, lines 6N-5 to 6N (default 1)\n"
+    "  -n, --frame=WHICH      draw frame N, lines 6N-5 to 6N (default 1); with --sheet\n"
+    "                         or gif also all (the default) or a range A-B\n"
     "  -S, --sheet=COLUMNS    draw every frame, COLUMNS to a row, as one sprite sheet\n"
     "  -r, --rate=FPS         animation frames a second, 1 to 50 (default 10)\n"
     "  -D, --delay=MS         or each frame's time, 20 to 655350 ms, to 10 ms\n"
@@ -82,7 +84,7 @@ struct Options {
   std::optional<screen::ImageFormat> format;
   bool gif = false;  // --format=gif
   std::string outputDir;
-  int frame = 0;  // from 1; 0 when not given
+  std::optional<screen::FrameChoice> frames;  // --frame; none: frame 1, or all for a sheet or GIF
   int sheetColumns = 0;
   int delayMs = 100;
 };
@@ -114,65 +116,64 @@ class Converter {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
-    if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
+    if (read.error) return Report(kFailed, input, cli::EnglishReason(read.error));
     std::string bytes;
     const Status drawn = gif                         ? Animation(input, read.bytes, bytes)
                          : options_.sheetColumns > 0 ? Sheet(input, read.bytes, image, bytes)
                                                      : Single(input, read.bytes, image, bytes);
     if (drawn != kWritten) return drawn;
     if (bytes.empty()) return Report(kFailed, output, "the image could not be encoded");
-    const std::string error = output == "-" ? cli::WriteToStdout(bytes)
-                                            : common::EnglishReason(batch_.Add(output, bytes));
+    const std::string error =
+        output == "-" ? cli::WriteToStdout(bytes) : cli::EnglishReason(batch_.Add(output, bytes));
     return error.empty() ? kWritten : Report(kFailed, output, error);
   }
 
   Status Finish() {
     Status status = kWritten;
     for (const auto& failure : batch_.Commit())
-      status = Report(kFailed, failure.path, common::EnglishReason(failure.error));
+      status = Report(kFailed, failure.path, cli::EnglishReason(failure.error));
     return status;
   }
 
  private:
   // Frame k (from 0) onto the surface; a faulty pair is reported by its line
-  // in the whole text.
-  Status Draw(const std::string& input, std::string_view text, int k) {
-    const screen::FrameSpan span = screen::FrameSpanOf(text, k);
+  // in the whole text, and by its frame too when the text has several.
+  Status Draw(const std::string& input, std::string_view text, const screen::FrameSpan& span,
+              int k) {
     screen::ReadOutcome outcome = screen::DrawScreen(text.substr(span.begin, span.end - span.begin),
                                                      pallet_, options_.image.back, surface_);
     if (outcome.kind == screen::ReadOutcome::kComplete) return kWritten;
     if (outcome.kind == screen::ReadOutcome::kFault) outcome.line += screen::kFrameLines * k;
-    return Report(kBadText, input, cli::DotTextReason(text, outcome));
+    const std::string frame = framed_ ? "frame " + std::to_string(k + 1) + ", " : "";
+    return Report(kBadText, input, frame + cli::DotTextReason(text, outcome));
   }
 
-  // How many frames are drawn: every one, or the one asked for.
-  std::optional<Status> Count(const std::string& input, std::string_view text, bool every,
-                              int& first, int& count) {
-    const int frames = screen::FrameCountOf(text);
-    if (every && options_.frame == 0) {
-      if (frames > screen::kMaxFrames) {
-        return Report(kBadText, input,
-                      "holds more than " + std::to_string(screen::kMaxFrames) + " frames");
-      }
-      first = 0;
-      count = frames;
-      return std::nullopt;
+  // The frames drawn: the one asked for (frame 1 by default), or for a sheet
+  // or an animation every one by default. Their spans are found in one pass,
+  // so that drawing thousands of frames stays linear in the text.
+  std::optional<Status> Choose(const std::string& input, std::string_view text, bool every,
+                               std::vector<screen::FrameSpan>& spans, int& first) {
+    const screen::FrameChoice choice =
+        options_.frames.value_or(every ? screen::FrameChoice::All() : screen::FrameChoice::One(1));
+    if (!every && (choice.kind == screen::FrameChoice::kAll || choice.first != choice.last)) {
+      return Report(kFailed, input, "a picture is one frame; --sheet or gif draws several");
     }
-    first = std::max(options_.frame, 1) - 1;
-    count = 1;
-    if (first >= frames) {
-      return Report(kBadText, input,
-                    "has " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") +
-                        ", so no frame " + std::to_string(first + 1));
-    }
+    std::vector<screen::FrameSpan> all = screen::FrameSpans(text);
+    framed_ = all.size() > 1;
+    const screen::ChosenFrames taken = screen::ChooseFrames(choice, static_cast<int>(all.size()));
+    if (!taken) return Report(kBadText, input, cli::FramesReason(taken));
+    if (taken.cut) Report(kWritten, input, cli::FramesCutWarning(static_cast<int>(all.size())));
+    first = taken.first;
+    spans.assign(all.begin() + taken.first, all.begin() + taken.first + taken.count);
     return std::nullopt;
   }
 
   Status Single(const std::string& input, std::string_view text, const screen::ImageOptions& image,
                 std::string& bytes) {
-    int first = 0, count = 0;
-    if (const auto status = Count(input, text, false, first, count)) return *status;
-    if (const Status s = Draw(input, text, first); s != kWritten) return s;
+    std::vector<screen::FrameSpan> spans;
+    int first = 0;
+    if (const auto status = Choose(input, text, false, spans, first)) return *status;
+    if (const Status s = Draw(input, text, spans[0], first); s != kWritten) return s;
     bytes = screen::EncodeImage(surface_, image);
     return kWritten;
   }
@@ -181,8 +182,10 @@ class Converter {
   // cells past the last frame are the background.
   Status Sheet(const std::string& input, std::string_view text, const screen::ImageOptions& image,
                std::string& bytes) {
-    int first = 0, count = 0;
-    if (const auto status = Count(input, text, true, first, count)) return *status;
+    std::vector<screen::FrameSpan> spans;
+    int first = 0;
+    if (const auto status = Choose(input, text, true, spans, first)) return *status;
+    const int count = static_cast<int>(spans.size());
     const int columns = std::min(options_.sheetColumns, count);
     const int rows = (count + columns - 1) / columns;
     const long long w = 1LL * columns * surface_.width, h = 1LL * rows * surface_.height;
@@ -194,7 +197,7 @@ class Converter {
     screen::Raster sheet(static_cast<int>(w), static_cast<int>(h),
                          screen::ToPixel(options_.image.back));
     for (int i = 0; i < count; ++i) {
-      if (const Status s = Draw(input, text, first + i); s != kWritten) return s;
+      if (const Status s = Draw(input, text, spans[i], first + i); s != kWritten) return s;
       const int x = i % columns * surface_.width, y = i / columns * surface_.height;
       for (int r = 0; r < surface_.height; ++r) {
         std::copy_n(surface_.row(r), surface_.width, sheet.row(y + r) + x);
@@ -205,12 +208,14 @@ class Converter {
   }
 
   Status Animation(const std::string& input, std::string_view text, std::string& bytes) {
-    int first = 0, count = 0;
-    if (const auto status = Count(input, text, true, first, count)) return *status;
+    std::vector<screen::FrameSpan> spans;
+    int first = 0;
+    if (const auto status = Choose(input, text, true, spans, first)) return *status;
+    const int count = static_cast<int>(spans.size());
     picture::AnimatedGifWriter writer(surface_.width, surface_.height, options_.image.back,
                                       options_.image.word, options_.delayMs);
     for (int i = 0; i < count; ++i) {
-      if (const Status s = Draw(input, text, first + i); s != kWritten) return s;
+      if (const Status s = Draw(input, text, spans[i], first + i); s != kWritten) return s;
       if (!writer.Add(surface_)) break;
     }
     bytes = writer.Finish();
@@ -218,6 +223,7 @@ class Converter {
   }
 
   const Options& options_;
+  bool framed_ = false;  // the text being drawn holds more than one frame
   screen::Raster pallet_;
   screen::Raster surface_;
   common::AtomicWriteBatch batch_;
@@ -290,13 +296,18 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
       }
       break;
     case 'n':
+      options.frames = screen::ParseFrameChoice(value);
+      if (!options.frames) {
+        return UsageError("--frame",
+                          "'" + value + "' is not all, N or A-B (frames from 1, A <= B)");
+      }
+      break;
     case 'S':
       if (const auto n = cli::ParseInt(value, 1, screen::kMaxFrames)) {
-        (letter == 'n' ? options.frame : options.sheetColumns) = *n;
+        options.sheetColumns = *n;
       } else {
-        return UsageError(
-            letter == 'n' ? "--frame" : "--sheet",
-            "must be 1 to " + std::to_string(screen::kMaxFrames) + ", not '" + value + "'");
+        return UsageError("--sheet", "must be 1 to " + std::to_string(screen::kMaxFrames) +
+                                         ", not '" + value + "'");
       }
       break;
     case 'r':

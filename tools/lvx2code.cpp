@@ -17,8 +17,8 @@
 #include "common/file_io.h"
 #include "screen/frames.h"
 #include "tools/cli.h"
-#include "tools/code_reason.h"
 #include "tools/glyph_source.h"
+#include "tools/words.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ constexpr const char* kUsage =
     "                          %01000001 in db-dollar and defb (BASIC keeps &H or decimal)\n"
     "  -s, --basic-strings     BASIC: each band's bytes as quoted hex pairs, DATA \"3E41\"\n"
     "  -k, --frames=WHICH      all, N or A-B: the frames (6 lines each, from 1) written;\n"
-    "                          a range as one table, frame by frame (default frame 1)\n"
+    "                          a range or all as one table, frame by frame (default 1)\n"
     "  -P, --sprite            rows packed from the rectangle's own top row, 8 to a byte,\n"
     "                          instead of whole 8-row bands\n"
     "  -c, --crop              the smallest rectangle holding every set dot of the frames\n"
@@ -97,9 +97,9 @@ struct Options {
   // What the command line said, settled once every option is read.
   bool bandsOrColumns = false, rect = false;
   std::optional<std::string> format;
-  std::optional<std::string> glyphs;      // --glyphs: a table of these characters
-  std::string font;                       // --font: a BDF file, else the Misaki font
-  std::optional<cli::FrameRange> frames;  // --frames; none: frame 1 as a single screen
+  std::optional<std::string> glyphs;          // --glyphs: a table of these characters
+  std::string font;                           // --font: a BDF file, else the Misaki font
+  std::optional<screen::FrameChoice> frames;  // --frames; none: frame 1 as a single screen
   bool crop = false;
   bool framing = false;  // --frames, --crop, --sprite or --constants was given
 };
@@ -219,10 +219,9 @@ std::optional<int> TakeFraming(Options& options, int letter, const std::string& 
   if (letter == 'c') options.crop = true;
   if (letter == 'C') options.code.sizeConstants = true;
   if (letter != 'k') return std::nullopt;
-  options.frames = cli::ParseFrameRange(value);
+  options.frames = screen::ParseFrameChoice(value);
   if (!options.frames) {
-    return UsageError("--frames", "'" + value + "' is not all, N or A-B (frames 1 to " +
-                                      std::to_string(screen::kMaxFrames) + ")");
+    return UsageError("--frames", "'" + value + "' is not all, N or A-B (frames from 1, A <= B)");
   }
   return std::nullopt;
 }
@@ -339,7 +338,7 @@ class Converter {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
-    if (read.error) return Report(kFailed, input, common::EnglishReason(read.error));
+    if (read.error) return Report(kFailed, input, cli::EnglishReason(read.error));
     std::string text;
     if (options_.reverse) {
       const code::CodeFramesRead back = code::ReadCodeFrames(read.bytes, options_.read);
@@ -364,14 +363,14 @@ class Converter {
       text = out.text;
     }
     const std::string error =
-        output == "-" ? cli::WriteToStdout(text) : common::EnglishReason(batch_.Add(output, text));
+        output == "-" ? cli::WriteToStdout(text) : cli::EnglishReason(batch_.Add(output, text));
     return error.empty() ? kWritten : Report(kFailed, output, error);
   }
 
   Status Finish() {
     Status status = kWritten;
     for (const auto& failure : batch_.Commit())
-      status = Report(kFailed, failure.path, common::EnglishReason(failure.error));
+      status = Report(kFailed, failure.path, cli::EnglishReason(failure.error));
     return status;
   }
 
@@ -380,32 +379,23 @@ class Converter {
   // packed as asked, into text.
   Status Framed(const std::string& bytes, const std::string& input, const code::CodeOptions& code,
                 std::string& text) {
-    std::vector<screen::DotScreen> chosen;
-    const cli::FrameRange range = options_.frames.value_or(cli::FrameRange{});
     if (bytes.empty()) {
       return Report(kBadText, input, cli::DotTextReason(bytes, {screen::ReadOutcome::kEmpty}));
     }
+    const screen::FrameChoice choice = options_.frames.value_or(screen::FrameChoice::One(1));
     const screen::FramesRead all = screen::ReadFrames(bytes);
-    if (all.TooMany()) {
-      return Report(kBadText, input,
-                    "has " + std::to_string(all.frameCount) + " frames, more than the " +
-                        std::to_string(screen::kMaxFrames) + " that are read");
-    }
-    const int last = range.last == 0 ? all.frameCount : range.last;
-    if (last > all.frameCount) {
-      return Report(kBadText, input,
-                    "has " + std::to_string(all.frameCount) +
-                        (all.frameCount == 1 ? " frame" : " frames") + ", not frame " +
-                        std::to_string(last));
-    }
+    const screen::ChosenFrames taken = screen::ChooseFrames(choice, all.frameCount);
+    if (!taken) return Report(kBadText, input, cli::FramesReason(taken));
+    if (taken.cut) Report(kWritten, input, cli::FramesCutWarning(all.frameCount));
     for (const screen::FrameFault& f : all.faults) {
-      if (f.frame + 1 < range.first || f.frame + 1 > last) continue;
+      if (f.frame < taken.first || f.frame >= taken.first + taken.count) continue;
       return Report(
           kBadText, input,
           "frame " + std::to_string(f.frame + 1) + ", " +
               cli::DotTextReason(bytes, {screen::ReadOutcome::kFault, f.line, f.character}));
     }
-    chosen.assign(all.frames.begin() + (range.first - 1), all.frames.begin() + last);
+    std::vector<screen::DotScreen> chosen(all.frames.begin() + taken.first,
+                                          all.frames.begin() + taken.first + taken.count);
     screen::DotRect region = options_.region;
     if (options_.crop) {
       // Dots outside the chosen part of the screen do not count.
@@ -421,10 +411,10 @@ class Converter {
       if (!bounds) return Report(kBadText, input, "no dot is set to crop to");
       region = *bounds;
     }
-    // A single frame is written as a screen always was; a range as one table.
-    const bool table = options_.frames && !(range.first == range.last);
-    const code::CodeExport out = table ? code::ExportFrames(chosen, region, code)
-                                       : code::ExportCode(chosen[0], region, code);
+    // A single frame is written as a screen always was; a range or all as one
+    // table, even of one frame.
+    const code::CodeExport out = choice.Table() ? code::ExportFrames(chosen, region, code)
+                                                : code::ExportCode(chosen[0], region, code);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
     text = out.text;
     return kWritten;
@@ -514,8 +504,8 @@ int WriteGlyphTable(const Options& options, const std::string& output) {
   }
   common::AtomicWriteBatch batch;
   std::string error = output == "-" ? cli::WriteToStdout(out.text)
-                                    : common::EnglishReason(batch.Add(output, out.text));
-  for (const auto& failure : batch.Commit()) error = common::EnglishReason(failure.error);
+                                    : cli::EnglishReason(batch.Add(output, out.text));
+  for (const auto& failure : batch.Commit()) error = cli::EnglishReason(failure.error);
   return error.empty() ? kWritten : Report(kFailed, output, error);
 }
 

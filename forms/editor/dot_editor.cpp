@@ -355,6 +355,7 @@ void TDotEditor::closeEvent(QCloseEvent* event) {
 
 void TDotEditor::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  workspace_->setCurrentFrame(frame_);
   if (fitOnShow_) {
     // The size was reckoned from the parts' size hints; laid out, the view
     // may still be a little short of the canvas (a tool bar that wraps, the
@@ -371,6 +372,7 @@ void TDotEditor::showEvent(QShowEvent* event) {
 
 void TDotEditor::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
+  workspace_->setCurrentFrame(0);
   // A closed window's selection is nothing the main window should offer.
   emit selectionChanged(std::nullopt);
 }
@@ -384,6 +386,7 @@ void TDotEditor::setSelection(std::optional<screen::DotRect> selection) {
 void TDotEditor::Reload() {
   // An undo may take away the frame shown: the last one there is shows then.
   frame_ = std::min(frame_, document_->frameCount() - 1);
+  workspace_->setCurrentFrame(isVisible() ? frame_ : 0);
   screen::DotScreen read;
   const screen::ReadOutcome outcome = document_->ReadFrameDots(frame_, read);
   if (outcome.kind == screen::ReadOutcome::kFault) {

@@ -257,11 +257,16 @@ QGroupBox* TExportDialog::createFramesGroup() {
   return FramesGroup;
 }
 
-std::pair<int, int> TExportDialog::ChosenFrames() const {
-  if (AllFramesRadio->isChecked()) return {0, static_cast<int>(frames_.size()) - 1};
-  if (FrameRangeRadio->isChecked())
-    return {FirstFrameEdit->value() - 1, LastFrameEdit->value() - 1};
-  return {current_, current_};
+screen::FrameChoice TExportDialog::Choice() const {
+  if (AllFramesRadio->isChecked()) return screen::FrameChoice::All();
+  if (FrameRangeRadio->isChecked()) {
+    return screen::FrameChoice::Range(FirstFrameEdit->value(), LastFrameEdit->value());
+  }
+  return screen::FrameChoice::One(current_ + 1);
+}
+
+screen::ChosenFrames TExportDialog::Taken() const {
+  return screen::ChooseFrames(Choice(), static_cast<int>(frames_.size()));
 }
 
 void TExportDialog::ShowChoices() {
@@ -312,12 +317,11 @@ void TExportDialog::ChoicesChange() {
     Region = {X0Edit->value(), Y0Edit->value(), X1Edit->value(), Y1Edit->value()};
   } else if (DrawnRadio->isChecked()) {
     // Of every frame written, so that they share one rectangle.
-    const auto [first, last] = ChosenFrames();
+    const screen::ChosenFrames taken = Taken();
     const std::optional<screen::DotRect> drawn =
-        first <= last
-            ? code::DrawnBounds(std::span(frames_).subspan(
-                  static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1)))
-            : std::nullopt;
+        taken ? code::DrawnBounds(std::span(frames_).subspan(static_cast<std::size_t>(taken.first),
+                                                             static_cast<std::size_t>(taken.count)))
+              : std::nullopt;
     Region = drawn.value_or(screen::kWholeScreen);
     drawnEmpty_ = !drawn;
   } else {
@@ -348,14 +352,21 @@ void TExportDialog::ChoicesChange() {
 }
 
 QString TExportDialog::FramesRefusal() const {
-  const auto [first, last] = ChosenFrames();
-  if (first > last) {
+  const screen::FrameChoice choice = Choice();
+  const screen::ChosenFrames taken = Taken();
+  if (taken.fault == screen::ChosenFrames::kReversed) {
     return QStringLiteral(u"フレームの範囲が逆です：%1 が %2 より後です")
-        .arg(first + 1)
-        .arg(last + 1);
+        .arg(choice.first)
+        .arg(choice.last);
+  }
+  if (!taken) {
+    return QStringLiteral(
+               u"フレーム %1 は書き出せません：書き出せるのは最初の %L2 フレームまでです")
+        .arg(taken.wanted)
+        .arg(taken.readable);
   }
   for (const screen::FrameFault& fault : faults_) {
-    if (fault.frame < first || fault.frame > last) continue;
+    if (fault.frame < taken.first || fault.frame >= taken.first + taken.count) continue;
     return QStringLiteral(u"フレーム %1 は書き出せません：").arg(fault.frame + 1) +
            QString::fromStdString(
                screen::FaultMessage({screen::ReadOutcome::kFault, fault.line, fault.character}));
@@ -369,14 +380,14 @@ QString TExportDialog::FramesRefusal() const {
 void TExportDialog::ShowExport() {
   const QString refusal =
       !ReversedRange(Region).isEmpty() ? ReversedRange(Region) : FramesRefusal();
-  const auto [first, last] = ChosenFrames();
   // A choice of frames is a table of frames, even of one, so that the
   // program reading it finds the frame count it expects.
-  const bool several = !ThisFrameRadio->isChecked();
+  const bool several = Choice().Table();
   code::CodeExport out;
   if (refusal.isEmpty()) {
+    const screen::ChosenFrames taken = Taken();
     const std::span<const screen::DotScreen> chosen = std::span(frames_).subspan(
-        static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+        static_cast<std::size_t>(taken.first), static_cast<std::size_t>(taken.count));
     out = several ? code::ExportFrames(chosen, Region, ToCodeOptions(Choices))
                   : code::ExportCode(chosen.front(), Region, ToCodeOptions(Choices));
   }
@@ -397,9 +408,8 @@ QString TExportDialog::SizeText() const {
   const code::RowPacking packing = ToCodeOptions(Choices).packing;
   const int height = code::CodeHeight(Region, packing);
   const int bytes = Region.Width() * ((height + 7) / 8);
-  const auto [first, last] = ChosenFrames();
-  const int frames = last - first + 1;
-  if (frames_.size() < 2 || ThisFrameRadio->isChecked()) {
+  const int frames = Taken().count;
+  if (frames_.size() < 2 || !Choice().Table()) {
     return QStringLiteral(u"%1 × %2 ドット、%3 バイト").arg(Region.Width()).arg(height).arg(bytes);
   }
   return QStringLiteral(u"%1 × %2 ドット × %3 フレーム、%4 バイト")

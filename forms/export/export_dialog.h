@@ -88,8 +88,9 @@ class TExportDialog : public QDialog {
   QWidget* createFormatGroup();
   QWidget* createRegionGroup();
   QGroupBox* createFramesGroup();
-  // The frames chosen, from 0, first to last.
-  std::pair<int, int> ChosenFrames() const;
+  // The frames chosen, as every front end chooses them (screen/frames.h).
+  screen::FrameChoice Choice() const;
+  screen::ChosenFrames Taken() const;
   void ShowChoices();
   // The preview, the status line and the buttons for Choices and Region.
   void ShowExport();

@@ -3,17 +3,30 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 
 #include "forms/document/dot_document.h"
 #include "forms/import/import_dialog.h"
 #include "picture/animation.h"
 #include "picture/picture.h"
+#include "screen/frames.h"
 
 Workspace::Workspace(const QLVXSetting& settings, DialogSeam dialogs, QObject* parent)
     : QObject(parent),
       settings_(settings),
       dialogs_(std::move(dialogs)),
       document_(new DotDocument(this)) {}
+
+int Workspace::currentFrame() const {
+  const int last = std::min(document_->frameCount(), screen::kMaxFrames) - 1;
+  return std::clamp(currentFrame_, 0, last);
+}
+
+void Workspace::setCurrentFrame(int frame) {
+  const int before = currentFrame();
+  currentFrame_ = std::max(frame, 0);
+  if (currentFrame() != before) emit currentFrameChanged(currentFrame());
+}
 
 Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_view bytes) {
   // The dialog opens only on a picture that can be read; a stored crop

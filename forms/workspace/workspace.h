@@ -36,6 +36,14 @@ class Workspace : public QObject {
   const QLVXSetting& settings() const { return settings_; }
   const DialogSeam& dialogs() const { return dialogs_; }
 
+  // The text frame the commands of every window mean by "this frame": the
+  // one the dot editor shows while it is open, else the first (the one the
+  // display draws). Always a frame the text holds and that can be read
+  // (below screen::kMaxFrames).
+  int currentFrame() const;
+  // Set by the dot editor; a frame past the text's is taken as its last.
+  void setCurrentFrame(int frame);
+
   choices::ImportChoices ImportSetting;  // the import dialog's last choices
   choices::EditorChoices EditorSetting;  // the dot editor's state when it last closed
   choices::ExportChoices ExportSetting;  // the code export's last choices
@@ -61,9 +69,12 @@ class Workspace : public QObject {
  signals:
   // The settings record has changed (colours, scale, folders); sent by its owner.
   void settingsChanged();
+  // currentFrame() has changed.
+  void currentFrameChanged(int frame);
 
  private:
   const QLVXSetting& settings_;
   DialogSeam dialogs_;
   DotDocument* document_;
+  int currentFrame_ = 0;
 };
