@@ -1,7 +1,8 @@
 // A 1,000-frame text (full frames, about 1.7 MB): reading every frame, and the
-// frame operations and dot edits the window runs on it, each of which walks
-// the text only as far as the frames it touches; and a table of 1,000 frames
-// of code read back.
+// frame operations the window runs on it, each of which walks the text only
+// as far as the frames it touches; and a table of 1,000 frames of code read
+// back. A frame's dot edits, which the document makes on the frame's own
+// lines, are timed through it in document_frames_bench.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -41,19 +42,6 @@ void BM_FrameSpans(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(screen::FrameSpans(text));
 }
 BENCHMARK(BM_FrameSpans)->Unit(benchmark::kMicrosecond);
-
-// A pen stroke's edit in the frame given (0, the middle, the last).
-void BM_FrameDotEdit(benchmark::State& state) {
-  const std::string& text = Text();
-  const int frame = static_cast<int>(state.range(0));
-  const drawing::DotChange change{70, 20, drawing::DotChange::kToggle};
-  for (auto _ : state) benchmark::DoNotOptimize(drawing::EditFrameDots(text, frame, {&change, 1}));
-}
-BENCHMARK(BM_FrameDotEdit)
-    ->Arg(0)
-    ->Arg(kFrames / 2)
-    ->Arg(kFrames - 1)
-    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOperations(benchmark::State& state) {
   const std::string& text = Text();

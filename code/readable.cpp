@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/printable.h"
+#include "common/utf8.h"
 
 namespace code {
 namespace {
@@ -16,31 +17,13 @@ std::string Binary(std::uint8_t v) {
   return digits;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string CharacterName(char32_t c, bool asciiOnly) {
   char point[16];
   std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(c));
   std::string character;
-  AppendUtf8(character, c);
+  common::AppendUtf8(character, c);
   const bool shown =
       c > 0x20 && (!asciiOnly || c < 0x7F) && common::Printable(character) == character;
   return shown ? "'" + character + "' " + point : point;
@@ -321,24 +304,12 @@ std::optional<std::string> HexStringBytes(std::string_view word) {
 std::optional<std::u32string> GlyphCharacters(std::string_view s) {
   std::u32string out;
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int length = b < 0x80         ? 1
-                       : (b >> 5) == 6  ? 2
-                       : (b >> 4) == 14 ? 3
-                       : (b >> 3) == 30 ? 4
-                                        : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > s.size()) return std::nullopt;
-    char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = c << 6 | (next & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    char32_t c = 0;
+    const std::size_t length = common::DecodeUtf8(s.substr(i), c);
+    if (length == 0) return std::nullopt;
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return std::nullopt;
     if (out.find(c) == std::u32string::npos) out += c;
-    i += static_cast<std::size_t>(length);
+    i += length;
   }
   return out;
 }
@@ -370,7 +341,7 @@ CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) 
   if (static_cast<int>(glyphs.size()) > most) {
     std::string character;
     if (most < static_cast<int>(glyphs.size()))
-      AppendUtf8(character, glyphs[static_cast<std::size_t>(most)].code);
+      common::AppendUtf8(character, glyphs[static_cast<std::size_t>(most)].code);
     return {
         "",
         {CodeFaultKind::kTooManyGlyphs, 0, common::PrintableCut(character, kMaxFaultToken), most}};

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/file_io.h"
+#include "common/utf8.h"
 
 namespace common {
 namespace {
@@ -35,39 +36,6 @@ bool FolderIsWritable(const std::string& folder) {
 }
 
 bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
-// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
-bool IsUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t more = 0;
-    unsigned least = 0;  // the smallest value the sequence's length may carry
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= more) return false;
-    unsigned value = lead & (0x3Fu >> more);
-    for (std::size_t k = 1; k <= more; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      value = (value << 6) | (next & 0x3Fu);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    i += more + 1;
-  }
-  return true;
-}
 
 // The same folder by identity, so that /bin and /usr/bin on a merged /usr, or
 // a prefix reached through a link, still match.

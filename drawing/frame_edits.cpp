@@ -8,17 +8,6 @@
 namespace drawing {
 namespace {
 
-// The text's own first line break, as EditDots chooses it.
-std::string LineBreakOf(std::string_view text) {
-  const std::size_t at = common::LineEnd(text, 0);
-  if (at == text.size() || text[at] == '\n') return "\n";
-  return std::string(text.substr(at, common::AfterBreak(text, at) - at));
-}
-
-bool EndsWithBreak(std::string_view text) {
-  return !text.empty() && (text.back() == '\r' || text.back() == '\n');
-}
-
 std::string Repeated(const std::string& piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
@@ -29,7 +18,7 @@ std::string Repeated(const std::string& piece, int times) {
 // break for an unended last line, then empty lines.
 std::string Padding(std::string_view text, const screen::FrameSpan& last,
                     const std::string& lineBreak) {
-  std::string pad = last.lines > 0 && !EndsWithBreak(text) ? lineBreak : "";
+  std::string pad = last.lines > 0 && !common::EndsWithBreak(text) ? lineBreak : "";
   return pad + Repeated(lineBreak, screen::kFrameLines - last.lines);
 }
 
@@ -47,7 +36,7 @@ std::vector<TextEdit> InText(std::string_view text, const screen::FrameSpan& spa
                              std::vector<TextEdit> edits) {
   const std::string_view own = text.substr(span.begin, span.end - span.begin);
   const bool foreignBreak = common::LineEnd(own, 0) == own.size();
-  const std::string lineBreak = LineBreakOf(text);
+  const std::string lineBreak(common::FirstLineBreak(text));
   for (TextEdit& edit : edits) {
     edit.at += span.begin;
     if (!foreignBreak || lineBreak == "\n") continue;
@@ -93,7 +82,7 @@ std::vector<TextEdit> Unjoined(std::string_view text, std::vector<TextEdit> edit
 std::vector<TextEdit> AddFrameAfter(std::string_view text, int frame) {
   const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
-  const std::string lineBreak = LineBreakOf(text);
+  const std::string lineBreak = std::string(common::FirstLineBreak(text));
   const std::string empty = Repeated(lineBreak, screen::kFrameLines);
   if (span.end < text.size()) return Unjoined(text, {{span.end, 0, empty}});
   return Unjoined(text, {{text.size(), 0, Padding(text, span, lineBreak) + empty}});
@@ -103,7 +92,7 @@ std::vector<TextEdit> DuplicateFrame(std::string_view text, int frame) {
   const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
   if (span.end < text.size()) return Unjoined(text, {{span.end, 0, BytesOf(text, span)}});
-  const std::string lineBreak = LineBreakOf(text);
+  const std::string lineBreak = std::string(common::FirstLineBreak(text));
   // The empty text's frame has no line to copy: its copy is six empty ones.
   const std::string copy =
       span.lines > 0 ? BytesOf(text, span) : Repeated(lineBreak, screen::kFrameLines);
@@ -111,33 +100,45 @@ std::vector<TextEdit> DuplicateFrame(std::string_view text, int frame) {
 }
 
 std::vector<TextEdit> DeleteFrame(std::string_view text, int frame) {
-  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
-  if (!Holds(text, frame, span) || text.empty()) return {};
-  return Unjoined(text, {{span.begin, span.end - span.begin, ""}});
+  return DeleteFrames(text, frame, 1);
+}
+
+std::vector<TextEdit> DeleteFrames(std::string_view text, int first, int count) {
+  if (count < 1) return {};
+  const screen::FrameSpan head = screen::FrameSpanOf(text, first);
+  const screen::FrameSpan tail = screen::FrameSpanOf(text, first + count - 1);
+  if (!Holds(text, first, head) || !Holds(text, first + count - 1, tail) || text.empty()) {
+    return {};
+  }
+  return Unjoined(text, {{head.begin, tail.end - head.begin, ""}});
 }
 
 std::vector<TextEdit> MoveFrame(std::string_view text, int frame, int to) {
-  const std::vector<screen::FrameSpan> spans = screen::FrameSpans(text);
-  const int count = static_cast<int>(spans.size());
-  if (frame < 0 || to < 0 || frame >= count || to >= count || frame == to) return {};
-  const screen::FrameSpan& moved = spans[static_cast<std::size_t>(frame)];
-  const screen::FrameSpan& place = spans[static_cast<std::size_t>(to)];
-  const std::string lineBreak = LineBreakOf(text);
-  const TextEdit removal{moved.begin, moved.end - moved.begin, ""};
-  if (frame < to) {
-    // It goes after frame `to`, which pads first when it is the last.
-    const std::string pad = to == count - 1 ? Padding(text, place, lineBreak) : "";
-    return Unjoined(text, {removal, {place.end, 0, Join(pad, BytesOf(text, moved))}});
-  }
-  const std::string pad = frame == count - 1 ? Padding(text, moved, lineBreak) : "";
-  return Unjoined(text, {{place.begin, 0, Join(BytesOf(text, moved), pad)}, removal});
+  return MoveFrames(text, frame, 1, to);
 }
 
-std::vector<TextEdit> EditFrameDots(std::string_view text, int frame,
-                                    std::span<const DotChange> changes) {
-  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
-  if (!Holds(text, frame, span)) return {};
-  return InText(text, span, EditDots(text.substr(span.begin, span.end - span.begin), changes));
+std::vector<TextEdit> MoveFrames(std::string_view text, int first, int count, int to) {
+  const std::vector<screen::FrameSpan> spans = screen::FrameSpans(text);
+  const int frames = static_cast<int>(spans.size());
+  if (count < 1 || first < 0 || to < 0 || first + count > frames || to + count > frames ||
+      first == to) {
+    return {};
+  }
+  const screen::FrameSpan& tail = spans[static_cast<std::size_t>(first + count - 1)];
+  const screen::FrameSpan moved{spans[static_cast<std::size_t>(first)].begin, tail.end, tail.lines};
+  const std::string lineBreak = std::string(common::FirstLineBreak(text));
+  const TextEdit removal{moved.begin, moved.end - moved.begin, ""};
+  if (first < to) {
+    // They go after the frame that is to come before them, which pads first
+    // when it is the last.
+    const int after = to + count - 1;
+    const screen::FrameSpan& place = spans[static_cast<std::size_t>(after)];
+    const std::string pad = after == frames - 1 ? Padding(text, place, lineBreak) : "";
+    return Unjoined(text, {removal, {place.end, 0, Join(pad, BytesOf(text, moved))}});
+  }
+  const screen::FrameSpan& place = spans[static_cast<std::size_t>(to)];
+  const std::string pad = first + count == frames ? Padding(text, tail, lineBreak) : "";
+  return Unjoined(text, {{place.begin, 0, Join(BytesOf(text, moved), pad)}, removal});
 }
 
 std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame,
@@ -148,13 +149,27 @@ std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame,
                 TextEditsForDots(text.substr(span.begin, span.end - span.begin), newDots));
 }
 
-std::vector<TextEdit> FrameEditsForDots(std::string_view text, int frame,
-                                        const screen::DotScreen& oldDots,
-                                        const screen::DotScreen& newDots) {
+std::vector<TextEdit> InsertFrames(std::string_view text, int frame,
+                                   std::span<const screen::DotScreen> frames) {
+  if (frames.empty()) return {};
+  std::vector<TextEdit> edits = AddFrameAfter(text, frame);
+  if (edits.size() != 1) return {};
+  // The added frame is six empty lines after the padding: the frames take
+  // their place.
+  const std::string lineBreak(common::FirstLineBreak(text));
+  std::string& inserted = edits.front().text;
+  inserted.resize(inserted.size() - screen::kFrameLines * lineBreak.size());
+  inserted += common::WithLineBreak(screen::FramesToText(frames), lineBreak);
+  return edits;
+}
+
+std::vector<TextEdit> ReplaceFrame(std::string_view text, int frame,
+                                   const screen::DotScreen& dots) {
   const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
   if (!Holds(text, frame, span)) return {};
-  return InText(text, span,
-                TextEditsForDots(text.substr(span.begin, span.end - span.begin), oldDots, newDots));
+  return Unjoined(
+      text, {{span.begin, span.end - span.begin,
+              common::WithLineBreak(screen::DotsToText(dots), common::FirstLineBreak(text))}});
 }
 
 std::string ApplyEdits(std::string_view text, std::span<const TextEdit> edits) {

@@ -27,12 +27,6 @@ std::vector<Line> DrawnLines(std::string_view text) {
   return lines;
 }
 
-std::string_view FirstLineBreak(std::string_view text) {
-  const std::size_t at = common::LineEnd(text, 0);
-  if (at == text.size() || text[at] == '\n') return "\n";
-  return text.substr(at, common::AfterBreak(text, at) - at);
-}
-
 std::uint8_t PairValue(std::string_view text, std::size_t at) {
   return static_cast<std::uint8_t>(screen::detail::HexValue(text[at]) << 4 |
                                    screen::detail::HexValue(text[at + 1]));
@@ -87,8 +81,8 @@ std::vector<TextEdit> EditsFor(std::string_view text, const std::vector<Line>& l
   }
 
   if (lastNewBand >= 0) {
-    const std::string_view lineBreak = FirstLineBreak(text);
-    const bool endsWithBreak = !text.empty() && (text.back() == '\r' || text.back() == '\n');
+    const std::string_view lineBreak = common::FirstLineBreak(text);
+    const bool endsWithBreak = common::EndsWithBreak(text);
     TextEdit added{text.size(), 0, {}};
     if (present > 0 && !endsWithBreak) added.text += lineBreak;
     for (int band = present; band <= lastNewBand; ++band) {

@@ -71,53 +71,6 @@ class FileDropFilter : public QObject {
   TMainForm* form_;
 };
 
-// The text's own line break ("\n" when it has none), which new lines take
-// as the frame commands' do.
-std::string LineBreakOf(std::string_view text) {
-  const std::size_t at = common::LineEnd(text, 0);
-  if (at == text.size() || text[at] == '\n') return "\n";
-  return std::string(text.substr(at, common::AfterBreak(text, at) - at));
-}
-
-// Text as the program writes it (CR LF lines) with the text's own breaks.
-std::string WithBreak(std::string_view written, const std::string& lineBreak) {
-  std::string out;
-  out.reserve(written.size());
-  for (char c : written) {
-    if (c == '\r') continue;
-    if (c == '\n') {
-      out += lineBreak;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// Frame k's lines given over to dots whole, for a frame whose own pairs
-// cannot be read to be edited in place.
-std::vector<drawing::TextEdit> ReplaceFrame(std::string_view text, int frame,
-                                            const screen::DotScreen& dots) {
-  const screen::FrameSpan span = screen::FrameSpanOf(text, frame);
-  return {
-      {span.begin, span.end - span.begin, WithBreak(screen::DotsToText(dots), LineBreakOf(text))}};
-}
-
-// frames as new frames right after frame k, which is first padded to six
-// lines as a frame added after it would pad it.
-std::vector<drawing::TextEdit> InsertFrames(std::string_view text, int frame,
-                                            std::span<const screen::DotScreen> frames) {
-  std::vector<drawing::TextEdit> edits = drawing::AddFrameAfter(text, frame);
-  if (edits.size() != 1) return {};
-  // The added frame is six empty lines after the padding: the frames take
-  // their place.
-  const std::string lineBreak = LineBreakOf(text);
-  std::string& inserted = edits.front().text;
-  inserted.resize(inserted.size() - screen::kFrameLines * lineBreak.size());
-  inserted += WithBreak(screen::FramesToText(frames), lineBreak);
-  return edits;
-}
-
 }  // namespace
 
 void TMainForm::connectPictureCommands() {
@@ -169,8 +122,9 @@ void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QStr
       document_->ReplaceAll(
           QString::fromStdU16String(screen::DataFileToText(screen::FramesToText(imported.frames))));
     } else {
-      document_->EditFrames(
-          [&](std::string_view text) { return InsertFrames(text, frame, imported.frames); });
+      document_->EditFrames([&](std::string_view text) {
+        return drawing::InsertFrames(text, frame, imported.frames);
+      });
       if (Editor != nullptr && Editor->isVisible()) Editor->GoToFrame(frame + 1);
     }
     detail = QStringLiteral(u"%1 フレーム、").arg(imported.frames.size()) + detail;
@@ -180,7 +134,8 @@ void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QStr
     // Only this frame's lines change; a frame whose pairs cannot be read is
     // written anew.
     if (document_->SetFrameDots(frame, dots, false).kind == screen::ReadOutcome::kFault) {
-      document_->EditFrames([&](std::string_view text) { return ReplaceFrame(text, frame, dots); });
+      document_->EditFrames(
+          [&](std::string_view text) { return drawing::ReplaceFrame(text, frame, dots); });
     }
     detail = QStringLiteral(u"フレーム %1、").arg(frame + 1) + detail;
   } else {

@@ -3,23 +3,10 @@
 #include <string>
 
 #include "common/lines.h"
+#include "common/utf8.h"
 
 namespace screen {
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-  }
-  out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-}
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -91,12 +78,12 @@ std::string TextToDataFile(std::u16string_view text) {
     } else if (u <= 0xFF) {
       bytes.push_back(static_cast<char>(u));
     } else if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(bytes, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      common::AppendUtf8(bytes, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
-      AppendUtf8(bytes, 0xFFFD);
+      common::AppendUtf8(bytes, 0xFFFD);
     } else {
-      AppendUtf8(bytes, u);
+      common::AppendUtf8(bytes, u);
     }
   }
   return bytes;

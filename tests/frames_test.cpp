@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/lines.h"
 #include "drawing/frame_edits.h"
 
 namespace {
@@ -274,7 +275,7 @@ TEST(FrameEdits, MiddleFramesChangeOnlyTheirOwnBytes) {
             (std::vector<TextEdit>{{2, 0, std::string(1 + 5 + 6, '\n')}}));
 }
 
-TEST(FrameEdits, DotEditsOfAFrameStayInItAndMatchTheFirstFrames) {
+TEST(FrameEdits, AFramesDotsStayInItAndMatchTheFirstFrames) {
   std::mt19937 random(3);
   const std::vector<std::string> texts = {
       "", "0102\r\n", Frame(1, "\r\n") + Frame(2, "\r\n") + "03\r\n0", Frame(1) + "05", "AA\nBB\n"};
@@ -282,43 +283,59 @@ TEST(FrameEdits, DotEditsOfAFrameStayInItAndMatchTheFirstFrames) {
     const std::vector<DotScreen> before = screen::ReadFrames(text).frames;
     for (int k = 0; k < static_cast<int>(before.size()); ++k) {
       SCOPED_TRACE(testing::Message() << k << " in " << testing::PrintToString(text));
-      std::vector<drawing::DotChange> changes;
-      for (int i = 0; i < 20; ++i) {
-        changes.push_back({static_cast<int>(random() % 150), static_cast<int>(random() % 50),
-                           static_cast<drawing::DotChange::Kind>(random() % 3)});
-      }
-      const auto edits = drawing::EditFrameDots(text, k, changes);
-      if (k == 0) {
-        EXPECT_EQ(edits, drawing::EditDots(text, changes));
-      }
       std::vector<DotScreen> expected = before;
-      for (const auto& c : changes) {
-        const bool now = screen::GetDot(expected[k], c.x, c.y);
-        screen::SetDot(
-            expected[k], c.x, c.y,
-            c.kind == drawing::DotChange::kOn || (c.kind == drawing::DotChange::kToggle && !now));
+      for (int i = 0; i < 20; ++i) {
+        screen::SetDot(expected[k], static_cast<int>(random() % 150),
+                       static_cast<int>(random() % 50), random() % 2 == 0);
       }
-      const std::string after = drawing::ApplyEdits(text, edits);
-      EXPECT_EQ(screen::ReadFrames(after).frames, expected);
-      EXPECT_TRUE(Confined(text, edits, {k}));
-      // The whole-screen forms write the same frame.
-      EXPECT_EQ(screen::ReadFrames(
-                    drawing::ApplyEdits(text, drawing::FrameEditsForDots(text, k, expected[k])))
-                    .frames,
-                expected);
-      EXPECT_EQ(screen::ReadFrames(drawing::ApplyEdits(text, drawing::FrameEditsForDots(
-                                                                 text, k, before[k], expected[k])))
-                    .frames,
-                expected);
+      const auto edits = drawing::FrameEditsForDots(text, k, expected[k]);
+      if (k == 0) EXPECT_EQ(edits, drawing::TextEditsForDots(text, expected[k]));
+      EXPECT_EQ(screen::ReadFrames(drawing::ApplyEdits(text, edits)).frames, expected);
+      EXPECT_TRUE(Confined(text, edits, {k}) || k + 1 == static_cast<int>(before.size()));
     }
   }
+  // A frame of one unended line adds lines with the text's own break.
+  DotScreen dots = Marked(1);
+  dots[screen::ByteIndex(1, 0)] = 2;
+  const std::string text = Frame(1, "\r\n") + "01";
+  EXPECT_EQ(drawing::ApplyEdits(text, drawing::FrameEditsForDots(text, 1, dots)),
+            Frame(1, "\r\n") + "01\r\n02");
 }
 
-TEST(FrameEdits, AFrameOfOneUnendedLineAddsLinesWithTheTextsBreak) {
-  const std::string text = Frame(1, "\r\n") + "01";
-  const drawing::DotChange change{0, 9, drawing::DotChange::kOn};
-  EXPECT_EQ(drawing::ApplyEdits(text, drawing::EditFrameDots(text, 1, {&change, 1})),
-            Frame(1, "\r\n") + "01\r\n02");
+// Frames taken in after a frame, and a frame written anew, as the import
+// puts a picture's frames into a text of frames.
+TEST(FrameEdits, InsertAndReplaceKeepTheTextsBreakAndTheOtherFrames) {
+  const std::vector<DotScreen> two = {Marked(7), Marked(8)};
+  const struct {
+    std::string text;
+    int frame;
+    std::vector<DotScreen> inserted;  // the frames after the edit
+  } inserts[] = {
+      {Frame(1) + Frame(2), 0, {Marked(1), Marked(7), Marked(8), Marked(2)}},
+      {Frame(1, "\r\n") + "02", 1, {Marked(1), Marked(2), Marked(7), Marked(8)}},
+      {"01\r", 0, {Marked(1), Marked(7), Marked(8)}},
+  };
+  for (const auto& c : inserts) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const auto edits = drawing::InsertFrames(c.text, c.frame, two);
+    const std::string after = drawing::ApplyEdits(c.text, edits);
+    EXPECT_EQ(screen::ReadFrames(after).frames, c.inserted);
+    EXPECT_TRUE(Confined(c.text, edits, {c.frame}) || edits.front().at == c.text.size());
+    // Every break put in is the text's own.
+    std::string put = edits.front().text;
+    const std::string lineBreak(common::FirstLineBreak(c.text));
+    for (std::size_t at; (at = put.find(lineBreak)) != std::string::npos;)
+      put.erase(at, lineBreak.size());
+    EXPECT_EQ(put.find_first_of("\r\n"), std::string::npos);
+  }
+  EXPECT_TRUE(drawing::InsertFrames(Frame(1), 3, two).empty());
+
+  const std::string text = Frame(1, "\r\n") + "0G\r\n\r\n\r\n\r\n\r\n\r\n" + Frame(3, "\r\n");
+  const auto edits = drawing::ReplaceFrame(text, 1, Marked(9));
+  EXPECT_TRUE(Confined(text, edits, {1}));
+  EXPECT_EQ(screen::ReadFrames(drawing::ApplyEdits(text, edits)).frames,
+            (std::vector<DotScreen>{Marked(1), Marked(9), Marked(3)}));
+  EXPECT_TRUE(drawing::ReplaceFrame(text, 5, Marked(9)).empty());
 }
 
 }  // namespace
