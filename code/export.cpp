@@ -29,12 +29,6 @@ constexpr const char* kCKeywords[] = {
     "true",       "typeof",    "typeof_unqual",
 };
 
-std::uint8_t Reversed(std::uint8_t b) {
-  b = static_cast<std::uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
-  b = static_cast<std::uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
-  return static_cast<std::uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
-}
-
 // The rectangle's rows packed from its own top row, 8 to a byte.
 std::string PackedBytes(const screen::DotScreen& dots, const screen::DotRect& r, BitOrder order,
                         bool invert) {
@@ -49,7 +43,7 @@ std::string PackedBytes(const screen::DotScreen& dots, const screen::DotRect& r,
         if (y <= r.bottom && screen::GetDot(dots, x, y) != invert)
           b = static_cast<std::uint8_t>(b | 1u << j);
       }
-      if (order == BitOrder::kMsbTop) b = Reversed(b);
+      if (order == BitOrder::kMsbTop) b = ReversedBits(b);
       bytes += static_cast<char>(b);
     }
   }
@@ -359,7 +353,7 @@ std::string RegionBytes(const screen::DotScreen& dots, const screen::DotRect& r,
       std::uint8_t b = dots[screen::ByteIndex(band, x)];
       if (invert) b = static_cast<std::uint8_t>(~b);
       b &= mask;
-      if (order == BitOrder::kMsbTop) b = Reversed(b);
+      if (order == BitOrder::kMsbTop) b = ReversedBits(b);
       bytes += static_cast<char>(b);
     }
   }

@@ -3,6 +3,7 @@
 // for the whole screen or a part of it. code/import.h reads every one back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -123,6 +124,13 @@ CodeExport ExportCode(const screen::DotScreen& dots, const screen::DotRect& regi
 // lines padded to six, a frames text. No frames: kEmpty.
 CodeExport ExportFrames(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
                         const CodeOptions& options);
+
+// b with its bits in the other order, for the bit-7-on-top layout.
+constexpr std::uint8_t ReversedBits(std::uint8_t b) {
+  b = static_cast<std::uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = static_cast<std::uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return static_cast<std::uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
 
 // The fault of a region: kBadRegion unless it lies on the screen, left <= right
 // and top <= bottom; the token is "left,top,right,bottom".

@@ -50,13 +50,6 @@ std::string GlyphBytes(const Glyph& g, int width, int bands, bool invert) {
   return bytes;
 }
 
-std::uint8_t Reversed(std::uint8_t b) {
-  std::uint8_t r = 0;
-  for (int bit = 0; bit < 8; ++bit)
-    r = static_cast<std::uint8_t>(r | ((b >> bit) & 1) << (7 - bit));
-  return r;
-}
-
 // Values joined by ", " in lines of at most bytesPerLine, each line started
 // by lead; every line but the table's last ends in end.
 std::string ValueLines(std::string_view bytes, const CodeOptions& o, const std::string& lead,
@@ -356,7 +349,7 @@ CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) 
             {}};
     e.picture = PictureRows(e.bytes, width);
     if (o.bitOrder == BitOrder::kMsbTop && !dotText) {
-      for (char& b : e.bytes) b = static_cast<char>(Reversed(static_cast<std::uint8_t>(b)));
+      for (char& b : e.bytes) b = static_cast<char>(ReversedBits(static_cast<std::uint8_t>(b)));
     }
     entries.push_back(std::move(e));
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/dot_pattern.h"
 #include "screen/dot_screen.h"
 
 namespace drawing {

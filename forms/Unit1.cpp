@@ -301,8 +301,8 @@ void TMainForm::DobleScreenClear() {
 void TMainForm::ViewButtonClick() {
   if (document_->isEmpty()) {
     StatusText->clear();  // nothing older stays behind the box
-    dialogs().information(this, QString::fromUtf8(screen::kEmptyTextCaption),
-                          QString::fromUtf8(screen::kEmptyTextMessage));
+    dialogs().information(this, QString::fromUtf16(kEmptyTextCaption),
+                          QString::fromUtf16(kEmptyTextMessage));
     return;
   }
   // Disabling the focused button would hand the focus on to the text area,
@@ -342,7 +342,7 @@ void TMainForm::Display2Stale() {
 }
 
 void TMainForm::ShowFault(const screen::ReadOutcome& fault) {
-  shownFault_ = QString::fromStdString(screen::FaultMessage(fault));
+  shownFault_ = FaultMessage(fault);
   StatusText->setText(shownFault_);
   ShowFault(fault.line, fault.character);
 }

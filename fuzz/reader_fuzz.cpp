@@ -117,7 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         outcome.character % 2 != 1 || static_cast<std::size_t>(outcome.character) > size) {
       std::abort();
     }
-    (void)screen::FaultMessage(outcome);
   }
   if ((outcome.kind == screen::ReadOutcome::kEmpty) != (size == 0)) std::abort();
   if (!FramesHold(text, dots, outcome)) std::abort();

@@ -1,15 +1,6 @@
 #include "screen/dot_pattern.h"
 
-#include <cstdio>
-
 namespace screen {
-
-std::string FaultMessage(const ReadOutcome& fault) {
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%s%d%s%d%s", "Line:", fault.line, " Char:", fault.character,
-                " に不正な文字列が発見されました");
-  return buffer;
-}
 
 std::string ToDotBytes(std::u16string_view text) {
   std::string bytes;

@@ -9,15 +9,9 @@
 #include <string_view>
 
 #include "common/lines.h"
+#include "screen/dot_screen.h"
 
 namespace screen {
-
-inline constexpr int kScreenColumns = 144;
-inline constexpr int kScreenRows = 48;
-inline constexpr int kBands = 6;
-
-inline constexpr const char* kEmptyTextMessage = "文字列がありません";
-inline constexpr const char* kEmptyTextCaption = "もじ";
 
 struct ReadOutcome {
   enum Kind { kComplete, kEmpty, kFault };
@@ -25,10 +19,6 @@ struct ReadOutcome {
   int line = 0;       // fault only: line number, from 1
   int character = 0;  // fault only: byte position of the pair's first character, from 1
 };
-
-// The status-line message for a fault, UTF-8:
-// "Line:2 Char:5 に不正な文字列が発見されました".
-std::string FaultMessage(const ReadOutcome& fault);
 
 namespace detail {
 // A table, not comparisons: in a picture digits and letters alternate at

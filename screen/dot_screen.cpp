@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/dot_pattern.h"
+
 namespace screen {
 
 bool GetDot(const DotScreen& dots, int x, int y) {

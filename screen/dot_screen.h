@@ -11,9 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "screen/dot_pattern.h"
-
 namespace screen {
+
+// The pocket computer's screen: 144 columns of 48 dots, in 6 bands of 8 rows.
+inline constexpr int kScreenColumns = 144;
+inline constexpr int kScreenRows = 48;
+inline constexpr int kBands = 6;
 
 // bytes[ByteIndex(band, column)]; bit j of a byte is dot row 8 * band + j.
 using DotScreen = std::array<std::uint8_t, kBands * kScreenColumns>;
@@ -37,6 +40,9 @@ struct DotRect {
   int bottom = 0;
   int Width() const { return right - left + 1; }
   int Height() const { return bottom - top + 1; }
+  bool Contains(DotPoint dot) const {
+    return dot.x >= left && dot.x <= right && dot.y >= top && dot.y <= bottom;
+  }
   bool operator==(const DotRect&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/lines.h"
+#include "screen/dot_pattern.h"
 
 namespace screen {
 namespace {

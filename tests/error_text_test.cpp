@@ -82,6 +82,11 @@ TEST(ErrorText, EveryKindIsEnglishOnTheCommandLine) {
   }
 }
 
+TEST(ErrorText, AFaultyPairInTheProgramsOwnWords) {
+  EXPECT_EQ(FaultMessage({screen::ReadOutcome::kFault, 2, 5}),
+            QStringLiteral(u"Line:2 Char:5 に不正な文字列が発見されました"));
+}
+
 TEST(ErrorText, NumbersAreGroupedAndLimitsInTheirUnit) {
   EXPECT_EQ(GroupedNumber(0), "0");
   EXPECT_EQ(GroupedNumber(999), "999");

@@ -9,6 +9,7 @@
 
 #include "common/lines.h"
 #include "drawing/frame_edits.h"
+#include "screen/dot_pattern.h"
 
 namespace {
 

@@ -79,11 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ReaderTest, ::testing::ValuesIn(Cases()), [](con
   return n;
 });
 
-TEST(FaultMessage, IsTheProgramsOwnText) {
-  screen::ReadOutcome fault{screen::ReadOutcome::kFault, 2, 5};
-  EXPECT_EQ(screen::FaultMessage(fault), "Line:2 Char:5 に不正な文字列が発見されました");
-}
-
 TEST(DotBytes, WideCharactersCountTwoBytesThatAreNeverHex) {
   // "F" + a full-width "Ａ" + "F": the wide character takes bytes 1 and 2, so
   // the first pair is faulty at character 1 and the unit holding byte 2 is 1.

@@ -14,6 +14,7 @@
 
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor_icons.h"
+#include "forms/support/error_text.h"
 #include "forms/support/ui_support.h"
 #include "forms/workspace/workspace.h"
 #include "screen/frames.h"
@@ -392,7 +393,7 @@ void TDotEditor::Reload() {
   if (outcome.kind == screen::ReadOutcome::kFault) {
     faulty_ = true;
     fault_ = outcome;
-    StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
+    StatusText->setText(FaultMessage(outcome));
     Canvas->setDimmed(true);
     // Stepped to a frame that cannot be drawn: what of it reads, not the
     // last frame's dots.
@@ -417,8 +418,7 @@ void TDotEditor::Reload() {
 
 bool TDotEditor::Refused() {
   if (!faulty_) return false;
-  StatusText->setText(QString::fromStdString(screen::FaultMessage(fault_)) +
-                      QStringLiteral(u"（直すまで編集できません）"));
+  StatusText->setText(FaultMessage(fault_) + QStringLiteral(u"（直すまで編集できません）"));
   return true;
 }
 
@@ -428,7 +428,7 @@ bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
   Play(false);  // an edit stops playback on the frame it was made on
   const screen::ReadOutcome outcome = document_->SetFrameDots(frame_, dots, join);
   if (outcome.kind == screen::ReadOutcome::kFault) {
-    StatusText->setText(QString::fromStdString(screen::FaultMessage(outcome)));
+    StatusText->setText(FaultMessage(outcome));
     return false;
   }
   StatusText->clear();  // an earlier refusal no longer holds

@@ -19,10 +19,6 @@
 
 namespace {
 
-bool Contains(const screen::DotRect& rect, screen::DotPoint dot) {
-  return dot.x >= rect.left && dot.x <= rect.right && dot.y >= rect.top && dot.y <= rect.bottom;
-}
-
 // A clear square under a dark cross of dots: clear dots that let the
 // picture show through.
 QIcon TransparentIcon() {
@@ -100,8 +96,7 @@ TextPaste PartOfText(const QMimeData& mime, screen::DotPoint pointer) {
   const bool looksLikeCode = code.syntax == code::CodeSyntax::kC ||
                              code.syntax == code::CodeSyntax::kAsm ||
                              code.syntax == code::CodeSyntax::kBasic;
-  return {std::nullopt, looksLikeCode ? CodeFaultText(code.fault)
-                                      : QString::fromStdString(screen::FaultMessage(outcome))};
+  return {std::nullopt, looksLikeCode ? CodeFaultText(code.fault) : FaultMessage(outcome)};
 }
 
 }  // namespace
@@ -205,7 +200,7 @@ void TDotEditor::ShowPlace(const screen::DotRect& rect) {
 
 bool TDotEditor::FloatingPress(QMouseEvent* event, screen::DotPoint dot) {
   if (!floating_) return false;
-  if (Contains(floating_->Rect(), dot)) {
+  if (floating_->Rect().Contains(dot)) {
     if (event->button() != Qt::LeftButton) return true;  // only the left button carries it
     drag_ = Drag{};
     drag_.active = true;

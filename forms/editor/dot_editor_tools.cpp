@@ -8,14 +8,6 @@
 
 #include "forms/editor/dot_editor.h"
 
-namespace {
-
-bool Contains(const screen::DotRect& rect, screen::DotPoint dot) {
-  return dot.x >= rect.left && dot.x <= rect.right && dot.y >= rect.top && dot.y <= rect.bottom;
-}
-
-}  // namespace
-
 void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   pointer_ = dot;
   ShowPosition(dot);
@@ -50,7 +42,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
       break;
     }
     case kSelect:
-      drag_.moving = on && selection_ && Contains(*selection_, dot);
+      drag_.moving = on && selection_ && selection_->Contains(dot);
       break;
     default:
       ShowDots(Shape(dot, event->modifiers()));
@@ -64,8 +56,8 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
   if (DragTracing(event, dot)) return;
   if (!drag_.active) {
     // Over what a drag would carry, the pointer says so.
-    const bool carried = floating_ ? Contains(floating_->Rect(), dot)
-                                   : tool_ == kSelect && selection_ && Contains(*selection_, dot);
+    const bool carried = floating_ ? floating_->Rect().Contains(dot)
+                                   : tool_ == kSelect && selection_ && selection_->Contains(dot);
     Canvas->setCursor(carried          ? Qt::SizeAllCursor
                       : tool_ == kText ? Qt::IBeamCursor
                                        : Qt::CrossCursor);

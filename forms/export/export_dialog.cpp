@@ -368,8 +368,7 @@ QString TExportDialog::FramesRefusal() const {
   for (const screen::FrameFault& fault : faults_) {
     if (fault.frame < taken.first || fault.frame >= taken.first + taken.count) continue;
     return QStringLiteral(u"フレーム %1 は書き出せません：").arg(fault.frame + 1) +
-           QString::fromStdString(
-               screen::FaultMessage({screen::ReadOutcome::kFault, fault.line, fault.character}));
+           FaultMessage({screen::ReadOutcome::kFault, fault.line, fault.character});
   }
   if (drawnEmpty_ && DrawnRadio->isChecked()) {
     return QStringLiteral(u"描かれたドットがないので、範囲を決められません");

@@ -254,3 +254,9 @@ QString CodeFaultText(const code::CodeFault& fault) {
   }
   return fault.line > 0 ? QStringLiteral(u"%1 行目：").arg(fault.line) + words : words;
 }
+
+QString FaultMessage(const screen::ReadOutcome& fault) {
+  return QStringLiteral(u"Line:%1 Char:%2 に不正な文字列が発見されました")
+      .arg(fault.line)
+      .arg(fault.character);
+}

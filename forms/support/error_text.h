@@ -7,6 +7,15 @@
 
 #include "code/fault.h"
 #include "common/error.h"
+#include "screen/dot_pattern.h"
+
+// The draw command's box for an empty text: its words and its caption.
+inline constexpr const char16_t* kEmptyTextMessage = u"文字列がありません";
+inline constexpr const char16_t* kEmptyTextCaption = u"もじ";
+
+// The status line's words for a faulty pair:
+// "Line:2 Char:5 に不正な文字列が発見されました".
+QString FaultMessage(const screen::ReadOutcome& fault);
 
 // Why it failed, in Japanese, without the file name (the box names it).
 QString JapaneseReason(const common::Error& error);
