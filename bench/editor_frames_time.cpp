@@ -2,14 +2,17 @@
 // stepping to the next frame with onion skin on at 16x, timed from the
 // command to the repainted canvas, on a 100-frame text; and a 1,000-frame
 // text (about 1.7 MB) opened: how long the window goes without answering
-// while it goes in and the strip fills, and the memory it takes. Prints
-// the median, the 99th percentile and the slowest step.
+// while it goes in and the strip fills, and the memory it takes; and a
+// picture held for 200 frames: each move of a pen stroke on it (every one of
+// its frames takes the dots), and a step over it. Prints the median, the
+// 99th percentile and the slowest step.
 //
 //   QT_QPA_PLATFORM=offscreen editor_frames_time
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +43,22 @@ long PeakKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+}
+
+std::vector<double> Sorted(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+void Send(TDotEditor& editor, QEvent::Type type, screen::DotPoint dot) {
+  const int z = editor.zoom();
+  const QPointF at(TDotCanvas::kMargin + dot.x * z + z / 2,
+                   TDotCanvas::kMargin + dot.y * z + z / 2);
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+  QMouseEvent event(type, at, editor.Canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(editor.Canvas, &event);
 }
 
 // The longest time the event loop went without turning while until() was
@@ -106,5 +125,41 @@ int main(int argc, char** argv) {
       "longest pause %.1f ms, peak memory %ld KiB (%ld KiB before)\n",
       static_cast<long long>(large.size()), static_cast<double>(open.elapsed()), pause, PeakKiB(),
       before);
+
+  // One picture held for 200 frames between two others.
+  const QString three = RandomFrames(3);
+  const qsizetype frameSize = three.size() / 3;
+  workspace.document()->Load(three.left(frameSize) + three.mid(frameSize, frameSize).repeated(200) +
+                             three.mid(2 * frameSize));
+  workspace.document()->FinishLoad();
+  QApplication::processEvents();
+  editor.GoToFrame(1);
+  std::vector<double> moves;
+  Send(editor, QEvent::MouseButtonPress, {0, 0});
+  for (int x = 1; x < 120; ++x) {
+    QElapsedTimer timer;
+    timer.start();
+    Send(editor, QEvent::MouseMove, {x, x % 48});
+    editor.Canvas->repaint();
+    moves.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  Send(editor, QEvent::MouseButtonRelease, {119, 119 % 48});
+  moves = Sorted(moves);
+  std::printf(
+      "a picture held 200 frames (%s): pen stroke move and repaint median %.3f ms, p99 %.3f ms, "
+      "slowest %.3f ms (%zu moves)\n",
+      editor.FrameText->text().toUtf8().constData(), moves[moves.size() / 2],
+      moves[moves.size() * 99 / 100], moves.back(), moves.size());
+  std::vector<double> steps2;
+  for (int i = 0; i < 100; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    editor.GoToFrame(i % 2 == 0 ? 1 : 0);
+    editor.Canvas->repaint();
+    steps2.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  steps2 = Sorted(steps2);
+  std::printf("  stepping onto and off it: median %.3f ms, p99 %.3f ms, slowest %.3f ms\n",
+              steps2[steps2.size() / 2], steps2[steps2.size() * 99 / 100], steps2.back());
   return 0;
 }

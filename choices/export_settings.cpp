@@ -24,6 +24,7 @@ const Field<E> kFields[] = {
     // Added later than the others: written once one of them is changed.
     {"pack_rows", &E::packRows, kAnyInteger, Written::kOnceSet},
     {"size_constants", &E::sizeConstants, kAnyInteger, Written::kOnceSet},
+    {"frame_counts", &E::frameCounts, kAnyInteger, Written::kOnceSet},
 };
 
 }  // namespace
@@ -52,6 +53,7 @@ code::CodeOptions ToCodeOptions(const ExportChoices& c) {
   o.basicStrings = c.basicStrings;
   o.packing = c.packRows ? code::RowPacking::kRows : code::RowPacking::kBands;
   o.sizeConstants = c.sizeConstants;
+  o.frameCounts = c.frameCounts;
   return o;
 }
 

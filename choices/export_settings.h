@@ -62,6 +62,7 @@ struct ExportChoices {
   bool basicStrings = false;    // BASIC's bytes as quoted strings of hex pairs
   bool packRows = false;        // a sprite's rows packed from its own top row
   bool sizeConstants = false;   // the width, height and frame count as constants
+  bool frameCounts = false;     // equal frames in a row once, with a table of their counts
 
   bool operator==(const ExportChoices&) const = default;
 };

@@ -21,6 +21,7 @@ const Field<I> kFields[] = {
     {"contrast", &I::contrast, {-100, 100}, Written::kOnceSet},
     {"gamma_percent", &I::gamma, {10, 1000}, Written::kOnceSet},
     {"folder", &I::folder, kAnyInteger, Written::kOnceSet},
+    {"frame_rate", &I::frameRate, {kMinFrameRate, kMaxFrameRate}, Written::kOnceSet},
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ inline constexpr Word<picture::Dither> kDithers[] = {
     {picture::Dither::kAtkinson, picture::kDitherWords[3]},
 };
 
+inline constexpr int kMinFrameRate = 1;
+inline constexpr int kMaxFrameRate = 60;
+
 struct ImportChoices {
   using Placement = picture::Placement;
   using Dither = picture::Dither;
@@ -47,6 +50,9 @@ struct ImportChoices {
   std::int32_t brightness = 0;  // -100..100
   std::int32_t contrast = 0;    // -100..100
   std::int32_t gamma = 100;     // hundredths, 10..1000
+  // The rate an animation comes in at: a frame shown longer is repeated
+  // (screen::HeldCount), 10 a second as lvx2bmp writes by default.
+  std::int32_t frameRate = 10;  // kMinFrameRate..kMaxFrameRate
 
   std::string folder;  // where the last imported picture was (UTF-8); empty until then
 
@@ -60,13 +66,14 @@ picture::DotOptions DotOptionsOf(const ImportChoices& choices);
 
 // The stored choices; a missing or unreadable value reads as its default,
 // the threshold is clamped to 0..255, crop offsets to 0 and above, brightness
-// and contrast to -100..100 and gamma to 10..1000 hundredths.
+// and contrast to -100..100, gamma to 10..1000 hundredths and the frame rate
+// to kMinFrameRate..kMaxFrameRate.
 ImportChoices ReadImportChoices(const IniStore& ini);
 
 // Writes the choices only when they differ from the defaults or the section is
 // already there, so that a run which never changed them leaves the file as it
 // would be without them; brightness, contrast and gamma likewise each only
-// when not at their default or already in the file.
+// when not at their default or already in the file, and the frame rate too.
 void WriteImportChoices(IniStore& ini, const ImportChoices& choices);
 
 }  // namespace choices

@@ -1,12 +1,15 @@
 // Reading a table of frames back: the text is cut at its "frame n" markers,
 // and each frame is read by ReadCode with the table's size comment before it,
-// so that every rule of the one-frame reader holds for each frame.
+// so that every rule of the one-frame reader holds for each frame. A table
+// written with its frames' counts ("6 ticks" in the comment, the counts
+// before the first frame) gives each frame as many times as it counts.
 #include <algorithm>
 #include <string>
 
 #include "code/import.h"
 #include "code/scan.h"
 #include "common/lines.h"
+#include "common/printable.h"
 #include "screen/frames.h"
 
 namespace code {
@@ -40,19 +43,21 @@ int FrameMarker(std::string_view line, CodeSyntax syntax) {
   return std::stoi(std::string(n));
 }
 
-// The frame count the size comment states ("3 frames"), or 0.
-int StatedFrames(std::string_view comment) {
-  int frames = 0;
+// The count the size comment states of one thing ("3 frames", "6 ticks"), or 0.
+int Stated(std::string_view comment, std::string_view one, std::string_view many) {
+  int stated = 0;
   ForEachCommentWord(comment, [&](const auto& w) {
-    if ((Is(w[1], "frames") || Is(w[1], "frame")) && !w[0].empty() && w[0].size() <= 6 &&
+    if ((Is(w[1], many) || Is(w[1], one)) && !w[0].empty() && w[0].size() <= 6 &&
         std::all_of(w[0].begin(), w[0].end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      frames = std::stoi(std::string(w[0]));
+      stated = std::stoi(std::string(w[0]));
       return false;
     }
     return true;
   });
-  return frames;
+  return stated;
 }
+
+int StatedFrames(std::string_view comment) { return Stated(comment, "frame", "frames"); }
 
 // A marker line: where a frame's lines start, its number (from 1) and offset.
 struct Marker {
@@ -89,13 +94,29 @@ std::string CFrame(std::string_view chunk, CodeFault& fault, int firstLine) {
   if (odd != std::string_view::npos) {
     const int line = firstLine + static_cast<int>(std::count(
                                      chunk.begin(), chunk.begin() + close + 1 + odd, '\n'));
-    fault = {CodeFaultKind::kTrailingText, line, std::string(rest.substr(odd, 1))};
+    fault = {CodeFaultKind::kTrailingText, line,
+             common::PrintableCut(rest.substr(odd, 1), kMaxFaultToken)};
   }
   return frame;
 }
 
+// Whether an assembler or BASIC line starts a table of counts: a
+// "NAME_counts:" label, a "REM counts" line.
+bool CountsMarker(std::string_view line, CodeSyntax syntax) {
+  const std::vector<std::string_view> first = scan::FirstWords(line, 3);
+  if (syntax == CodeSyntax::kAsm) return !first.empty() && first[0].ends_with("_counts:");
+  return syntax == CodeSyntax::kBasic && first.size() == 3 && Is(first[1], "rem") &&
+         Is(first[2], "counts");
+}
+
 // The size comment of the text before the first frame, as a line of the syntax.
 std::string HeadComment(std::string_view head, CodeSyntax syntax) {
+  // Counts may pass a byte, which the scanners refuse: the comment is before them.
+  ForEachLine(head, [&](std::string_view line, int) {
+    if (!CountsMarker(line, syntax)) return true;
+    head = head.substr(0, static_cast<std::size_t>(line.data() - head.data()));
+    return false;
+  });
   scan::Scan scan;
   if (syntax == CodeSyntax::kC) scan = scan::ScanC(head);
   if (syntax == CodeSyntax::kAsm) scan = scan::ScanAsm(head);
@@ -188,6 +209,139 @@ bool FramesOfPairs(std::string_view text, const CodeReadOptions& options) {
   return pairs && wide;
 }
 
+// A word of the counts table and its line.
+struct CountWord {
+  std::string_view text;
+  int line = 0;
+};
+
+// The words between commas of a list, with their lines.
+void SplitList(std::string_view list, int line, std::vector<CountWord>& words) {
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find(',', at);
+    if (end == std::string_view::npos) end = list.size();
+    std::string_view word = list.substr(at, end - at);
+    int wordLine = line;
+    while (!word.empty() && scan::IsBlank(word.front())) {
+      if (word.front() == '\n') ++wordLine;
+      word.remove_prefix(1);
+    }
+    while (!word.empty() && scan::IsBlank(word.back())) word.remove_suffix(1);
+    words.push_back({word, wordLine});
+    line += static_cast<int>(std::count(list.begin() + static_cast<std::ptrdiff_t>(at),
+                                        list.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    at = end + 1;
+  }
+}
+
+// C: the list in the braces after "NAME_counts[...]", outside comments.
+bool CCounts(std::string_view head, std::vector<CountWord>& words) {
+  std::string text(head);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '/' || (text[i + 1] != '*' && text[i + 1] != '/')) continue;
+    const bool block = text[i + 1] == '*';
+    std::size_t end = block ? text.find("*/", i + 2) : text.find('\n', i);
+    end = end == std::string::npos ? text.size() : end + (block ? 2 : 0);
+    for (std::size_t k = i; k < end; ++k) {
+      if (text[k] != '\n') text[k] = ' ';
+    }
+    i = end - 1;
+  }
+  const std::size_t name = text.find("_counts");
+  if (name == std::string::npos) return false;
+  const std::size_t open = text.find('{', name);
+  const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+  if (close == std::string::npos) return false;
+  const int line = 1 + static_cast<int>(std::count(
+                           text.begin(), text.begin() + static_cast<std::ptrdiff_t>(open), '\n'));
+  SplitList(std::string_view(head).substr(open + 1, close - open - 1), line, words);
+  return true;
+}
+
+// Assembler: the values of the directives after a "NAME_counts:" label;
+// BASIC: the DATA after a "REM counts" line.
+bool LineCounts(std::string_view head, CodeSyntax syntax, std::vector<CountWord>& words) {
+  bool found = false, done = false;
+  ForEachLine(head, [&](std::string_view line, int number) {
+    if (!found) {
+      found = CountsMarker(line, syntax);
+      return true;
+    }
+    const std::vector<std::string_view> first = scan::FirstWords(line, 3);
+    const std::size_t at = syntax == CodeSyntax::kAsm ? 0 : 1;
+    const bool data =
+        first.size() > at + 1 &&
+        (syntax == CodeSyntax::kAsm ? scan::IsDirective(first[0]) || Is(first[0], ".word") ||
+                                          Is(first[0], "dw") || Is(first[0], "defw")
+                                    : Is(first[1], "data"));
+    if (!data) {
+      done = true;
+      return false;
+    }
+    const std::size_t start =
+        static_cast<std::size_t>(first[at].data() + first[at].size() - line.data());
+    SplitList(line.substr(start), number, words);
+    return true;
+  });
+  return found && (done || !words.empty());
+}
+
+// Each frame repeated as often as the counts before the table say, where its
+// size comment states the ticks they add up to; read is refused otherwise.
+void ExpandHeld(std::string_view text, CodeSyntax syntax, CodeFramesRead& read) {
+  const std::size_t head = [&] {
+    std::size_t at = text.size();
+    ForEachLine(text, [&](std::string_view line, int) {
+      if (FrameMarker(line, syntax) == 0) return true;
+      at = static_cast<std::size_t>(line.data() - text.data());
+      return false;
+    });
+    return at;
+  }();
+  const int ticks = Stated(HeadComment(text.substr(0, head), syntax), "tick", "ticks");
+  if (ticks == 0) return;
+  const int frames = static_cast<int>(read.frames.size());
+  std::vector<CountWord> words;
+  const bool found = syntax == CodeSyntax::kC ? CCounts(text.substr(0, head), words)
+                                              : LineCounts(text.substr(0, head), syntax, words);
+  if (!found || static_cast<int>(words.size()) < frames) {
+    read = Refused(syntax, {CodeFaultKind::kTooFewFrames, 0, "", frames});
+    return;
+  }
+  std::vector<screen::DotScreen> held;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const CountWord& w = words[k];
+    if (static_cast<int>(k) == frames) {
+      read = Refused(syntax, {CodeFaultKind::kTooManyFrames, w.line,
+                              "count " + std::to_string(k + 1), frames});
+      return;
+    }
+    const bool digits =
+        !w.text.empty() && w.text.size() <= 5 &&
+        std::all_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int count = digits ? std::stoi(std::string(w.text)) : 0;
+    if (count < 1 || count > 65535) {
+      read = Refused(syntax, {CodeFaultKind::kUnknownToken, w.line,
+                              common::PrintableCut(w.text, kMaxFaultToken), 0});
+      return;
+    }
+    const int now = static_cast<int>(held.size());
+    if (now + count > std::min(ticks, screen::kMaxFrames)) {
+      read = Refused(syntax, {CodeFaultKind::kTooManyFrames, w.line,
+                              "tick " + std::to_string(std::min(ticks, screen::kMaxFrames) + 1),
+                              std::min(ticks, screen::kMaxFrames)});
+      return;
+    }
+    held.insert(held.end(), static_cast<std::size_t>(count), read.frames[k]);
+  }
+  if (static_cast<int>(held.size()) < ticks) {
+    read = Refused(syntax, {CodeFaultKind::kTooFewFrames, 0, "", ticks});
+    return;
+  }
+  read.frames = std::move(held);
+}
+
 }  // namespace
 
 namespace scan {
@@ -260,7 +414,10 @@ CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& opt
       (syntax == CodeSyntax::kPlainList && FramesOfPairs(text, options))) {
     return DotTextFrames(text, options);
   }
-  if (auto table = scan::TableFrames(text, syntax, options, screen::kMaxFrames + 1)) return *table;
+  if (auto table = scan::TableFrames(text, syntax, options, screen::kMaxFrames + 1)) {
+    if (!table->fault) ExpandHeld(text, syntax, *table);
+    return *table;
+  }
   const CodeRead one = ReadCode(text, options);
   if (one.fault) return Refused(one.syntax, one.fault);
   CodeFramesRead read;

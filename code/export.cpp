@@ -76,11 +76,37 @@ struct Frames {
   std::vector<std::string> bytes;
   std::vector<std::string> pictures;  // empty unless a picture comment is asked for
   bool table = false;
+  std::vector<int> counts;  // with frame counts: the ticks each frame shows
   int Count() const { return table ? static_cast<int>(bytes.size()) : 0; }
+  int Ticks() const {
+    int ticks = 0;
+    for (const int n : counts) ticks += n;
+    return ticks;
+  }
+  bool Wide() const {
+    return std::any_of(counts.begin(), counts.end(), [](int n) { return n > 255; });
+  }
 };
 
 std::string Summary(const Frames& f, const screen::DotRect& r, const CodeOptions& o) {
-  return CodeSummary(r, o.bitOrder, o.invert, o.packing, f.Count());
+  std::string s = CodeSummary(r, o.bitOrder, o.invert, o.packing, f.Count());
+  if (!f.counts.empty())
+    s += ", " + std::to_string(f.Ticks()) + (f.Ticks() == 1 ? " tick" : " ticks");
+  return s;
+}
+
+// The counts in decimal, at most bytesPerLine to a line, joined by ", ".
+std::vector<std::string> CountLines(const Frames& f, const CodeOptions& o) {
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < f.counts.size(); ++k) {
+    if (k % static_cast<std::size_t>(o.bytesPerLine) == 0) {
+      lines.emplace_back();
+    } else {
+      lines.back() += ", ";
+    }
+    lines.back() += std::to_string(f.counts[k]);
+  }
+  return lines;
 }
 
 std::string Upper(std::string s) {
@@ -95,6 +121,7 @@ std::vector<std::pair<std::string, int>> Constants(const Frames& f, const screen
   std::vector<std::pair<std::string, int>> constants = {{"width", r.Width()},
                                                         {"height", CodeHeight(r, o.packing)}};
   if (f.table) constants.push_back({"frames", f.Count()});
+  if (!f.counts.empty()) constants.push_back({"ticks", f.Ticks()});
   return constants;
 }
 
@@ -113,6 +140,7 @@ std::string CText(const Frames& f, const screen::DotRect& r, const CodeOptions& 
         ", column by column from the left;\n"
         "   bit " +
         (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot." +
+        (f.counts.empty() ? "" : "\n   Frame k shows for " + o.name + "_counts[k] ticks.") +
         (o.binary ? "\n   Binary constants (0b) are C23's, and GCC's and Clang's before it." : "") +
         " */\n";
   }
@@ -126,6 +154,14 @@ std::string CText(const Frames& f, const screen::DotRect& r, const CodeOptions& 
       text += "    " + line + (last ? "\n" : ",\n");
     });
     return text + "};\n";
+  }
+  if (!f.counts.empty()) {
+    const std::vector<std::string> lines = CountLines(f, o);
+    text += std::string("const unsigned ") + (f.Wide() ? "short " : "char ") + o.name + "_counts[" +
+            std::to_string(f.counts.size()) + "] = {\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      text += "    " + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
+    text += "};\n";
   }
   text += "const unsigned char " + o.name + "[" + std::to_string(f.bytes.size()) + "][" +
           std::to_string(each) + "] = {\n";
@@ -152,6 +188,13 @@ std::string AsmText(const Frames& f, const screen::DotRect& r, const CodeOptions
     const std::string label = LabelBase(o) + "_" + name;
     text += gnu ? "\t.equ " + label + ", " + std::to_string(value) + "\n"
                 : label + "\tEQU " + std::to_string(value) + "\n";
+  }
+  if (!f.counts.empty()) {
+    const char* words = gnu ? "\t.word " : o.dialect == AsmDialect::kDefb ? "\tDEFW " : "\tDW ";
+    const char* bytes = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
+    text += LabelBase(o) + "_counts:\n";
+    for (const std::string& line : CountLines(f, o))
+      text += (f.Wide() ? words : bytes) + line + "\n";
   }
   // A single screen's picture stands above its label, as it always has.
   if (!f.table && o.pictureComment)
@@ -186,6 +229,12 @@ CodeExport BasicText(const Frames& f, const screen::DotRect& r, const CodeOption
     }
     lines.push_back("REM " + names);
     lines.push_back("DATA " + values);
+  }
+  if (!f.counts.empty()) {
+    lines.push_back("REM counts");
+    std::vector<std::string> counts;
+    for (const int n : f.counts) counts.push_back(std::to_string(n));
+    AppendBasicValues(lines, counts, o);
   }
   for (std::size_t k = 0; k < f.bytes.size(); ++k) {
     if (f.table) lines.push_back("REM frame " + std::to_string(k + 1));
@@ -255,6 +304,13 @@ CodeExport Written(const Frames& f, const screen::DotRect& region, const CodeOpt
   return {DotText(f, region), {}};
 }
 
+// Frames the same in what is written, whatever lies outside the region.
+std::vector<screen::FrameRun> SameBytes(const std::vector<std::string>& bytes) {
+  return screen::RunsOf(static_cast<int>(bytes.size()), [&bytes](int k) {
+    return bytes[static_cast<std::size_t>(k)] == bytes[static_cast<std::size_t>(k) - 1];
+  });
+}
+
 CodeExport Export(std::span<const screen::DotScreen> screens, const screen::DotRect& region,
                   const CodeOptions& o, bool table) {
   if (CodeFault f = CheckChoices(region, o)) return {"", f};
@@ -268,6 +324,18 @@ CodeExport Export(std::span<const screen::DotScreen> screens, const screen::DotR
     if (o.pictureComment) {
       f.pictures.push_back(RegionBytes(dots, region, BitOrder::kLsbTop, o.invert, o.packing));
     }
+  }
+  if (table && o.frameCounts && o.format != CodeFormat::kDotText) {
+    const std::vector<screen::FrameRun> runs = SameBytes(f.bytes);
+    Frames held;
+    held.table = true;
+    for (const screen::FrameRun& run : runs) {
+      const auto first = static_cast<std::size_t>(run.first);
+      held.bytes.push_back(std::move(f.bytes[first]));
+      if (o.pictureComment) held.pictures.push_back(std::move(f.pictures[first]));
+      held.counts.push_back(run.count);
+    }
+    return Written(held, region, o);
   }
   return Written(f, region, o);
 }
@@ -393,6 +461,17 @@ CodeExport ExportCode(const screen::DotScreen& dots, const screen::DotRect& regi
 CodeExport ExportFrames(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
                         const CodeOptions& o) {
   return Export(frames, region, o, true);
+}
+
+std::vector<screen::FrameRun> WrittenRuns(std::span<const screen::DotScreen> frames,
+                                          const screen::DotRect& region, const CodeOptions& o) {
+  if (o.format == CodeFormat::kDotText) {
+    return screen::RunsOf(static_cast<int>(frames.size()), [](int) { return false; });
+  }
+  std::vector<std::string> bytes;
+  for (const screen::DotScreen& dots : frames)
+    bytes.push_back(RegionBytes(dots, region, o.bitOrder, o.invert, o.packing));
+  return SameBytes(bytes);
 }
 
 }  // namespace code

@@ -12,6 +12,7 @@
 #include "code/fault.h"
 #include "screen/dot_pattern.h"
 #include "screen/dot_screen.h"
+#include "screen/frame_runs.h"
 
 namespace code {
 
@@ -71,6 +72,16 @@ struct CodeOptions {
   // equates "name_width" (".equ" for GNU as, "EQU" for the others), BASIC a
   // "REM width, height" line and a DATA line of the numbers to READ first.
   bool sizeConstants = false;
+  // A table of frames with equal frames in a row written once (a picture
+  // shown for longer is the same frame repeated) and a second table of how
+  // many ticks each frame shows: C "const unsigned char name_counts[]"
+  // (unsigned short where a count passes 255), assembler a label name_counts:
+  // with .byte / DB / DEFB (.word / DW / DEFW) values, BASIC a "REM counts"
+  // line and its DATA, each in decimal and before the frames; the size
+  // comment gives the ticks in all ("2 frames, 6 ticks") and the constants
+  // add NAME_TICKS. Dot-pattern text has no such table: there a picture held
+  // is its frames repeated, and every frame is written.
+  bool frameCounts = false;
 
   bool operator==(const CodeOptions&) const = default;
 };
@@ -121,7 +132,8 @@ CodeExport ExportCode(const screen::DotScreen& dots, const screen::DotRect& regi
 // per frame; assembler a "frame n" comment and a label name_n: per frame
 // (after name: itself; "frame" stands for an empty name); BASIC a
 // "REM frame n" line before each frame's DATA; dot-pattern text each frame's
-// lines padded to six, a frames text. No frames: kEmpty.
+// lines padded to six, a frames text. No frames: kEmpty. With frameCounts,
+// a table of how long each frame shows comes first (see CodeOptions).
 CodeExport ExportFrames(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
                         const CodeOptions& options);
 
@@ -131,6 +143,13 @@ constexpr std::uint8_t ReversedBits(std::uint8_t b) {
   b = static_cast<std::uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
   return static_cast<std::uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
 }
+
+// The frames ExportFrames writes once each with frameCounts: runs of frames
+// whose bytes of region are the same (whatever lies outside it); every frame
+// its own for dot-pattern text, which writes them all.
+std::vector<screen::FrameRun> WrittenRuns(std::span<const screen::DotScreen> frames,
+                                          const screen::DotRect& region,
+                                          const CodeOptions& options);
 
 // The fault of a region: kBadRegion unless it lies on the screen, left <= right
 // and top <= bottom; the token is "left,top,right,bottom".

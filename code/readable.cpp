@@ -144,14 +144,22 @@ long long BasicLineNumber(const CodeOptions& o, std::size_t index) {
 
 void AppendBasicData(std::vector<std::string>& lines, std::string_view bytes,
                      const CodeOptions& o) {
+  std::vector<std::string> values;
+  values.reserve(bytes.size());
+  for (const char b : bytes) values.push_back(FormatValue(static_cast<std::uint8_t>(b), o));
+  AppendBasicValues(lines, values, o);
+}
+
+void AppendBasicValues(std::vector<std::string>& lines, const std::vector<std::string>& values,
+                       const CodeOptions& o) {
   std::size_t at = 0;
-  while (at < bytes.size()) {
+  while (at < values.size()) {
     // Each line takes values while it stays within the length with its number.
     const std::string prefix = std::to_string(BasicLineNumber(o, lines.size())) + " DATA ";
     std::string body;
     int count = 0;
-    while (at < bytes.size() && count < o.bytesPerLine) {
-      const std::string v = FormatValue(static_cast<std::uint8_t>(bytes[at]), o);
+    while (at < values.size() && count < o.bytesPerLine) {
+      const std::string& v = values[at];
       const std::size_t length = prefix.size() + body.size() + (count ? 1 : 0) + v.size();
       if (count > 0 && length > static_cast<std::size_t>(kMaxBasicLineLength)) break;
       body += (count ? "," : "") + v;

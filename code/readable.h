@@ -56,6 +56,9 @@ long long BasicLineNumber(const CodeOptions& options, std::size_t index);
 // values while it stays within kMaxBasicLineLength with its number.
 void AppendBasicData(std::vector<std::string>& lines, std::string_view bytes,
                      const CodeOptions& options);
+// The same for values already written as words (a table of counts in decimal).
+void AppendBasicValues(std::vector<std::string>& lines, const std::vector<std::string>& values,
+                       const CodeOptions& options);
 
 // The line bodies numbered, each line ended by LF; kLineNumberTooLarge when
 // the last number passes kMaxBasicLine.

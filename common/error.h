@@ -20,6 +20,7 @@ enum class ErrorKind {
   kReadOnly,         // path: a read-only file system
   kTooLarge,         // path, limit (bytes), value (the file's size, 0 when unknown)
   kLineTooLong,      // path, limit (characters), value (the line, from 1)
+  kTooManyLines,     // path, limit (lines), value (the lines counted so far)
   kReadFailed,       // path, err
   kWriteFailed,      // path, err
   kCannotCreate,     // path (the folder), err: no temporary file could be made there

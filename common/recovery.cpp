@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::string_view kPrefix = "recovery-";
 constexpr std::string_view kSuffix = ".lxv";
+// Beside recovery-….lxv, the name of the file its text came from.
+constexpr std::string_view kSourceSuffix = ".source";
+// A kept text is UTF-8, a little over a data file's limit at most.
+constexpr std::size_t kMaxKeptBytes = 32u << 20;
+constexpr std::size_t kMaxSourceBytes = 4096;
 
 // Recovery files in folder, oldest first: their names sort by the time they
 // were written.
@@ -58,16 +63,41 @@ std::string RecoveryFolder() {
   return {};
 }
 
-Error WriteRecovery(const std::string& folder, std::string_view bytes) {
+Error WriteRecovery(const std::string& folder, std::string_view bytes, const std::string& source) {
   if (folder.empty()) return ErrorKind::kNoName;
   MakeFolders(folder);
-  const Error error = WriteFileAtomically(folder + "/" + NewName(), bytes);
-  if (error && error.kind != ErrorKind::kNotDurable) return error;
+  const std::string name = folder + "/" + NewName();
+  Error error;
+  // A text kept before (a restored one closed again, say) moves up as the
+  // newest rather than pushing older, different work out.
+  std::string same;
+  for (const std::string& kept : RecoveryNames(folder)) {
+    const ReadResult read = ReadRegularFile(folder + "/" + kept, kMaxKeptBytes);
+    if (!read.error && read.bytes == bytes) same = folder + "/" + kept;
+  }
+  if (!same.empty() && ::rename(same.c_str(), name.c_str()) == 0) {
+    const std::string sourceFile = same + std::string(kSourceSuffix);
+    if (source.empty()) {
+      (void)::rename(sourceFile.c_str(), (name + std::string(kSourceSuffix)).c_str());
+    } else {
+      ::unlink(sourceFile.c_str());
+    }
+  } else {
+    error = WriteFileAtomically(name, bytes);
+    if (error && error.kind != ErrorKind::kNotDurable) return error;
+  }
+  if (!source.empty()) (void)WriteFileAtomically(name + std::string(kSourceSuffix), source);
   const std::vector<std::string> names = RecoveryNames(folder);
   for (std::size_t i = 0; i + kRecoveryFilesKept < names.size(); ++i) {
     ::unlink((folder + "/" + names[i]).c_str());
+    ::unlink((folder + "/" + names[i] + std::string(kSourceSuffix)).c_str());
   }
   return error;
+}
+
+std::string RecoverySource(const std::string& path) {
+  const ReadResult read = ReadRegularFile(path + std::string(kSourceSuffix), kMaxSourceBytes);
+  return read.error ? std::string() : read.bytes;
 }
 
 std::vector<std::string> RecoveryFiles(const std::string& folder) {

@@ -18,9 +18,17 @@ inline constexpr int kRecoveryFilesKept = 5;
 std::string RecoveryFolder();
 
 // Writes bytes as a new recovery file in folder (made if missing) through the
-// safe writer, then removes all but the newest kRecoveryFilesKept. Returns
-// the writer's error, or kNoName when folder is empty.
-Error WriteRecovery(const std::string& folder, std::string_view bytes);
+// safe writer, then removes all but the newest kRecoveryFilesKept, so that
+// the kept texts are always different texts: bytes already kept are not
+// written again, their file becomes the newest instead. source is the file
+// the text came from or was last saved as (empty: none), kept beside it for
+// RecoverySource. Returns the writer's error, or kNoName when folder is empty.
+Error WriteRecovery(const std::string& folder, std::string_view bytes,
+                    const std::string& source = {});
+
+// The file the kept text at path came from, as WriteRecovery was told; empty
+// when it was told none or it cannot be read.
+std::string RecoverySource(const std::string& path);
 
 // The newest recovery file in folder, or the empty text when there is none.
 std::string NewestRecovery(const std::string& folder);

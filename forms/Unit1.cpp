@@ -27,6 +27,7 @@
 #include "forms/support/ui_support.h"
 #include "screen/data_file.h"
 #include "screen/dot_pattern.h"
+#include "screen/frames.h"
 #include "screen/geometry.h"
 #include "screen/image_file.h"
 #include "screen/renderer.h"
@@ -165,6 +166,8 @@ void TMainForm::createActions() {
   File1->addSeparator()->setObjectName("N3");
   S1 = add(File1, "S1", QStringLiteral(u"ＬＶＸファイルを保存(&S)"), QKeySequence("Ctrl+S"),
            &TMainForm::S1Click);
+  A1 = add(File1, "A1", QStringLiteral(u"名前を付けて保存(&A)..."), QKeySequence("Ctrl+Shift+S"),
+           &TMainForm::A1Click);
   N2 = add(File1, "N2", QStringLiteral(u"画像を保存(&P)"), QKeySequence("Alt+S"),
            &TMainForm::SaveButtonClick);
   X1 = add(File1, "X1", QStringLiteral(u"コードとして書き出す(&E)..."), QKeySequence(),
@@ -226,12 +229,12 @@ void TMainForm::FormCreate() {
     const common::WindowPlace stored = common::ReadWindowPlace(store.store());
     place = {stored.left, stored.top};
   }
-  PlaceFrame(place);
+  PlaceWindowFrame(place);
   DobleScreenClear();
   CreateBmpPallet();
 }
 
-void TMainForm::PlaceFrame(QPoint place) {
+void TMainForm::PlaceWindowFrame(QPoint place) {
   layout()->activate();  // the window takes its fixed size here, not at its first showing
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
@@ -251,7 +254,9 @@ void TMainForm::PlaceFrame(QPoint place) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   // However the window closes, a text not saved is kept first, without a
-  // question: the close itself stays as it always was.
+  // question: the close itself stays as it always was. A paste still
+  // floating in the dot editor, or a word being typed there, is part of it.
+  if (Editor != nullptr && Editor->isVisible()) Editor->PutDown();
   if (const common::Error error = document_->KeepForRecovery()) {
     ReportFileError(dialogs(), this, QStringLiteral(u"編集中の内容を保存できませんでした。"),
                     QString::fromStdString(common::RecoveryFolder()), error);
@@ -392,7 +397,14 @@ void TMainForm::ShowPairInText(int line, int pair) {
 void TMainForm::ClearButtonClick() {
   ForgetStatus();
   DobleScreenClear();
+  // With the dot editor open the clear takes every frame it shows, which
+  // the display alone would not let one see.
+  const int frames = document_->frameCount();
   document_->Clear();
+  if (frames > 1 && Editor != nullptr && Editor->isVisible()) {
+    StatusText->setText(
+        QStringLiteral(u"%1 フレームをすべて消しました（Ctrl+Z で元に戻せます）").arg(frames));
+  }
 }
 
 QString TMainForm::StartFolder(const std::string& folder, const QString& last) const {
@@ -437,7 +449,32 @@ bool TMainForm::OpenDataFile(const QString& name) {
     StatusText->setText(QStringLiteral(u"先頭の BOM（UTF-8 の印）を除いて開きました：%1")
                             .arg(QFileInfo(name).fileName()));
   }
+  if (document_->loading()) {
+    connect(
+        document_, &DotDocument::loadingChanged, this,
+        [this](bool loading) {
+          if (!loading) ReportFaultyFrame();
+        },
+        Qt::SingleShotConnection);
+  } else {
+    ReportFaultyFrame();
+  }
   return true;
+}
+
+void TMainForm::ReportFaultyFrame() {
+  // A draw shows the first frame's fault as it always did; one in a later
+  // frame would go unseen until the editor came to it.
+  if (document_->frameCount() < 2 || !StatusText->text().isEmpty()) return;
+  const screen::FramesRead read = document_->ReadAllFrames();
+  if (read.faults.empty()) return;
+  const screen::FrameFault& fault = read.faults.front();
+  StatusText->setText(
+      QStringLiteral(u"フレーム %1 に不正な文字列があります：").arg(fault.frame + 1) +
+      FaultMessage({screen::ReadOutcome::kFault, fault.line, fault.character}) +
+      (read.faults.size() > 1
+           ? QStringLiteral(u"（ほかに %1 フレーム）").arg(read.faults.size() - 1)
+           : QString()));
 }
 
 void TMainForm::ForgetStatus() {
@@ -445,10 +482,27 @@ void TMainForm::ForgetStatus() {
 }
 
 void TMainForm::S1Click() {
-  const QString name =
-      dialogs().saveFile(this, StartFolder(Setting.LvxPath, lastDataFolder_), kDataFilter, "lxv");
+  // The file the text came from or was last saved as takes it again, as in
+  // every editor; a text from no file asks for a name.
+  const std::string path = document_->path();
+  if (path.empty()) {
+    A1Click();
+    return;
+  }
+  SaveDataFile(QFile::decodeName(path.c_str()));
+}
+
+void TMainForm::A1Click() {
+  const std::string path = document_->path();
+  const QString start = path.empty() ? StartFolder(Setting.LvxPath, lastDataFolder_)
+                                     : QFile::decodeName(path.c_str());
+  const QString name = dialogs().saveFile(this, start, kDataFilter, "lxv");
   if (name.isEmpty()) return;
   lastDataFolder_ = QFileInfo(name).absolutePath();
+  SaveDataFile(name);
+}
+
+void TMainForm::SaveDataFile(const QString& name) {
   const common::Error error = document_->Save(LocalPath(name));
   ReportSaved(name, error);
   if (error) {
@@ -488,7 +542,8 @@ void TMainForm::R1Click() {
   const std::vector<std::string> kept = common::RecoveryFiles(common::RecoveryFolder());
   std::string path = kept.empty() ? std::string() : kept.front();
   if (kept.size() > 1) {
-    TRecoveryDialog chooser(kept, this);
+    TRecoveryDialog chooser(kept, this, ColorOfValue(Setting.BackColor).rgb(),
+                            ColorOfValue(Setting.WordColor).rgb());
     if (dialogs().exec(chooser) != QDialog::Accepted) return;
     path = chooser.chosen();
   }

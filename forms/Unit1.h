@@ -55,6 +55,7 @@ class TMainForm : public QMainWindow {
 
   QAction* LVX1;
   QAction* S1;
+  QAction* A1;  // 名前を付けて保存: S1 saves to the text's own file without asking
   QAction* N2;
   QAction* Exit1;
   QAction* C1;
@@ -73,6 +74,7 @@ class TMainForm : public QMainWindow {
   void ClearButtonClick();
   void LVX1Click();
   void S1Click();
+  void A1Click();
   void SaveButtonClick();
   void Exit1Click();
   void N6Click();
@@ -120,7 +122,7 @@ class TMainForm : public QMainWindow {
   void createActions();
   void ShowFault(int line, int character);
   void ShowFault(const screen::ReadOutcome& fault);
-  void PlaceFrame(QPoint place);
+  void PlaceWindowFrame(QPoint place);
   // Where a file dialog starts: the settings' folder when they name one,
   // else the folder last used for that kind of file in this run (last).
   QString StartFolder(const std::string& folder, const QString& last = {}) const;
@@ -133,6 +135,10 @@ class TMainForm : public QMainWindow {
   void Display2Stale();
   // The status line's word after a save that put the file in place.
   void ReportSaved(const QString& name, const common::Error& error);
+  // Writes the text as the data file name, saying how it went.
+  void SaveDataFile(const QString& name);
+  // Names the first faulty frame of a text of frames on the status line.
+  void ReportFaultyFrame();
   // Empties the status line as a command starts: its words belong to the
   // command that made them. A draw's fault stays until the next draw, as the
   // picture it left does.

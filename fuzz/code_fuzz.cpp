@@ -1,7 +1,8 @@
 // Any bytes through the code reader and its reader of frames: no crash, no sanitizer report, a
 // fault that names a line inside the text and a token that is short printable UTF-8, or dots inside
-// the size it reports that come back unchanged when written as C and read again. The first byte
-// chooses the reader's options.
+// the size it reports that come back unchanged when written as C and read again (frames held
+// written once with their counts, when the first byte asks). The first byte chooses the
+// reader's options.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,9 +22,9 @@ bool Printable(const std::string& token) {
 }
 
 // Every frame the frame reader gives stays inside its size and comes back
-// unchanged when the frames are written as one C table and read again; a
-// fault keeps no frame.
-bool FramesHold(std::string_view text, const code::CodeReadOptions& options) {
+// unchanged when the frames are written as one C table (with counts, or
+// not) and read again; a fault keeps no frame.
+bool FramesHold(std::string_view text, const code::CodeReadOptions& options, bool counts) {
   const code::CodeFramesRead read = code::ReadCodeFrames(text, options);
   if (read.fault) return read.frames.empty() && Printable(read.fault.token);
   if (read.frames.empty() || read.frames.size() > static_cast<std::size_t>(screen::kMaxFrames) ||
@@ -31,8 +32,10 @@ bool FramesHold(std::string_view text, const code::CodeReadOptions& options) {
     return false;
   }
   const screen::DotRect region = code::BandRect(0, read.columns - 1, 0, read.bands - 1);
+  code::CodeOptions written;
+  written.frameCounts = counts;
   const code::CodeFramesRead back =
-      code::ReadCodeFrames(code::ExportFrames(read.frames, region, {}).text);
+      code::ReadCodeFrames(code::ExportFrames(read.frames, region, written).text);
   if (back.fault || back.frames.size() != read.frames.size()) return false;
   for (std::size_t k = 0; k < read.frames.size(); ++k) {
     screen::DotScreen inside{};
@@ -57,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (choice & 4) options.invert = true;
   options.decimal = choice & 8;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (!FramesHold(text, options)) std::abort();
+  if (!FramesHold(text, options, choice & 16)) std::abort();
   const code::CodeRead read = code::ReadCode(text, options);
   if (read.fault) {
     if (read.fault.line < 0 || static_cast<std::size_t>(read.fault.line) > text.size() + 1 ||

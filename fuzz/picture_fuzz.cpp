@@ -111,7 +111,7 @@ void CheckFrames(std::string_view bytes, const picture::PlaceOptions& place,
                  const picture::DotOptions& options) {
   int count = 0, width = 0, height = 0;
   std::vector<std::uint8_t> first;
-  const common::Error error = picture::DecodeFrames(
+  const common::Error error = picture::DecodeAnimationFrames(
       bytes,
       [&](const picture::Picture& canvas, int delayMs) {
         if (count++ == 0) {

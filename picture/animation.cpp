@@ -10,6 +10,7 @@
 #include "picture/gif_frames.h"
 #include "picture/placer.h"
 #include "picture/source.h"
+#include "screen/frame_runs.h"
 
 namespace picture {
 namespace {
@@ -24,7 +25,8 @@ common::Error Unsupported(PictureFormat format, std::string detail) {
   return error;
 }
 
-common::Error GifFrames(std::string_view bytes, const FrameSink& sink, long long maxPixels) {
+common::Error GifFrames(std::string_view bytes, const AnimationFrameSink& sink,
+                        long long maxPixels) {
   detail::GifIndex gif;
   if (common::Error e = detail::IndexGif(bytes, maxPixels, detail::GifWalk::kEvery, gif)) {
     return e;
@@ -88,7 +90,8 @@ common::Error CheckWebp(std::string_view bytes, long long maxPixels, int* frames
   return {};
 }
 
-common::Error WebpFrames(std::string_view bytes, const FrameSink& sink, long long maxPixels) {
+common::Error WebpFrames(std::string_view bytes, const AnimationFrameSink& sink,
+                         long long maxPixels) {
   if (common::Error e = CheckWebp(bytes, maxPixels)) return e;
   WebPAnimDecoderOptions options;
   if (!WebPAnimDecoderOptionsInit(&options)) return {common::ErrorKind::kOutOfMemory};
@@ -123,7 +126,8 @@ common::Error WebpFrames(std::string_view bytes, const FrameSink& sink, long lon
 
 }  // namespace
 
-common::Error DecodeFrames(std::string_view bytes, const FrameSink& sink, long long maxPixels) {
+common::Error DecodeAnimationFrames(std::string_view bytes, const AnimationFrameSink& sink,
+                                    long long maxPixels) {
   try {
     if (detail::IsGif(bytes)) return GifFrames(bytes, sink, maxPixels);
     if (IsAnimatedWebp(bytes)) return WebpFrames(bytes, sink, maxPixels);
@@ -166,7 +170,7 @@ AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
   }
   // A crop that misses the canvas is refused, as PlaceFile refuses it.
   common::Error outside;
-  out.error = DecodeFrames(
+  out.error = DecodeAnimationFrames(
       bytes,
       [&](const Picture& canvas, int delayMs) {
         if (out.frames.empty() && place.placement == Placement::kCrop) {
@@ -182,6 +186,25 @@ AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
   if (out.error) {
     out.frames.clear();
     out.delaysMs.clear();
+  }
+  out.format = DetectPictureFormat(bytes);
+  return out;
+}
+
+HeldFrames HoldAtRate(const AnimationDots& animation, int rate) {
+  HeldFrames out;
+  long long total = 0;
+  for (const int delayMs : animation.delaysMs) total += screen::HeldCount(delayMs, rate);
+  if (total > kMaxAnimationFrames) {
+    out.error = Unsupported(animation.format,
+                            "more than " + std::to_string(kMaxAnimationFrames) + " frames");
+    return out;
+  }
+  out.frames.reserve(static_cast<std::size_t>(total));
+  for (std::size_t k = 0; k < animation.frames.size() && k < animation.delaysMs.size(); ++k) {
+    out.frames.insert(out.frames.end(),
+                      static_cast<std::size_t>(screen::HeldCount(animation.delaysMs[k], rate)),
+                      animation.frames[k]);
   }
   return out;
 }

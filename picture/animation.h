@@ -31,16 +31,16 @@ inline constexpr long long kMaxWebpCanvasPixels = 16'000'000;
 // Called for each frame in order with the whole canvas (transparency over
 // white) and how long the frame is shown, in milliseconds (0 where the file
 // gives none).
-using FrameSink = std::function<void(const Picture& canvas, int delayMs)>;
+using AnimationFrameSink = std::function<void(const Picture& canvas, int delayMs)>;
 
 // Every frame of an animated GIF or WebP into sink; any other picture (a
 // still WebP, a one-frame GIF, a PNG, ...) as one frame of delay 0. The
 // first fault ends it with an error naming the frame (frames before it have
 // already gone to the sink). maxPixels bounds the canvas, as DecodePicture's.
-common::Error DecodeFrames(std::string_view bytes, const FrameSink& sink,
-                           long long maxPixels = kMaxPicturePixels);
+common::Error DecodeAnimationFrames(std::string_view bytes, const AnimationFrameSink& sink,
+                                    long long maxPixels = kMaxPicturePixels);
 
-// How many frames DecodeFrames gives the picture, found without decoding a
+// How many frames DecodeAnimationFrames gives the picture, found without decoding a
 // pixel (1 for a picture that is no animation), and why they cannot all come
 // in when that shows before decoding (a limit passed, a header cut short):
 // frames is then those found before it. A fault in a frame's pixels shows
@@ -56,6 +56,7 @@ struct AnimationDots {
   std::vector<screen::DotScreen> frames;
   std::vector<int> delaysMs;  // one for each frame
   common::Error error;        // kNone on success; then there is at least one frame
+  common::PictureFormat format = common::PictureFormat::kUnknown;  // what the file was
 };
 
 // Every frame as dots, each placed (PlacePicture) and turned into dots
@@ -64,5 +65,16 @@ struct AnimationDots {
 // On an error no frame is given.
 AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
                               const DotOptions& dots, long long maxPixels = kMaxPicturePixels);
+
+// The frames as a text holds them at rate frames a second, where a frame
+// shown longer is the same frame repeated: each comes screen::HeldCount(its
+// delay, rate) times (at 10 a second 100 ms is once, 250 ms three times, no
+// delay once). More than kMaxAnimationFrames in all is refused with the
+// animation's format and the words of that limit; then there is no frame.
+struct HeldFrames {
+  std::vector<screen::DotScreen> frames;
+  common::Error error;
+};
+HeldFrames HoldAtRate(const AnimationDots& animation, int rate);
 
 }  // namespace picture

@@ -54,12 +54,27 @@ AnimatedGifWriter::~AnimatedGifWriter() {
   if (gif_) EGifCloseFile(static_cast<GifFileType*>(gif_), nullptr);
 }
 
-bool AnimatedGifWriter::Add(const screen::Raster& frame) {
+std::vector<int> HeldDelaysCs(int first, int end, const FrameTime& time) {
+  const auto endCs = [&time](long long frames) {
+    return (frames * time.ms + 5 * time.per) / (10 * time.per);
+  };
+  if (end <= first) return {};
+  const long long total = std::max(endCs(end) - endCs(first), 0LL);
+  const long long parts = std::max((total + kMaxGifDelayCs - 1) / kMaxGifDelayCs, 1LL);
+  std::vector<int> delays;
+  for (long long k = 0; k < parts; ++k)
+    delays.push_back(static_cast<int>(total * (k + 1) / parts - total * k / parts));
+  return delays;
+}
+
+bool AnimatedGifWriter::Add(const screen::Raster& frame) { return Add(frame, delayCs_); }
+
+bool AnimatedGifWriter::Add(const screen::Raster& frame, int delayCs) {
   auto* gif = static_cast<GifFileType*>(gif_);
   if (!ok_ || frame.width != width_ || frame.height != height_) return ok_ = false;
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
-  control.DelayTime = delayCs_;
+  control.DelayTime = std::clamp(delayCs, kMinGifDelayMs / 10, kMaxGifDelayCs);
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType block[4];
   const std::size_t size = EGifGCBToExtension(&control, block);

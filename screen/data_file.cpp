@@ -40,6 +40,13 @@ common::Error DataFileRefusal(std::string_view bytes) {
     }
     if (end == bytes.size()) break;
     pos = common::AfterBreak(bytes, end);
+    // A final break opens no further line.
+    if (line == kMaxDataLines && pos < bytes.size()) {
+      common::Error error{common::ErrorKind::kTooManyLines};
+      error.limit = kMaxDataLines;
+      error.value = line + 1;
+      return error;
+    }
   }
   return {};
 }

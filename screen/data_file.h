@@ -17,9 +17,14 @@ namespace screen {
 inline constexpr std::size_t kMaxDataFileBytes = 8 * 1024 * 1024;
 // The longest line, without its line end, that the window takes.
 inline constexpr std::size_t kMaxDataLineLength = 65536;
+// The most lines the window takes: each is a block of the text area, some
+// 140 bytes of memory however short, so eight million empty lines would be
+// over a gigabyte; 4,000 full frames are 24,000 lines.
+inline constexpr std::size_t kMaxDataLines = 262144;
 
-// Why bytes are refused as a data file (kTooLarge, or kLineTooLong with the
-// line in value), or kNone when they are within both limits above.
+// Why bytes are refused as a data file (kTooLarge, kLineTooLong with the
+// line in value, or kTooManyLines), or kNone when they are within the limits
+// above.
 common::Error DataFileRefusal(std::string_view bytes);
 // The same for a file of size bytes whose content was not read.
 common::Error DataFileSizeRefusal(std::uintmax_t size);

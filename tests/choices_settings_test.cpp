@@ -34,6 +34,11 @@ TEST(ImportChoices, ReadingRules) {
   adjusted.brightness = -100;
   adjusted.contrast = 25;
   adjusted.gamma = 1000;
+  ImportChoices fast, slow;
+  fast.frameRate = choices::kMaxFrameRate;
+  slow.frameRate = choices::kMinFrameRate;
+  ImportChoices eight;
+  eight.frameRate = 8;
   struct Case {
     const char* text;
     ImportChoices expected;
@@ -44,6 +49,10 @@ TEST(ImportChoices, ReadingRules) {
       {"[import]\nthreshold=-5\nplacement=FILL\ncrop_x=-3\n", clamped},
       {"[import]\nplacement=stretch\ndither=floyd\nthreshold=dark\ninvert=yes\n", {}},
       {"[import]\ndither=atkinson\nbrightness=-400\ncontrast=25\ngamma_percent=5000\n", adjusted},
+      {"[import]\nframe_rate=8\n", eight},
+      {"[import]\nframe_rate=999\n", fast},
+      {"[import]\nframe_rate=0\n", slow},
+      {"[import]\nframe_rate=fast\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -107,6 +116,8 @@ TEST(ExportChoices, ReadingRules) {
   readable.pictureComment = readable.binary = readable.basicStrings = true;
   ExportChoices named;
   named.name = "not a name";  // the exporter refuses it, with the name in its message
+  ExportChoices counted;
+  counted.frameCounts = true;
   struct Case {
     const char* text;
     ExportChoices expected;
@@ -120,6 +131,7 @@ TEST(ExportChoices, ReadingRules) {
       {"[export]\nformat=pascal\ndialect=masm\nbit_order=middle\nbytes_per_line=many\n", {}},
       {"[export]\nname=not a name\n", named},
       {"[export]\nformat=basic\npicture_comment=1\nbinary=1\nbasic_strings=1\n", readable},
+      {"[export]\nframe_counts=1\n", counted},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -199,26 +211,41 @@ TEST(ChoicesSections, WrittenOnlyOnceTheyDifferFromTheDefaults) {
   }
 }
 
-// Choices added to a section later (the import's levels and folder) are
-// written only once one of them is changed, and then kept.
+// Choices added to a section later (the import's levels, folder and frame
+// rate, the export's packing, constants and counts) are written only once
+// one of them is changed, and then kept.
 TEST(ChoicesSections, LaterChoicesWrittenOnceSet) {
   common::IniStore ini;
   ImportChoices changed;
   changed.threshold = 100;
   choices::WriteImportChoices(ini, changed);
-  for (const char* key : {"brightness", "contrast", "gamma", "folder"}) {
+  for (const char* key : {"brightness", "contrast", "gamma", "folder", "frame_rate"}) {
     EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
   }
   changed = {};
   changed.gamma = 220;
   changed.folder = "/home/u/pictures";
+  changed.frameRate = 25;
   choices::WriteImportChoices(ini, changed);
-  EXPECT_NE(ini.Serialize().find("gamma_percent=220\r\nfolder=/home/u/pictures\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      ini.Serialize().find("gamma_percent=220\r\nfolder=/home/u/pictures\r\nframe_rate=25\r\n"),
+      std::string::npos);
   EXPECT_EQ(ini.Serialize().find("brightness"), std::string::npos);
   choices::WriteImportChoices(ini, {});
-  EXPECT_NE(ini.Serialize().find("gamma_percent=100\r\nfolder=\r\n"), std::string::npos);
+  EXPECT_NE(ini.Serialize().find("gamma_percent=100\r\nfolder=\r\nframe_rate=10\r\n"),
+            std::string::npos);
   EXPECT_EQ(choices::ReadImportChoices(ini), ImportChoices());
+
+  ExportChoices exported;
+  exported.basicStep = 20;
+  choices::WriteExportChoices(ini, exported);
+  for (const char* key : {"pack_rows", "size_constants", "frame_counts"}) {
+    EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
+  }
+  exported.frameCounts = true;
+  choices::WriteExportChoices(ini, exported);
+  EXPECT_NE(ini.Serialize().find("basic_strings=0\r\nframe_counts=1\r\n"), std::string::npos);
+  EXPECT_EQ(choices::ReadExportChoices(ini), exported);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "code/export.h"
 #include "temp_dir.h"
@@ -225,6 +226,54 @@ TEST(CodeExport, TheCCompilerReadsTheSameBytes) {
   ASSERT_EQ(Exit(cc + " -std=c99 -Wall -Werror -o " + dir / "dots " + dir / "dots.c"), 0);
   ASSERT_EQ(Exit(dir / "dots >" + dir / "out.txt"), 0);
   EXPECT_EQ(ReadAll(dir / "out.txt"), expected);
+}
+
+TEST(CodeExport, TheCCompilerAndGnuAsReadTheCountsOfHeldFrames) {
+  const std::string cc = QLVX_CC[0] ? QLVX_CC : "cc";
+  if (!Found(cc)) GTEST_SKIP() << "no C compiler";
+  TempDir dir;
+  // Frames 1, 2 held 3 times, 1 again; then 300 ticks of one frame: 16 bits.
+  std::vector<screen::DotScreen> frames(5), still(300);
+  frames[1][0] = frames[2][0] = frames[3][0] = 0x3C;
+  code::CodeOptions o;
+  o.frameCounts = true;
+  o.sizeConstants = true;
+  o.name = "walk";
+  const screen::DotRect r{0, 0, 3, 7};
+  std::string program = "#include <stdio.h>\n" + code::ExportFrames(frames, r, o).text;
+  o.name = "still";
+  program += code::ExportFrames(still, r, o).text;
+  program +=
+      "int main(void) {\n  int k;\n"
+      "  printf(\"%d %d %d %d\\n\", WALK_FRAMES, WALK_TICKS, (int)sizeof walk_counts,\n"
+      "         (int)sizeof still_counts[0]);\n"
+      "  for (k = 0; k < WALK_FRAMES; ++k) printf(\"%d:%02X \", walk_counts[k], walk[k][0]);\n"
+      "  printf(\"%d\\n\", still_counts[0]);\n  return 0;\n}\n";
+  WriteAll(dir / "held.c", program);
+  ASSERT_EQ(Exit(cc + " -std=c99 -Wall -Werror -o " + dir / "held " + dir / "held.c"), 0)
+      << program;
+  ASSERT_EQ(Exit(dir / "held >" + dir / "out.txt"), 0);
+  EXPECT_EQ(ReadAll(dir / "out.txt"), "3 5 3 2\n1:00 3:3C 1:00 300\n");
+
+  if (!Found("as") || !Found("objcopy")) GTEST_SKIP() << "no GNU as or objcopy";
+  o.format = CodeFormat::kAsm;
+  o.header = false;
+  o.name = "walk";
+  std::string source = "\t.data\n" + code::ExportFrames(frames, r, o).text;
+  o.name = "still";
+  source += code::ExportFrames(still, r, o).text;
+  WriteAll(dir / "held.s", source);
+  ASSERT_EQ(Exit("as -o " + dir / "held.o " + dir / "held.s"), 0) << source;
+  ASSERT_EQ(Exit("objcopy -O binary -j .data " + dir / "held.o " + dir / "held.bin"), 0);
+  // walk's counts, its three frames of four bytes, still's count as a
+  // little-endian word and its one frame.
+  EXPECT_EQ(Hex(ReadAll(dir / "held.bin")),
+            "010301"
+            "00000000"
+            "3C000000"
+            "00000000"
+            "2C01"
+            "00000000");
 }
 
 TEST(CodeExport, GnuAsAssemblesTheSameBytes) {

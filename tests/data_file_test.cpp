@@ -63,12 +63,19 @@ TEST(DataFile, ParagraphSeparatorsSaveAsLineBreaks) {
   EXPECT_EQ(screen::TextToDataFile(u"00\u202901\u2029"), "00\r\n01\r\n");
 }
 
-TEST(DataFile, SizeAndLineLengthLimits) {
+std::string CrLfLines(std::size_t lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) text += "\r\n";
+  return text;
+}
+
+TEST(DataFile, SizeLineLengthAndLineLimits) {
   const std::size_t line = screen::kMaxDataLineLength;
   const std::string longest(line, '0');
   constexpr auto kNone = common::ErrorKind::kNone;
   constexpr auto kLine = common::ErrorKind::kLineTooLong;
   constexpr auto kSize = common::ErrorKind::kTooLarge;
+  constexpr auto kLines = common::ErrorKind::kTooManyLines;
   struct Case {
     std::string name;
     std::string bytes;
@@ -82,7 +89,15 @@ TEST(DataFile, SizeAndLineLengthLimits) {
       {"one character too long", longest + "0", kLine, 1},
       {"too long after a CR LF", "00\r\n" + longest + "0", kLine, 2},
       {"too long after lone CRs", "\r\r" + longest + "0", kLine, 3},
-      {"largest file", std::string(screen::kMaxDataFileBytes, '\n'), kNone, 0},
+      {"the most lines", std::string(screen::kMaxDataLines, '\n'), kNone, 0},
+      {"the most lines, the last unended", std::string(screen::kMaxDataLines - 1, '\n') + "00",
+       kNone, 0},
+      {"one line too many", std::string(screen::kMaxDataLines, '\n') + "00", kLines,
+       screen::kMaxDataLines + 1},
+      {"a file of line ends", std::string(screen::kMaxDataFileBytes, '\n'), kLines,
+       screen::kMaxDataLines + 1},
+      {"CR LF lines", CrLfLines(screen::kMaxDataLines + 1), kLines, screen::kMaxDataLines + 1},
+      {"the most CR LF lines", CrLfLines(screen::kMaxDataLines), kNone, 0},
       {"the most full frames",
        screen::FramesToText(std::vector<screen::DotScreen>(screen::kMaxFrames)), kNone, 0},
       {"one byte too many", std::string(screen::kMaxDataFileBytes + 1, '\n'), kSize,
@@ -94,8 +109,9 @@ TEST(DataFile, SizeAndLineLengthLimits) {
     EXPECT_EQ(refusal.kind, c.refusal);
     if (refusal) {
       EXPECT_EQ(refusal.value, c.value);
-      EXPECT_EQ(refusal.limit,
-                c.refusal == kLine ? screen::kMaxDataLineLength : screen::kMaxDataFileBytes);
+      EXPECT_EQ(refusal.limit, c.refusal == kLine    ? screen::kMaxDataLineLength
+                               : c.refusal == kLines ? screen::kMaxDataLines
+                                                     : screen::kMaxDataFileBytes);
     }
   }
   EXPECT_FALSE(screen::DataFileSizeRefusal(screen::kMaxDataFileBytes));

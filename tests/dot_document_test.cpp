@@ -85,7 +85,8 @@ TEST(DotDocument, AFramesDotEditsStayInItAndReadBackAsDrawn) {
                 screen::ReadOutcome::kComplete);
       EXPECT_EQ(document.ReadAllFrames().frames, expected);
       for (int other = 0; other < static_cast<int>(before.size()); ++other) {
-        if (other != k) EXPECT_EQ(document.FrameLines(other), lines[other]) << "frame " << other;
+        if (other == k) continue;
+        EXPECT_EQ(document.FrameLines(other), lines[other]) << "frame " << other;
       }
       // One undo step brings the text back.
       document.textDocument()->undo();

@@ -1,6 +1,8 @@
 // The dot editor's frames: frame k is lines 6k+1..6k+6 of the text. Stepping,
 // the frame commands (each one undo step that leaves the other frames'
-// bytes alone), a faulty later frame, onion skin, playback and the strip.
+// bytes alone), a faulty later frame, onion skin, playback and the strip;
+// equal frames in a row as one picture held, stepped over, played and
+// edited as one.
 #include <QImage>
 #include <QTextDocument>
 
@@ -11,6 +13,7 @@
 namespace {
 
 using editor_host::EditorTest;
+using screen::DotPoint;
 using screen::DotScreen;
 
 // Three frames whose first pairs tell them apart: 01, 02 and 03.
@@ -18,6 +21,21 @@ const QString kThree = QStringLiteral(
     "01\n\n\n\n\n\n"
     "02\n\n\n\n\n\n"
     "03\n");
+// Five frames, the middle three one picture held: 01, 02 ×3, 03.
+const QString kHeld = QStringLiteral(
+    "01\n\n\n\n\n\n"
+    "02\n\n\n\n\n\n"
+    "02\n\n\n\n\n\n"
+    "02\n\n\n\n\n\n"
+    "03\n");
+
+// Waits for the event loop to bring cond about; false when it never does.
+// (QTRY_ macros report to QtTest, not to GoogleTest: a failing one would end
+// the test silently, passed.)
+template <class Cond>
+bool Soon(Cond cond) {
+  return QTest::qWaitFor(cond);
+}
 
 std::vector<std::string> FirstPairs(const QString& text) {
   std::u16string lines = text.toStdU16String();
@@ -61,64 +79,256 @@ TEST_F(EditorTest, StepsThroughFramesAndEditsOnlyTheOneShown) {
 }
 
 TEST_F(EditorTest, EachFrameCommandIsOneUndoStep) {
+  const auto trigger = [](QAction* TDotEditor::*action) {
+    return [action](TDotEditor& e) { (e.*action)->trigger(); };
+  };
+  const auto drag = [](int from, int to) {
+    return [from, to](TDotEditor& e) { e.FrameStrip->model()->moveRow({}, from, {}, to); };
+  };
   const struct {
     const char* name;
+    const QString& text;
     int frame;  // the frame shown when the command is given
     std::function<void(TDotEditor&)> command;
     std::vector<std::string> frames;
     int shown;
+    int held;        // the frames the picture shown is held for from there
+    int cells, row;  // the strip's cells and the current one
   } cases[] = {
-      {"add", 0, [](TDotEditor& e) { e.FrameAddAction->trigger(); }, {"01", "00", "02", "03"}, 1},
-      {"add after the last",
-       2,
-       [](TDotEditor& e) { e.FrameAddAction->trigger(); },
-       {"01", "02", "03", "00"},
-       3},
-      {"duplicate",
+      {"add",
+       kThree,
+       0,
+       trigger(&TDotEditor::FrameAddAction),
+       {"01", "00", "02", "03"},
        1,
-       [](TDotEditor& e) { e.FrameDuplicateAction->trigger(); },
-       {"01", "02", "02", "03"},
-       2},
-      {"delete", 1, [](TDotEditor& e) { e.FrameDeleteAction->trigger(); }, {"01", "03"}, 1},
-      {"delete the last",
+       1,
+       4,
+       1},
+      {"add after the last",
+       kThree,
        2,
-       [](TDotEditor& e) { e.FrameDeleteAction->trigger(); },
+       trigger(&TDotEditor::FrameAddAction),
+       {"01", "02", "03", "00"},
+       3,
+       1,
+       4,
+       3},
+      // A copy joins the picture in the strip but is shown on its own, so
+      // that drawing on it makes the next picture.
+      {"duplicate",
+       kThree,
+       1,
+       trigger(&TDotEditor::FrameDuplicateAction),
+       {"01", "02", "02", "03"},
+       2,
+       1,
+       3,
+       1},
+      {"delete", kThree, 1, trigger(&TDotEditor::FrameDeleteAction), {"01", "03"}, 1, 1, 2, 1},
+      {"delete the last",
+       kThree,
+       2,
+       trigger(&TDotEditor::FrameDeleteAction),
        {"01", "02"},
+       1,
+       1,
+       2,
        1},
       {"move later",
+       kThree,
        0,
-       [](TDotEditor& e) { e.FrameLaterAction->trigger(); },
+       trigger(&TDotEditor::FrameLaterAction),
        {"02", "01", "03"},
+       1,
+       1,
+       3,
        1},
       {"move earlier",
+       kThree,
        2,
-       [](TDotEditor& e) { e.FrameEarlierAction->trigger(); },
+       trigger(&TDotEditor::FrameEarlierAction),
        {"01", "03", "02"},
+       1,
+       1,
+       3,
        1},
-      {"dragged in the strip",
-       0,
-       [](TDotEditor& e) { e.FrameStrip->model()->moveRow({}, 0, {}, 3); },
-       {"02", "03", "01"},
+      {"dragged in the strip", kThree, 0, drag(0, 3), {"02", "03", "01"}, 2, 1, 3, 2},
+      {"held longer",
+       kThree,
+       1,
+       [](TDotEditor& e) { Key(e, Qt::Key_Plus, Qt::AltModifier); },
+       {"01", "02", "02", "03"},
+       1,
+       2,
+       3,
+       1},
+      {"held shorter",
+       kHeld,
+       1,
+       [](TDotEditor& e) { Key(e, Qt::Key_Minus, Qt::AltModifier); },
+       {"01", "02", "02", "03"},
+       1,
+       2,
+       3,
+       1},
+      {"a held picture deleted whole",
+       kHeld,
+       1,
+       trigger(&TDotEditor::FrameDeleteAction),
+       {"01", "03"},
+       1,
+       1,
+       2,
+       1},
+      {"a held picture moved past the next",
+       kHeld,
+       1,
+       trigger(&TDotEditor::FrameLaterAction),
+       {"01", "03", "02", "02", "02"},
+       2,
+       3,
+       3,
        2},
+      {"a held picture dragged to the front",
+       kHeld,
+       4,
+       drag(1, 0),
+       {"02", "02", "02", "01", "03"},
+       0,
+       3,
+       3,
+       0},
+      {"a frame moved before a held picture",
+       kHeld,
+       4,
+       trigger(&TDotEditor::FrameEarlierAction),
+       {"01", "03", "02", "02", "02"},
+       1,
+       1,
+       3,
+       1},
+      {"a held picture copied after itself",
+       kHeld,
+       1,
+       trigger(&TDotEditor::FrameDuplicateAction),
+       {"01", "02", "02", "02", "02", "03"},
+       4,
+       1,
+       3,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto host = Start();
-    host->document()->Load(kThree);
+    host->document()->Load(c.text);
     TDotEditor* editor = Open(*host);
     editor->GoToFrame(c.frame);
-    QTRY_COMPARE(editor->FrameStrip->count(), 3);
+    const int before = static_cast<int>(FirstPairs(c.text).size());
+    ASSERT_TRUE(Soon([&] { return editor->FrameStrip->frames() == before; }));
     c.command(*editor);
     EXPECT_EQ(FirstPairs(Text(*host)), c.frames);
     EXPECT_EQ(editor->frame(), c.shown);
-    EXPECT_EQ(editor->FrameText->text(),
-              QStringLiteral(u"フレーム %1 / %2").arg(c.shown + 1).arg(c.frames.size()));
+    QString label = QStringLiteral(u"フレーム %1 / %2").arg(c.shown + 1).arg(c.frames.size());
+    if (c.held > 1) label += QStringLiteral(u" (×%1)").arg(c.held);
+    EXPECT_EQ(editor->FrameText->text(), label);
     // The strip catches up with the text.
-    QTRY_COMPARE(editor->FrameStrip->count(), static_cast<int>(c.frames.size()));
-    EXPECT_EQ(editor->FrameStrip->currentRow(), c.shown);
+    EXPECT_TRUE(Soon([&] {
+      const TFrameStrip& strip = *editor->FrameStrip;
+      return strip.frames() == static_cast<int>(c.frames.size()) && strip.count() == c.cells &&
+             strip.currentRow() == c.row;
+    }));
     editor->Undo();
-    EXPECT_EQ(Text(*host), kThree);
-    EXPECT_LT(editor->frame(), 3);
+    EXPECT_EQ(Text(*host), c.text);
+    EXPECT_LT(editor->frame(), before);
+  }
+}
+
+TEST_F(EditorTest, AHeldPictureIsOneCellSteppedAndPlayedAsOneFrame) {
+  auto host = Start();
+  host->document()->Load(kHeld);
+  TDotEditor* editor = Open(*host);
+  ASSERT_TRUE(Soon([&] { return editor->FrameStrip->frames() == 5; }));
+  ASSERT_EQ(editor->FrameStrip->count(), 3);
+  EXPECT_EQ(editor->FrameStrip->Label(0), QStringLiteral(u"1"));
+  EXPECT_EQ(editor->FrameStrip->Label(1), QStringLiteral(u"2 ×3"));
+  EXPECT_EQ(editor->FrameStrip->Label(2), QStringLiteral(u"5"));
+  EXPECT_EQ(editor->FrameStrip->Run(1), (screen::FrameRun{1, 3}));
+
+  // Each step lands on the first frame of a picture, whichever way it comes.
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    int shown;
+    QString label;
+  } steps[] = {
+      {"next", [&] { Key(*editor, Qt::Key_PageDown, Qt::ControlModifier); }, 1,
+       QStringLiteral(u"フレーム 2 / 5 (×3)")},
+      {"next over the held ones", [&] { Key(*editor, Qt::Key_Period); }, 4,
+       QStringLiteral(u"フレーム 5 / 5")},
+      {"previous", [&] { Key(*editor, Qt::Key_PageUp, Qt::ControlModifier); }, 1,
+       QStringLiteral(u"フレーム 2 / 5 (×3)")},
+      {"the last", [&] { Key(*editor, Qt::Key_End, Qt::ControlModifier); }, 4,
+       QStringLiteral(u"フレーム 5 / 5")},
+      {"the held cell clicked", [&] { editor->FrameStrip->setCurrentRow(1); }, 1,
+       QStringLiteral(u"フレーム 2 / 5 (×3)")},
+      {"a frame inside the run asked for", [&] { editor->GoToFrame(3); }, 1,
+       QStringLiteral(u"フレーム 2 / 5 (×3)")},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.step();
+    EXPECT_EQ(editor->frame(), s.shown);
+    EXPECT_EQ(editor->FrameText->text(), s.label);
+    EXPECT_EQ(editor->FrameStrip->currentRow(), s.shown == 1 ? 1 : 2);
+  }
+  EXPECT_TRUE(editor->HoldShorterAction->isEnabled());
+  editor->GoToFrame(4);
+  EXPECT_FALSE(editor->HoldShorterAction->isEnabled());  // never below one
+  Key(*editor, Qt::Key_Minus, Qt::AltModifier);
+  EXPECT_EQ(Text(*host), kHeld);
+
+  // Playback holds the picture for its three ticks, then goes on.
+  editor->GoToFrame(0);
+  std::vector<int> played;
+  for (int tick = 0; tick < 7; ++tick) {
+    editor->PlayTick();
+    played.push_back(editor->frame());
+  }
+  EXPECT_EQ(played, (std::vector<int>{1, 1, 1, 4, 0, 1, 1}));
+}
+
+TEST_F(EditorTest, AnEditOfAHeldPictureChangesEveryFrameThatHoldsItInOneStep) {
+  const struct {
+    const char* name;
+    QString text;
+    int frame;
+    bool duplicateFirst;  // a copy made and shown before the stroke
+    std::vector<DotPoint> stroke;
+    std::vector<std::string> frames;
+  } cases[] = {
+      {"the whole run", kHeld, 1, false, {{0, 2}}, {"01", "06", "06", "06", "03"}},
+      {"a copy alone", kHeld, 1, true, {{0, 2}}, {"01", "02", "02", "02", "06", "03"}},
+      // Halfway the stroke makes the run look like the frame after it; the
+      // rest of the stroke still keeps to the run's own frames.
+      {"a stroke that meets the next picture",
+       QStringLiteral("\n\n\n\n\n\n\n\n\n\n\n\n01\n"),
+       0,
+       false,
+       {{0, 0}, {0, 1}},
+       {"03", "03", "01"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = Start();
+    host->document()->Load(c.text);
+    TDotEditor* editor = Open(*host);
+    editor->GoToFrame(c.frame);
+    if (c.duplicateFirst) editor->FrameDuplicateAction->trigger();
+    const QString before = Text(*host);
+    Drag(*editor, c.stroke);
+    EXPECT_EQ(FirstPairs(Text(*host)), c.frames);
+    editor->Undo();
+    EXPECT_EQ(Text(*host), before);
   }
 }
 
@@ -137,7 +347,7 @@ TEST_F(EditorTest, AFaultyLaterFrameIsShownAsFarAsItReadsAndNotEdited) {
   EXPECT_FALSE(editor->Canvas->dimmed());
   Drag(*editor, {{30, 30}});
   EXPECT_NE(Text(*host), text);
-  QTRY_COMPARE(editor->FrameStrip->count(), 2);
+  EXPECT_TRUE(Soon([&] { return editor->FrameStrip->count() == 2; }));
 }
 
 TEST_F(EditorTest, OnionSkinShowsTheNeighboursFaintlyUnderClearDots) {
@@ -172,8 +382,8 @@ TEST_F(EditorTest, PlaybackStepsFramesUntilAnEditStopsIt) {
   TDotEditor* editor = Open(*host);
   editor->RateBox->setValue(50);
   editor->PlayAction->trigger();
-  QTRY_VERIFY(editor->frame() != 0);
-  QTRY_VERIFY(editor->frame() == 0);  // round again after the last
+  ASSERT_TRUE(Soon([&] { return editor->frame() != 0; }));
+  ASSERT_TRUE(Soon([&] { return editor->frame() == 0; }));  // round again after the last
   Drag(*editor, {{40, 40}});
   EXPECT_FALSE(editor->PlayAction->isChecked());
   const int stopped = editor->frame();
@@ -185,19 +395,36 @@ TEST_F(EditorTest, PlaybackStepsFramesUntilAnEditStopsIt) {
 }
 
 TEST_F(EditorTest, ALargeTextOfFramesIsCountedOnceItIsAllIn) {
-  auto host = Start();
-  TDotEditor* editor = Open(*host);
-  QString text;
-  for (int k = 0; k < 1000; ++k) {
-    for (int line = 0; line < screen::kFrameLines; ++line) text += QString(288, u'0') + u'\n';
+  const struct {
+    const char* name;
+    bool apart;  // each frame its own picture, else one picture held for all
+    QString label;
+    int cells, last;
+  } cases[] = {
+      {"frames told apart by their first pairs", true, QStringLiteral(u"フレーム 1 / 1000"), 1000,
+       999},
+      // Its run is read once all of it is in.
+      {"one picture held", false, QStringLiteral(u"フレーム 1 / 1000 (×1000)"), 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = Start();
+    TDotEditor* editor = Open(*host);
+    QString text;
+    for (int k = 0; k < 1000; ++k) {
+      text += QStringLiteral("%1").arg(c.apart ? k : 7, 4, 16, QChar(u'0')) + QString(284, u'0') +
+              u'\n';
+      for (int line = 1; line < screen::kFrameLines; ++line) text += QString(288, u'0') + u'\n';
+    }
+    host->document()->Load(text);
+    ASSERT_TRUE(host->document()->loading());  // it goes in over several turns
+    ASSERT_TRUE(Soon([&] { return !host->document()->loading(); }));
+    EXPECT_EQ(editor->FrameText->text(), c.label);
+    EXPECT_TRUE(Soon([&] { return editor->FrameStrip->frames() == 1000; }));
+    EXPECT_EQ(editor->FrameStrip->count(), c.cells);
+    Key(*editor, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(editor->frame(), c.last);
   }
-  host->document()->Load(text);
-  ASSERT_TRUE(host->document()->loading());  // it goes in over several turns
-  QTRY_VERIFY(!host->document()->loading());
-  EXPECT_EQ(editor->FrameText->text(), QStringLiteral(u"フレーム 1 / 1000"));
-  QTRY_COMPARE(editor->FrameStrip->count(), 1000);
-  Key(*editor, Qt::Key_End, Qt::ControlModifier);
-  EXPECT_EQ(editor->frame(), 999);
 }
 
 }  // namespace

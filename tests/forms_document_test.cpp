@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "common/recovery.h"
 #include "forms/editor/dot_editor.h"
 #include "forms/export/export_dialog.h"
 #include "forms/import/import_dialog.h"
@@ -100,7 +101,7 @@ TEST_F(DocumentTest, EditsWhileALargeFileGoesInKeepAllOfItUnderOneUndo) {
     EXPECT_EQ(Text(*form), way.edited());
     EXPECT_FALSE(form->DataMemo->isReadOnly());
     fake.fileToSave = QString::fromStdString(dir / "saved.lxv");
-    form->S1->trigger();
+    form->A1->trigger();
     EXPECT_EQ(QString::fromStdU16String(screen::DataFileToText(ReadAll(dir / "saved.lxv"))),
               way.edited());
     Undo(*form);
@@ -209,8 +210,21 @@ TEST_F(DocumentTest, RestoreOffersEveryKeptTextNewestFirst) {
   };
   form->R1->trigger();
   ASSERT_EQ(listed.size(), 3);
-  EXPECT_TRUE(listed[0].endsWith(QStringLiteral(u"2 バイト　0C"))) << listed[0].toStdString();
-  EXPECT_TRUE(listed[2].endsWith(QStringLiteral(u"2 バイト　0A"))) << listed[2].toStdString();
+  for (const QString& label : listed) {
+    EXPECT_TRUE(label.endsWith(QStringLiteral(u"1 フレーム　保存していないテキスト　2 バイト")))
+        << label.toStdString();
+  }
+  // Words alone cannot tell them apart: their pictures do (0C is two dots,
+  // 0A one, at column 0 rows 1 to 3).
+  const std::vector<std::string> kept = common::RecoveryFiles((dir / "state/q_lvx"));
+  ASSERT_EQ(kept.size(), 3u);
+  const QImage newest = RecoveryPicture(kept[0], 0xFFFFFF, 0x000000);
+  const QImage oldest = RecoveryPicture(kept[2], 0xFFFFFF, 0x000000);
+  ASSERT_EQ(newest.size(), QSize(144, 48));
+  EXPECT_EQ(newest.pixel(0, 2), 0xFF000000);
+  EXPECT_EQ(newest.pixel(0, 3), 0xFF000000);
+  EXPECT_EQ(oldest.pixel(0, 2), 0xFFFFFFFF);
+  EXPECT_EQ(oldest.pixel(0, 3), 0xFF000000);
   EXPECT_EQ(Text(*form), "0B");
   // Cancelled, nothing changes.
   fake.onExec = [](QDialog&) { return int(QDialog::Rejected); };
@@ -236,8 +250,9 @@ TEST_F(DocumentTest, FileDialogsStartWhereThatKindOfFileWasLast) {
   EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "texts"));
   form->SaveButton->click();
   EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "images"));
-  form->S1->trigger();
-  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "texts"));
+  // A text from a file is saved as another starting at that file.
+  form->A1->trigger();
+  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "texts/a.lxv"));
   form->Setting.FilePathFlg = true;
   form->Setting.LvxPath = dir.path().string();
   form->LVX1->trigger();
@@ -371,6 +386,57 @@ TEST_F(DocumentTest, NothingIsKeptWhenNothingWouldBeLost) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "state")) << way.name;
   }
+}
+
+// A text already kept is not kept again: restoring the newest and closing,
+// over and over, leaves the older, different work where it was; it only
+// becomes the newest again. A text from a file says which file.
+TEST_F(DocumentTest, KeptTextsAreDifferentTextsAndSayWhereTheyCameFrom) {
+  for (const char* typed : {"0A", "0B"}) {
+    auto form = Start();
+    QTest::keyClicks(form->DataMemo, typed);
+    form->close();
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto form = Start();
+    fake.onExec = [](QDialog&) { return int(QDialog::Accepted); };  // the newest, as offered
+    form->R1->trigger();
+    ASSERT_EQ(Text(*form), "0B");
+    form->close();
+  }
+  const std::string folder = (dir / "state/q_lvx");
+  std::vector<std::string> kept = common::RecoveryFiles(folder);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(ReadAll(kept[0]), "0B");
+  EXPECT_EQ(ReadAll(kept[1]), "0A");
+  {
+    // 0A restored and closed comes up as the newest, still one copy.
+    auto form = Start();
+    fake.onExec = [](QDialog& d) {
+      dynamic_cast<TRecoveryDialog&>(d).RecoveryList->setCurrentRow(1);
+      return int(QDialog::Accepted);
+    };
+    form->R1->trigger();
+    ASSERT_EQ(Text(*form), "0A");
+    form->close();
+  }
+  kept = common::RecoveryFiles(folder);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(ReadAll(kept[0]), "0A");
+
+  WriteAll(dir / "walk.lxv", "01\r\n");
+  {
+    auto form = Start();
+    fake.fileToOpen = QString::fromStdString((dir / "walk.lxv"));
+    form->LVX1->trigger();
+    QTest::keyClicks(form->DataMemo, "02");
+    form->close();
+  }
+  kept = common::RecoveryFiles(folder);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(common::RecoverySource(kept[0]), (dir / "walk.lxv"));
+  EXPECT_TRUE(RecoveryLabel(kept[0]).contains(QStringLiteral(u"1 フレーム　walk.lxv　")))
+      << RecoveryLabel(kept[0]).toStdString();
 }
 
 TEST_F(DocumentTest, OnlyTheNewestFewAreKept) {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "common/recovery.h"
 #include "forms/Unit3.h"
 #include "forms/editor/dot_editor.h"
 #include "main_form_fixture.h"
@@ -131,6 +132,41 @@ TEST_F(EditorTest, ColoursChosenInTheSettingsReachTheOpenEditorAtOnce) {
   };
   form->N6->trigger();
   EXPECT_EQ(pixel(), 0xFF0000FFu);
+}
+
+// However the program ends, a paste still floating in the editor is part of
+// the text that is kept: the main window's close (which a signal and the
+// session's end come to as well) puts it down first.
+TEST_F(EditorTest, AFloatingPasteIsKeptWhenTheProgramEnds) {
+  auto form = Start();
+  form->DataMemo->setPlainText("0F0F");
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  editor->Select({0, 0, 1, 7});
+  QTest::keyClick(editor->Canvas, Qt::Key_C, Qt::ControlModifier);
+  Hover(*editor, {10, 16});
+  QTest::keyClick(editor->Canvas, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(editor->floating());
+  form->close();
+  const std::vector<std::string> kept = common::RecoveryFiles((dir / "state/q_lvx"));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadAll(kept[0]), "0F0F\n\n" + std::string(20, '0') + "0F0F");
+}
+
+// A clear with the dot editor open empties every frame it shows: the
+// status line says so, and one undo brings them all back.
+TEST_F(EditorTest, AClearOfFramesSaysSo) {
+  auto form = Start();
+  const QString frames = QString("01\n\n\n\n\n\n").repeated(3);
+  form->DataMemo->setPlainText(frames);
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  form->C1->trigger();
+  EXPECT_EQ(form->StatusText->text(),
+            QStringLiteral(u"3 フレームをすべて消しました（Ctrl+Z で元に戻せます）"));
+  EXPECT_TRUE(form->DataMemo->toPlainText().isEmpty());
+  form->DataMemo->undo();
+  EXPECT_EQ(form->DataMemo->toPlainText(), frames);
 }
 
 }  // namespace

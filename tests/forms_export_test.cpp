@@ -336,4 +336,28 @@ TEST(ExportDialog, FramesAndSprites) {
   EXPECT_FALSE(one.FramesGroup->isVisibleTo(&one));
 }
 
+TEST(ExportDialog, HeldFramesWrittenOnceWithTheirCounts) {
+  // A picture held for three frames between two others.
+  std::vector<screen::DotScreen> frames(5);
+  frames[0][0] = 1;
+  frames[1][0] = frames[2][0] = frames[3][0] = 2;
+  frames[4][0] = 3;
+  TExportDialog dialog(nullptr, frames, 0, {}, std::nullopt, {}, nullptr);
+  EXPECT_FALSE(dialog.FrameCountsCheck->isEnabled()) << "one frame is no table";
+  dialog.AllFramesRadio->setChecked(true);
+  ASSERT_TRUE(dialog.FrameCountsCheck->isEnabled());
+  dialog.FrameCountsCheck->setChecked(true);
+  EXPECT_TRUE(dialog.Choices.frameCounts);
+  const code::CodeOptions options = ToCodeOptions(dialog.Choices);
+  EXPECT_TRUE(options.frameCounts);
+  EXPECT_EQ(dialog.Text,
+            QString::fromStdString(code::ExportFrames(frames, screen::kWholeScreen, options).text));
+  EXPECT_TRUE(dialog.Text.contains("const unsigned char dots_counts[3] = {\n    1, 3, 1\n};"));
+  EXPECT_EQ(dialog.StatusLabel->text(),
+            QStringLiteral(u"144 × 48 ドット × 3 フレーム（5 コマ）、2592 バイト"));
+  // Dot-pattern text holds the picture as its frames repeated.
+  dialog.FormatSelect->setCurrentIndex(3);
+  EXPECT_FALSE(dialog.FrameCountsCheck->isEnabled());
+}
+
 }  // namespace

@@ -68,6 +68,8 @@ class FramesImportTest : public MainFormTest {
       shownLabel =
           dialog.AllFramesCheck->isVisibleTo(&dialog) ? dialog.AllFramesCheck->text() : QString();
       dialog.AllFramesCheck->setChecked(allFrames);
+      rateShown = dialog.FrameRateEdit->isVisibleTo(&dialog) && dialog.FrameRateEdit->isEnabled();
+      if (frameRate > 0) dialog.FrameRateEdit->setValue(frameRate);
       dialog.OkButton->click();
       return dialog.result();
     };
@@ -123,7 +125,9 @@ class FramesImportTest : public MainFormTest {
   }
 
   bool allFrames = false;
-  QString shownLabel;  // the all-frames choice as the dialog showed it; empty when hidden
+  int frameRate = 0;       // the rate the frames come in at; 0: as the dialog has it
+  QString shownLabel;      // the all-frames choice as the dialog showed it; empty when hidden
+  bool rateShown = false;  // the rate could be chosen
 };
 
 TEST_F(FramesImportTest, APictureGoesIntoTheCurrentFrameAlone) {
@@ -242,6 +246,8 @@ TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
   for (gif_bytes::Frame& f : three) f.delayCs = 10;
   std::string cut = gif_bytes::Make(144, 48, three);
   cut.resize(cut.size() - 8);  // inside the last frame's codes
+  std::vector<gif_bytes::Frame> slow(2, gif_bytes::Filled(0, 0, 144, 48, 0));
+  slow[1].delayCs = 65535;  // 6,554 frames at 10 a second
   struct Case {
     const char* name;
     std::string bytes;
@@ -253,6 +259,9 @@ TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
        QStringLiteral(u"GIF ファイルのフレームが多すぎます（4,000 フレームまで）")},
       {"cut short", cut, QStringLiteral(u"すべてのフレームを読み込む（3 フレーム）(&A)"),
        QStringLiteral(u"3 フレーム目")},
+      {"held past the frames a text holds", gif_bytes::Make(144, 48, slow),
+       QStringLiteral(u"すべてのフレームを読み込む（2 フレーム）(&A)"),
+       QStringLiteral(u"GIF ファイルのフレームが多すぎます（4,000 フレームまで）")},
   };
   allFrames = true;
   for (const Case& c : cases) {
@@ -266,6 +275,29 @@ TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
     EXPECT_TRUE(fake.errors[0].contains(c.words)) << fake.errors[0].toStdString();
     EXPECT_EQ(Text(*form), kThree);
     EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
+  }
+}
+
+// Each GIF frame shows 100 ms: at the rate chosen it comes in as many times
+// as it lasts frames, and the rate is kept as a choice.
+TEST_F(FramesImportTest, AnAnimationsDelaysComeInAsRepeatsAtTheRateChosen) {
+  const QString animation = Animation();
+  const struct {
+    int rate;
+    int times;
+  } cases[] = {{10, 1}, {25, 3}, {4, 1}};
+  allFrames = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rate);
+    frameRate = c.rate;
+    auto form = Start();
+    ASSERT_TRUE(form->ImportPictureFile(animation));
+    EXPECT_TRUE(rateShown);
+    EXPECT_EQ(Text(*form), kLeftHalf.repeated(c.times) + kRightHalf.repeated(c.times) +
+                               kTopHalf.repeated(c.times));
+    EXPECT_TRUE(
+        form->StatusText->text().contains(QStringLiteral(u"%1 フレーム、").arg(3 * c.times)));
+    EXPECT_EQ(form->workspace()->ImportSetting.frameRate, c.rate);
   }
 }
 

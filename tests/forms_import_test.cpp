@@ -63,6 +63,7 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
                        {"R1", u"前回の内容を復元(&R)", ""},
                        {"N3", u"", ""},
                        {"S1", u"ＬＶＸファイルを保存(&S)", "Ctrl+S"},
+                       {"A1", u"名前を付けて保存(&A)...", "Ctrl+Shift+S"},
                        {"N2", u"画像を保存(&P)", "Alt+S"},
                        {"X1", u"コードとして書き出す(&E)...", ""},
                        {"N1", u"", ""},

@@ -91,7 +91,7 @@ TEST_F(OpenTest, AByteOrderMarkIsDroppedAndSaid) {
   form->ViewButton->click();
   EXPECT_TRUE(form->StatusText->text().isEmpty()) << "the text draws without a fault";
   fileToSave = Path("saved.lxv");
-  form->S1->trigger();
+  form->A1->trigger();
   EXPECT_EQ(ReadAll(dir / "saved.lxv"), "0102\r\nFF\r\n");
   // A file without the mark says nothing.
   filesToOpen << Path("saved.lxv");
@@ -146,6 +146,34 @@ TEST_F(OpenTest, APictureOrABinaryFileIsOfferedToThePictureImport) {
   ASSERT_EQ(filters.size(), 1);
   EXPECT_TRUE(filters[0].startsWith(QStringLiteral(u"画像ファイル(")));
   EXPECT_EQ(imports, 1);
+}
+
+// A faulty pair in a later frame, which no draw shows, is named when the
+// text opens; the first frame's own fault is left to the draw, as it was.
+TEST_F(OpenTest, AFaultyFrameIsNamedWhenTheTextOpens) {
+  const std::string frame = "01\r\n\r\n\r\n\r\n\r\n\r\n";
+  const struct {
+    std::string text;
+    QString status;
+  } cases[] = {
+      {frame + "01\r\n0G\r\n" + frame,
+       QStringLiteral(
+           u"フレーム 2 に不正な文字列があります：Line:8 Char:1 に不正な文字列が発見されました")},
+      {frame + "zz\r\n\r\n\r\n\r\n\r\n\r\nzz\r\n",
+       QStringLiteral(
+           u"フレーム 2 に不正な文字列があります：Line:7 Char:1 に不正な文字列が発見されました"
+           u"（ほかに 1 フレーム）")},
+      {"0G\r\n", QString()},
+      {frame + frame, QString()},
+  };
+  auto form = Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteAll(dir / "frames.lxv", c.text);
+    filesToOpen << Path("frames.lxv");
+    form->LVX1->trigger();
+    EXPECT_EQ(form->StatusText->text(), c.status);
+  }
 }
 
 TEST_F(OpenTest, EachStatusMessageLastsUntilTheNextCommand) {

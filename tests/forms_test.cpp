@@ -320,7 +320,7 @@ TEST_F(FormsTest, ALargeFileGoesInWholeWhileTheWindowKeepsAnswering) {
     if (saveAtOnce) {
       // Saving takes the whole text, however much of it is in yet.
       fake.fileToSave = QString::fromStdString(dir / "saved.lxv");
-      form->S1->trigger();
+      form->A1->trigger();
       EXPECT_EQ(ReadAll(dir / "saved.lxv"), lines);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->DataMemo->isReadOnly(); }, 60000));
@@ -330,6 +330,41 @@ TEST_F(FormsTest, ALargeFileGoesInWholeWhileTheWindowKeepsAnswering) {
     form->DataMemo->undo();
     EXPECT_EQ(form->DataMemo->toPlainText(), "typed");
   }
+}
+
+// Ctrl+S writes a text back to its own file without a question; a text
+// from no file, and 名前を付けて保存 always, ask for a name, and the file
+// saved as is the text's own from then on.
+TEST_F(FormsTest, CtrlSSavesToTheTextsOwnFile) {
+  auto form = Start();
+  WriteAll(dir / "walk.lxv", "01\r\n");
+  fake.fileToOpen = QString::fromStdString(dir / "walk.lxv");
+  form->LVX1->trigger();
+  form->DataMemo->setPlainText("02");
+  fake.fileToSave = QString::fromStdString(dir / "not-asked.lxv");
+  fake.lastStart.clear();
+  QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadAll(dir / "walk.lxv"), "02");
+  EXPECT_TRUE(fake.lastStart.isEmpty()) << "no file chooser";
+  EXPECT_FALSE(std::filesystem::exists(dir / "not-asked.lxv"));
+  EXPECT_EQ(form->StatusText->text(), QStringLiteral(u"保存しました：walk.lxv"));
+
+  fake.fileToSave = QString::fromStdString(dir / "copy.lxv");
+  QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(fake.lastStart, QString::fromStdString(dir / "walk.lxv"));
+  EXPECT_EQ(ReadAll(dir / "copy.lxv"), "02");
+  form->DataMemo->setPlainText("03");
+  QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadAll(dir / "copy.lxv"), "03");
+  EXPECT_EQ(ReadAll(dir / "walk.lxv"), "02");
+
+  auto fresh = Start();
+  fresh->DataMemo->setPlainText("04");
+  fake.fileToSave = QString::fromStdString(dir / "new.lxv");
+  fake.lastStart = "unchanged";
+  QTest::keyClick(fresh->DataMemo, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_NE(fake.lastStart, "unchanged") << "a text from no file asks";
+  EXPECT_EQ(ReadAll(dir / "new.lxv"), "04");
 }
 
 TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
@@ -378,7 +413,7 @@ TEST_F(FormsTest, EveryByteSurvivesOpenAndSave) {
     fake.fileToOpen = QString::fromStdString(in);
     form->LVX1->trigger();
     fake.fileToSave = QString::fromStdString(dir / out);
-    QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form->DataMemo, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(ReadAll(dir / out), expected);
     in = dir / out;
   }

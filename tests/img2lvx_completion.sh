@@ -15,6 +15,8 @@ expect "ordered" img2lvx --dither=o
 expect "auto" img2lvx --threshold=
 expect "auto" img2lvx -t a
 expect "" img2lvx --crop ""
+expect "--rate=" img2lvx --ra
+expect "" img2lvx --rate ""
 expect "photo.png" img2lvx pho
 expect "pictures" img2lvx --invert pic
 finish

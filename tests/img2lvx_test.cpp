@@ -133,6 +133,8 @@ TEST(Img2lvx, ExitCodesAndMessages) {
       {"--crop=1,-2 " + in + " " + out, "img2lvx: --crop: '1,-2'"},
       {in + " " + out + " extra", "img2lvx: expected IN and OUT (see img2lvx --help)\n"},
       {"--invert=yes " + in + " " + out, "img2lvx: --invert: takes no value"},
+      {"--rate=0 " + in + " " + out, "img2lvx: --rate: '0' is not 1 to 60 frames a second"},
+      {"-r 61 " + in + " " + out, "img2lvx: --rate: '61'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -217,6 +219,12 @@ TEST(Img2lvx, AllFramesOfAnAnimationAreSixLinesEach) {
       {"-a" + anim, Screen("00") + Band(0) + Band(5)},
       {"--all-frames --invert" + anim, Screen("FF") + Inverted(Band(0)) + Inverted(Band(5))},
       {"--all-frames " + dir / "grey.pgm" + " -", Screen("00")},
+      // Each frame shows 100 ms: once at 10 a second, 2.5 times (rounded up) at 25.
+      {"--rate=10" + anim, Screen("00") + Band(0) + Band(5)},
+      {"-r 25" + anim, Screen("00") + Screen("00") + Screen("00") + Band(0) + Band(0) + Band(0) +
+                           Band(5) + Band(5) + Band(5)},
+      {"--rate=4 --all-frames" + anim, Screen("00") + Band(0) + Band(5)},
+      {"--rate=1 " + dir / "grey.pgm" + " -", Screen("00")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,5 +1,6 @@
 // lvx2bmp with frames: one chosen frame, a sprite sheet, and the frames as an
-// animated GIF read back to the same dots.
+// animated GIF read back to the same dots, equal frames in a row as one GIF
+// frame of their time together, every frame ending at the exact running time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,23 @@ ToolRun Lvx2bmp(const TempDir& dir, const std::string& args) {
   return Shell(dir, "lvx2bmp " + args);
 }
 
+struct Gif {
+  std::vector<picture::Picture> frames;
+  std::vector<int> delaysMs;
+};
+
+// The GIF's frames as giflib reads them, through the picture library.
+Gif ReadGif(const std::string& path) {
+  Gif gif;
+  const common::Error error =
+      picture::DecodeAnimationFrames(ReadAll(path), [&](const picture::Picture& p, int delayMs) {
+        gif.frames.push_back(p);
+        gif.delaysMs.push_back(delayMs);
+      });
+  EXPECT_FALSE(error);
+  return gif;
+}
+
 TEST(Lvx2bmpFrames, OneFrameIsThatFramesTextDrawnAlone) {
   TempDir dir;
   WriteAll(dir / "all.lxv", ThreeFrames());
@@ -41,27 +59,24 @@ TEST(Lvx2bmpFrames, OneFrameIsThatFramesTextDrawnAlone) {
 TEST(Lvx2bmpFrames, TheAnimationReadsBackToTheSameDots) {
   TempDir dir;
   WriteAll(dir / "all.lxv", ThreeFrames());
+  // A time GIF's hundredths cannot hold is kept on average: each frame ends
+  // at the exact running time (1234, 2468, 3702 ms) to the nearest 10 ms.
   const struct {
     std::string options, name;
-    int delayMs;
-  } kCases[] = {{"", "out.gif", 100},
-                {"--rate=25 ", "out.GIF", 40},
-                {"--delay=1234 ", "out.gif", 1230},
-                {"-f gif ", "out.img", 100}};
+    std::vector<int> delaysMs;
+  } kCases[] = {{"", "out.gif", {100, 100, 100}},
+                {"--rate=25 ", "out.GIF", {40, 40, 40}},
+                {"--delay=1234 ", "out.gif", {1230, 1240, 1230}},
+                {"-f gif ", "out.img", {100, 100, 100}}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.options + c.name);
     ASSERT_EQ(Lvx2bmp(dir, "--scale=1 --back '#FFFFFF' --word '#000000' " + c.options +
                                dir / "all.lxv" + " " + dir / c.name)
                   .exitCode,
               0);
-    std::vector<picture::Picture> frames;
-    std::vector<int> delays;
-    const common::Error error =
-        picture::DecodeFrames(ReadAll(dir / c.name), [&](const picture::Picture& p, int delayMs) {
-          frames.push_back(p);
-          delays.push_back(delayMs);
-        });
-    ASSERT_FALSE(error);
+    const Gif gif = ReadGif(dir / c.name);
+    const std::vector<picture::Picture>& frames = gif.frames;
+    EXPECT_EQ(gif.delaysMs, c.delaysMs);
     ASSERT_EQ(frames.size(), kFrames.size());
     for (std::size_t k = 0; k < kFrames.size(); ++k) {
       SCOPED_TRACE(k);
@@ -74,8 +89,81 @@ TEST(Lvx2bmpFrames, TheAnimationReadsBackToTheSameDots) {
               << x << "," << y;
         }
       }
-      EXPECT_EQ(delays[k], c.delayMs);
     }
+  }
+}
+
+TEST(Lvx2bmpFrames, EqualFramesInARowAreOneGifFrameOfTheirTimeTogether) {
+  TempDir dir;
+  const auto frames = [](std::initializer_list<int> columns) {
+    std::string text;
+    for (const int k : columns) text += kFrames[static_cast<std::size_t>(k)] + "\n\n\n\n\n\n";
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text, options;
+    std::vector<int> columns;  // the dots of each GIF frame: kFrames' column
+    std::vector<int> delaysMs;
+  } kCases[] = {
+      {"a run in the middle", frames({0, 1, 1, 1, 2}), "", {0, 1, 2}, {100, 300, 100}},
+      {"every frame the same", frames({2, 2, 2, 2}), "--rate=8 ", {2}, {500}},
+      // 125 ms each: the frames end at 125, 500 and 625 ms, to the nearest 10.
+      {"runs at a time GIF cannot hold",
+       frames({0, 1, 1, 1, 2}),
+       "--rate=8 ",
+       {0, 1, 2},
+       {130, 370, 130}},
+      {"alternating where no frame repeats",
+       frames({0, 1, 0, 1}),
+       "--rate=8 ",
+       {0, 1, 0, 1},
+       {130, 120, 130, 120}},
+      // 800.01 s in two GIF frames, then 400.01 s (the frames end at 400.005 s,
+      // 800.01 s and 1200.015 s).
+      {"a run past what one GIF frame holds",
+       frames({0, 0, 1}),
+       "--delay=400005 ",
+       {0, 0, 1},
+       {400'000, 400'010, 400'010}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(dir / "in.lxv", c.text);
+    ASSERT_EQ(Lvx2bmp(dir, "--scale=1 --back '#FFFFFF' --word '#000000' " + c.options +
+                               dir / "in.lxv" + " " + dir / "out.gif")
+                  .exitCode,
+              0);
+    const Gif gif = ReadGif(dir / "out.gif");
+    EXPECT_EQ(gif.delaysMs, c.delaysMs);
+    ASSERT_EQ(gif.frames.size(), c.columns.size());
+    for (std::size_t k = 0; k < c.columns.size(); ++k) {
+      for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(gif.frames[k].luma[static_cast<std::size_t>(x)], x == c.columns[k] ? 0 : 255)
+            << "frame " << k << ", column " << x;
+      }
+    }
+  }
+}
+
+// Written at a rate and read back by img2lvx at the same rate, a text of
+// held pictures comes back frame for frame: the GIF's times, exact on
+// average, round to the same repeats.
+TEST(Lvx2bmpFrames, HeldFramesComeBackThroughImg2lvxAtTheSameRate) {
+  TempDir dir;
+  std::string text;
+  for (const int k : {0, 1, 1, 1, 2, 2, 0}) {
+    text += screen::DotsToText(*screen::DotsOfText(kFrames[static_cast<std::size_t>(k)]));
+  }
+  WriteAll(dir / "held.lxv", text);
+  for (const int rate : {10, 8, 3, 50}) {
+    SCOPED_TRACE(rate);
+    const std::string r = std::to_string(rate);
+    const ToolRun run = Shell(dir, "lvx2bmp --scale=1 --rate=" + r + " " + dir / "held.lxv" + " " +
+                                       dir / "held.gif" + " && img2lvx --rate=" + r + " " +
+                                       dir / "held.gif" + " -");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, text);
   }
 }
 

@@ -21,7 +21,8 @@ expect "demo.lxv" lvx2code dem
 expect "--picture-comment" lvx2code --pic
 expect "all" lvx2code --frames a
 expect "all 1" lvx2code -k ""
-expect "--columns= --crop --constants" lvx2code --c
+expect "--columns= --crop --constants --counts" lvx2code --c
+expect "--counts" lvx2code -k all --cou
 expect "--step= --sprite" lvx2code --s
 expect "--bands= --binary --basic-strings" lvx2code --b
 expect "" lvx2code --glyphs ""

@@ -29,6 +29,9 @@ TEST(Lvx2codeFrames, WritesWhatTheExporterWrites) {
   code::CodeOptions sprite;
   sprite.packing = code::RowPacking::kRows;
   sprite.sizeConstants = true;
+  code::CodeOptions counted;
+  counted.frameCounts = true;
+  counted.sizeConstants = true;
   const std::span<const screen::DotScreen> all(frames);
   const struct {
     std::string args;
@@ -44,6 +47,8 @@ TEST(Lvx2codeFrames, WritesWhatTheExporterWrites) {
        code::ExportFrames(all.first(2), {1, 4, 5, 9}, sprite).text},
       {"--crop -P -C", code::ExportCode(frames[0], {1, 4, 1, 4}, sprite).text},
       {"-k all -c -x 4-143", code::ExportFrames(all, {5, 9, 5, 9}, {}).text},
+      {"-k all --counts -C", code::ExportFrames(all, screen::kWholeScreen, counted).text},
+      {"-k 1-2 -K -C", code::ExportFrames(all.first(2), screen::kWholeScreen, counted).text},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -55,15 +60,21 @@ TEST(Lvx2codeFrames, WritesWhatTheExporterWrites) {
 
 TEST(Lvx2codeFrames, ReadsEveryFrameBackAsATextOfFrames) {
   TempDir dir;
-  const auto frames = Frames();
+  // The first frame held three times and the last twice: written once each
+  // with --counts, and given back as many times.
+  auto frames = Frames();
+  frames.insert(frames.begin(), 2, frames[0]);
+  frames.push_back(frames.back());
   WriteAll(dir / "in.lxv", screen::FramesToText(frames));
   for (const char* format : {"c", "asm", "basic", "text"}) {
-    SCOPED_TRACE(format);
-    const ToolRun run = Shell(dir, "cd " + dir.path().string() + " && lvx2code -k all -f " +
-                                       format + " in.lxv - | lvx2code -r - -");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(screen::ReadFrames(run.out).frames, frames);
-    EXPECT_EQ(screen::FrameCountOf(run.out), 3);
+    for (const char* counts : {"", " --counts"}) {
+      SCOPED_TRACE(testing::Message() << format << counts);
+      const ToolRun run = Shell(dir, "cd " + dir.path().string() + " && lvx2code -k all -f " +
+                                         format + counts + " in.lxv - | lvx2code -r - -");
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(screen::ReadFrames(run.out).frames, frames);
+      EXPECT_EQ(screen::FrameCountOf(run.out), 6);
+    }
   }
 }
 
@@ -117,9 +128,16 @@ TEST(Lvx2codeFrames, RefusesWithThePlace) {
        "lvx2code: --frames: '3-2' is not all, N or A-B (frames from 1, A <= B) (see lvx2code "
        "--help)\n"},
       {"-r -k all in.lxv -", 2,
-       "lvx2code: -r: not with --frames, --sprite, --crop or --constants (see lvx2code --help)\n"},
+       "lvx2code: -r: not with --frames, --sprite, --crop, --constants or --counts (see "
+       "lvx2code --help)\n"},
       {"-r short.bas -", 1,
        "lvx2code: short.bas: the frames end short of the 2 the comment states\n"},
+      {"-K in.lxv -", 2,
+       "lvx2code: --counts: only with a table of frames (--frames all or A-B) (see lvx2code "
+       "--help)\n"},
+      {"-k 2 --counts in.lxv -", 2,
+       "lvx2code: --counts: only with a table of frames (--frames all or A-B) (see lvx2code "
+       "--help)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -25,7 +25,7 @@ struct Frames {
 
 Frames Decode(const std::string& bytes) {
   Frames out;
-  out.error = picture::DecodeFrames(bytes, [&](const picture::Picture& p, int delayMs) {
+  out.error = picture::DecodeAnimationFrames(bytes, [&](const picture::Picture& p, int delayMs) {
     out.levels.push_back(p.luma);
     out.delays.push_back(delayMs);
   });

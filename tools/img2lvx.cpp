@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "usage: img2lvx [--fit|--fill|--crop X,Y] [--threshold N|auto]\n"
     "               [--dither none|fs|ordered|atkinson] [--invert]\n"
     "               [--brightness N] [--contrast N] [--gamma G] [--all-frames]\n"
+    "               [--rate FPS]\n"
     "               IN OUT\n"
     "  -f, --fit              scale the whole picture into the screen, centred (default)\n"
     "  -F, --fill             cover the whole screen, cutting off the overhang evenly\n"
@@ -33,6 +34,9 @@ constexpr const char* kUsage =
     "  -g, --gamma G          0.1 to 10, above 1 lightens the mid greys (1)\n"
     "  -a, --all-frames       every frame of an animated GIF or WebP, each a frame of\n"
     "                         six lines (lines 6k+1 to 6k+6 for frame k)\n"
+    "  -r, --rate FPS         1 to 60: every frame (as -a), each repeated for as many\n"
+    "                         frames at FPS a second as its delay lasts, at least once\n"
+    "                         (at 10, 100 ms is one frame and 250 ms three)\n"
     "IN is a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture; OUT receives six lines of\n"
     "288 hexadecimal characters (the picture as it first shows). Either may be - for\n"
     "standard input or output.\n"
@@ -81,7 +85,8 @@ enum {
   kBrightness = 'b',
   kContrast = 'C',
   kGamma = 'g',
-  kAllFrames = 'a'
+  kAllFrames = 'a',
+  kRate = 'r'
 };
 
 // --crop X,Y.
@@ -143,7 +148,7 @@ std::optional<int> TakeLevels(picture::DotOptions& dots, int letter, const std::
 // The dots as text: the picture as it first shows, or every frame.
 std::optional<std::string> Text(const std::string& input, std::string_view bytes,
                                 const picture::PlaceOptions& place, const picture::DotOptions& dots,
-                                bool allFrames, int& status) {
+                                bool allFrames, int rate, int& status) {
   if (!allFrames) {
     const picture::PlaceResult placed = picture::PlaceFile(bytes, place);
     if (placed.error) {
@@ -157,22 +162,33 @@ std::optional<std::string> Text(const std::string& input, std::string_view bytes
     status = FileError(input, cli::EnglishReason(frames.error));
     return std::nullopt;
   }
+  std::vector<screen::DotScreen> held;
+  if (rate > 0) {
+    picture::HeldFrames repeated = picture::HoldAtRate(frames, rate);
+    if (repeated.error) {
+      status = FileError(input, cli::EnglishReason(repeated.error));
+      return std::nullopt;
+    }
+    held = std::move(repeated.frames);
+  }
+  const std::vector<screen::DotScreen>& written = rate > 0 ? held : frames.frames;
   std::string text;
-  text.reserve(frames.frames.size() * 6 * 290);
-  for (const screen::DotScreen& frame : frames.frames) text += screen::DotsToText(frame);
+  text.reserve(written.size() * 6 * 290);
+  for (const screen::DotScreen& frame : written) text += screen::DotsToText(frame);
   return text;
 }
 
 // Reads the picture, places it and writes its dots as text.
 int Convert(const std::string& input, const std::string& output, const picture::PlaceOptions& place,
-            const picture::DotOptions& dots, bool allFrames) {
+            const picture::DotOptions& dots, bool allFrames, int rate) {
   if (cli::SameFile(input, output)) {
     return FileError(input, "is also the output " + output + "; nothing written");
   }
   const common::ReadResult read = common::ReadInputFile(input, picture::kMaxPictureFileBytes);
   if (read.error) return FileError(input, cli::EnglishReason(read.error));
   int status = cli::kWritten;
-  const std::optional<std::string> made = Text(input, read.bytes, place, dots, allFrames, status);
+  const std::optional<std::string> made =
+      Text(input, read.bytes, place, dots, allFrames, rate, status);
   if (!made) return status;
   const std::string& text = *made;
   if (output == "-") {
@@ -200,12 +216,21 @@ int main(int argc, char** argv) {
       {"contrast", required_argument, nullptr, kContrast},
       {"gamma", required_argument, nullptr, kGamma},
       {"all-frames", no_argument, nullptr, kAllFrames},
+      {"rate", required_argument, nullptr, kRate},
   };
   picture::PlaceOptions place;
   picture::DotOptions dots;
   bool allFrames = false;
+  int rate = 0;  // none: each frame once, as ever
   const auto take = [&](int letter, const std::string& value) -> std::optional<int> {
     if (letter == kAllFrames) {
+      allFrames = true;
+      return std::nullopt;
+    }
+    if (letter == kRate) {
+      const auto fps = cli::ParseInt(value, 1, 60);
+      if (!fps) return UsageError("--rate", "'" + value + "' is not 1 to 60 frames a second");
+      rate = *fps;
       allFrames = true;
       return std::nullopt;
     }
@@ -217,5 +242,5 @@ int main(int argc, char** argv) {
   };
   if (const auto end = cli::ReadOptions(kTool, argc, argv, kOptions, take)) return *end;
   if (argc - optind != 2) return UsageError("", "expected IN and OUT");
-  return Convert(argv[optind], argv[optind + 1], place, dots, allFrames);
+  return Convert(argv[optind], argv[optind + 1], place, dots, allFrames, rate);
 }

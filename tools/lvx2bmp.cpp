@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "                         or gif also all (the default) or a range A-B\n"
     "  -S, --sheet=COLUMNS    draw every frame, COLUMNS to a row, as one sprite sheet\n"
     "  -r, --rate=FPS         animation frames a second, 1 to 50 (default 10)\n"
-    "  -D, --delay=MS         or each frame's time, 20 to 655350 ms, to 10 ms\n"
+    "  -D, --delay=MS         or each frame's time, 20 to 655350 ms; equal frames in a\n"
+    "                         row are one GIF frame of their time together\n"
     "  -o, --output-dir=DIR   write DIR/NAME.bmp (or .png) for every INPUT\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
@@ -87,6 +88,7 @@ struct Options {
   std::optional<screen::FrameChoice> frames;  // --frame; none: frame 1, or all for a sheet or GIF
   int sheetColumns = 0;
   int delayMs = 100;
+  int rate = 0;  // --rate, kept whole: a frame is 1000 / rate ms exactly
 };
 
 // A sprite sheet larger than this is refused: it is held whole.
@@ -207,6 +209,9 @@ class Converter {
     return kWritten;
   }
 
+  // Equal frames in a row are one picture held: one GIF frame of their time
+  // together (a few where that passes what one holds), each frame's end at
+  // the exact running time, so that no rate drifts.
   Status Animation(const std::string& input, std::string_view text, std::string& bytes) {
     std::vector<screen::FrameSpan> spans;
     int first = 0;
@@ -214,10 +219,23 @@ class Converter {
     const int count = static_cast<int>(spans.size());
     picture::AnimatedGifWriter writer(surface_.width, surface_.height, options_.image.back,
                                       options_.image.word, options_.delayMs);
-    for (int i = 0; i < count; ++i) {
+    const picture::FrameTime time = options_.rate > 0 ? picture::FrameTime{1000, options_.rate}
+                                                      : picture::FrameTime{options_.delayMs, 1};
+    screen::Raster held;
+    int from = 0;
+    bool ok = true;
+    const auto put = [&](int end) {
+      for (const int delayCs : picture::HeldDelaysCs(from, end, time))
+        ok = ok && writer.Add(held, delayCs);
+    };
+    for (int i = 0; i < count && ok; ++i) {
       if (const Status s = Draw(input, text, spans[i], first + i); s != kWritten) return s;
-      if (!writer.Add(surface_)) break;
+      if (i > 0 && surface_.pixels == held.pixels) continue;
+      if (i > 0) put(i);
+      held = surface_;
+      from = i;
     }
+    if (ok) put(count);
     bytes = writer.Finish();
     return kWritten;
   }
@@ -313,6 +331,7 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'r':
       if (const auto rate = cli::ParseInt(value, 1, 50)) {
         options.delayMs = (1000 + *rate / 2) / *rate;
+        options.rate = *rate;
       } else {
         return UsageError("--rate", "must be 1 to 50 frames a second, not '" + value + "'");
       }
@@ -320,6 +339,7 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'D':
       if (const auto ms = cli::ParseInt(value, picture::kMinGifDelayMs, picture::kMaxGifDelayMs)) {
         options.delayMs = *ms;
+        options.rate = 0;
       } else {
         return UsageError("--delay", "must be 20 to 655350 milliseconds, not '" + value + "'");
       }

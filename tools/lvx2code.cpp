@@ -60,6 +60,9 @@ constexpr const char* kUsage =
     "  -c, --crop              the smallest rectangle holding every set dot of the frames\n"
     "                          written (within --rect, --columns and --bands)\n"
     "  -C, --constants         the width, height and frame count as constants\n"
+    "  -K, --counts            equal frames in a row written once, with NAME_counts: how\n"
+    "                          many ticks each shows (a table of frames only; -C adds\n"
+    "                          NAME_TICKS, their sum)\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
@@ -101,7 +104,7 @@ struct Options {
   std::string font;                           // --font: a BDF file, else the Misaki font
   std::optional<screen::FrameChoice> frames;  // --frames; none: frame 1 as a single screen
   bool crop = false;
-  bool framing = false;  // --frames, --crop, --sprite or --constants was given
+  bool framing = false;  // --frames, --crop, --sprite, --constants or --counts was given
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -212,12 +215,13 @@ std::optional<int> TakeNumber(Options& options, int letter, const std::string& v
   return std::nullopt;
 }
 
-// --frames, --sprite, --crop and --constants.
+// --frames, --sprite, --crop, --constants and --counts.
 std::optional<int> TakeFraming(Options& options, int letter, const std::string& value) {
   options.framing = true;
   if (letter == 'P') options.code.packing = code::RowPacking::kRows;
   if (letter == 'c') options.crop = true;
   if (letter == 'C') options.code.sizeConstants = true;
+  if (letter == 'K') options.code.frameCounts = true;
   if (letter != 'k') return std::nullopt;
   options.frames = screen::ParseFrameChoice(value);
   if (!options.frames) {
@@ -288,6 +292,7 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'P':
     case 'c':
     case 'C':
+    case 'K':
       return TakeFraming(options, letter, value);
     case 'o':
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
@@ -312,7 +317,11 @@ std::optional<int> Settle(Options& options) {
   }
   if (options.framing && (options.reverse || options.glyphs)) {
     return UsageError(options.reverse ? "-r" : "--glyphs",
-                      "not with --frames, --sprite, --crop or --constants");
+                      "not with --frames, --sprite, --crop, --constants or --counts");
+  }
+  if (options.code.frameCounts && !options.reverse && !options.glyphs &&
+      !(options.frames && options.frames->Table())) {
+    return UsageError("--counts", "only with a table of frames (--frames all or A-B)");
   }
   if (!options.format) return std::nullopt;
   const FormatWord& f =
@@ -538,6 +547,7 @@ int main(int argc, char** argv) {
       {"sprite", no_argument, nullptr, 'P'},
       {"crop", no_argument, nullptr, 'c'},
       {"constants", no_argument, nullptr, 'C'},
+      {"counts", no_argument, nullptr, 'K'},
   };
   Options options;
   if (const auto end =

@@ -75,6 +75,8 @@ std::string EnglishReason(const common::Error& error) {
     case common::ErrorKind::kLineTooLong:
       return "line " + std::to_string(error.value) + " is too long (over " +
              std::to_string(error.limit) + " characters)";
+    case common::ErrorKind::kTooManyLines:
+      return "the file has too many lines (over " + std::to_string(error.limit) + ")";
     case common::ErrorKind::kReadFailed:
       return "read failed: " + system;
     case common::ErrorKind::kWriteFailed:

@@ -99,6 +99,7 @@ common::Error DotDocument::Open(std::string bytes, const std::string& path) {
   }
   first = std::max(first, PieceEnd(bytes, 0));
   StartLoad(TextOf(std::string_view(bytes).substr(0, first)));
+  path_ = path;
   if (first < bytes.size()) {
     pendingBytes_ = std::move(bytes);
     at_ = static_cast<qsizetype>(first);
@@ -214,11 +215,16 @@ screen::ReadOutcome DotDocument::SetDots(const screen::DotScreen& dots, bool joi
 
 screen::ReadOutcome DotDocument::Edit(
     const std::function<std::vector<drawing::TextEdit>(std::string_view)>& editsFor, bool join,
-    int frame) {
-  if (frame > 0) FinishLoad();  // the first frame's lines go in at once
-  const std::u16string text = FrameLines(frame).toStdU16String();
+    int frame, int frames) {
+  if (frame > 0 || frames > 1) FinishLoad();  // the first frame's lines go in at once
+  const std::u16string text = FramesLines(frame, frames).toStdU16String();
   const std::string bytes = screen::ToDotBytes(text);
-  screen::ReadOutcome outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
+  screen::ReadOutcome outcome;
+  if (frames == 1) {
+    outcome = screen::ReadDotPattern(bytes, [](int, int, std::uint8_t) {});
+  } else if (const screen::FramesRead read = screen::ReadFrames(bytes); !read.faults.empty()) {
+    outcome = {screen::ReadOutcome::kFault, read.faults[0].line, read.faults[0].character};
+  }
   // An empty text is a blank screen: the edit writes the lines it needs.
   if (outcome.kind == screen::ReadOutcome::kFault) {
     outcome.line += screen::kFrameLines * frame;
@@ -254,11 +260,24 @@ void DotDocument::ApplyEdits(std::vector<drawing::TextEdit> edits, const std::u1
                              int base, bool join) {
   if (edits.empty()) return;
   // Byte offsets to the text area's units: a line may hold characters that
-  // count as two bytes.
+  // count as two bytes. The edits are in ascending order, so the text is
+  // walked once however many there are (a picture held for hundreds of
+  // frames takes an edit in each): UnitIndexOfByte, from where it last was.
+  std::size_t unit = 0, byte = 0;
+  const auto unitOf = [&](std::size_t offset) {
+    if (offset < byte) unit = byte = 0;
+    for (; unit < text.size(); ++unit) {
+      const std::size_t next = byte + (text[unit] <= 0xFF ? 1 : 2);
+      if (next > offset) break;
+      byte = next;
+    }
+    return unit;
+  };
   for (drawing::TextEdit& edit : edits) {
-    const std::size_t end = screen::UnitIndexOfByte(text, edit.at + edit.length);
-    edit.at = screen::UnitIndexOfByte(text, edit.at) + static_cast<std::size_t>(base);
-    edit.length = end + static_cast<std::size_t>(base) - edit.at;
+    const std::size_t at = unitOf(edit.at);
+    const std::size_t end = unitOf(edit.at + edit.length);
+    edit.at = at + static_cast<std::size_t>(base);
+    edit.length = end - at;
   }
   FinishLoad();
   // Both ends of the edit are states the display shows: the one it edited
@@ -302,7 +321,10 @@ common::Error DotDocument::Save(const std::string& path) {
   const common::Error error = common::WriteFileAtomically(path, FileBytes(*doc_));
   // A file renamed into place holds the text even when its folder could not
   // be synced: the text counts as saved.
-  if (!error || error.kind == common::ErrorKind::kNotDurable) doc_->setModified(false);
+  if (!error || error.kind == common::ErrorKind::kNotDurable) {
+    doc_->setModified(false);
+    path_ = path;
+  }
   return error;
 }
 
@@ -313,11 +335,13 @@ int DotDocument::frameCount() const {
   return std::max(1, (lines + screen::kFrameLines - 1) / screen::kFrameLines);
 }
 
-QString DotDocument::FrameLines(int frame) const {
+QString DotDocument::FrameLines(int frame) const { return FramesLines(frame, 1); }
+
+QString DotDocument::FramesLines(int frame, int frames) const {
   // Only the lines the reader reads are copied out of a possibly large text.
   QString text;
   QTextBlock block = doc_->findBlockByNumber(screen::kFrameLines * frame);
-  for (int line = 0; line < screen::kFrameLines && block.isValid(); ++line) {
+  for (int line = 0; line < screen::kFrameLines * frames && block.isValid(); ++line) {
     if (line > 0) text += u'\n';
     text += block.text();
     block = block.next();
@@ -338,9 +362,34 @@ screen::ReadOutcome DotDocument::ReadFrameDots(int frame, screen::DotScreen& dot
   return outcome;
 }
 
-screen::ReadOutcome DotDocument::SetFrameDots(int frame, const screen::DotScreen& dots, bool join) {
-  return Edit([&dots](std::string_view bytes) { return drawing::TextEditsForDots(bytes, dots); },
-              join, frame);
+screen::ReadOutcome DotDocument::SetFrameDots(int frame, const screen::DotScreen& dots, bool join,
+                                              int frames) {
+  if (frames == 1) {
+    return Edit([&dots](std::string_view bytes) { return drawing::TextEditsForDots(bytes, dots); },
+                join, frame);
+  }
+  return Edit(
+      [&dots, frames](std::string_view bytes) {
+        // The frames' lines, joined by LF: each frame's six lines take their
+        // own edits, as one frame's would.
+        std::vector<drawing::TextEdit> edits;
+        std::size_t begin = 0;
+        for (int k = 0; k < frames && begin <= bytes.size(); ++k) {
+          std::size_t end = begin;
+          for (int line = 0; line < screen::kFrameLines && end != std::string_view::npos; ++line) {
+            end = bytes.find('\n', line == 0 ? end : end + 1);
+          }
+          if (end == std::string_view::npos) end = bytes.size();
+          for (drawing::TextEdit& edit :
+               drawing::TextEditsForDots(bytes.substr(begin, end - begin), dots)) {
+            edit.at += begin;
+            edits.push_back(std::move(edit));
+          }
+          begin = end + 1;
+        }
+        return edits;
+      },
+      join, frame, frames);
 }
 
 bool DotDocument::isEmpty() const { return doc_->isEmpty(); }
@@ -379,7 +428,7 @@ common::Error DotDocument::KeepForRecovery() const {
   // as itself, and so does every single-byte one.
   QString text = doc_->toRawText();
   text.replace(QChar::ParagraphSeparator, u'\n');
-  return common::WriteRecovery(common::RecoveryFolder(), text.toUtf8().toStdString());
+  return common::WriteRecovery(common::RecoveryFolder(), text.toUtf8().toStdString(), path_);
 }
 
 std::string DotDocument::NewestRecovery() {
@@ -392,5 +441,6 @@ common::Error DotDocument::Restore(const std::string& path) {
   const common::ReadResult read = common::ReadRegularFile(path, 4 * screen::kMaxDataFileBytes);
   if (read.error) return read.error;
   ReplaceAll(QString::fromUtf8(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
+  path_ = common::RecoverySource(path);
   return {};
 }

@@ -66,6 +66,9 @@ class DotDocument : public QObject {
   // Writes the text to path as a data file; kNone on success, and the text
   // counts as saved. A text still going in is finished first.
   common::Error Save(const std::string& path);
+  // The file the text came from or was last saved as ("" for none): opened,
+  // saved, or the one a restored text came from.
+  const std::string& path() const { return path_; }
 
   // The first six lines, which are all a draw reads.
   QString DrawnLines() const { return FrameLines(0); }
@@ -82,7 +85,10 @@ class DotDocument : public QObject {
   // Every frame of the whole text (screen::ReadFrames), faulty ones reported.
   screen::FramesRead ReadAllFrames() const;
   // SetDots for frame k's lines alone; the other frames keep their bytes.
-  screen::ReadOutcome SetFrameDots(int frame, const screen::DotScreen& dots, bool join);
+  // With frames > 1, frames k..k+frames-1 all take the dots (a picture held
+  // for that many frames), as one change.
+  screen::ReadOutcome SetFrameDots(int frame, const screen::DotScreen& dots, bool join,
+                                   int frames = 1);
   // Applies the edits that editsFor gives for the whole text (as
   // drawing/frame_edits.h makes them) as one undo step; false when there
   // were none.
@@ -120,11 +126,13 @@ class DotDocument : public QObject {
   void loadingChanged(bool loading);
 
  private:
-  // Edits frame's lines (offsets within them) as one undo step, or as part
-  // of the previous one with join.
+  // Edits the lines of frames frame..frame+frames-1 (offsets within them) as
+  // one undo step, or as part of the previous one with join.
   screen::ReadOutcome Edit(
       const std::function<std::vector<drawing::TextEdit>(std::string_view)>& editsFor, bool join,
-      int frame = 0);
+      int frame = 0, int frames = 1);
+  // The lines of frames frame..frame+frames-1, joined by LF.
+  QString FramesLines(int frame, int frames) const;
   // The whole text, its lines ended by LF.
   std::u16string Lines() const;
   // Puts edits (byte offsets into text, which starts at unit base) in.
@@ -156,4 +164,5 @@ class DotDocument : public QObject {
   std::unordered_set<std::size_t> editedStates_;
   bool displayDrawn_ = false;
   std::size_t shownState_ = 0;  // the state the display shows, when displayDrawn_
+  std::string path_;
 };

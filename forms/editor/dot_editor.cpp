@@ -275,7 +275,7 @@ namespace {
 
 // The frame a window manager puts round the window is not known before the
 // window shows: room for a title bar and borders is kept free for it.
-const QSize kFrameAllowance(16, 48);
+const QSize kWindowFrameAllowance(16, 48);
 
 }  // namespace
 
@@ -287,7 +287,7 @@ QSize TDotEditor::FittedSize(const QRect& room) const {
   const int chrome = menuBar()->sizeHint().height() + ToolBar->sizeHint().height() +
                      statusBar()->sizeHint().height() + frame + strip;
   const QSize wanted = Canvas->sizeHint() + QSize(frame, chrome);
-  return wanted.boundedTo(room.size() - kFrameAllowance).expandedTo(minimumSizeHint());
+  return wanted.boundedTo(room.size() - kWindowFrameAllowance).expandedTo(minimumSizeHint());
 }
 
 choices::EditorChoices TDotEditor::Choices() const {
@@ -336,7 +336,7 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   QRect kept(QPoint(choices.left, choices.top), QSize(choices.width, choices.height));
   const QScreen* on = QGuiApplication::screenAt(kept.center());
   if (on == nullptr) on = QGuiApplication::primaryScreen();
-  kept.setSize(kept.size().boundedTo(on->availableGeometry().size() - kFrameAllowance));
+  kept.setSize(kept.size().boundedTo(on->availableGeometry().size() - kWindowFrameAllowance));
   resize(kept.size());
   const QPoint place = PlaceOnScreens(kept, screens);
   // The outer frame's corner, as kept; set on the native window as the main
@@ -346,9 +346,13 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   windowHandle()->setFramePosition(place);
 }
 
-void TDotEditor::closeEvent(QCloseEvent* event) {
+void TDotEditor::PutDown() {
   CommitText();
   PlaceFloating();
+}
+
+void TDotEditor::closeEvent(QCloseEvent* event) {
+  PutDown();
   workspace_->EditorSetting = Choices();
   workspace_->EditorSetting.open = false;
   event->accept();
@@ -365,7 +369,7 @@ void TDotEditor::showEvent(QShowEvent* event) {
     const QSize shortBy = (Canvas->sizeHint() - Scroller->maximumViewportSize()).expandedTo({0, 0});
     const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (shortBy.width() > 0 || shortBy.height() > 0) {
-      resize((size() + shortBy).boundedTo(on->availableGeometry().size() - kFrameAllowance));
+      resize((size() + shortBy).boundedTo(on->availableGeometry().size() - kWindowFrameAllowance));
     }
   }
   emit selectionChanged(selection_);
@@ -387,6 +391,9 @@ void TDotEditor::setSelection(std::optional<screen::DotRect> selection) {
 void TDotEditor::Reload() {
   // An undo may take away the frame shown: the last one there is shows then.
   frame_ = std::min(frame_, document_->frameCount() - 1);
+  // A text going in changes at every piece: its runs are read once it is all
+  // in (its last piece reloads too), not a run of thousands again each time.
+  run_ = document_->loading() ? screen::FrameRun{frame_, 1} : RunAt(frame_);
   workspace_->setCurrentFrame(isVisible() ? frame_ : 0);
   screen::DotScreen read;
   const screen::ReadOutcome outcome = document_->ReadFrameDots(frame_, read);
@@ -426,7 +433,17 @@ bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
   if (Refused()) return false;
   if (dots == dots_) return true;
   Play(false);  // an edit stops playback on the frame it was made on
-  const screen::ReadOutcome outcome = document_->SetFrameDots(frame_, dots, join);
+  // The picture shown is held from here to the end of its run: all of those
+  // frames take the edit, and keep taking a stroke's even where it comes to
+  // match the picture after them.
+  if (!join) {
+    if (document_->loading()) {
+      document_->FinishLoad();  // the run may go on in what is still to come
+      run_ = RunAt(frame_);
+    }
+    heldFrames_ = run_.End() - frame_;
+  }
+  const screen::ReadOutcome outcome = document_->SetFrameDots(frame_, dots, join, heldFrames_);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     StatusText->setText(FaultMessage(outcome));
     return false;

@@ -30,6 +30,7 @@
 #include "forms/editor/frame_strip.h"
 #include "forms/editor/tracing.h"
 #include "screen/dot_pattern.h"
+#include "screen/frame_runs.h"
 
 class DotDocument;
 class Workspace;
@@ -103,14 +104,19 @@ class TDotEditor : public QMainWindow {
   std::vector<QAction*> TracingOpacityActions;
 
   // Frames (frame k is lines 6k+1..6k+6 of the text): the strip of them,
-  // the commands, the neighbours shown faintly, playback.
+  // the commands, the neighbours shown faintly, playback. Equal frames in a
+  // row are one picture held for as many frames (screen/frame_runs.h): the
+  // editor steps to the first of them, and an edit, a deletion or a move
+  // takes the picture from the frame shown to the end of the run.
   TFrameStrip* FrameStrip;
   QDockWidget* FrameDock;
-  QLabel* FrameText;  // フレーム n / N
+  QLabel* FrameText;  // フレーム n / N, and (×k) for a picture held k frames
   QSpinBox* RateBox;  // playback's frames a second
   QAction* FrameAddAction;
   QAction* FrameDuplicateAction;
   QAction* FrameDeleteAction;
+  QAction* HoldLongerAction;   // one more copy of the picture shown
+  QAction* HoldShorterAction;  // one fewer, never below one
   QAction* FramePreviousAction;
   QAction* FrameNextAction;
   QAction* FrameEarlierAction;
@@ -121,15 +127,25 @@ class TDotEditor : public QMainWindow {
 
   // The frame shown and edited, from 0.
   int frame() const { return frame_; }
-  // Shows frame (clamped to the text's frames), stopping playback.
+  // Puts down what floats and what is being typed into the text, as closing
+  // the editor does, for the program's end however it comes.
+  void PutDown();
+  // Shows the picture of frame (clamped to the text's frames) from the first
+  // frame that holds it, stopping playback.
   void GoToFrame(int frame);
-  // Moves the current frame to become frame `to`; one undo step.
+  // Moves the picture shown (its frames from the one shown) so that it
+  // starts at frame `to`; one undo step.
   void MoveFrameTo(int to);
-  enum FrameOp { kAddFrame, kDuplicateFrame, kDeleteFrame };
-  // A new empty frame or a copy after the current one, which it then shows;
-  // or the current one deleted. One undo step.
+  enum FrameOp { kAddFrame, kDuplicateFrame, kDeleteFrame, kHoldLonger, kHoldShorter };
+  // A new empty frame or a copy after the picture shown, which it then shows
+  // on its own (so that drawing on a copy makes it a picture of its own); the
+  // picture shown deleted; or held one frame longer or shorter (never below
+  // one), by a copy added or taken at its end. One undo step.
   void FrameCommand(FrameOp op);
   void Play(bool on);
+  // One tick of playback at the rate: the next picture once the one shown
+  // has been held for its frames.
+  void PlayTick();
 
   Tool tool() const { return tool_; }
   // Changes the tool; a text being typed is put in first, a selection dropped.
@@ -208,6 +224,10 @@ class TDotEditor : public QMainWindow {
   void createFrameActions();
   // Shows frame (clamped) after putting down what floats or is typed.
   void ShowFrame(int frame);
+  // The run of equal frames that holds frame, read from the document.
+  screen::FrameRun RunAt(int frame) const;
+  // Frames first..first+count-1 moved to start at frame `to`; one undo step.
+  void MoveFrames(int first, int count, int to);
   // The neighbours that onion skin asks for, under the current frame.
   void ShowOnion();
   // The status line's frame number, the commands that apply, the strip.
@@ -285,10 +305,14 @@ class TDotEditor : public QMainWindow {
   std::optional<drawing::BitmapFont> font_;
 
   int frame_ = 0;
+  screen::FrameRun run_;   // the run that holds frame_, as the text stands
+  int heldFrames_ = 1;     // the frames the stroke being drawn edits
+  int held_ = 0;           // playback's ticks on the picture shown
   bool fresh_ = false;     // a frame just stepped to: its dots, drawable or not
   bool fitOnShow_ = true;  // the size is the one reckoned for the whole canvas
   QTimer play_;
   QTimer stripLater_;
+  bool stripStale_ = true;    // the text has changed since the strip last read it
   screen::DotScreen dots_{};  // the text's dots, or its last drawable ones
   bool faulty_ = false;
   screen::ReadOutcome fault_;

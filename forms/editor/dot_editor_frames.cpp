@@ -1,7 +1,10 @@
 // The dot editor's frames: frame k is lines 6k+1..6k+6 of the text, drawn
 // one at a time on the canvas, with the strip of all of them, the
 // neighbours shown faintly under the current one (onion skin), and
-// playback. Every frame command is one undo step of the text.
+// playback. Every frame command is one undo step of the text. Equal frames
+// in a row are one picture held for as many frames (screen/frame_runs.h):
+// stepping, playback and the strip take them as one, and a command on the
+// picture shown takes it from the frame shown to the end of its run.
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -13,6 +16,7 @@
 #include "forms/editor/dot_editor.h"
 #include "forms/workspace/workspace.h"
 #include "screen/dot_pattern.h"
+#include "screen/frame_runs.h"
 #include "screen/frames.h"
 
 namespace {
@@ -39,21 +43,37 @@ void TDotEditor::createFrameActions() {
                              {QKeySequence("Alt+D")}, [this] { FrameCommand(kDuplicateFrame); });
   FrameDeleteAction = add("FrameDelete", QStringLiteral(u"フレームを削除(&R)"),
                           {QKeySequence("Alt+Del")}, [this] { FrameCommand(kDeleteFrame); });
+  // As Ctrl++ and Ctrl+- zoom, with the keys a plus takes on other layouts.
+  HoldLongerAction =
+      add("HoldLonger", QStringLiteral(u"表示時間を延ばす(&E)"),
+          {QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal),
+           QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Semicolon)},
+          [this] { FrameCommand(kHoldLonger); });
+  HoldShorterAction =
+      add("HoldShorter", QStringLiteral(u"表示時間を縮める(&H)"),
+          {QKeySequence(Qt::ALT | Qt::Key_Minus)}, [this] { FrameCommand(kHoldShorter); });
+  HoldLongerAction->setToolTip(
+      QStringLiteral(u"同じフレームを 1 つ足して、この絵を再生で 1 コマ長く表示します"));
+  HoldShorterAction->setToolTip(QStringLiteral(
+      u"同じフレームを 1 つ減らして、この絵を 1 コマ短く表示します（1 コマより短くはなりません）"));
   menu->addSeparator();
   FramePreviousAction =
       add("FramePrevious", QStringLiteral(u"前のフレーム(&P)"),
-          {QKeySequence("Ctrl+PgUp"), QKeySequence(",")}, [this] { GoToFrame(frame_ - 1); });
+          {QKeySequence("Ctrl+PgUp"), QKeySequence(",")}, [this] { GoToFrame(run_.first - 1); });
   FrameNextAction =
       add("FrameNext", QStringLiteral(u"次のフレーム(&X)"),
-          {QKeySequence("Ctrl+PgDown"), QKeySequence(".")}, [this] { GoToFrame(frame_ + 1); });
+          {QKeySequence("Ctrl+PgDown"), QKeySequence(".")}, [this] { GoToFrame(run_.End()); });
   add("FrameFirst", QStringLiteral(u"最初のフレーム(&F)"), {QKeySequence("Ctrl+Home")},
       [this] { GoToFrame(0); });
   add("FrameLast", QStringLiteral(u"最後のフレーム(&L)"), {QKeySequence("Ctrl+End")},
       [this] { GoToFrame(document_->frameCount() - 1); });
-  FrameEarlierAction = add("FrameEarlier", QStringLiteral(u"フレームを前へ移動(&B)"),
-                           {QKeySequence("Ctrl+Shift+PgUp")}, [this] { MoveFrameTo(frame_ - 1); });
+  // Past the whole picture before or after, however long it is held.
+  FrameEarlierAction =
+      add("FrameEarlier", QStringLiteral(u"フレームを前へ移動(&B)"),
+          {QKeySequence("Ctrl+Shift+PgUp")}, [this] { MoveFrameTo(RunAt(frame_ - 1).first); });
   FrameLaterAction = add("FrameLater", QStringLiteral(u"フレームを後ろへ移動(&A)"),
-                         {QKeySequence("Ctrl+Shift+PgDown")}, [this] { MoveFrameTo(frame_ + 1); });
+                         {QKeySequence("Ctrl+Shift+PgDown")},
+                         [this] { MoveFrameTo(frame_ + RunAt(run_.End()).count); });
   menu->addSeparator();
   OnionPreviousAction = add("OnionPrevious", QStringLiteral(u"前のフレームを薄く表示(&O)"),
                             {QKeySequence("F3")}, [this] { ShowOnion(); });
@@ -67,9 +87,8 @@ void TDotEditor::createFrameActions() {
 
   FrameStrip = new TFrameStrip(this);
   FrameStrip->OnPick = [this](int frame) { GoToFrame(frame); };
-  FrameStrip->OnMove = [this](int from, int to) {
-    if (from != frame_) GoToFrame(from);
-    MoveFrameTo(to);
+  FrameStrip->OnMove = [this](screen::FrameRun run, int to) {
+    MoveFrames(run.first, run.count, to);
   };
   FrameText = new QLabel(this);
   FrameText->setObjectName("FrameText");
@@ -82,12 +101,7 @@ void TDotEditor::createFrameActions() {
   connect(RateBox, &QSpinBox::valueChanged, this,
           [this](int rate) { play_.setInterval(1000 / rate); });
   play_.setInterval(1000 / RateBox->value());
-  connect(&play_, &QTimer::timeout, this, [this] {
-    // A stroke, a floating part or a word being typed holds the frame.
-    if (drag_.active || floating_ || typing_) return;
-    const int count = document_->frameCount();
-    ShowFrame(count > 0 ? (frame_ + 1) % count : 0);
-  });
+  connect(&play_, &QTimer::timeout, this, &TDotEditor::PlayTick);
   FrameDock = new QDockWidget(QStringLiteral(u"フレーム"), this);
   FrameDock->setObjectName("FrameDock");
   FrameDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
@@ -103,9 +117,17 @@ void TDotEditor::createFrameActions() {
   ToolBar->addWidget(RateBox);
   statusBar()->addPermanentWidget(FrameText);
 
+  // Before Reload hears of the change.
+  connect(document_, &DotDocument::changed, this, [this] { stripStale_ = true; });
   stripLater_.setSingleShot(true);
   stripLater_.setInterval(kStripDelayMs);
   connect(&stripLater_, &QTimer::timeout, this, &TDotEditor::UpdateStrip);
+}
+
+screen::FrameRun TDotEditor::RunAt(int frame) const {
+  return screen::RunAround(frame, document_->frameCount(), [this](int k, screen::DotScreen& dots) {
+    return document_->ReadFrameDots(k, dots).kind != screen::ReadOutcome::kFault;
+  });
 }
 
 void TDotEditor::FrameCommand(FrameOp op) {
@@ -113,38 +135,63 @@ void TDotEditor::FrameCommand(FrameOp op) {
   CommitText();
   Play(false);
   const int frame = frame_;
-  const auto edits = [op, frame](std::string_view text) {
+  const screen::FrameRun run = RunAt(frame);
+  // The picture shown stands for frames frame..last; new frames go after it.
+  const int last = run.End() - 1;
+  if (op == kHoldShorter && last == frame) return;
+  const auto edits = [op, frame, last](std::string_view text) {
     switch (op) {
       case kAddFrame:
-        return drawing::AddFrameAfter(text, frame);
+        return drawing::AddFrameAfter(text, last);
       case kDuplicateFrame:
-        return drawing::DuplicateFrame(text, frame);
+      case kHoldLonger:
+        return drawing::DuplicateFrame(text, last);
+      case kHoldShorter:
+        return drawing::DeleteFrame(text, last);
       case kDeleteFrame:
         break;
     }
-    return drawing::DeleteFrame(text, frame);
+    return drawing::DeleteFrames(text, frame, last - frame + 1);
   };
   if (!document_->EditFrames(edits)) return;
-  ShowFrame(op == kDeleteFrame ? std::min(frame, document_->frameCount() - 1) : frame + 1);
+  switch (op) {
+    case kAddFrame:
+    case kDuplicateFrame:
+      // The new frame on its own, even a copy that joins the run: drawing
+      // on it makes it the next picture.
+      ShowFrame(last + 1);
+      break;
+    case kHoldLonger:
+    case kHoldShorter:
+      ShowFrame(frame);
+      break;
+    case kDeleteFrame:
+      // The frames either side may now be one picture.
+      ShowFrame(RunAt(std::min(frame, document_->frameCount() - 1)).first);
+      break;
+  }
 }
 
-void TDotEditor::MoveFrameTo(int to) {
-  const int count = document_->frameCount();
-  if (to < 0 || to >= count || to == frame_) {
+void TDotEditor::MoveFrameTo(int to) { MoveFrames(frame_, run_.End() - frame_, to); }
+
+void TDotEditor::MoveFrames(int first, int count, int to) {
+  const int frames = document_->frameCount();
+  if (to < 0 || to + count > frames || to == first) {
     UpdateStrip();  // a drag that changed nothing puts the strip back
     return;
   }
   if (!PlaceFloating()) return;
   CommitText();
-  const int from = frame_;
-  document_->EditFrames(
-      [from, to](std::string_view text) { return drawing::MoveFrame(text, from, to); });
+  document_->EditFrames([first, count, to](std::string_view text) {
+    return drawing::MoveFrames(text, first, count, to);
+  });
   ShowFrame(to);
 }
 
 void TDotEditor::GoToFrame(int frame) {
   Play(false);
-  ShowFrame(frame);
+  const int count = document_->frameCount();
+  ShowFrame(RunAt(std::clamp(frame, 0, count - 1)).first);
 }
 
 void TDotEditor::ShowFrame(int frame) {
@@ -162,7 +209,8 @@ void TDotEditor::ShowFrame(int frame) {
 void TDotEditor::ShowOnion() {
   std::array<std::optional<screen::DotScreen>, 2> onion;
   const int count = document_->frameCount();
-  const int neighbour[2] = {frame_ - 1, frame_ + 1};
+  // The pictures before and after, not the copies that hold this one.
+  const int neighbour[2] = {run_.first - 1, run_.End()};
   const QAction* wanted[2] = {OnionPreviousAction, OnionNextAction};
   for (int k = 0; k < 2; ++k) {
     if (!wanted[k]->isChecked() || neighbour[k] < 0 || neighbour[k] >= count) continue;
@@ -177,21 +225,38 @@ void TDotEditor::Play(bool on) {
   PlayAction->setChecked(on);
   if (on == play_.isActive()) return;
   if (on) {
+    held_ = 0;
     play_.start();
   } else {
     play_.stop();
   }
 }
 
+void TDotEditor::PlayTick() {
+  // A stroke, a floating part or a word being typed holds the frame.
+  if (drag_.active || floating_ || typing_) return;
+  // The picture stays for as many ticks as frames hold it, and the editor
+  // stays on its first frame, where an edit takes the whole picture.
+  if (++held_ < run_.End() - frame_) return;
+  held_ = 0;
+  ShowFrame(run_.End() < document_->frameCount() ? run_.End() : 0);
+}
+
 void TDotEditor::ShowFrameState() {
   const int count = document_->frameCount();
-  FrameText->setText(QStringLiteral(u"フレーム %1 / %2").arg(frame_ + 1).arg(count));
-  FramePreviousAction->setEnabled(frame_ > 0);
-  FrameNextAction->setEnabled(frame_ + 1 < count);
+  const int held = run_.End() - frame_;
+  QString text = QStringLiteral(u"フレーム %1 / %2").arg(frame_ + 1).arg(count);
+  if (held > 1) text += QStringLiteral(u" (×%1)").arg(held);
+  FrameText->setText(text);
+  FramePreviousAction->setEnabled(run_.first > 0);
+  FrameNextAction->setEnabled(run_.End() < count);
   FrameEarlierAction->setEnabled(frame_ > 0);
-  FrameLaterAction->setEnabled(frame_ + 1 < count);
+  FrameLaterAction->setEnabled(run_.End() < count);
+  HoldShorterAction->setEnabled(held > 1);
   if (!stripLater_.isActive()) stripLater_.start();
-  if (FrameStrip->frames() == count) FrameStrip->SetCurrent(frame_);
+  // A strip of the text before a change may group its frames otherwise: it
+  // marks the frame once it has caught up.
+  if (!stripStale_) FrameStrip->SetCurrent(frame_);
 }
 
 void TDotEditor::UpdateStrip() {
@@ -203,5 +268,6 @@ void TDotEditor::UpdateStrip() {
       faulty[static_cast<std::size_t>(fault.frame)] = true;
   }
   FrameStrip->SetFrames(read.frames, faulty, Canvas->backColor(), Canvas->wordColor());
+  stripStale_ = false;
   FrameStrip->SetCurrent(frame_);
 }

@@ -38,7 +38,7 @@ class FramePictures : public QStyledItemDelegate {
                                                                          : QPalette::Text));
     p->drawText(QRect(picture.left(), picture.bottom() + 1, kPictureWidth,
                       option.rect.bottom() - picture.bottom()),
-                Qt::AlignCenter, QString::number(k + 1));
+                Qt::AlignCenter, strip_.Label(k));
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
@@ -51,16 +51,29 @@ class FramePictures : public QStyledItemDelegate {
 
 }  // namespace
 
-QImage TFrameStrip::Picture(int frame) const {
+QImage TFrameStrip::Picture(int cell) const {
   QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
   const QRgb backRgb = back_.rgb(), wordRgb = word_.rgb();
-  const screen::DotScreen& dots = shown_[static_cast<std::size_t>(frame)];
+  const screen::DotScreen& dots = shown_[static_cast<std::size_t>(Run(cell).first)];
   for (int y = 0; y < kPictureHeight; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < kPictureWidth; ++x)
       line[x] = screen::GetDot(dots, x, y) ? wordRgb : backRgb;
   }
   return image;
+}
+
+QString TFrameStrip::Label(int cell) const {
+  const screen::FrameRun run = Run(cell);
+  const QString first = QString::number(run.first + 1);
+  return run.count > 1 ? QStringLiteral(u"%1 ×%2").arg(first).arg(run.count) : first;
+}
+
+int TFrameStrip::CellOf(int frame) const {
+  const auto after =
+      std::upper_bound(runs_.begin(), runs_.end(), frame,
+                       [](int k, const screen::FrameRun& run) { return k < run.first; });
+  return after == runs_.begin() ? 0 : static_cast<int>(after - runs_.begin()) - 1;
 }
 
 TFrameStrip::TFrameStrip(QWidget* parent) : QListWidget(parent) {
@@ -77,13 +90,21 @@ TFrameStrip::TFrameStrip(QWidget* parent) : QListWidget(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFocusPolicy(Qt::NoFocus);  // keys stay with the canvas
   connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!setting_ && row >= 0 && OnPick) OnPick(row);
+    if (!setting_ && row >= 0 && row < static_cast<int>(runs_.size()) && OnPick) {
+      OnPick(Run(row).first);
+    }
   });
   connect(model(), &QAbstractItemModel::rowsMoved, this,
           [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
             if (setting_ || !OnMove) return;
-            // row is where the frame went before the rows below it closed up.
-            OnMove(start, row > start ? row - 1 : row);
+            // row is where the cell went before the rows below it closed up.
+            const int to = row > start ? row - 1 : row;
+            const screen::FrameRun moved = Run(start);
+            if (to == start) {
+              OnMove(moved, moved.first);
+            } else {
+              OnMove(moved, to > start ? Run(to).End() - moved.count : Run(to).first);
+            }
           });
 }
 
@@ -99,18 +120,20 @@ void TFrameStrip::SetFrames(std::span<const screen::DotScreen> frames,
   const bool recolour = back != back_ || word != word_;
   back_ = back;
   word_ = word;
-  const int count = static_cast<int>(frames.size());
+  std::vector<bool> bad(frames.size(), false);
+  std::copy_n(faulty.begin(), std::min(faulty.size(), bad.size()), bad.begin());
+  std::vector<screen::FrameRun> runs = screen::FrameRuns(frames, bad);
+  const int count = static_cast<int>(runs.size());
   while (this->count() > count) delete takeItem(this->count() - 1);
   while (this->count() < count) {
     auto* item = new QListWidgetItem(this);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
   }
-  std::vector<bool> bad(frames.size(), false);
-  std::copy_n(faulty.begin(), std::min(faulty.size(), bad.size()), bad.begin());
-  const bool changed = recolour || bad != faulty_ ||
+  const bool changed = recolour || bad != faulty_ || runs != runs_ ||
                        !std::equal(frames.begin(), frames.end(), shown_.begin(), shown_.end());
   shown_.assign(frames.begin(), frames.end());
   faulty_ = std::move(bad);
+  runs_ = std::move(runs);
   // The pictures are drawn as the items show: a repaint of what shows is all.
   if (changed) viewport()->update();
   setting_ = false;
@@ -118,7 +141,8 @@ void TFrameStrip::SetFrames(std::span<const screen::DotScreen> frames,
 
 void TFrameStrip::SetCurrent(int frame) {
   setting_ = true;
-  setCurrentRow(frame);
-  if (QListWidgetItem* item = this->item(frame)) scrollToItem(item);
+  const int cell = CellOf(frame);
+  setCurrentRow(cell);
+  if (QListWidgetItem* item = this->item(cell)) scrollToItem(item);
   setting_ = false;
 }

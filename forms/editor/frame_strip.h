@@ -1,42 +1,55 @@
 // The dot editor's strip of frames: a small picture of every frame of the
-// text, the current one marked, scrolling sideways for thousands of them. A
-// click picks a frame and a drag moves one; what that does to the text is
-// the editor's.
+// text, the current one marked, scrolling sideways for thousands of them.
+// Equal frames in a row are one picture held (screen/frame_runs.h), so they
+// are one cell, its number marked ×N. A click picks a cell and a drag moves
+// one; what that does to the text is the editor's.
 #pragma once
 
 #include <QColor>
 #include <QImage>
 #include <QListWidget>
+#include <QString>
 #include <functional>
 #include <span>
 #include <vector>
 
 #include "screen/dot_screen.h"
+#include "screen/frame_runs.h"
 
 class TFrameStrip : public QListWidget {
  public:
   explicit TFrameStrip(QWidget* parent);
 
-  // Shows frames (faulty ones marked) in the two colours; the pictures are
-  // drawn from the dots as they come into view.
+  // Shows frames (faulty ones marked, each a cell of its own) in the two
+  // colours; the pictures are drawn from the dots as they come into view.
   void SetFrames(std::span<const screen::DotScreen> frames, const std::vector<bool>& faulty,
                  QColor back, QColor word);
-  // Marks frame k as the current one and scrolls it into view.
+  // Marks the cell that holds frame k as the current one and scrolls it into view.
   void SetCurrent(int frame);
+  // The text's frames shown, every frame of a run counted.
   int frames() const { return static_cast<int>(shown_.size()); }
-  // Frame k's picture, one pixel a dot, and whether it is faulty.
-  QImage Picture(int frame) const;
-  bool faulty(int frame) const { return faulty_[static_cast<std::size_t>(frame)]; }
+  // The frames cell c stands for.
+  screen::FrameRun Run(int cell) const { return runs_[static_cast<std::size_t>(cell)]; }
+  // Cell c's picture, one pixel a dot, whether it is faulty, and the words
+  // under it: its first frame's number, and ×N when it is held for N frames.
+  QImage Picture(int cell) const;
+  bool faulty(int cell) const { return faulty_[static_cast<std::size_t>(Run(cell).first)]; }
+  QString Label(int cell) const;
 
+  // A cell picked: its first frame.
   std::function<void(int frame)> OnPick;
-  // A frame dragged to another place: it is to become frame `to`.
-  std::function<void(int from, int to)> OnMove;
+  // A cell dragged to another place: its frames are to start at frame `to`.
+  std::function<void(screen::FrameRun run, int to)> OnMove;
 
   QSize sizeHint() const override;
 
  private:
+  // The cell that holds frame k (0 when none does).
+  int CellOf(int frame) const;
+
   std::vector<screen::DotScreen> shown_;
   std::vector<bool> faulty_;
+  std::vector<screen::FrameRun> runs_;
   QColor back_, word_;
   bool setting_ = false;  // the strip itself changes the current row
 };

@@ -246,6 +246,13 @@ QGroupBox* TExportDialog::createFramesGroup() {
   form->addRow(ThisFrameRadio);
   form->addRow(AllFramesRadio);
   form->addRow(FrameRangeRadio, range);
+  FrameCountsCheck = new QCheckBox(
+      QStringLiteral(u"同じフレームの続きは 1 回だけ書き、回数の表を付ける"), FramesGroup);
+  FrameCountsCheck->setToolTip(QStringLiteral(
+      u"長く表示するフレーム（同じフレームの続き）を 1 回だけ書き、各フレームを何コマ表示するかの表"
+      u"（名前_counts）をフレームの前に付けます"));
+  form->addRow(FrameCountsCheck);
+  connect(FrameCountsCheck, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
   ThisFrameRadio->setChecked(true);  // before the radios answer: nothing to show yet
   for (QRadioButton* radio : {ThisFrameRadio, AllFramesRadio, FrameRangeRadio}) {
     connect(radio, &QRadioButton::toggled, this, [this](bool on) {
@@ -285,6 +292,7 @@ void TExportDialog::ShowChoices() {
   StringsCheck->setChecked(Choices.basicStrings);
   PackRowsCheck->setChecked(Choices.packRows);
   ConstantsCheck->setChecked(Choices.sizeConstants);
+  FrameCountsCheck->setChecked(Choices.frameCounts);
   (selection_ ? SelectionRadio : WholeRadio)->setChecked(true);
   X0Edit->setValue(Region.left);
   Y0Edit->setValue(Region.top);
@@ -310,6 +318,7 @@ void TExportDialog::ChoicesChange() {
   Choices.basicStrings = StringsCheck->isChecked();
   Choices.packRows = PackRowsCheck->isChecked();
   Choices.sizeConstants = ConstantsCheck->isChecked();
+  Choices.frameCounts = FrameCountsCheck->isChecked();
   const bool numbers = NumbersRadio->isChecked();
   FirstFrameEdit->setEnabled(FrameRangeRadio->isChecked());
   LastFrameEdit->setEnabled(FrameRangeRadio->isChecked());
@@ -341,6 +350,8 @@ void TExportDialog::ChoicesChange() {
   // Dot-pattern text is whole bands by nature, and has no place for constants.
   PackRowsCheck->setEnabled(!text);
   ConstantsCheck->setEnabled(!text);
+  // Dot-pattern text holds a picture shown longer as its frames repeated.
+  FrameCountsCheck->setEnabled(!text && Choice().Table());
   // Dot-pattern text has no comments; BASIC has no binary constants, and its
   // strings are hexadecimal whatever the decimal choice.
   PictureCheck->setEnabled(!text);
@@ -407,14 +418,26 @@ QString TExportDialog::SizeText() const {
   const code::RowPacking packing = ToCodeOptions(Choices).packing;
   const int height = code::CodeHeight(Region, packing);
   const int bytes = Region.Width() * ((height + 7) / 8);
-  const int frames = Taken().count;
+  const screen::ChosenFrames taken = Taken();
   if (frames_.size() < 2 || !Choice().Table()) {
     return QStringLiteral(u"%1 × %2 ドット、%3 バイト").arg(Region.Width()).arg(height).arg(bytes);
   }
-  return QStringLiteral(u"%1 × %2 ドット × %3 フレーム、%4 バイト")
+  const code::CodeOptions options = ToCodeOptions(Choices);
+  int frames = taken.count;
+  QString ticks;
+  if (options.frameCounts && taken) {
+    frames = static_cast<int>(
+        code::WrittenRuns(std::span(frames_).subspan(static_cast<std::size_t>(taken.first),
+                                                     static_cast<std::size_t>(taken.count)),
+                          Region, options)
+            .size());
+    if (frames != taken.count) ticks = QStringLiteral(u"（%1 コマ）").arg(taken.count);
+  }
+  return QStringLiteral(u"%1 × %2 ドット × %3 フレーム%4、%5 バイト")
       .arg(Region.Width())
       .arg(height)
       .arg(frames)
+      .arg(ticks)
       .arg(static_cast<long long>(bytes) * frames);
 }
 

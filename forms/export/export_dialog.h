@@ -69,6 +69,9 @@ class TExportDialog : public QDialog {
   QRadioButton* FrameRangeRadio;
   QSpinBox* FirstFrameEdit;
   QSpinBox* LastFrameEdit;
+  // A table of frames with equal frames in a row written once and a table
+  // of how many ticks each shows (code::CodeOptions::frameCounts).
+  QCheckBox* FrameCountsCheck;
   QSpinBox* X0Edit;
   QSpinBox* Y0Edit;
   QSpinBox* X1Edit;

@@ -114,6 +114,7 @@ QLayout* TImportDialog::createButtons() {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(SizeLabel, 1);
   buttons->addWidget(AllFramesCheck);
+  buttons->addWidget(FrameRateEdit);
   buttons->addSpacing(16);
   buttons->addWidget(DefaultsButton);
   buttons->addSpacing(16);
@@ -140,6 +141,18 @@ void TImportDialog::createAllFramesCheck() {
                                JapaneseReason(frames_.error));
   }
   AllFramesCheck->setVisible(frames_.frames > 1);
+  FrameRateEdit = new QSpinBox(this);
+  FrameRateEdit->setObjectName("FrameRateEdit");
+  FrameRateEdit->setRange(choices::kMinFrameRate, choices::kMaxFrameRate);
+  FrameRateEdit->setSuffix(QStringLiteral(u" コマ/秒"));
+  FrameRateEdit->setToolTip(QStringLiteral(
+      u"長く表示されるフレームは、この速さで同じフレームを繰り返して読み込みます（10 "
+      u"コマ/秒なら 100 ms が 1 フレーム、250 ms が 3 フレーム）"));
+  FrameRateEdit->setVisible(frames_.frames > 1);
+  FrameRateEdit->setEnabled(false);
+  connect(AllFramesCheck, &QCheckBox::toggled, FrameRateEdit, &QSpinBox::setEnabled);
+  connect(FrameRateEdit, &QSpinBox::valueChanged, this,
+          [this](int rate) { Choices.frameRate = rate; });
 }
 
 void TImportDialog::ShowSource() {
@@ -266,6 +279,7 @@ void TImportDialog::ShowChoices() {
   BrightnessEdit->setValue(c.brightness);
   ContrastEdit->setValue(c.contrast);
   GammaEdit->setValue(c.gamma / 100.0);
+  FrameRateEdit->setValue(c.frameRate);
   for (QWidget* w : controls) w->blockSignals(false);
 }
 
@@ -374,7 +388,8 @@ void TImportDialog::DrawPreview() {
 
 void TImportDialog::DefaultsButtonClick() {
   choices::ImportChoices defaults;
-  defaults.folder = Choices.folder;  // where pictures come from is no choice of this picture
+  defaults.folder = Choices.folder;        // where pictures come from is no choice of this picture
+  defaults.frameRate = Choices.frameRate;  // nor is the rate of the text it goes into
   Choices = defaults;
   ShowChoices();
   PlacementChange();

@@ -68,6 +68,9 @@ class TImportDialog : public QDialog {
   // Every frame of an animation as frames of the text; shown only for an
   // animated picture, and off at each opening.
   QCheckBox* AllFramesCheck;
+  // The rate the frames come in at: a frame shown longer is repeated.
+  // Shown with AllFramesCheck, and kept as a choice.
+  QSpinBox* FrameRateEdit;
   QPushButton* DefaultsButton;  // every choice back to its default
   QPushButton* OkButton;
   QPushButton* CancelButton;

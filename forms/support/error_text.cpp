@@ -139,6 +139,8 @@ QString JapaneseReason(const common::Error& error) {
     case ErrorKind::kLineTooLong:
       return QStringLiteral(u"%1 行目が長すぎます（%2 文字まで）")
           .arg(GroupedNumber(error.value), GroupedNumber(error.limit));
+    case ErrorKind::kTooManyLines:
+      return QStringLiteral(u"行が多すぎます（%1 行まで）").arg(GroupedNumber(error.limit));
     case ErrorKind::kReadFailed:
       return QStringLiteral(u"読み込みに失敗しました") + SystemAside(error.err);
     case ErrorKind::kWriteFailed:

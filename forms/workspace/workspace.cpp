@@ -45,7 +45,10 @@ Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_v
       picture::AnimationToDots(bytes, PlaceOptionsOf(ImportSetting), DotOptionsOf(ImportSetting));
   QGuiApplication::restoreOverrideCursor();
   if (animation.error) return {std::move(animation.error), std::nullopt, {}};
-  return {{}, std::move(dialog.Text), std::move(animation.frames)};
+  // A frame shown longer comes in repeated, at the rate chosen.
+  picture::HeldFrames held = picture::HoldAtRate(animation, ImportSetting.frameRate);
+  if (held.error) return {std::move(held.error), std::nullopt, {}};
+  return {{}, std::move(dialog.Text), std::move(held.frames)};
 }
 
 Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, const QImage& image) {
