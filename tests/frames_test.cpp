@@ -153,7 +153,9 @@ TEST(Frames, ChoiceParsedAndTaken) {
     EXPECT_EQ(got.first, c.first);
     EXPECT_EQ(got.count, c.count);
     EXPECT_EQ(got.cut, c.cut);
-    if (c.wanted) EXPECT_EQ(got.wanted, c.wanted);
+    if (c.wanted != 0) {
+      EXPECT_EQ(got.wanted, c.wanted);
+    }
   }
 }
 
@@ -290,7 +292,9 @@ TEST(FrameEdits, AFramesDotsStayInItAndMatchTheFirstFrames) {
                        static_cast<int>(random() % 50), random() % 2 == 0);
       }
       const auto edits = drawing::FrameEditsForDots(text, k, expected[k]);
-      if (k == 0) EXPECT_EQ(edits, drawing::TextEditsForDots(text, expected[k]));
+      if (k == 0) {
+        EXPECT_EQ(edits, drawing::TextEditsForDots(text, expected[k]));
+      }
       EXPECT_EQ(screen::ReadFrames(drawing::ApplyEdits(text, edits)).frames, expected);
       EXPECT_TRUE(Confined(text, edits, {k}) || k + 1 == static_cast<int>(before.size()));
     }

@@ -102,7 +102,9 @@ TEST(Lvx2codeFrames, FramesPastTheLimit) {
     const ToolRun run = Shell(dir, "cd " + dir.path().string() + " && lvx2code " + c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
-    if (c.exitCode == 0) EXPECT_NE(run.out.find("0x01"), std::string::npos);
+    if (c.exitCode == 0) {
+      EXPECT_NE(run.out.find("0x01"), std::string::npos);
+    }
   }
 }
 
