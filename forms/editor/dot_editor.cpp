@@ -84,10 +84,11 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   Canvas->setFocus();
 }
 
-QAction* TDotEditor::ToolAction(Tool tool, const QString& name, const QKeySequence& key) {
-  auto* action = new QAction(ToolIcon(tool), name, this);
+QAction* TDotEditor::ToolAction(QMenu* menu, Tool tool, const QString& name,
+                                const QKeySequence& key) {
+  QAction* action = AddAction(menu, "", name, {key});
   action->setObjectName(QStringLiteral("Tool%1").arg(tool));
-  action->setShortcut(key);
+  action->setIcon(ToolIcon(tool));
   action->setCheckable(true);
   action->setToolTip(QStringLiteral("%1 (%2)").arg(name, key.toString(QKeySequence::NativeText)));
   connect(action, &QAction::triggered, this, [this, tool] { setTool(tool); });
@@ -95,54 +96,49 @@ QAction* TDotEditor::ToolAction(Tool tool, const QString& name, const QKeySequen
   return action;
 }
 
-QAction* TDotEditor::AddAction(QMenu* menu, const char* name, const QString& text,
-                               const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
-  auto* action = menu->addAction(text);
+QAction* TDotEditor::NewAction(QMenu* menu, const char* name, const QString& text,
+                               const QList<QKeySequence>& keys) {
+  QAction* action = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
   action->setObjectName(name);
   action->setShortcuts(keys);
-  if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
   return action;
 }
 
 void TDotEditor::createActions() {
-  const auto add = [this](QMenu* menu, const char* name, const QString& text,
-                          const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
-    return AddAction(menu, name, text, keys, slot);
-  };
   QMenu* edit = menuBar()->addMenu(QStringLiteral(u"編集(&E)"));
-  UndoAction = add(edit, "Undo", QStringLiteral(u"元に戻す(&U)"), {QKeySequence("Ctrl+Z")},
-                   &TDotEditor::Undo);
-  RedoAction = add(edit, "Redo", QStringLiteral(u"やり直し(&R)"),
-                   {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, &TDotEditor::Redo);
+  UndoAction = AddAction(edit, "Undo", QStringLiteral(u"元に戻す(&U)"), {QKeySequence("Ctrl+Z")},
+                         &TDotEditor::Undo);
+  RedoAction = AddAction(edit, "Redo", QStringLiteral(u"やり直し(&R)"),
+                         {QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}, &TDotEditor::Redo);
   QTextDocument* text = document_->textDocument();
   connect(text, &QTextDocument::undoAvailable, this, &TDotEditor::UpdateUndoActions);
   connect(text, &QTextDocument::redoAvailable, this, &TDotEditor::UpdateUndoActions);
   UpdateUndoActions();
   edit->addSeparator();
-  CutAction =
-      add(edit, "Cut", QStringLiteral(u"切り取り(&T)"), {QKeySequence("Ctrl+X")}, &TDotEditor::Cut);
-  CopyAction =
-      add(edit, "Copy", QStringLiteral(u"コピー(&C)"), {QKeySequence("Ctrl+C")}, &TDotEditor::Copy);
-  PasteAction = add(edit, "Paste", QStringLiteral(u"貼り付け(&P)"), {QKeySequence("Ctrl+V")},
-                    &TDotEditor::Paste);
+  CutAction = AddAction(edit, "Cut", QStringLiteral(u"切り取り(&T)"), {QKeySequence("Ctrl+X")},
+                        &TDotEditor::Cut);
+  CopyAction = AddAction(edit, "Copy", QStringLiteral(u"コピー(&C)"), {QKeySequence("Ctrl+C")},
+                         &TDotEditor::Copy);
+  PasteAction = AddAction(edit, "Paste", QStringLiteral(u"貼り付け(&P)"), {QKeySequence("Ctrl+V")},
+                          &TDotEditor::Paste);
   createPasteActions(edit);
-  DeleteAction = add(edit, "Delete", QStringLiteral(u"削除(&D)"), {QKeySequence(Qt::Key_Delete)},
-                     &TDotEditor::DeleteSelection);
-  SelectAllAction = add(edit, "SelectAll", QStringLiteral(u"すべて選択(&A)"),
-                        {QKeySequence("Ctrl+A")}, &TDotEditor::SelectAll);
+  DeleteAction = AddAction(edit, "Delete", QStringLiteral(u"削除(&D)"),
+                           {QKeySequence(Qt::Key_Delete)}, &TDotEditor::DeleteSelection);
+  SelectAllAction = AddAction(edit, "SelectAll", QStringLiteral(u"すべて選択(&A)"),
+                              {QKeySequence("Ctrl+A")}, &TDotEditor::SelectAll);
   edit->addSeparator();
-  FlipHAction = add(edit, "FlipH", QStringLiteral(u"左右反転(&H)"), {QKeySequence("H")}, nullptr);
+  FlipHAction = AddAction(edit, "FlipH", QStringLiteral(u"左右反転(&H)"), {QKeySequence("H")});
   connect(FlipHAction, &QAction::triggered, this, [this] { Transform(drawing::FlipHorizontal); });
-  FlipVAction = add(edit, "FlipV", QStringLiteral(u"上下反転(&V)"), {QKeySequence("V")}, nullptr);
+  FlipVAction = AddAction(edit, "FlipV", QStringLiteral(u"上下反転(&V)"), {QKeySequence("V")});
   connect(FlipVAction, &QAction::triggered, this, [this] { Transform(drawing::FlipVertical); });
   RotateAction =
-      add(edit, "Rotate", QStringLiteral(u"180度回転(&O)"), {QKeySequence("Ctrl+R")}, nullptr);
+      AddAction(edit, "Rotate", QStringLiteral(u"180度回転(&O)"), {QKeySequence("Ctrl+R")});
   connect(RotateAction, &QAction::triggered, this, [this] { Transform(drawing::Rotate180); });
-  InvertAction = add(edit, "Invert", QStringLiteral(u"白黒反転(&I)"), {QKeySequence("I")}, nullptr);
+  InvertAction = AddAction(edit, "Invert", QStringLiteral(u"白黒反転(&I)"), {QKeySequence("I")});
   connect(InvertAction, &QAction::triggered, this, [this] { Transform(drawing::Invert); });
   edit->addSeparator();
-  ShowInTextAction = add(edit, "ShowInText", QStringLiteral(u"テキストの位置を選択(&L)"), {},
-                         &TDotEditor::ShowInText);
+  ShowInTextAction = AddAction(edit, "ShowInText", QStringLiteral(u"テキストの位置を選択(&L)"), {},
+                               &TDotEditor::ShowInText);
   ShowInTextAction->setToolTip(
       QStringLiteral(u"ポインタの下のドットのペアを本体のテキストで選択 (Alt+ダブルクリック)"));
 
@@ -158,9 +154,7 @@ void TDotEditor::createActions() {
                 {kFill, u"塗りつぶし", "F"},  {kText, u"文字", "T"},
                 {kSelect, u"範囲選択", "S"}};
   for (const auto& t : kTools) {
-    QAction* action = ToolAction(t.tool, QString::fromUtf16(t.name), QKeySequence(t.key));
-    group->addAction(action);
-    tools->addAction(action);
+    group->addAction(ToolAction(tools, t.tool, QString::fromUtf16(t.name), QKeySequence(t.key)));
   }
   if (!font_) {
     QAction* text = ToolActions[kText];
@@ -177,27 +171,24 @@ void TDotEditor::createActions() {
 }
 
 void TDotEditor::createViewActions(QMenu* view) {
-  const auto add = [this](QMenu* menu, const char* name, const QString& text,
-                          const QList<QKeySequence>& keys, void (TDotEditor::*slot)()) {
-    return AddAction(menu, name, text, keys, slot);
-  };
-  ZoomInAction = add(view, "ZoomIn", QStringLiteral(u"拡大(&I)"),
-                     {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
-                     nullptr);
+  ZoomInAction =
+      AddAction(view, "ZoomIn", QStringLiteral(u"拡大(&I)"),
+                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Semicolon)},
+                nullptr);
   connect(ZoomInAction, &QAction::triggered, this, [this] { setZoom(zoom() + 1); });
-  ZoomOutAction = add(view, "ZoomOut", QStringLiteral(u"縮小(&O)"),
-                      {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, nullptr);
+  ZoomOutAction = AddAction(view, "ZoomOut", QStringLiteral(u"縮小(&O)"),
+                            {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   connect(ZoomOutAction, &QAction::triggered, this, [this] { setZoom(zoom() - 1); });
-  ZoomFitAction = add(view, "ZoomFit", QStringLiteral(u"ウィンドウに合わせる(&F)"),
-                      {QKeySequence(Qt::CTRL | Qt::Key_0)}, nullptr);
+  ZoomFitAction = AddAction(view, "ZoomFit", QStringLiteral(u"ウィンドウに合わせる(&F)"),
+                            {QKeySequence(Qt::CTRL | Qt::Key_0)});
   connect(ZoomFitAction, &QAction::triggered, this, &TDotEditor::ZoomToFit);
   view->addSeparator();
-  GridAction = add(view, "Grid", QStringLiteral(u"グリッド(&G)"), {}, nullptr);
+  GridAction = AddAction(view, "Grid", QStringLiteral(u"グリッド(&G)"), {});
   GridAction->setCheckable(true);
   GridAction->setChecked(true);
   connect(GridAction, &QAction::toggled, Canvas, &TDotCanvas::setGrid);
-  GuidesAction = add(view, "Guides", QStringLiteral(u"行の区切りと目盛り(&B)"), {}, nullptr);
+  GuidesAction = AddAction(view, "Guides", QStringLiteral(u"行の区切りと目盛り(&B)"), {});
   GuidesAction->setCheckable(true);
   GuidesAction->setChecked(true);
   connect(GuidesAction, &QAction::toggled, Canvas, &TDotCanvas::setGuides);

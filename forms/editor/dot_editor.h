@@ -19,6 +19,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "choices/editor_settings.h"
@@ -28,6 +29,7 @@
 #include "forms/editor/dot_canvas.h"
 #include "forms/editor/floating_part.h"
 #include "forms/editor/frame_strip.h"
+#include "forms/editor/tool.h"
 #include "forms/editor/tracing.h"
 #include "screen/dot_pattern.h"
 #include "screen/frame_runs.h"
@@ -39,18 +41,8 @@ class TDotEditor : public QMainWindow {
   Q_OBJECT
 
  public:
-  enum Tool {
-    kPen,
-    kLine,
-    kRectangle,
-    kFilledRectangle,
-    kEllipse,
-    kFilledEllipse,
-    kFill,
-    kText,
-    kSelect,
-    kToolCount
-  };
+  using Tool = ::Tool;
+  using enum ::Tool;
 
   // workspace gives the document, the colours, the last choices and the
   // dialogs; the editor is a window of its own that goes with parent.
@@ -214,8 +206,20 @@ class TDotEditor : public QMainWindow {
  private:
   void createActions();
   void createViewActions(QMenu* view);
+  // The one way the editor makes a command: an item of menu (or, with no
+  // menu, an action of the window's own) with its object name and keys, and
+  // slot (a member function or a lambda) run when it is triggered.
+  template <class Slot = std::nullptr_t>
   QAction* AddAction(QMenu* menu, const char* name, const QString& text,
-                     const QList<QKeySequence>& keys, void (TDotEditor::*slot)());
+                     const QList<QKeySequence>& keys = {}, Slot slot = nullptr) {
+    QAction* action = NewAction(menu, name, text, keys);
+    if constexpr (!std::is_same_v<Slot, std::nullptr_t>) {
+      connect(action, &QAction::triggered, this, slot);
+    }
+    return action;
+  }
+  QAction* NewAction(QMenu* menu, const char* name, const QString& text,
+                     const QList<QKeySequence>& keys);
   void createToolBar();
   void createAidActions(QMenu* edit, QMenu* view);
   void createPatternBox();
@@ -245,7 +249,7 @@ class TDotEditor : public QMainWindow {
                             bool on) const;
   // The selection turned or scaled by op, which gives its new rectangle.
   void Reshape(screen::DotRect (*op)(screen::DotScreen&, screen::DotRect, bool), bool arg);
-  QAction* ToolAction(Tool tool, const QString& name, const QKeySequence& key);
+  QAction* ToolAction(QMenu* menu, Tool tool, const QString& name, const QKeySequence& key);
 
   // The document has changed: show its dots, or its last drawable ones dimmed.
   void Reload();

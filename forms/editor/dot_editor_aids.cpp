@@ -79,31 +79,29 @@ void TDotEditor::setMirror(const drawing::Mirror& mirror) {
 }
 
 void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
-  auto add = [this](QMenu* menu, const char* name, const QString& text, const QString& key) {
-    auto* action = menu->addAction(text);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(QKeySequence(key));
-    return action;
-  };
-  TurnRightAction = add(edit, "TurnRight", QStringLiteral(u"右へ90度回転"), "]");
+  TurnRightAction =
+      AddAction(edit, "TurnRight", QStringLiteral(u"右へ90度回転"), {QKeySequence("]")});
   connect(TurnRightAction, &QAction::triggered, this, [this] { Reshape(drawing::Rotate90, true); });
-  TurnLeftAction = add(edit, "TurnLeft", QStringLiteral(u"左へ90度回転"), "[");
+  TurnLeftAction =
+      AddAction(edit, "TurnLeft", QStringLiteral(u"左へ90度回転"), {QKeySequence("[")});
   connect(TurnLeftAction, &QAction::triggered, this, [this] { Reshape(drawing::Rotate90, false); });
-  DoubleAction = add(edit, "Double", QStringLiteral(u"2倍に拡大"), "*");
+  DoubleAction = AddAction(edit, "Double", QStringLiteral(u"2倍に拡大"), {QKeySequence("*")});
   connect(DoubleAction, &QAction::triggered, this, [this] { Reshape(drawing::ScaleDots, true); });
-  HalveAction = add(edit, "Halve", QStringLiteral(u"半分に縮小"), "/");
+  HalveAction = AddAction(edit, "Halve", QStringLiteral(u"半分に縮小"), {QKeySequence("/")});
   connect(HalveAction, &QAction::triggered, this, [this] { Reshape(drawing::ScaleDots, false); });
   for (QAction* a : {TurnRightAction, TurnLeftAction, DoubleAction, HalveAction}) {
     a->setToolTip(a->text() + QStringLiteral(u"（選択範囲。左上の角はそのまま）"));
   }
-  WrapAction = add(edit, "Wrap", QStringLiteral(u"ずらすとき端を反対側へ回す(&W)"), "");
+  WrapAction = AddAction(edit, "Wrap", QStringLiteral(u"ずらすとき端を反対側へ回す(&W)"));
   WrapAction->setCheckable(true);
   WrapAction->setToolTip(
       QStringLiteral(u"Ctrl+Shift+矢印で画面をずらすとき、はみ出すドットを反対の端に入れる"));
 
   QMenu* mirror = view->addMenu(QStringLiteral(u"対称に描く(&M)"));
-  MirrorXAction = add(mirror, "MirrorX", QStringLiteral(u"左右対称(&X)"), "M");
-  MirrorYAction = add(mirror, "MirrorY", QStringLiteral(u"上下対称(&Y)"), "Shift+M");
+  MirrorXAction =
+      AddAction(mirror, "MirrorX", QStringLiteral(u"左右対称(&X)"), {QKeySequence("M")});
+  MirrorYAction =
+      AddAction(mirror, "MirrorY", QStringLiteral(u"上下対称(&Y)"), {QKeySequence("Shift+M")});
   for (QAction* a : {MirrorXAction, MirrorYAction}) {
     a->setCheckable(true);
     connect(a, &QAction::toggled, this, [this] {
@@ -113,23 +111,22 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
       setMirror(m);
     });
   }
-  AxisHereAction =
-      add(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタのドットへ(&P)"), "Ctrl+M");
+  AxisHereAction = AddAction(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタのドットへ(&P)"),
+                             {QKeySequence("Ctrl+M")});
   connect(AxisHereAction, &QAction::triggered, this, [this] {
     drawing::Mirror m = mirror_;
     m.axis2x = 2 * std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
     m.axis2y = 2 * std::clamp(pointer_.y, 0, screen::kScreenRows - 1);
     setMirror(m);
   });
-  AxisCentreAction = add(mirror, "AxisCentre", QStringLiteral(u"対称軸を画面の中央へ(&C)"), "");
+  AxisCentreAction = AddAction(mirror, "AxisCentre", QStringLiteral(u"対称軸を画面の中央へ(&C)"));
   connect(AxisCentreAction, &QAction::triggered, this, [this] {
     drawing::Mirror m = mirror_;
     m.axis2x = drawing::Mirror{}.axis2x;
     m.axis2y = drawing::Mirror{}.axis2y;
     setMirror(m);
   });
-  OpaqueTextAction = new QAction(QStringLiteral(u"文字の背景を塗る"), this);
-  OpaqueTextAction->setObjectName("OpaqueText");
+  OpaqueTextAction = AddAction(nullptr, "OpaqueText", QStringLiteral(u"文字の背景を塗る"));
   OpaqueTextAction->setCheckable(true);
   OpaqueTextAction->setToolTip(
       QStringLiteral(u"文字ツールで字の枠 (8 × 8) の残りを反対の色で塗る"));

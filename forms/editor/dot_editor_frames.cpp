@@ -29,60 +29,54 @@ constexpr int kStripDelayMs = 120;
 
 void TDotEditor::createFrameActions() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral(u"フレーム(&F)"));
-  const auto add = [&](const char* name, const QString& text, const QList<QKeySequence>& keys,
-                       auto slot) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, slot);
-    return action;
-  };
-  FrameAddAction = add("FrameAdd", QStringLiteral(u"新しいフレーム(&N)"), {QKeySequence("Alt+N")},
-                       [this] { FrameCommand(kAddFrame); });
-  FrameDuplicateAction = add("FrameDuplicate", QStringLiteral(u"フレームを複製(&D)"),
-                             {QKeySequence("Alt+D")}, [this] { FrameCommand(kDuplicateFrame); });
-  FrameDeleteAction = add("FrameDelete", QStringLiteral(u"フレームを削除(&R)"),
-                          {QKeySequence("Alt+Del")}, [this] { FrameCommand(kDeleteFrame); });
+  FrameAddAction = AddAction(menu, "FrameAdd", QStringLiteral(u"新しいフレーム(&N)"),
+                             {QKeySequence("Alt+N")}, [this] { FrameCommand(kAddFrame); });
+  FrameDuplicateAction =
+      AddAction(menu, "FrameDuplicate", QStringLiteral(u"フレームを複製(&D)"),
+                {QKeySequence("Alt+D")}, [this] { FrameCommand(kDuplicateFrame); });
+  FrameDeleteAction = AddAction(menu, "FrameDelete", QStringLiteral(u"フレームを削除(&R)"),
+                                {QKeySequence("Alt+Del")}, [this] { FrameCommand(kDeleteFrame); });
   // As Ctrl++ and Ctrl+- zoom, with the keys a plus takes on other layouts.
   HoldLongerAction =
-      add("HoldLonger", QStringLiteral(u"表示時間を延ばす(&E)"),
-          {QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal),
-           QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Semicolon)},
-          [this] { FrameCommand(kHoldLonger); });
+      AddAction(menu, "HoldLonger", QStringLiteral(u"表示時間を延ばす(&E)"),
+                {QKeySequence(Qt::ALT | Qt::Key_Plus), QKeySequence(Qt::ALT | Qt::Key_Equal),
+                 QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Semicolon)},
+                [this] { FrameCommand(kHoldLonger); });
   HoldShorterAction =
-      add("HoldShorter", QStringLiteral(u"表示時間を縮める(&H)"),
-          {QKeySequence(Qt::ALT | Qt::Key_Minus)}, [this] { FrameCommand(kHoldShorter); });
+      AddAction(menu, "HoldShorter", QStringLiteral(u"表示時間を縮める(&H)"),
+                {QKeySequence(Qt::ALT | Qt::Key_Minus)}, [this] { FrameCommand(kHoldShorter); });
   HoldLongerAction->setToolTip(
       QStringLiteral(u"同じフレームを 1 つ足して、この絵を再生で 1 コマ長く表示します"));
   HoldShorterAction->setToolTip(QStringLiteral(
       u"同じフレームを 1 つ減らして、この絵を 1 コマ短く表示します（1 コマより短くはなりません）"));
   menu->addSeparator();
-  FramePreviousAction =
-      add("FramePrevious", QStringLiteral(u"前のフレーム(&P)"),
-          {QKeySequence("Ctrl+PgUp"), QKeySequence(",")}, [this] { GoToFrame(run_.first - 1); });
-  FrameNextAction =
-      add("FrameNext", QStringLiteral(u"次のフレーム(&X)"),
-          {QKeySequence("Ctrl+PgDown"), QKeySequence(".")}, [this] { GoToFrame(run_.End()); });
-  add("FrameFirst", QStringLiteral(u"最初のフレーム(&F)"), {QKeySequence("Ctrl+Home")},
-      [this] { GoToFrame(0); });
-  add("FrameLast", QStringLiteral(u"最後のフレーム(&L)"), {QKeySequence("Ctrl+End")},
-      [this] { GoToFrame(document_->frameCount() - 1); });
+  FramePreviousAction = AddAction(menu, "FramePrevious", QStringLiteral(u"前のフレーム(&P)"),
+                                  {QKeySequence("Ctrl+PgUp"), QKeySequence(",")},
+                                  [this] { GoToFrame(run_.first - 1); });
+  FrameNextAction = AddAction(menu, "FrameNext", QStringLiteral(u"次のフレーム(&X)"),
+                              {QKeySequence("Ctrl+PgDown"), QKeySequence(".")},
+                              [this] { GoToFrame(run_.End()); });
+  AddAction(menu, "FrameFirst", QStringLiteral(u"最初のフレーム(&F)"), {QKeySequence("Ctrl+Home")},
+            [this] { GoToFrame(0); });
+  AddAction(menu, "FrameLast", QStringLiteral(u"最後のフレーム(&L)"), {QKeySequence("Ctrl+End")},
+            [this] { GoToFrame(document_->frameCount() - 1); });
   // Past the whole picture before or after, however long it is held.
-  FrameEarlierAction =
-      add("FrameEarlier", QStringLiteral(u"フレームを前へ移動(&B)"),
-          {QKeySequence("Ctrl+Shift+PgUp")}, [this] { MoveFrameTo(RunAt(frame_ - 1).first); });
-  FrameLaterAction = add("FrameLater", QStringLiteral(u"フレームを後ろへ移動(&A)"),
-                         {QKeySequence("Ctrl+Shift+PgDown")},
-                         [this] { MoveFrameTo(frame_ + RunAt(run_.End()).count); });
+  FrameEarlierAction = AddAction(menu, "FrameEarlier", QStringLiteral(u"フレームを前へ移動(&B)"),
+                                 {QKeySequence("Ctrl+Shift+PgUp")},
+                                 [this] { MoveFrameTo(RunAt(frame_ - 1).first); });
+  FrameLaterAction = AddAction(menu, "FrameLater", QStringLiteral(u"フレームを後ろへ移動(&A)"),
+                               {QKeySequence("Ctrl+Shift+PgDown")},
+                               [this] { MoveFrameTo(frame_ + RunAt(run_.End()).count); });
   menu->addSeparator();
-  OnionPreviousAction = add("OnionPrevious", QStringLiteral(u"前のフレームを薄く表示(&O)"),
-                            {QKeySequence("F3")}, [this] { ShowOnion(); });
-  OnionNextAction = add("OnionNext", QStringLiteral(u"次のフレームを薄く表示(&T)"),
-                        {QKeySequence("Shift+F3")}, [this] { ShowOnion(); });
+  OnionPreviousAction =
+      AddAction(menu, "OnionPrevious", QStringLiteral(u"前のフレームを薄く表示(&O)"),
+                {QKeySequence("F3")}, [this] { ShowOnion(); });
+  OnionNextAction = AddAction(menu, "OnionNext", QStringLiteral(u"次のフレームを薄く表示(&T)"),
+                              {QKeySequence("Shift+F3")}, [this] { ShowOnion(); });
   OnionPreviousAction->setCheckable(true);
   OnionNextAction->setCheckable(true);
-  PlayAction =
-      add("Play", QStringLiteral(u"再生(&Y)"), {QKeySequence("F5")}, [this](bool on) { Play(on); });
+  PlayAction = AddAction(menu, "Play", QStringLiteral(u"再生(&Y)"), {QKeySequence("F5")},
+                         [this](bool on) { Play(on); });
   PlayAction->setCheckable(true);
 
   FrameStrip = new TFrameStrip(this);

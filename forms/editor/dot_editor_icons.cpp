@@ -15,7 +15,7 @@ void DrawTool(QPainter& p, int tool) {
   const QColor fill(90, 140, 200);
   p.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   switch (tool) {
-    case TDotEditor::kPen: {
+    case kPen: {
       QPainterPath body;
       body.moveTo(7, 25);
       body.lineTo(9, 19);
@@ -28,22 +28,22 @@ void DrawTool(QPainter& p, int tool) {
       p.drawLine(9, 19, 13, 23);
       break;
     }
-    case TDotEditor::kLine:
+    case kLine:
       p.drawLine(5, 27, 27, 5);
       break;
-    case TDotEditor::kFilledRectangle:
+    case kFilledRectangle:
       p.setBrush(fill);
       [[fallthrough]];
-    case TDotEditor::kRectangle:
+    case kRectangle:
       p.drawRect(5, 8, 22, 16);
       break;
-    case TDotEditor::kFilledEllipse:
+    case kFilledEllipse:
       p.setBrush(fill);
       [[fallthrough]];
-    case TDotEditor::kEllipse:
+    case kEllipse:
       p.drawEllipse(4, 7, 24, 18);
       break;
-    case TDotEditor::kFill: {
+    case kFill: {
       QPolygonF bucket({{6, 14}, {16, 4}, {26, 14}, {16, 24}});
       p.setBrush(QColor(220, 220, 220));
       p.drawPolygon(bucket);
@@ -52,7 +52,7 @@ void DrawTool(QPainter& p, int tool) {
       p.drawEllipse(QPointF(26, 24), 3, 4);
       break;
     }
-    case TDotEditor::kText: {
+    case kText: {
       QFont font = p.font();
       font.setPixelSize(24);
       font.setBold(true);
@@ -60,7 +60,7 @@ void DrawTool(QPainter& p, int tool) {
       p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, QStringLiteral(u"あ"));
       break;
     }
-    case TDotEditor::kSelect: {
+    case kSelect: {
       QPen dashes(ink, 2, Qt::CustomDashLine);
       dashes.setDashPattern({2, 2});
       p.setPen(dashes);
@@ -75,7 +75,7 @@ void DrawTool(QPainter& p, int tool) {
 }  // namespace
 
 QIcon ToolIcon(int tool) {
-  if (tool < 0 || tool >= TDotEditor::kToolCount) return {};
+  if (tool < 0 || tool >= kToolCount) return {};
   QPixmap picture(kSize, kSize);
   picture.fill(Qt::transparent);
   QPainter p(&picture);

@@ -4,5 +4,7 @@
 
 #include <QIcon>
 
-// The picture of tool (a TDotEditor::Tool); an empty icon for any other value.
+#include "forms/editor/tool.h"
+
+// The picture of tool; an empty icon for any other value.
 QIcon ToolIcon(int tool);

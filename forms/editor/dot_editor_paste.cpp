@@ -102,8 +102,8 @@ TextPaste PartOfText(const QMimeData& mime, screen::DotPoint pointer) {
 }  // namespace
 
 void TDotEditor::createPasteActions(QMenu* edit) {
-  PasteTransparentAction = edit->addAction(QStringLiteral(u"貼り付けの背景を透明にする(&B)"));
-  PasteTransparentAction->setObjectName("PasteTransparent");
+  PasteTransparentAction =
+      AddAction(edit, "PasteTransparent", QStringLiteral(u"貼り付けの背景を透明にする(&B)"));
   PasteTransparentAction->setCheckable(true);
   PasteTransparentAction->setIcon(TransparentIcon());
   PasteTransparentAction->setToolTip(

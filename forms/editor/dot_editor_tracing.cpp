@@ -17,15 +17,10 @@
 
 void TDotEditor::createTracingActions(QMenu* view) {
   QMenu* menu = view->addMenu(QStringLiteral(u"下絵(&U)"));
-  auto add = [&](const char* name, const QString& text, const QString& key) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(QKeySequence(key));
-    return action;
-  };
-  TracingOpenAction = add("TracingOpen", QStringLiteral(u"下絵を開く(&O)..."), "");
+  TracingOpenAction = AddAction(menu, "TracingOpen", QStringLiteral(u"下絵を開く(&O)..."));
   connect(TracingOpenAction, &QAction::triggered, this, &TDotEditor::OpenTracing);
-  TracingShowAction = add("TracingShow", QStringLiteral(u"下絵を表示(&S)"), "U");
+  TracingShowAction =
+      AddAction(menu, "TracingShow", QStringLiteral(u"下絵を表示(&S)"), {QKeySequence("U")});
   TracingShowAction->setCheckable(true);
   TracingShowAction->setChecked(true);
   connect(TracingShowAction, &QAction::toggled, this, &TDotEditor::UpdateTracing);
@@ -38,7 +33,7 @@ void TDotEditor::createTracingActions(QMenu* view) {
                      {picture::Placement::kFill, u"画面を埋める(&L)"},
                      {picture::Placement::kCrop, u"1:1 で切り出す（中ボタンで動かす）(&C)"}};
   for (const auto& p : kPlacements) {
-    QAction* a = add("TracingPlacement", QString::fromUtf16(p.text), "");
+    QAction* a = AddAction(menu, "TracingPlacement", QString::fromUtf16(p.text));
     a->setCheckable(true);
     a->setData(static_cast<int>(p.placement));
     placements->addAction(a);
@@ -51,7 +46,7 @@ void TDotEditor::createTracingActions(QMenu* view) {
   menu->addSeparator();
   auto* opacities = new QActionGroup(this);
   for (const int percent : {25, 50, 75, 100}) {
-    QAction* a = add("TracingOpacity", QStringLiteral(u"濃さ %1%").arg(percent), "");
+    QAction* a = AddAction(menu, "TracingOpacity", QStringLiteral(u"濃さ %1%").arg(percent));
     a->setCheckable(true);
     a->setData(percent);
     opacities->addAction(a);
@@ -61,7 +56,8 @@ void TDotEditor::createTracingActions(QMenu* view) {
       UpdateTracing();
     });
   }
-  TracingDotsAction = add("TracingDots", QStringLiteral(u"読み込んだときのドットで見る(&D)"), "");
+  TracingDotsAction =
+      AddAction(menu, "TracingDots", QStringLiteral(u"読み込んだときのドットで見る(&D)"));
   TracingDotsAction->setCheckable(true);
   TracingDotsAction->setToolTip(
       QStringLiteral(u"画像の読み込みの設定（しきい値・ディザ）で下絵をドットにして見る"));
@@ -70,7 +66,7 @@ void TDotEditor::createTracingActions(QMenu* view) {
     UpdateTracing();
   });
   menu->addSeparator();
-  TracingDropAction = add("TracingDrop", QStringLiteral(u"下絵を外す(&R)"), "");
+  TracingDropAction = AddAction(menu, "TracingDrop", QStringLiteral(u"下絵を外す(&R)"));
   connect(TracingDropAction, &QAction::triggered, this, &TDotEditor::DropTracing);
   UpdateTracing();
 }

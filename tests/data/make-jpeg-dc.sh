@@ -1,5 +1,5 @@
 #!/bin/sh
-# Remakes the JPEGs of picture_jpeg_dc_test.cpp (cjpeg and jpegtran of
+# Remakes the JPEGs of tests/picture/jpeg_dc_test.cpp (cjpeg and jpegtran of
 # libjpeg-turbo-progs, ImageMagick): the shapes real files come in, each
 # small and of an odd size, for comparing the DC reader with libjpeg.
 set -eu

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Remakes the small picture fixtures of picture_test.cpp (ImageMagick, Python).
+# Remakes the small picture fixtures of tests/picture/picture_test.cpp (ImageMagick, Python).
 # A 3 x 2 picture: red, green, blue over black, grey 128, white; its odd width
 # makes every BMP row padded.
 set -eu

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the decoder fixtures of picture_files_test.cpp, once; they are committed.
+"""Makes the decoder fixtures of tests/picture/files_test.cpp, once; they are committed.
 
 real/     the same small photograph in every format, colour type and depth the
           decoders read, as ImageMagick writes them, each with NAME.grey.pgm:

@@ -1,7 +1,7 @@
 // The dot editor as the main window hosts it, offscreen: opened by Ctrl+E,
 // its way to a pair in the text area, the settings dialog's colours, the
 // selection the export offers and its state in the settings file. The editor
-// on its own is tested in editor_test.cpp.
+// on its own is tested in dot_editor_test.cpp.
 #include <gtest/gtest.h>
 
 #include <QApplication>
