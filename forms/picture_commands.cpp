@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTextCursor>
+#include <algorithm>
+#include <span>
 
 #include "common/file_io.h"
 #include "common/lines.h"
@@ -118,16 +120,35 @@ void TMainForm::TakePicture(const Workspace::PictureImport& imported, const QStr
   QString detail = QStringLiteral(u"しきい値 %1").arg(threshold);
   if (!imported.frames.empty()) {
     const int frame = workspace_->currentFrame();
+    // A text is read to its 4,000th frame and no further: frames that would
+    // land past it are not taken, and the status line says so.
+    const int room = blank ? screen::kMaxFrames : std::max(screen::kMaxFrames - frames, 0);
+    const std::span<const screen::DotScreen> taken =
+        std::span(imported.frames)
+            .first(std::min(imported.frames.size(), static_cast<std::size_t>(room)));
+    if (taken.empty()) {
+      dialogs().error(this, "Q_LVX",
+                      QStringLiteral(u"フレームを読み込めませんでした。テキストはすでに %L1 "
+                                     u"フレームあり、読めるのは %L2 フレームまでです。")
+                          .arg(frames)
+                          .arg(screen::kMaxFrames));
+      return;
+    }
     if (blank) {
       document_->ReplaceAll(
-          QString::fromStdU16String(screen::DataFileToText(screen::FramesToText(imported.frames))));
+          QString::fromStdU16String(screen::DataFileToText(screen::FramesToText(taken))));
     } else {
-      document_->EditFrames([&](std::string_view text) {
-        return drawing::InsertFrames(text, frame, imported.frames);
-      });
+      document_->EditFrames(
+          [&](std::string_view text) { return drawing::InsertFrames(text, frame, taken); });
       if (Editor != nullptr && Editor->isVisible()) Editor->GoToFrame(frame + 1);
     }
-    detail = QStringLiteral(u"%1 フレーム、").arg(imported.frames.size()) + detail;
+    detail = QStringLiteral(u"%1 フレーム、").arg(taken.size()) + detail;
+    if (taken.size() < imported.frames.size()) {
+      detail += QStringLiteral(
+                    u"。読めるのは %L1 フレームまでなので、残りの %L2 フレームは読み込んでいません")
+                    .arg(screen::kMaxFrames)
+                    .arg(imported.frames.size() - taken.size());
+    }
   } else if (frames > 1) {
     const int frame = workspace_->currentFrame();
     const screen::DotScreen dots = screen::DotsOfText(*imported.text).value_or(screen::DotScreen{});

@@ -239,6 +239,30 @@ TEST_F(FramesImportTest, AnAnimationComesInAsFramesInOneUndoStep) {
   }
 }
 
+// A text is read to its 4,000th frame: an animation takes the room left
+// and says what it left out; with no room, nothing changes.
+TEST_F(FramesImportTest, AnAnimationTakesTheRoomLeftInTheText) {
+  const QString animation = Animation();
+  allFrames = true;
+  const QString full = QString("01\n\n\n\n\n\n").repeated(screen::kMaxFrames - 1);
+  {
+    auto form = Import(full, -1, animation);
+    EXPECT_EQ(form->document()->frameCount(), screen::kMaxFrames);
+    EXPECT_EQ(FrameText(Text(*form), 1), kLeftHalf);  // after the first frame, the current one
+    EXPECT_TRUE(form->StatusText->text().endsWith(QStringLiteral(
+        u"読めるのは 4,000 フレームまでなので、残りの 2 フレームは読み込んでいません）")))
+        << form->StatusText->text().toStdString();
+    ExpectOneUndo(*form, full);
+  }
+  auto form = Start();
+  const QString fuller = full + "01\n\n\n\n\n\n";
+  form->DataMemo->setPlainText(fuller);
+  EXPECT_TRUE(form->ImportPictureFile(animation));
+  EXPECT_EQ(Text(*form), fuller);
+  ASSERT_EQ(fake.errors.size(), 1);
+  EXPECT_TRUE(fake.errors[0].contains(QStringLiteral(u"読めるのは 4,000 フレームまで")));
+}
+
 TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
   std::vector<gif_bytes::Frame> many(screen::kMaxFrames + 1, gif_bytes::Filled(0, 0, 1, 1, 0));
   for (gif_bytes::Frame& f : many) f.delayCs = 1;
