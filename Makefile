@@ -7,14 +7,17 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 # man-db, groff-base and locales: the package check reads every manual page
-# as man shows it in the C, English and Japanese locales.
+# as man shows it in the C, English and Japanese locales. sdcc, sdcc-ucsim,
+# binutils-z80, pasmo, bwbasic and make: the packed frames' decoders built
+# and run where they run (the Z80 simulator, BASIC); lz4 and xz-utils: the
+# packed frames' benchmark beside them.
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev fonts-ipafont-gothic \
   fonts-misaki libfreetype-dev \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
   dpkg-dev desktop-file-utils appstream libsm-dev x11-utils x11-xserver-utils clang-format lintian \
   weston qt6-wayland valgrind man-db groff-base locales \
-  sdcc sdcc-ucsim binutils-z80 pasmo bwbasic lz4 xz-utils
+  sdcc sdcc-ucsim binutils-z80 pasmo bwbasic lz4 xz-utils make
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine imagemagick libvips-tools
 # The fixtures in tests/data are remade with ImageMagick and Python.
@@ -80,12 +83,13 @@ test-data: deps
 bench: deps
 	$(call install_missing,$(BENCH_PACKAGES))
 	cmake --preset release
-	cmake --build build-release -j $(JOBS) --target draw_bench lvx2bmp picture_bench img2lvx
+	cmake --build build-release -j $(JOBS) --target draw_bench lvx2bmp picture_bench img2lvx pack_bench
 	build-release/bench/draw_bench
 	bench/lvx2bmp_vs_convert.sh build-release/tools/lvx2bmp
 	build-release/bench/picture_bench
 	bench/img2lvx_vs_convert.sh build-release/tools/img2lvx
 	bench/img2lvx_vs_vips.sh build-release/tools/img2lvx
+	bench/pack_vs_general.sh build-release/bench/pack_bench
 
 # FUZZ_SECONDS per target, on the seed corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "code/import.h"
+#include "code/pack_code.h"
 #include "code/scan.h"
 #include "common/lines.h"
 #include "common/printable.h"
@@ -410,6 +411,7 @@ CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& opt
     }
   }
   const CodeSyntax syntax = scan::RecognisedSyntax(text, options);
+  if (auto packed = ReadPackedFrames(text, syntax, options)) return *packed;
   if (syntax == CodeSyntax::kDotText ||
       (syntax == CodeSyntax::kPlainList && FramesOfPairs(text, options))) {
     return DotTextFrames(text, options);

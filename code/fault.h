@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "code/pack.h"
+
 namespace code {
 
 enum class CodeFaultKind {
@@ -36,6 +38,8 @@ enum class CodeFaultKind {
   kNeedWidth,              // more than one band's bytes and nothing tells the width
   kTooManyFrames,          // token: the first frame too many; limit: the frames stated or allowed
   kTooFewFrames,           // limit: the frames the comment states
+  kBadPackedStream,        // line: where the stream went wrong; limit: its frame (from 1);
+                           // packed: how
 };
 
 // Every kind, for a front end's test that it has words for each.
@@ -63,6 +67,7 @@ inline constexpr std::array kCodeFaultKinds = {
     CodeFaultKind::kNeedWidth,
     CodeFaultKind::kTooManyFrames,
     CodeFaultKind::kTooFewFrames,
+    CodeFaultKind::kBadPackedStream,
 };
 
 // The longest token a fault quotes; a longer one is cut short, ending in "...".
@@ -76,6 +81,7 @@ struct CodeFault {
   // kMaxFaultToken (common::PrintableCut), so that a message can show it as is.
   std::string token;
   int limit = 0;  // the bound that was passed, where the kind names one
+  UnpackFaultKind packed = UnpackFaultKind::kNone;  // kBadPackedStream: what the reader found
 
   explicit operator bool() const { return kind != CodeFaultKind::kNone; }
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "code/pack_code.h"
 #include "code/readable.h"
 #include "code/scan.h"
 #include "common/printable.h"
@@ -293,6 +294,16 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   const std::string_view text = normalised.empty() ? input : normalised;
   CodeRead read;
   read.syntax = Recognised(text, options);
+  // Packed frames are read whole, since each is made from the one before.
+  if (auto packed = ReadPackedFrames(text, read.syntax, options)) {
+    if (packed->fault) {
+      read.fault = packed->fault;
+      return read;
+    }
+    read.dots = packed->frames.front();
+    read.columns = packed->columns, read.bands = packed->bands;
+    return read;
+  }
   if (auto first = scan::FirstFrame(text, read.syntax, options)) return *first;
   Scan scan;
   switch (read.syntax) {

@@ -1,6 +1,7 @@
 // Any bytes through the code reader and its reader of frames: no crash, no sanitizer report, a
 // fault that names a line inside the text and a token that is short printable UTF-8, or dots inside
-// the size it reports that come back unchanged when written as C and read again (frames held
+// the size it reports that come back unchanged when written as C and read again (packed tables
+// decoded by the reader that trusts nothing; frames held
 // written once with their counts, when the first byte asks). The first byte chooses the
 // reader's options.
 #include <cstddef>

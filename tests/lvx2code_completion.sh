@@ -24,7 +24,7 @@ expect "all 1" lvx2code -k ""
 expect "--columns= --crop --constants --counts" lvx2code --c
 expect "--counts" lvx2code -k all --cou
 expect "--step= --sprite" lvx2code --s
-expect "--bands= --binary --basic-strings" lvx2code --b
+expect "--bands= --binary --basic-strings --budget=" lvx2code --b
 expect "" lvx2code --glyphs ""
 touch font.bdf notes.txt
 expect "font.bdf code" lvx2code -F ""

@@ -13,6 +13,7 @@
 
 #include "choices/export_settings.h"
 #include "code/import.h"
+#include "code/pack_code.h"
 #include "code/readable.h"
 #include "common/file_io.h"
 #include "screen/frames.h"
@@ -63,6 +64,11 @@ constexpr const char* kUsage =
     "  -K, --counts            equal frames in a row written once, with NAME_counts: how\n"
     "                          many ticks each shows (a table of frames only; -C adds\n"
     "                          NAME_TICKS, their sum)\n"
+    "  -z, --pack              the frames (all of them unless --frames) packed, each\n"
+    "                          against the one before, with the decoder that plays them;\n"
+    "                          the figures go to standard error\n"
+    "  -e, --key-every=N       with --pack: every Nth frame a key frame, to start at\n"
+    "  -u, --budget=BYTES      with --pack: give up the least detail needed to fit\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
@@ -104,7 +110,10 @@ struct Options {
   std::string font;                           // --font: a BDF file, else the Misaki font
   std::optional<screen::FrameChoice> frames;  // --frames; none: frame 1 as a single screen
   bool crop = false;
-  bool framing = false;  // --frames, --crop, --sprite, --constants or --counts was given
+  bool framing = false;  // --frames, --crop, --sprite, --constants, --counts or --pack was given
+  bool pack = false;     // --pack
+  code::PackOptions packing;  // --key-every, --budget
+  bool packChoice = false;    // --key-every or --budget was given
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -222,6 +231,18 @@ std::optional<int> TakeFraming(Options& options, int letter, const std::string& 
   if (letter == 'c') options.crop = true;
   if (letter == 'C') options.code.sizeConstants = true;
   if (letter == 'K') options.code.frameCounts = true;
+  if (letter == 'z') options.pack = true;
+  if (letter == 'e' || letter == 'u') {
+    options.packChoice = true;
+    const auto n = cli::ParseInt(value, 1, letter == 'e' ? screen::kMaxFrames : 1 << 24);
+    if (!n) {
+      return UsageError(letter == 'e' ? "--key-every" : "--budget",
+                        std::string("'") + value + "' is not " +
+                            (letter == 'e' ? "1 to 4000" : "1 to 16777216 bytes"));
+    }
+    if (letter == 'e') options.packing.keyEvery = *n;
+    if (letter == 'u') options.packing.budget = static_cast<std::size_t>(*n);
+  }
   if (letter != 'k') return std::nullopt;
   options.frames = screen::ParseFrameChoice(value);
   if (!options.frames) {
@@ -293,6 +314,9 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'c':
     case 'C':
     case 'K':
+    case 'z':
+    case 'e':
+    case 'u':
       return TakeFraming(options, letter, value);
     case 'o':
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
@@ -317,7 +341,16 @@ std::optional<int> Settle(Options& options) {
   }
   if (options.framing && (options.reverse || options.glyphs)) {
     return UsageError(options.reverse ? "-r" : "--glyphs",
-                      "not with --frames, --sprite, --crop, --constants or --counts");
+                      "not with --frames, --sprite, --crop, --constants, --counts or --pack");
+  }
+  if (options.packChoice && !options.pack) {
+    return UsageError(options.packing.budget ? "--budget" : "--key-every", "only with --pack");
+  }
+  if (options.pack && (options.code.frameCounts || options.code.pictureComment ||
+                       options.code.basicStrings || options.code.sizeConstants)) {
+    return UsageError("--pack",
+                      "not with --counts, --picture-comment, --basic-strings or --constants "
+                      "(the packed code has its own)");
   }
   if (options.code.frameCounts && !options.reverse && !options.glyphs &&
       !(options.frames && options.frames->Table())) {
@@ -391,7 +424,8 @@ class Converter {
     if (bytes.empty()) {
       return Report(kBadText, input, cli::DotTextReason(bytes, {screen::ReadOutcome::kEmpty}));
     }
-    const screen::FrameChoice choice = options_.frames.value_or(screen::FrameChoice::One(1));
+    const screen::FrameChoice choice = options_.frames.value_or(
+        options_.pack ? screen::FrameChoice::All() : screen::FrameChoice::One(1));
     const screen::FramesRead all = screen::ReadFrames(bytes);
     const screen::ChosenFrames taken = screen::ChooseFrames(choice, all.frameCount);
     if (!taken) return Report(kBadText, input, cli::FramesReason(taken));
@@ -422,8 +456,33 @@ class Converter {
     }
     // A single frame is written as a screen always was; a range or all as one
     // table, even of one frame.
+    if (options_.pack) return Packed(chosen, region, input, code, text);
     const code::CodeExport out = choice.Table() ? code::ExportFrames(chosen, region, code)
                                                 : code::ExportCode(chosen[0], region, code);
+    if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
+    text = out.text;
+    return kWritten;
+  }
+
+  // The frames' bytes packed, with the figures a user fits them by.
+  Status Packed(const std::vector<screen::DotScreen>& frames, const screen::DotRect& region,
+                const std::string& input, const code::CodeOptions& code, std::string& text) {
+    std::vector<std::string> bytes;
+    for (const screen::DotScreen& dots : frames) {
+      bytes.push_back(code::RegionBytes(dots, region, code.bitOrder, code.invert, code.packing));
+    }
+    code::PackOptions options = options_.packing;
+    options.columns = region.Width();
+    const code::Packed packed = code::PackFrames(bytes, options);
+    Report(kWritten, input, cli::PackFigures(packed.stats, bytes.front().size(), options.budget));
+    code::PackCodeOptions write;
+    write.code = code;
+    write.summary = code::CodeSummary(region, code.bitOrder, code.invert, code.packing,
+                                      static_cast<int>(frames.size()));
+    // What does not fit is not written: a build that counts on the budget
+    // stops here rather than with a program too large for its machine.
+    if (!packed.stats.fits) return kBadText;
+    const code::CodeExport out = code::ExportPacked(packed, write);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
     text = out.text;
     return kWritten;
@@ -548,6 +607,9 @@ int main(int argc, char** argv) {
       {"crop", no_argument, nullptr, 'c'},
       {"constants", no_argument, nullptr, 'C'},
       {"counts", no_argument, nullptr, 'K'},
+      {"pack", no_argument, nullptr, 'z'},
+      {"key-every", required_argument, nullptr, 'e'},
+      {"budget", required_argument, nullptr, 'u'},
   };
   Options options;
   if (const auto end =

@@ -1,6 +1,7 @@
 #include "tools/words.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "common/lines.h"
@@ -114,6 +115,35 @@ std::string EnglishReason(const common::Error& error) {
   return "unknown error";
 }
 
+namespace {
+
+std::string PackedReason(code::UnpackFaultKind kind) {
+  using U = code::UnpackFaultKind;
+  switch (kind) {
+    case U::kCut:
+      return "the packed stream is cut short";
+    case U::kBadVersion:
+      return "the packed stream is of another version";
+    case U::kBadFrameBytes:
+      return "the packed stream's frame size is not the size comment's";
+    case U::kBadFrameCount:
+      return "the packed stream's frame count is 0 or past 4000";
+    case U::kPastFrame:
+      return "the packed stream writes past the end of a frame";
+    case U::kBadSource:
+      return "the packed stream copies from outside a frame";
+    case U::kBadNumber:
+      return "the packed stream holds a number past 65535";
+    case U::kTrailingBytes:
+      return "bytes follow the packed stream's last frame";
+    case U::kNone:
+      break;
+  }
+  return "the packed stream cannot be read";
+}
+
+}  // namespace
+
 std::string EnglishReason(const code::CodeFault& f) {
   using K = code::CodeFaultKind;
   const std::string token = "'" + f.token + "'";
@@ -191,6 +221,9 @@ std::string EnglishReason(const code::CodeFault& f) {
       break;
     case K::kTooFewFrames:
       why = "the frames end short of the " + limit + " the comment states";
+      break;
+    case K::kBadPackedStream:
+      why = PackedReason(f.packed) + " (frame " + limit + ")";
       break;
   }
   return f.line > 0 ? "line " + std::to_string(f.line) + ": " + why : why;
@@ -288,6 +321,35 @@ std::string FramesReason(const screen::ChosenFrames& chosen) {
 std::string FramesCutWarning(int frameCount) {
   return "has " + std::to_string(frameCount) + " frames; only the first " +
          std::to_string(screen::kMaxFrames) + " are read";
+}
+
+std::string PackFigures(const code::PackStats& stats, std::size_t frameBytes,
+                        std::optional<std::size_t> budget) {
+  char ratio[64];
+  std::snprintf(ratio, sizeof ratio, "%.1f : 1), %.1f a frame",
+                stats.packedBytes > 0 ? double(stats.rawBytes) / double(stats.packedBytes) : 0.0,
+                stats.frames > 0 ? double(stats.packedBytes) / stats.frames : 0.0);
+  const auto count = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string words =
+      count(stats.frames, "frame", "frames") + " of " + std::to_string(frameBytes) +
+      " bytes: " + std::to_string(stats.rawBytes) + " raw, " + std::to_string(stats.packedBytes) +
+      " packed (" + ratio + "; " + count(stats.keys + stats.raws, "key", "keys") + " (" +
+      std::to_string(stats.raws) + " raw), " + count(stats.changes, "change", "changes") + ", " +
+      count(stats.holds, "hold", "holds");
+  if (!budget) return words;
+  if (!stats.fits) {
+    return words + "; does not fit " + std::to_string(*budget) +
+           " bytes even with every frame held: nothing written";
+  }
+  if (stats.flickersDropped + stats.dotsDropped + stats.framesHeld == 0) {
+    return words + "; fits " + std::to_string(*budget) + " bytes exactly as drawn";
+  }
+  return words + "; to fit " + std::to_string(*budget) +
+         " bytes: " + count(stats.flickersDropped, "flickering dot", "flickering dots") +
+         " kept still, " + count(stats.dotsDropped, "lone changed dot", "lone changed dots") +
+         " left as before, " + count(stats.framesHeld, "frame", "frames") + " held";
 }
 
 }  // namespace cli

@@ -4,10 +4,13 @@
 // in front ("lvx2code: logo.c: line 3: '4' does not belong here").
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "code/fault.h"
+#include "code/pack.h"
 #include "common/error.h"
 #include "drawing/bdf_font.h"
 #include "screen/dot_pattern.h"
@@ -35,5 +38,11 @@ std::string DotTextReason(std::string_view text, const screen::ReadOutcome& outc
 std::string FramesReason(const screen::ChosenFrames& chosen);
 // What a tool says when a text holds more frames than are read.
 std::string FramesCutWarning(int frameCount);
+
+// A packed stream's figures: "8 frames of 32 bytes: 256 raw, 88 packed
+// (2.9 : 1), 11.0 a frame; 1 key, 6 changes, 1 hold", and with a budget
+// what was given up to fit it, or that it does not fit.
+std::string PackFigures(const code::PackStats& stats, std::size_t frameBytes,
+                        std::optional<std::size_t> budget);
 
 }  // namespace cli

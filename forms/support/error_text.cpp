@@ -253,6 +253,9 @@ QString CodeFaultText(const code::CodeFault& fault) {
     case K::kTooFewFrames:
       words = QStringLiteral(u"フレームが足りません（%1 フレーム必要です）").arg(limit);
       break;
+    case K::kBadPackedStream:
+      words = QStringLiteral(u"圧縮されたフレームが壊れています（フレーム %1）").arg(limit);
+      break;
   }
   return fault.line > 0 ? QStringLiteral(u"%1 行目：").arg(fault.line) + words : words;
 }

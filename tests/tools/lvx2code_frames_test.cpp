@@ -130,8 +130,8 @@ TEST(Lvx2codeFrames, RefusesWithThePlace) {
        "lvx2code: --frames: '3-2' is not all, N or A-B (frames from 1, A <= B) (see lvx2code "
        "--help)\n"},
       {"-r -k all in.lxv -", 2,
-       "lvx2code: -r: not with --frames, --sprite, --crop, --constants or --counts (see "
-       "lvx2code --help)\n"},
+       "lvx2code: -r: not with --frames, --sprite, --crop, --constants, --counts or --pack "
+       "(see lvx2code --help)\n"},
       {"-r short.bas -", 1,
        "lvx2code: short.bas: the frames end short of the 2 the comment states\n"},
       {"-K in.lxv -", 2,

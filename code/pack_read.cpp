@@ -1,0 +1,251 @@
+// Packed code read back: the stream's bytes taken from the data ExportPacked
+// wrote (the C array, the assembler label's directives, BASIC's DATA lines),
+// decoded by the reader that trusts nothing, and placed as a table of the
+// same frames would be, by the size comment.
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code/import.h"
+#include "code/pack.h"
+#include "code/pack_code.h"
+#include "common/printable.h"
+
+namespace code {
+namespace {
+
+// The words the export writes a value in: 0x3C, 0b00111100, 03CH,
+// 00111100B, $3C, %00111100, &3C, &H3C, or a decimal number.
+std::optional<int> ByteValue(std::string_view w) {
+  int base = 10;
+  const auto starts = [&](std::string_view p) {
+    return w.size() > p.size() && std::equal(p.begin(), p.end(), w.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  // A trailing H first: 0B0H is hexadecimal, not a binary 0b.
+  if (w.size() > 1 && (w.back() == 'H' || w.back() == 'h') && !starts("&h")) {
+    base = 16, w.remove_suffix(1);
+  } else if (starts("0x")) {
+    base = 16, w.remove_prefix(2);
+  } else if (starts("0b")) {
+    base = 2, w.remove_prefix(2);
+  } else if (starts("&h")) {
+    base = 16, w.remove_prefix(2);
+  } else if (starts("$") || starts("&")) {
+    base = 16, w.remove_prefix(1);
+  } else if (starts("%")) {
+    base = 2, w.remove_prefix(1);
+  } else if (w.size() == 9 && (w.back() == 'B' || w.back() == 'b')) {
+    base = 2, w.remove_suffix(1);
+  }
+  if (w.empty() || w.size() > 9) return std::nullopt;
+  int value = 0;
+  for (const char c : w) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : 99;
+    if (digit >= base) return std::nullopt;
+    value = value * base + digit;
+  }
+  if (value > 255) return std::nullopt;
+  return value;
+}
+
+struct Line {
+  std::string_view text;
+  int number = 0;  // from 1
+};
+
+std::vector<Line> Lines(std::string_view text) {
+  std::vector<Line> lines;
+  int number = 1;
+  for (std::size_t at = 0; at <= text.size(); ++number) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back({text.substr(at, end - at), number});
+    if (end == text.size()) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// A stream's bytes with the line each came from.
+struct Bytes {
+  std::vector<unsigned char> values;
+  std::vector<int> lines;
+  CodeFault fault;
+};
+
+// Adds the values of list (commas and blanks between them) from line.
+void Add(std::string_view list, int line, Bytes& out) {
+  for (std::size_t at = 0; at < list.size() && !out.fault;) {
+    while (at < list.size() && Blank(list[at])) ++at;
+    std::size_t end = at;
+    while (end < list.size() && !Blank(list[end])) ++end;
+    if (end == at) break;
+    const std::string_view word = list.substr(at, end - at);
+    const std::optional<int> value = ByteValue(word);
+    if (!value) {
+      out.fault = {CodeFaultKind::kUnknownToken, line, common::PrintableCut(word, kMaxFaultToken),
+                   0};
+    } else if (out.values.size() == kMaxPackedCodeBytes) {
+      out.fault = {CodeFaultKind::kTooManyBytes, line, common::PrintableCut(word, kMaxFaultToken),
+                   static_cast<int>(kMaxPackedCodeBytes)};
+    } else {
+      out.values.push_back(static_cast<unsigned char>(*value));
+      out.lines.push_back(line);
+    }
+    at = end;
+  }
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The data's bytes: C, the first array after the comment, to its "};";
+// assembler, the directives from the stream's label to the key table's;
+// BASIC, every DATA line (the decoder has none).
+Bytes StreamBytes(const std::vector<Line>& lines, CodeSyntax syntax) {
+  Bytes out;
+  bool in = false;
+  for (const Line& l : lines) {
+    std::string_view t = Trimmed(l.text);
+    if (syntax == CodeSyntax::kC) {
+      if (!in) {
+        if (t.starts_with("const unsigned char ") && t.ends_with("[] = {")) in = true;
+        continue;
+      }
+      if (t.starts_with("}")) break;
+      Add(t, l.number, out);
+    } else if (syntax == CodeSyntax::kAsm) {
+      if (!in) {
+        in = !t.starts_with(";") && !t.starts_with("/*") && t.ends_with(":");
+        continue;
+      }
+      if (t.ends_with(":")) break;
+      const std::size_t space = t.find_first_of(" \t");
+      if (space == std::string_view::npos) continue;
+      Add(t.substr(space + 1), l.number, out);
+    } else {
+      const std::size_t data = t.find(" DATA ");
+      if (data == std::string_view::npos) continue;
+      Add(t.substr(data + 6), l.number, out);
+    }
+    if (out.fault) break;
+  }
+  if (!out.fault && out.values.empty()) out.fault = {CodeFaultKind::kEmpty, 0, "", 0};
+  return out;
+}
+
+// The size comment's words before ", packed", and where they are.
+struct Summary {
+  std::string words;
+  int line = 0;
+};
+std::optional<Summary> PackedSummary(const std::vector<Line>& lines) {
+  for (const Line& l : lines) {
+    std::string_view t = Trimmed(l.text);
+    const std::size_t packed = t.find(", packed");
+    if (packed == std::string_view::npos) continue;
+    for (const std::string_view open : {"/* ", "; ", "REM "}) {
+      const std::size_t at = t.find(open);
+      if (at != std::string_view::npos && at < packed) {
+        return Summary{std::string(t.substr(at + open.size(), packed - at - open.size())),
+                       l.number};
+      }
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// "W x H dots" and the rows' words give the bytes of a frame.
+std::optional<std::size_t> FrameBytes(std::string_view summary) {
+  int width = 0, height = 0;
+  std::size_t at = 0;
+  const auto number = [&](int& into) {
+    if (at >= summary.size() || !std::isdigit(static_cast<unsigned char>(summary[at]))) {
+      return false;
+    }
+    into = 0;
+    while (at < summary.size() && std::isdigit(static_cast<unsigned char>(summary[at])) &&
+           into < 100000)
+      into = into * 10 + (summary[at++] - '0');
+    return true;
+  };
+  if (!number(width) || summary.substr(at, 3) != " x ") return std::nullopt;
+  at += 3;
+  if (!number(height) || width < 1 || height < 1) return std::nullopt;
+  const bool rows = summary.find("rows packed from the top") != std::string_view::npos;
+  const int byteRows = rows ? (height + 7) / 8 : height / 8;
+  if (byteRows < 1) return std::nullopt;
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(byteRows);
+}
+
+std::string Hex(unsigned char v) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[v >> 4] + kDigits[v & 15];
+}
+
+}  // namespace
+
+std::optional<CodeFramesRead> ReadPackedFrames(std::string_view text, CodeSyntax syntax,
+                                               const CodeReadOptions& options) {
+  if (syntax != CodeSyntax::kC && syntax != CodeSyntax::kAsm && syntax != CodeSyntax::kBasic) {
+    return std::nullopt;
+  }
+  const std::vector<Line> lines = Lines(text);
+  const std::optional<Summary> summary = PackedSummary(lines);
+  if (!summary) return std::nullopt;
+  CodeFramesRead read;
+  read.syntax = syntax;
+  const std::optional<std::size_t> frameBytes = FrameBytes(summary->words);
+  if (!frameBytes) {
+    read.fault = {CodeFaultKind::kBadHeader, summary->line, "", 0};
+    return read;
+  }
+  const Bytes bytes = StreamBytes(lines, syntax);
+  if (bytes.fault) {
+    read.fault = bytes.fault;
+    return read;
+  }
+  const Unpacked unpacked = UnpackFrames(bytes.values, *frameBytes);
+  if (unpacked.fault) {
+    const std::size_t at = std::min(unpacked.fault.offset, bytes.lines.size() - 1);
+    read.fault = {CodeFaultKind::kBadPackedStream, bytes.lines[at], "", unpacked.fault.frame + 1};
+    read.fault.packed = unpacked.fault.kind;
+    return read;
+  }
+  // The frames as a table of them with the same size comment: the table's
+  // own reader places them, with every choice the options give.
+  std::string table = "/* " + summary->words + " */\nconst unsigned char d[" +
+                      std::to_string(unpacked.frames.size()) + "][" + std::to_string(*frameBytes) +
+                      "] = {\n";
+  for (std::size_t k = 0; k < unpacked.frames.size(); ++k) {
+    table += "    /* frame " + std::to_string(k + 1) + " */\n    {\n        ";
+    for (std::size_t i = 0; i < unpacked.frames[k].size(); ++i) {
+      if (i > 0) table += ", ";
+      table += Hex(static_cast<unsigned char>(unpacked.frames[k][i]));
+    }
+    table += k + 1 < unpacked.frames.size() ? "\n    },\n" : "\n    }\n";
+  }
+  table += "};\n";
+  CodeReadOptions plain = options;
+  plain.syntax = CodeSyntax::kC;
+  CodeFramesRead frames = ReadCodeFrames(table, plain);
+  frames.syntax = syntax;
+  // The table made here can only disagree with the comment it was given.
+  if (frames.fault) frames.fault = {CodeFaultKind::kBadHeader, summary->line, "", 0};
+  return frames;
+}
+
+}  // namespace code
