@@ -276,18 +276,7 @@ CodeFault CheckChoices(const screen::DotRect& region, const CodeOptions& o) {
   if (named) {
     if (CodeFault f = CheckName(o.name, o.format == CodeFormat::kC)) return f;
   }
-  if (o.bytesPerLine < 1 || o.bytesPerLine > kMaxBytesPerLine) {
-    return {CodeFaultKind::kBadBytesPerLine, 0, std::to_string(o.bytesPerLine), kMaxBytesPerLine};
-  }
-  if (o.format == CodeFormat::kBasic) {
-    if (o.basicFirstLine < 0 || o.basicFirstLine > kMaxBasicLine) {
-      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicFirstLine), kMaxBasicLine};
-    }
-    if (o.basicStep < 1 || o.basicStep > kMaxBasicLine) {
-      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicStep), kMaxBasicLine};
-    }
-  }
-  return {};
+  return CheckLines(o);
 }
 
 CodeExport Written(const Frames& f, const screen::DotRect& region, const CodeOptions& o) {
@@ -472,6 +461,21 @@ std::vector<screen::FrameRun> WrittenRuns(std::span<const screen::DotScreen> fra
   for (const screen::DotScreen& dots : frames)
     bytes.push_back(RegionBytes(dots, region, o.bitOrder, o.invert, o.packing));
   return SameBytes(bytes);
+}
+
+CodeFault CheckLines(const CodeOptions& o) {
+  if (o.bytesPerLine < 1 || o.bytesPerLine > kMaxBytesPerLine) {
+    return {CodeFaultKind::kBadBytesPerLine, 0, std::to_string(o.bytesPerLine), kMaxBytesPerLine};
+  }
+  if (o.format == CodeFormat::kBasic) {
+    if (o.basicFirstLine < 0 || o.basicFirstLine > kMaxBasicLine) {
+      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicFirstLine), kMaxBasicLine};
+    }
+    if (o.basicStep < 1 || o.basicStep > kMaxBasicLine) {
+      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicStep), kMaxBasicLine};
+    }
+  }
+  return {};
 }
 
 }  // namespace code

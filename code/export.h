@@ -155,6 +155,10 @@ std::vector<screen::FrameRun> WrittenRuns(std::span<const screen::DotScreen> fra
 // and top <= bottom; the token is "left,top,right,bottom".
 CodeFault CheckRegion(const screen::DotRect& region);
 
+// The fault of the lines' choices: kBadBytesPerLine, or for BASIC
+// kBadLineNumber for a first line or a step out of range.
+CodeFault CheckLines(const CodeOptions& options);
+
 // The fault of a name: kBadIdentifier unless a C identifier, kKeywordName for
 // a C keyword (only when forC).
 CodeFault CheckName(const std::string& name, bool forC);

@@ -232,18 +232,7 @@ CodeFault CheckChoices(const PackCodeOptions& p) {
   if (o.format != CodeFormat::kBasic) {
     if (CodeFault f = CheckName(o.name, o.format == CodeFormat::kC)) return f;
   }
-  if (o.bytesPerLine < 1 || o.bytesPerLine > kMaxBytesPerLine) {
-    return {CodeFaultKind::kBadBytesPerLine, 0, std::to_string(o.bytesPerLine), kMaxBytesPerLine};
-  }
-  if (o.format == CodeFormat::kBasic) {
-    if (o.basicFirstLine < 0 || o.basicFirstLine > kMaxBasicLine) {
-      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicFirstLine), kMaxBasicLine};
-    }
-    if (o.basicStep < 1 || o.basicStep > kMaxBasicLine) {
-      return {CodeFaultKind::kBadLineNumber, 0, std::to_string(o.basicStep), kMaxBasicLine};
-    }
-  }
-  return {};
+  return CheckLines(o);
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "drawing/frame_edits.h"
+#include "frame_text.h"
 #include "picture/animation.h"
 #include "picture/gif_writer.h"
 #include "screen/frames.h"
 #include "tools/words.h"
 
 namespace {
+
+using frame_text::Frame;
 
 using screen::DotScreen;
 using screen::FrameRun;
@@ -96,17 +99,6 @@ TEST(FrameRuns, AnAnimationComesInRepeatedForItsDelaysUpToTheFramesATextHolds) {
   EXPECT_EQ(cli::EnglishReason(many.error), "unsupported GIF file (more than 4000 frames)");
   animation.delaysMs = {100, 399'800, 0};  // 4,000 exactly
   EXPECT_EQ(picture::HoldAtRate(animation, 10).frames.size(), 4000u);
-}
-
-// Six lines of one pair each: frame n draws byte n at 0,0.
-std::string Frame(int n, const std::string& lineBreak = "\n", int lines = 6) {
-  std::string text;
-  for (int i = 0; i < lines; ++i) {
-    std::string pair;
-    screen::AppendHexPair(pair, static_cast<std::uint8_t>(i == 0 ? n : 0));
-    text += pair + lineBreak;
-  }
-  return text;
 }
 
 TEST(FrameRuns, RunsOfFramesAreDeletedAndMovedAsOne) {
