@@ -1,5 +1,7 @@
 // The code the exporter writes, as the compilers and assemblers that will
 // read it see it.
+#include "code/export.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,7 +9,6 @@
 #include <random>
 #include <vector>
 
-#include "code/export.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Code read back: every form the exporter writes gives back its dots, and
 // broken code is refused with the line and the word at fault.
+#include "code/import.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "code/import.h"
 #include "common/printable.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Code a person can read: values in binary, the picture in comments, BASIC
 // strings of hex pairs, and tables of glyphs, piece by piece.
+#include "code/readable.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "code/readable.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+#include "common/ini_store.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "common/ini_store.h"
 #include "common/settings_io.h"
 #include "temp_dir.h"
 

@@ -1,3 +1,5 @@
+#include "common/settings_io.h"
+
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 
 #include "common/common.h"
-#include "common/settings_io.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,10 +1,11 @@
+#include "drawing/clip_text.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "drawing/clip_text.h"
 #include "drawing/text_edits.h"
 #include "picture/picture.h"
 

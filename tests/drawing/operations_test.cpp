@@ -1,3 +1,5 @@
+#include "drawing/operations.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "dot_rows.h"
-#include "drawing/operations.h"
 
 namespace {
 

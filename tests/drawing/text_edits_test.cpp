@@ -1,9 +1,10 @@
+#include "drawing/text_edits.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
 
-#include "drawing/text_edits.h"
 #include "screen/dot_pattern.h"
 
 namespace {

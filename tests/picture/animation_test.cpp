@@ -1,6 +1,8 @@
 // Animated GIF and WebP into frames: each frame over what the one before
 // left, the delays, the limits refused before a frame is decoded, and a
 // file cut in a later frame refused with that frame named.
+#include "picture/animation.h"
+
 #include <gtest/gtest.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "gif_bytes.h"
-#include "picture/animation.h"
 #include "tools/words.h"
 
 namespace {

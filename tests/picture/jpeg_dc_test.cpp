@@ -1,12 +1,13 @@
 // The JPEG DC reader against libjpeg-turbo's own 1/8 decode of the same
 // file: the same levels, or both refuse.
+#include "picture/jpeg_dc.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "error_words.h"
-#include "picture/jpeg_dc.h"
 #include "picture/picture.h"
 #include "temp_dir.h"
 

@@ -1,10 +1,10 @@
+#include "screen/dot_pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "screen/dot_pattern.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // document and no main window: every tool, the selection and the clipboard,
 // undo shared with the text area, a faulty text refused, and what it tells
 // whoever hosts it.
+#include "forms/editor/dot_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include "editor_host.h"
 #include "fake_dialogs.h"
 #include "forms/document/dot_document.h"
-#include "forms/editor/dot_editor.h"
 #include "forms/import/import_dialog.h"
 #include "forms/support/ui_support.h"
 #include "forms/workspace/workspace.h"

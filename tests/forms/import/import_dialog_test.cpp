@@ -1,5 +1,7 @@
 // Pictures into dots through the real window, offscreen: the import dialog,
 // dot editing on the display, the clipboard and dropped files.
+#include "forms/import/import_dialog.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +12,6 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "forms/import/import_dialog.h"
 #include "main_form_fixture.h"
 #include "picture/picture.h"
 

@@ -1,6 +1,8 @@
 // The file dialogs' type column and icons come from names alone: a listed
 // pipe with no writer and a file whose name gives no type are never opened,
 // so a folder such as /proc cannot stop the window.
+#include "forms/support/file_types.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +18,6 @@
 #include <thread>
 
 #include "forms/support/dialog_seam.h"
-#include "forms/support/file_types.h"
 #include "temp_dir.h"
 
 namespace {
