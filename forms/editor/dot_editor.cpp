@@ -381,7 +381,7 @@ void TDotEditor::setSelection(std::optional<screen::DotRect> selection) {
 
 void TDotEditor::Reload() {
   // An undo may take away the frame shown: the last one there is shows then.
-  frame_ = std::min(frame_, document_->frameCount() - 1);
+  frame_ = std::min(frame_, std::min(document_->frameCount(), screen::kMaxFrames) - 1);
   // A text going in changes at every piece: its runs are read once it is all
   // in (its last piece reloads too), not a run of thousands again each time.
   run_ = document_->loading() ? screen::FrameRun{frame_, 1} : RunAt(frame_);

@@ -189,7 +189,8 @@ void TDotEditor::GoToFrame(int frame) {
 }
 
 void TDotEditor::ShowFrame(int frame) {
-  frame = std::clamp(frame, 0, document_->frameCount() - 1);
+  // Only the first 4,000 frames of a text are read, here as everywhere.
+  frame = std::clamp(frame, 0, std::min(document_->frameCount(), screen::kMaxFrames) - 1);
   if (frame != frame_) {
     // What floats or is being typed belongs to the frame it was made on.
     if (!PlaceFloating()) return;
@@ -237,10 +238,15 @@ void TDotEditor::PlayTick() {
 }
 
 void TDotEditor::ShowFrameState() {
-  const int count = document_->frameCount();
+  const int all = document_->frameCount();
+  const int count = std::min(all, screen::kMaxFrames);
   const int held = run_.End() - frame_;
   QString text = QStringLiteral(u"フレーム %1 / %2").arg(frame_ + 1).arg(count);
   if (held > 1) text += QStringLiteral(u" (×%1)").arg(held);
+  if (all > count) {
+    text +=
+        QStringLiteral(u"（%L1 フレームのうち、読めるのは最初の %L2 まで）").arg(all).arg(count);
+  }
   FrameText->setText(text);
   FramePreviousAction->setEnabled(run_.first > 0);
   FrameNextAction->setEnabled(run_.End() < count);

@@ -427,6 +427,27 @@ TEST_F(EditorTest, ALargeTextOfFramesIsCountedOnceItIsAllIn) {
   }
 }
 
+// Past the 4,000 frames a text is read to, the editor goes no further, as
+// every other reader of the text, and its label says so.
+TEST_F(EditorTest, FramesPastTheFourThousandthAreNotReached) {
+  auto host = Start();
+  TDotEditor* editor = Open(*host);
+  QString text;
+  for (int k = 0; k <= screen::kMaxFrames; ++k) {
+    text += QStringLiteral("%1\n\n\n\n\n\n").arg(k % 256, 2, 16, QChar(u'0'));
+  }
+  host->document()->Load(text);
+  ASSERT_TRUE(Soon([&] { return !host->document()->loading(); }));
+  editor->GoToFrame(screen::kMaxFrames);
+  EXPECT_EQ(editor->frame(), screen::kMaxFrames - 1);
+  Key(*editor, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(editor->frame(), screen::kMaxFrames - 1);
+  EXPECT_FALSE(editor->FrameNextAction->isEnabled());
+  EXPECT_EQ(
+      editor->FrameText->text(),
+      QStringLiteral(u"フレーム 4000 / 4000（4,001 フレームのうち、読めるのは最初の 4,000 まで）"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
