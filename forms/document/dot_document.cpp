@@ -100,6 +100,7 @@ common::Error DotDocument::Open(std::string bytes, const std::string& path) {
   first = std::max(first, PieceEnd(bytes, 0));
   StartLoad(TextOf(std::string_view(bytes).substr(0, first)));
   path_ = path;
+  emit opened();
   if (first < bytes.size()) {
     pendingBytes_ = std::move(bytes);
     at_ = static_cast<qsizetype>(first);

@@ -124,6 +124,8 @@ class DotDocument : public QObject {
   void redrawWanted();
   // A text going in has started or finished; the text area is read-only meanwhile.
   void loadingChanged(bool loading);
+  // A file was opened in place of the text: its frames start anew.
+  void opened();
 
  private:
   // Edits the lines of frames frame..frame+frames-1 (offsets within them) as

@@ -71,6 +71,9 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   createToolBar();
   createFrameActions();
   connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
+  // Another file's frames are not the last one's: frame 37 of one text is
+  // no place to start the next.
+  connect(document_, &DotDocument::opened, this, [this] { GoToFrame(0); });
   const auto showColors = [this] {
     Canvas->setColors(workspace_->settings().BackColor, workspace_->settings().WordColor);
     UpdateTracing();

@@ -169,4 +169,18 @@ TEST_F(EditorTest, AClearOfFramesSaysSo) {
   EXPECT_EQ(form->DataMemo->toPlainText(), frames);
 }
 
+// A file opened with the editor on frame 3 of the text before shows its own
+// first frame.
+TEST_F(EditorTest, AnOpenedFileStartsAtItsFirstFrame) {
+  auto form = Start();
+  form->DataMemo->setPlainText("01\n\n\n\n\n\n02\n\n\n\n\n\n03\n\n\n\n\n\n04");
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  editor->GoToFrame(2);
+  ASSERT_EQ(editor->frame(), 2);
+  WriteAll(dir / "next.lxv", std::string("02\r\n\r\n\r\n\r\n\r\n\r\n").append("03\r\n"));
+  ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "next.lxv")));
+  EXPECT_EQ(editor->frame(), 0);
+}
+
 }  // namespace
