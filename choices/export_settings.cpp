@@ -1,6 +1,7 @@
 #include "choices/export_settings.h"
 
 #include "choices/fields.h"
+#include "code/pack_code.h"
 
 namespace choices {
 namespace {
@@ -25,6 +26,13 @@ const Field<E> kFields[] = {
     {"pack_rows", &E::packRows, kAnyInteger, Written::kOnceSet},
     {"size_constants", &E::sizeConstants, kAnyInteger, Written::kOnceSet},
     {"frame_counts", &E::frameCounts, kAnyInteger, Written::kOnceSet},
+    // Named as lvx2code's --pack, --key-every and --budget.
+    {"pack", &E::pack, kAnyInteger, Written::kOnceSet},
+    {"key_every", &E::keyEvery, {0, code::kMaxPackFrames}, Written::kOnceSet},
+    {"budget",
+     &E::budget,
+     {0, static_cast<std::int32_t>(code::kMaxPackedCodeBytes)},
+     Written::kOnceSet},
 };
 
 }  // namespace
@@ -54,6 +62,14 @@ code::CodeOptions ToCodeOptions(const ExportChoices& c) {
   o.packing = c.packRows ? code::RowPacking::kRows : code::RowPacking::kBands;
   o.sizeConstants = c.sizeConstants;
   o.frameCounts = c.frameCounts;
+  return o;
+}
+
+code::PackOptions ToPackOptions(const ExportChoices& c, int columns) {
+  code::PackOptions o;
+  o.columns = columns;
+  o.keyEvery = c.keyEvery;
+  if (c.budget > 0) o.budget = static_cast<std::size_t>(c.budget);
   return o;
 }
 

@@ -7,6 +7,7 @@
 
 #include "choices/fields.h"
 #include "code/export.h"
+#include "code/pack.h"
 #include "common/ini_store.h"
 
 namespace choices {
@@ -63,14 +64,19 @@ struct ExportChoices {
   bool packRows = false;        // a sprite's rows packed from its own top row
   bool sizeConstants = false;   // the width, height and frame count as constants
   bool frameCounts = false;     // equal frames in a row once, with a table of their counts
+  // A table of frames as one packed stream with its decoder (code/pack_code.h).
+  bool pack = false;
+  std::int32_t keyEvery = 0;  // every Nth frame a key frame; 0: only the first
+  std::int32_t budget = 0;    // the most bytes the stream may take; 0: none, exact
 
   bool operator==(const ExportChoices&) const = default;
 };
 
 // The stored choices; a missing or unreadable value reads as its default,
 // bytes per line is clamped to 1..kMaxBytesPerLine, the first line to
-// 0..kMaxBasicLine and the step to 1..kMaxBasicLine. The name is kept as
-// written; the exporter checks it.
+// 0..kMaxBasicLine and the step to 1..kMaxBasicLine, the key frame interval
+// to 0..kMaxPackFrames and the budget to 0..kMaxPackedCodeBytes. The name is
+// kept as written; the exporter checks it.
 ExportChoices ReadExportChoices(const IniStore& ini);
 
 // Writes the choices only when they differ from the defaults or the section is
@@ -80,5 +86,7 @@ void WriteExportChoices(IniStore& ini, const ExportChoices& choices);
 
 // The exporter's options for the choices.
 code::CodeOptions ToCodeOptions(const ExportChoices& choices);
+// The packer's options for the choices, for frames columns wide.
+code::PackOptions ToPackOptions(const ExportChoices& choices, int columns);
 
 }  // namespace choices

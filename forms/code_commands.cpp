@@ -44,7 +44,11 @@ void TMainForm::X1Click() {
             parent, start, QStringLiteral(u"すべてのファイル(*)"), QFileInfo(suggested).suffix());
         if (!name.isEmpty()) lastCodeFolder_ = QFileInfo(name).absolutePath();
         return name;
-      });
+      },
+      // Packed frames play as the editor plays them: its rate, the window's colours.
+      {Setting.BackColor, Setting.WordColor,
+       Editor != nullptr && Editor->isVisible() ? Editor->Choices().playRate
+                                                : workspace_->EditorSetting.playRate});
   dialogs().exec(dialog);
   workspace_->ExportSetting = dialog.Choices;
 }

@@ -16,7 +16,8 @@ constexpr int kPad = 4;
 // text of thousands of frames keeps 864 bytes a frame, not a picture each.
 class FramePictures : public QStyledItemDelegate {
  public:
-  explicit FramePictures(const TFrameStrip& strip) : QStyledItemDelegate(nullptr), strip_(strip) {}
+  // Owned by the strip: a view does not own the delegate it is given.
+  explicit FramePictures(TFrameStrip& strip) : QStyledItemDelegate(&strip), strip_(strip) {}
 
   void paint(QPainter* p, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {

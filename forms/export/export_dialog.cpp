@@ -7,12 +7,19 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPixmap>
+#include <QPromise>
 #include <QScreen>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "code/import.h"
+#include "code/pack_code.h"
 #include "common/file_io.h"
 #include "forms/support/error_text.h"
+#include "screen/raster.h"
 
 namespace {
 
@@ -26,9 +33,41 @@ template <class E, std::size_t N>
 int IndexIn(const E (&list)[N], E value) {
   return static_cast<int>(std::find(list, list + N, value) - list);
 }
-// What a copy holds, by format.
+// What a copy holds, by format; packed, for the three with a decoder.
 const char16_t* const kCopiedWhat[] = {u"C の配列", u"アセンブラのデータ", u"BASIC の DATA 文",
                                        u"ドットパターン文字列"};
+const char16_t* const kPackedWhat[] = {u"圧縮した C の配列とデコーダー",
+                                       u"圧縮したアセンブラのデータとデコーダー",
+                                       u"圧縮した BASIC の DATA 文とデコーダー", u""};
+
+// The player's box: the whole screen at twice its size. A smaller region is
+// shown at the largest whole scale that fits, up to the editor's usual 8.
+constexpr int kPlayerWidth = 2 * screen::kScreenColumns;
+constexpr int kPlayerHeight = 2 * screen::kScreenRows;
+constexpr int kMaxPlayerScale = 8;
+// Long enough to take a number typed at a normal pace as one change.
+constexpr int kPackDelayMs = 250;
+
+// How the packed stream came out, after its size: the ratio, what each frame
+// became and, with a budget, what was given up to fit it.
+QString PackFigures(const code::PackStats& s, std::optional<std::size_t> budget) {
+  QString words =
+      QStringLiteral(u"（%1 : 1、1 フレーム %2 バイト）：キーフレーム %3、変化 %4、静止 %5")
+          .arg(s.packedBytes > 0 ? double(s.rawBytes) / double(s.packedBytes) : 0.0, 0, 'f', 1)
+          .arg(s.frames > 0 ? double(s.packedBytes) / s.frames : 0.0, 0, 'f', 1)
+          .arg(s.keys + s.raws)
+          .arg(s.changes)
+          .arg(s.holds);
+  if (!budget) return words;
+  if (s.flickersDropped + s.dotsDropped + s.framesHeld == 0) {
+    return words + QStringLiteral(u"。上限 %1 バイトにそのまま収まります").arg(*budget);
+  }
+  return words + QStringLiteral(
+                     u"。上限に合わせて、ちらつくドット %1、孤立したドット %2、止めたフレーム %3")
+                     .arg(s.flickersDropped)
+                     .arg(s.dotsDropped)
+                     .arg(s.framesHeld);
+}
 
 // A range typed back to front: said so, as the exporter would only say that
 // it is off the screen. Empty when the range runs the right way.
@@ -75,7 +114,8 @@ TExportDialog::TExportDialog(QWidget* parent, const screen::DotScreen& dots,
 TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> frames, int current,
                              std::vector<screen::FrameFault> faults,
                              std::optional<screen::DotRect> selection,
-                             const choices::ExportChoices& choices, SaveFileFn saveFile)
+                             const choices::ExportChoices& choices, SaveFileFn saveFile,
+                             ExportPlayback playback)
     : QDialog(parent),
       Choices(choices),
       Region(selection.value_or(screen::kWholeScreen)),
@@ -83,17 +123,29 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
       current_(current),
       faults_(std::move(faults)),
       selection_(selection),
-      saveFile_(std::move(saveFile)) {
+      saveFile_(std::move(saveFile)),
+      playback_(playback) {
   if (frames_.empty()) frames_.emplace_back();
   current_ = std::clamp(current_, 0, static_cast<int>(frames_.size()) - 1);
   setWindowTitle("コードとして書き出す");
+  PackTimer = new QTimer(this);
+  PackTimer->setSingleShot(true);
+  PackTimer->setInterval(kPackDelayMs);
+  connect(PackTimer, &QTimer::timeout, this, &TExportDialog::StartPack);
+  packWatcher_ = new QFutureWatcher<SharedPack>(this);
+  connect(packWatcher_, &QFutureWatcherBase::finished, this, &TExportDialog::PackFinished);
   auto* top = new QHBoxLayout;
   top->addWidget(createFormatGroup());
   auto* right = new QVBoxLayout;
   right->addWidget(createRegionGroup());
-  right->addWidget(createFramesGroup());
   right->addStretch(1);
   top->addLayout(right);
+  // The frames in a column of their own: under the region they would make
+  // the dialog too tall for a 1024 x 600 screen.
+  auto* third = new QVBoxLayout;
+  third->addWidget(createFramesGroup());
+  third->addStretch(1);
+  top->addLayout(third);
 
   PreviewMemo = new QPlainTextEdit(this);
   PreviewMemo->setReadOnly(true);
@@ -253,6 +305,30 @@ QGroupBox* TExportDialog::createFramesGroup() {
       u"（名前_counts）をフレームの前に付けます"));
   form->addRow(FrameCountsCheck);
   connect(FrameCountsCheck, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
+  PackCheck = new QCheckBox(QStringLiteral(u"圧縮して書き出す（デコーダー付き）"), FramesGroup);
+  PackCheck->setToolTip(QStringLiteral(
+      u"フレームを前のフレームとの違いで詰めた 1 本のデータにし、1 フレームずつ戻すデコーダー"
+      u"（C、Z80 アセンブラ、BASIC）と一緒に書きます"));
+  KeyEveryEdit = new QSpinBox(FramesGroup);
+  KeyEveryEdit->setRange(0, code::kMaxPackFrames);
+  KeyEveryEdit->setSpecialValueText(QStringLiteral(u"最初だけ"));
+  KeyEveryEdit->setToolTip(
+      QStringLiteral(u"このフレーム数ごとに、前のフレームなしで戻せるフレームを置きます"
+                     u"（途中から再生するため）"));
+  BudgetEdit = new QSpinBox(FramesGroup);
+  BudgetEdit->setRange(0, static_cast<int>(code::kMaxPackedCodeBytes));
+  BudgetEdit->setSpecialValueText(QStringLiteral(u"なし（そのまま）"));
+  BudgetEdit->setToolTip(QStringLiteral(
+      u"データをこのバイト数に収めるため、必要なだけ細部をあきらめます：1 フレームだけ"
+      u"ちらつくドット、孤立した変化、変化の少ないフレームの順に"));
+  form->addRow(PackCheck);
+  form->addRow(QStringLiteral(u"キーフレームの間隔:"), KeyEveryEdit);
+  form->addRow(QStringLiteral(u"上限（バイト）:"), BudgetEdit);
+  connect(PackCheck, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
+  for (QSpinBox* edit : {KeyEveryEdit, BudgetEdit}) {
+    connect(edit, &QSpinBox::valueChanged, this, &TExportDialog::ChoicesChange);
+  }
+  form->addRow(createPlayer());
   ThisFrameRadio->setChecked(true);  // before the radios answer: nothing to show yet
   for (QRadioButton* radio : {ThisFrameRadio, AllFramesRadio, FrameRangeRadio}) {
     connect(radio, &QRadioButton::toggled, this, [this](bool on) {
@@ -262,6 +338,37 @@ QGroupBox* TExportDialog::createFramesGroup() {
   // A text of one frame has nothing to choose here.
   FramesGroup->setVisible(count > 1);
   return FramesGroup;
+}
+
+QWidget* TExportDialog::createPlayer() {
+  PlayerBox = new QWidget(FramesGroup);
+  auto* column = new QVBoxLayout(PlayerBox);
+  column->setContentsMargins(0, 0, 0, 0);
+  PlayButton = new QToolButton(PlayerBox);
+  PlayButton->setCheckable(true);
+  PlayButton->setChecked(true);
+  PlayButton->setText(QStringLiteral(u"停止"));
+  PlayButton->setToolTip(QStringLiteral(u"圧縮したデータをデコーダーが戻すとおりに再生します"));
+  PlayerFrameLabel = new QLabel(PlayerBox);
+  PlayerView = new QLabel(PlayerBox);
+  PlayerView->setFixedSize(kPlayerWidth, kPlayerHeight);
+  PlayerView->setAlignment(Qt::AlignCenter);
+  auto* row = new QHBoxLayout;
+  row->addWidget(PlayButton);
+  row->addWidget(PlayerFrameLabel, 1);
+  column->addLayout(row);
+  column->addWidget(PlayerView);
+  PlayTimer = new QTimer(this);
+  PlayTimer->setTimerType(Qt::PreciseTimer);
+  PlayTimer->setInterval(1000 /
+                         std::clamp(playback_.rate, choices::kMinPlayRate, choices::kMaxPlayRate));
+  connect(PlayTimer, &QTimer::timeout, this, &TExportDialog::PlayerTick);
+  connect(PlayButton, &QToolButton::toggled, this, [this](bool on) {
+    PlayButton->setText(on ? QStringLiteral(u"停止") : QStringLiteral(u"再生"));
+    ShowPlayer(playing_);
+  });
+  ShowPlayer(nullptr);
+  return PlayerBox;
 }
 
 screen::FrameChoice TExportDialog::Choice() const {
@@ -293,6 +400,9 @@ void TExportDialog::ShowChoices() {
   PackRowsCheck->setChecked(Choices.packRows);
   ConstantsCheck->setChecked(Choices.sizeConstants);
   FrameCountsCheck->setChecked(Choices.frameCounts);
+  PackCheck->setChecked(Choices.pack);
+  KeyEveryEdit->setValue(Choices.keyEvery);
+  BudgetEdit->setValue(Choices.budget);
   (selection_ ? SelectionRadio : WholeRadio)->setChecked(true);
   X0Edit->setValue(Region.left);
   Y0Edit->setValue(Region.top);
@@ -319,6 +429,9 @@ void TExportDialog::ChoicesChange() {
   Choices.packRows = PackRowsCheck->isChecked();
   Choices.sizeConstants = ConstantsCheck->isChecked();
   Choices.frameCounts = FrameCountsCheck->isChecked();
+  Choices.pack = PackCheck->isChecked();
+  Choices.keyEvery = KeyEveryEdit->value();
+  Choices.budget = BudgetEdit->value();
   const bool numbers = NumbersRadio->isChecked();
   FirstFrameEdit->setEnabled(FrameRangeRadio->isChecked());
   LastFrameEdit->setEnabled(FrameRangeRadio->isChecked());
@@ -348,16 +461,23 @@ void TExportDialog::ChoicesChange() {
   }
   MsbTopCheck->setEnabled(!text);
   // Dot-pattern text is whole bands by nature, and has no place for constants.
+  // Packed code has constants of its own, holds a picture by itself, and has
+  // no readable form: its bytes are not the dots.
+  const bool table = Choice().Table();
+  const bool packed = PackChosen();
+  PackCheck->setEnabled(!text && table);
+  KeyEveryEdit->setEnabled(packed);
+  BudgetEdit->setEnabled(packed);
   PackRowsCheck->setEnabled(!text);
-  ConstantsCheck->setEnabled(!text);
+  ConstantsCheck->setEnabled(!text && !packed);
   // Dot-pattern text holds a picture shown longer as its frames repeated.
-  FrameCountsCheck->setEnabled(!text && Choice().Table());
+  FrameCountsCheck->setEnabled(!text && table && !packed);
   // Dot-pattern text has no comments; BASIC has no binary constants, and its
   // strings are hexadecimal whatever the decimal choice.
-  PictureCheck->setEnabled(!text);
-  BinaryCheck->setEnabled(!text && !basic);
-  StringsCheck->setEnabled(basic);
-  DecimalCheck->setEnabled(basic && !Choices.basicStrings);
+  PictureCheck->setEnabled(!text && !packed);
+  BinaryCheck->setEnabled(!text && !basic && !packed);
+  StringsCheck->setEnabled(basic && !packed);
+  DecimalCheck->setEnabled(basic && (!Choices.basicStrings || packed));
 
   ShowExport();
 }
@@ -390,6 +510,14 @@ QString TExportDialog::FramesRefusal() const {
 void TExportDialog::ShowExport() {
   const QString refusal =
       !ReversedRange(Region).isEmpty() ? ReversedRange(Region) : FramesRefusal();
+  if (refusal.isEmpty() && PackChosen()) {
+    ShowPacked();
+    return;
+  }
+  // A pack still running finishes unseen; its result is kept for a return.
+  wanted_.reset();
+  PackTimer->stop();
+  ShowPlayer(nullptr);
   // A choice of frames is a table of frames, even of one, so that the
   // program reading it finds the frame count it expects.
   const bool several = Choice().Table();
@@ -422,10 +550,20 @@ QString TExportDialog::SizeText() const {
   if (frames_.size() < 2 || !Choice().Table()) {
     return QStringLiteral(u"%1 × %2 ドット、%3 バイト").arg(Region.Width()).arg(height).arg(bytes);
   }
+  const bool packed = PackChosen();
+  if (packed && packed_ && packed_->key == CurrentPackKey() && packed_->packed.stats.fits) {
+    const code::PackStats& stats = packed_->packed.stats;
+    return QStringLiteral(u"%1 × %2 ドット × %3 フレーム、%4 バイトを %5 バイトに圧縮")
+        .arg(Region.Width())
+        .arg(height)
+        .arg(stats.frames)
+        .arg(stats.rawBytes)
+        .arg(stats.packedBytes);
+  }
   const code::CodeOptions options = ToCodeOptions(Choices);
   int frames = taken.count;
   QString ticks;
-  if (options.frameCounts && taken) {
+  if (options.frameCounts && taken && !packed) {
     frames = static_cast<int>(
         code::WrittenRuns(std::span(frames_).subspan(static_cast<std::size_t>(taken.first),
                                                      static_cast<std::size_t>(taken.count)),
@@ -444,10 +582,10 @@ QString TExportDialog::SizeText() const {
 void TExportDialog::CopyButtonClick() {
   if (Text.isEmpty()) return;
   QGuiApplication::clipboard()->setText(Text);
-  StatusLabel->setText(
-      QStringLiteral(u"%1をクリップボードにコピーしました（%2、%3 行）")
-          .arg(QString::fromUtf16(kCopiedWhat[FormatSelect->currentIndex()]), SizeText())
-          .arg(Text.count(u'\n')));
+  const char16_t* const* what = PackChosen() ? kPackedWhat : kCopiedWhat;
+  StatusLabel->setText(QStringLiteral(u"%1をクリップボードにコピーしました（%2、%3 行）")
+                           .arg(QString::fromUtf16(what[FormatSelect->currentIndex()]), SizeText())
+                           .arg(Text.count(u'\n')));
 }
 
 void TExportDialog::SaveButtonClick() {
@@ -460,4 +598,161 @@ void TExportDialog::SaveButtonClick() {
       common::WriteFileAtomically(QFile::encodeName(path).toStdString(), Text.toStdString());
   StatusLabel->setText(error ? QString("保存できませんでした: %1").arg(JapaneseReason(error))
                              : QString("%1 に保存しました").arg(path));
+}
+
+bool TExportDialog::PackChosen() const {
+  return Choices.pack && Choice().Table() && Choices.format != choices::ExportChoices::kDotText;
+}
+
+TExportDialog::PackKey TExportDialog::CurrentPackKey() const {
+  const screen::ChosenFrames taken = Taken();
+  const code::CodeOptions code = ToCodeOptions(Choices);
+  const code::PackOptions pack = ToPackOptions(Choices, Region.Width());
+  return {Region,      taken.first,  taken.count,   code.bitOrder,
+          code.invert, code.packing, pack.keyEvery, pack.budget};
+}
+
+void TExportDialog::ShowPacked() {
+  const PackKey key = CurrentPackKey();
+  if (!packed_ || !(packed_->key == key)) {
+    if (wanted_ != key) {
+      wanted_ = key;
+      PackTimer->start();
+    }
+    Text.clear();
+    StatusLabel->setText(QStringLiteral(u"圧縮しています…"));
+    CopyButton->setEnabled(false);
+    SaveButton->setEnabled(false);
+    return;
+  }
+  wanted_.reset();
+  PackTimer->stop();
+  const code::Packed& packed = packed_->packed;
+  code::CodeExport out;
+  QString status;
+  if (!packed.stats.fits) {
+    status = QStringLiteral(
+                 u"%1 × %2 ドット × %3 フレーム、%4 バイト：上限 %5 バイトには"
+                 u"収まりません（最小 %6 バイト）")
+                 .arg(Region.Width())
+                 .arg(code::CodeHeight(Region, key.packing))
+                 .arg(packed.stats.frames)
+                 .arg(packed.stats.rawBytes)
+                 .arg(key.budget.value_or(0))
+                 .arg(packed.stats.packedBytes);
+  } else if (packed.stream.size() > code::kMaxPackedCodeBytes) {
+    // A key frame's place in the stream is a 16-bit number in the code.
+    status = SizeText() +
+             QStringLiteral(u"：コードに書けるのは %1 バイトまでです（上限で小さくできます）")
+                 .arg(code::kMaxPackedCodeBytes);
+  } else {
+    code::PackCodeOptions write;
+    write.code = ToCodeOptions(Choices);
+    write.summary = code::CodeSummary(key.region, key.order, key.invert, key.packing, key.count);
+    out = code::ExportPacked(packed, write);
+    status =
+        out.fault ? CodeFaultText(out.fault) : SizeText() + PackFigures(packed.stats, key.budget);
+  }
+  Text = QString::fromStdString(out.text);
+  PreviewMemo->setPlainText(Text);
+  StatusLabel->setText(status);
+  CopyButton->setEnabled(!Text.isEmpty());
+  SaveButton->setEnabled(!Text.isEmpty());
+  // What cannot be written is not played either: the player shows what the
+  // program will show.
+  ShowPlayer(Text.isEmpty() ? nullptr : packed_);
+}
+
+void TExportDialog::PackNow() {
+  PackTimer->stop();
+  StartPack();
+}
+
+bool TExportDialog::Packing() const { return running_ || PackTimer->isActive(); }
+
+void TExportDialog::StartPack() {
+  if (running_ || !wanted_) return;  // a pack running starts the next when it ends
+  const PackKey key = *wanted_;
+  std::vector<std::string> bytes;
+  bytes.reserve(static_cast<std::size_t>(key.count));
+  for (int k = key.first; k < key.first + key.count; ++k) {
+    bytes.push_back(code::RegionBytes(frames_[static_cast<std::size_t>(k)], key.region, key.order,
+                                      key.invert, key.packing));
+  }
+  // Shared, since the pool's task must be copyable; the dialog may be gone
+  // when it ends, and then its result is dropped with the promise.
+  auto promise = std::make_shared<QPromise<SharedPack>>();
+  packWatcher_->setFuture(promise->future());
+  running_ = true;
+  QThreadPool::globalInstance()->start([promise, key, bytes = std::move(bytes)] {
+    promise->start();
+    auto result = std::make_shared<PackResult>();
+    result->key = key;
+    result->packed =
+        code::PackFrames(bytes, code::PackOptions{key.region.Width(), key.keyEvery, key.budget});
+    // Read back from the code it makes by the reader that trusts nothing, so
+    // that what plays is what the stream holds, not what the packer meant.
+    code::PackCodeOptions write;
+    write.decoder = false;
+    write.summary = code::CodeSummary(key.region, key.order, key.invert, key.packing, key.count);
+    const code::CodeExport text =
+        result->packed.stats.fits ? code::ExportPacked(result->packed, write) : code::CodeExport{};
+    if (!text.text.empty()) {
+      code::CodeFramesRead read = code::ReadCodeFrames(text.text);
+      if (!read.fault) result->decoded = std::move(read.frames);
+    }
+    promise->addResult(SharedPack(std::move(result)));
+    promise->finish();
+  });
+}
+
+void TExportDialog::PackFinished() {
+  if (!running_) return;
+  running_ = false;
+  packed_ = packWatcher_->result();
+  if (wanted_ && !(*wanted_ == packed_->key) && !PackTimer->isActive()) StartPack();
+  if (PackChosen()) ShowExport();
+}
+
+void TExportDialog::ShowPlayer(SharedPack from) {
+  playing_ = from && !from->decoded.empty() ? std::move(from) : nullptr;
+  const int count = playing_ ? static_cast<int>(playing_->decoded.size()) : 1;
+  playerFrame_ %= count;
+  PlayerBox->setEnabled(playing_ != nullptr);
+  if (PlayButton->isChecked() && count > 1) {
+    if (!PlayTimer->isActive()) PlayTimer->start();
+  } else {
+    PlayTimer->stop();
+  }
+  ShowPlayerFrame();
+}
+
+void TExportDialog::ShowPlayerFrame() {
+  if (!playing_) {
+    PlayerView->setPixmap(QPixmap());
+    PlayerFrameLabel->clear();
+    return;
+  }
+  const screen::DotScreen& dots = playing_->decoded[static_cast<std::size_t>(playerFrame_)];
+  const int width = playing_->key.region.Width();
+  const int height = code::CodeHeight(playing_->key.region, playing_->key.packing);
+  QImage image(width, height, QImage::Format_RGB32);
+  const screen::Pixel back = screen::ToPixel(playback_.back);
+  const screen::Pixel word = screen::ToPixel(playback_.word);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) row[x] = screen::GetDot(dots, x, y) ? word : back;
+  }
+  const int scale =
+      std::clamp(std::min(kPlayerWidth / width, kPlayerHeight / height), 1, kMaxPlayerScale);
+  PlayerView->setPixmap(QPixmap::fromImage(
+      image.scaled(width * scale, height * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  PlayerFrameLabel->setText(
+      QStringLiteral(u"フレーム %1 / %2").arg(playerFrame_ + 1).arg(playing_->decoded.size()));
+}
+
+void TExportDialog::PlayerTick() {
+  if (!playing_) return;
+  playerFrame_ = (playerFrame_ + 1) % static_cast<int>(playing_->decoded.size());
+  ShowPlayerFrame();
 }

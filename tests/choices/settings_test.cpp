@@ -9,6 +9,7 @@
 #include "choices/editor_settings.h"
 #include "choices/export_settings.h"
 #include "choices/import_settings.h"
+#include "code/pack_code.h"
 
 namespace {
 
@@ -118,6 +119,13 @@ TEST(ExportChoices, ReadingRules) {
   named.name = "not a name";  // the exporter refuses it, with the name in its message
   ExportChoices counted;
   counted.frameCounts = true;
+  ExportChoices packed;
+  packed.pack = true;
+  packed.keyEvery = 25;
+  packed.budget = 1024;
+  ExportChoices packClamped;
+  packClamped.keyEvery = code::kMaxPackFrames;
+  packClamped.budget = static_cast<std::int32_t>(code::kMaxPackedCodeBytes);
   struct Case {
     const char* text;
     ExportChoices expected;
@@ -132,6 +140,9 @@ TEST(ExportChoices, ReadingRules) {
       {"[export]\nname=not a name\n", named},
       {"[export]\nformat=basic\npicture_comment=1\nbinary=1\nbasic_strings=1\n", readable},
       {"[export]\nframe_counts=1\n", counted},
+      {"[export]\npack=1\nkey_every=25\nbudget=$400\n", packed},
+      {"[export]\nkey_every=99999\nbudget=70000\n", packClamped},
+      {"[export]\npack=yes\nkey_every=-1\nbudget=-5\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -242,10 +253,34 @@ TEST(ChoicesSections, LaterChoicesWrittenOnceSet) {
   for (const char* key : {"pack_rows", "size_constants", "frame_counts"}) {
     EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
   }
+  for (const char* key : {"pack=", "key_every", "budget"}) {
+    EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
+  }
   exported.frameCounts = true;
   choices::WriteExportChoices(ini, exported);
   EXPECT_NE(ini.Serialize().find("basic_strings=0\r\nframe_counts=1\r\n"), std::string::npos);
   EXPECT_EQ(choices::ReadExportChoices(ini), exported);
+  exported.pack = true;
+  exported.budget = 500;
+  choices::WriteExportChoices(ini, exported);
+  EXPECT_NE(ini.Serialize().find("frame_counts=1\r\npack=1\r\nbudget=500\r\n"), std::string::npos);
+  EXPECT_EQ(ini.Serialize().find("key_every"), std::string::npos);
+  EXPECT_EQ(choices::ReadExportChoices(ini), exported);
+}
+
+// The packer is given the interval as it is, and a budget of 0 as none.
+TEST(ExportChoices, PackOptions) {
+  ExportChoices c;
+  code::PackOptions o = choices::ToPackOptions(c, 16);
+  EXPECT_EQ(o.columns, 16);
+  EXPECT_EQ(o.keyEvery, 0);
+  EXPECT_FALSE(o.budget.has_value());
+  c.keyEvery = 8;
+  c.budget = 300;
+  o = choices::ToPackOptions(c, 144);
+  EXPECT_EQ(o.columns, 144);
+  EXPECT_EQ(o.keyEvery, 8);
+  EXPECT_EQ(o.budget, std::optional<std::size_t>(300));
 }
 
 }  // namespace

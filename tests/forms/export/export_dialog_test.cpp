@@ -1,13 +1,15 @@
 // The export dialog on its own, offscreen: the preview follows every choice,
 // refused choices say why and offer nothing to copy or save, and copy and
 // save hand over exactly the previewed text.
+#include "forms/export/export_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
 
-#include "forms/export/export_dialog.h"
+#include "code/pack_code.h"
 #include "temp_dir.h"
 
 namespace {
@@ -17,6 +19,14 @@ screen::DotScreen Sample() {
   for (std::size_t i = 0; i < dots.size(); ++i) dots[i] = static_cast<std::uint8_t>(i * 7);
   return dots;
 }
+
+// The format and dialect lists' entries, in the order the dialog shows them.
+constexpr choices::ExportChoices::Format kFormatsShown[] = {
+    choices::ExportChoices::kC, choices::ExportChoices::kAsm, choices::ExportChoices::kBasic,
+    choices::ExportChoices::kDotText};
+constexpr choices::ExportChoices::Dialect kDialectsShown[] = {
+    choices::ExportChoices::kGnu, choices::ExportChoices::kDbH, choices::ExportChoices::kDbDollar,
+    choices::ExportChoices::kDefb};
 
 QString Expected(const screen::DotScreen& dots, const screen::DotRect& region,
                  const choices::ExportChoices& choices) {
@@ -358,6 +368,369 @@ TEST(ExportDialog, HeldFramesWrittenOnceWithTheirCounts) {
   // Dot-pattern text holds the picture as its frames repeated.
   dialog.FormatSelect->setCurrentIndex(3);
   EXPECT_FALSE(dialog.FrameCountsCheck->isEnabled());
+}
+
+// Eight frames of a 16 x 16 sprite at the top left: a block walking right a
+// column a frame over a still floor, a dot that flickers on for one frame and
+// a lone dot that comes on for good, so that a budget has detail of every kind
+// to give up.
+std::vector<screen::DotScreen> Walk() {
+  std::vector<screen::DotScreen> frames(8);
+  for (int k = 0; k < 8; ++k) {
+    for (int x = 0; x < 16; ++x) screen::SetDot(frames[k], x, 15, true);
+    for (int y = 6; y < 12; ++y) {
+      for (int x = k; x < k + 6; ++x) screen::SetDot(frames[k], x, y, true);
+    }
+  }
+  screen::SetDot(frames[3], 14, 1, true);
+  for (int k = 5; k < 8; ++k) screen::SetDot(frames[k], 1, 2, true);
+  return frames;
+}
+constexpr screen::DotRect kCorner{0, 0, 15, 15};
+
+void ChooseRegion(TExportDialog& dialog, const screen::DotRect& r) {
+  dialog.NumbersRadio->setChecked(true);
+  dialog.X0Edit->setValue(r.left);
+  dialog.Y0Edit->setValue(r.top);
+  dialog.X1Edit->setValue(r.right);
+  dialog.Y1Edit->setValue(r.bottom);
+}
+
+// Packs what the choices ask at once, as the dialog does after its short
+// wait, and lets the result arrive.
+void Pack(TExportDialog& dialog) {
+  dialog.PackNow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Packing(); }));
+}
+
+// What lvx2code --pack makes of the same frames and choices.
+struct DirectPack {
+  code::Packed packed;
+  std::string text;
+};
+DirectPack PackDirectly(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
+                        const choices::ExportChoices& choices) {
+  const code::CodeOptions code = ToCodeOptions(choices);
+  std::vector<std::string> bytes;
+  for (const screen::DotScreen& dots : frames) {
+    bytes.push_back(code::RegionBytes(dots, region, code.bitOrder, code.invert, code.packing));
+  }
+  DirectPack direct;
+  direct.packed = code::PackFrames(bytes, ToPackOptions(choices, region.Width()));
+  code::PackCodeOptions write;
+  write.code = code;
+  write.summary = code::CodeSummary(region, code.bitOrder, code.invert, code.packing,
+                                    static_cast<int>(frames.size()));
+  direct.text = code::ExportPacked(direct.packed, write).text;
+  return direct;
+}
+
+TEST(ExportDialog, PackedWritesWhatExportPackedWrites) {
+  const std::vector<screen::DotScreen> frames = Walk();
+  TExportDialog dialog(nullptr, frames, 0, {}, std::nullopt, {}, nullptr);
+  EXPECT_FALSE(dialog.PackCheck->isEnabled()) << "one frame is no table";
+  dialog.AllFramesRadio->setChecked(true);
+  ASSERT_TRUE(dialog.PackCheck->isEnabled());
+  EXPECT_FALSE(dialog.BudgetEdit->isEnabled());
+  ChooseRegion(dialog, kCorner);
+  dialog.PackCheck->setChecked(true);
+  // Packed after a short wait, offering nothing old meanwhile.
+  EXPECT_TRUE(dialog.PackTimer->isActive());
+  EXPECT_EQ(dialog.StatusLabel->text(), QStringLiteral(u"圧縮しています…"));
+  EXPECT_TRUE(dialog.Text.isEmpty());
+  EXPECT_FALSE(dialog.CopyButton->isEnabled());
+  EXPECT_FALSE(dialog.SaveButton->isEnabled());
+
+  const struct {
+    int format, dialect;
+    bool msbTop, invert, rows;
+    int keyEvery;
+    const char* name;
+  } cases[] = {
+      {0, 0, false, false, false, 0, "walk"},   {1, 0, true, false, false, 3, "walk"},
+      {1, 3, false, true, false, 0, "sprite"},  {2, 0, false, false, true, 2, "walk"},
+      {0, 0, false, true, true, 1, "all_keys"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format * 10 + c.dialect);
+    choices::ExportChoices want;
+    want.format = kFormatsShown[c.format];
+    want.dialect = kDialectsShown[c.dialect];
+    want.name = c.name;
+    want.bitOrder = c.msbTop ? choices::ExportChoices::kMsbTop : choices::ExportChoices::kLsbTop;
+    want.invert = c.invert;
+    want.packRows = c.rows;
+    want.pack = true;
+    want.keyEvery = c.keyEvery;
+    dialog.FormatSelect->setCurrentIndex(c.format);
+    dialog.DialectSelect->setCurrentIndex(c.dialect);
+    dialog.NameEdit->setText(c.name);
+    dialog.MsbTopCheck->setChecked(c.msbTop);
+    dialog.InvertCheck->setChecked(c.invert);
+    dialog.PackRowsCheck->setChecked(c.rows);
+    dialog.KeyEveryEdit->setValue(c.keyEvery);
+    Pack(dialog);
+    EXPECT_EQ(dialog.Choices, want);
+    const std::string expected = PackDirectly(frames, kCorner, want).text;
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(dialog.Text.toStdString(), expected);
+    EXPECT_EQ(dialog.PreviewMemo->toPlainText(), dialog.Text);
+    EXPECT_TRUE(dialog.SaveButton->isEnabled());
+    // Packed code has its own constants and holds, and no readable form.
+    for (QWidget* off : std::initializer_list<QWidget*>{
+             dialog.FrameCountsCheck, dialog.PictureCheck, dialog.BinaryCheck, dialog.StringsCheck,
+             dialog.ConstantsCheck}) {
+      EXPECT_FALSE(off->isEnabled()) << off->metaObject()->className();
+    }
+    EXPECT_EQ(dialog.DecimalCheck->isEnabled(), c.format == 2);
+  }
+
+  // The name changes the text alone: written again from the stream at hand.
+  dialog.FormatSelect->setCurrentIndex(0);
+  Pack(dialog);
+  dialog.NameEdit->setText("hop");
+  EXPECT_FALSE(dialog.Packing());
+  choices::ExportChoices named = dialog.Choices;
+  EXPECT_EQ(dialog.Text.toStdString(), PackDirectly(frames, kCorner, named).text);
+  EXPECT_TRUE(dialog.Text.contains("hop_next"));
+
+  // A change while a pack runs is packed after it, and only its stream shown.
+  dialog.BudgetEdit->setValue(60);
+  dialog.PackNow();
+  dialog.KeyEveryEdit->setValue(4);
+  Pack(dialog);
+  named = dialog.Choices;
+  EXPECT_EQ(named.budget, 60);
+  EXPECT_EQ(named.keyEvery, 4);
+  EXPECT_EQ(dialog.Text.toStdString(), PackDirectly(frames, kCorner, named).text);
+
+  // Not for dot-pattern text, nor for one frame: the plain export again.
+  dialog.FormatSelect->setCurrentIndex(3);
+  EXPECT_FALSE(dialog.PackCheck->isEnabled());
+  EXPECT_FALSE(dialog.Packing());
+  EXPECT_EQ(dialog.Text,
+            QString::fromStdString(
+                code::ExportFrames(frames, kCorner, ToCodeOptions(dialog.Choices)).text));
+  dialog.FormatSelect->setCurrentIndex(0);
+  dialog.ThisFrameRadio->setChecked(true);
+  EXPECT_FALSE(dialog.PackCheck->isEnabled());
+  EXPECT_EQ(dialog.Text, Expected(frames[0], kCorner, dialog.Choices));
+}
+
+TEST(ExportDialog, PackedChoicesComeAndGoWithTheDialog) {
+  choices::ExportChoices given;
+  given.pack = true;
+  given.keyEvery = 4;
+  given.budget = 300;
+  const std::vector<screen::DotScreen> frames = Walk();
+  TExportDialog dialog(nullptr, frames, 0, {}, std::nullopt, given, nullptr);
+  EXPECT_TRUE(dialog.PackCheck->isChecked());
+  EXPECT_EQ(dialog.KeyEveryEdit->value(), 4);
+  EXPECT_EQ(dialog.BudgetEdit->value(), 300);
+  EXPECT_EQ(dialog.Choices, given);
+  dialog.KeyEveryEdit->setValue(0);
+  dialog.BudgetEdit->setValue(0);
+  EXPECT_EQ(dialog.KeyEveryEdit->text(), QStringLiteral(u"最初だけ"));
+  EXPECT_EQ(dialog.BudgetEdit->text(), QStringLiteral(u"なし（そのまま）"));
+}
+
+TEST(ExportDialog, PackedFiguresOnTheStatusLine) {
+  const std::vector<screen::DotScreen> frames = Walk();
+  TExportDialog dialog(nullptr, frames, 0, {}, std::nullopt, {}, nullptr);
+  dialog.AllFramesRadio->setChecked(true);
+  ChooseRegion(dialog, kCorner);
+  dialog.PackCheck->setChecked(true);
+  choices::ExportChoices want;
+  want.pack = true;
+  const code::PackStats exact = PackDirectly(frames, kCorner, want).packed.stats;
+  want.budget = 1;
+  const code::PackStats least = PackDirectly(frames, kCorner, want).packed.stats;
+  ASSERT_FALSE(least.fits);
+  ASSERT_LT(least.packedBytes, exact.packedBytes) << "the sample has detail to give up";
+  const auto figures = [](const code::PackStats& s) {
+    return QStringLiteral(
+               u"16 × 16 ドット × 8 フレーム、256 バイトを %1 バイトに圧縮（%2 : 1、"
+               u"1 フレーム %3 バイト）：キーフレーム %4、変化 %5、静止 %6")
+        .arg(s.packedBytes)
+        .arg(256.0 / double(s.packedBytes), 0, 'f', 1)
+        .arg(double(s.packedBytes) / 8, 0, 'f', 1)
+        .arg(s.keys + s.raws)
+        .arg(s.changes)
+        .arg(s.holds);
+  };
+  enum Outcome { kExact, kFitsAsDrawn, kGivesUp, kDoesNotFit };
+  const struct {
+    int budget;
+    Outcome outcome;
+  } cases[] = {
+      {0, kExact},
+      {static_cast<int>(exact.packedBytes) + 40, kFitsAsDrawn},
+      {static_cast<int>(least.packedBytes + exact.packedBytes) / 2, kGivesUp},
+      {static_cast<int>(least.packedBytes) - 1, kDoesNotFit},
+      {0, kExact},  // and back, copy and save offered again
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budget);
+    dialog.BudgetEdit->setValue(c.budget);
+    Pack(dialog);
+    want.budget = c.budget;
+    const code::PackStats s = PackDirectly(frames, kCorner, want).packed.stats;
+    const QString status = dialog.StatusLabel->text();
+    switch (c.outcome) {
+      case kExact:
+        EXPECT_EQ(status, figures(s));
+        EXPECT_EQ(s.keys + s.raws, 1) << "a key frame at the first alone";
+        break;
+      case kFitsAsDrawn:
+        EXPECT_EQ(
+            status,
+            figures(s) + QStringLiteral(u"。上限 %1 バイトにそのまま収まります").arg(c.budget));
+        break;
+      case kGivesUp:
+        ASSERT_TRUE(s.fits);
+        ASSERT_GT(s.flickersDropped + s.dotsDropped + s.framesHeld, 0);
+        EXPECT_EQ(status, figures(s) + QStringLiteral(u"。上限に合わせて、ちらつくドット %1、"
+                                                      u"孤立したドット %2、止めたフレーム %3")
+                                           .arg(s.flickersDropped)
+                                           .arg(s.dotsDropped)
+                                           .arg(s.framesHeld));
+        break;
+      case kDoesNotFit:
+        EXPECT_EQ(status, QStringLiteral(u"16 × 16 ドット × 8 フレーム、256 バイト：上限 %1 "
+                                         u"バイトには収まりません（最小 %2 バイト）")
+                              .arg(c.budget)
+                              .arg(s.packedBytes));
+        break;
+    }
+    const bool offered = c.outcome != kDoesNotFit;
+    EXPECT_EQ(dialog.CopyButton->isEnabled(), offered);
+    EXPECT_EQ(dialog.SaveButton->isEnabled(), offered);
+    EXPECT_EQ(dialog.Text.isEmpty(), !offered);
+    EXPECT_EQ(dialog.PlayerView->pixmap().isNull(), !offered) << "nothing written, nothing played";
+  }
+
+  // A copy says what it holds and what it came to.
+  dialog.CopyButton->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), dialog.Text);
+  EXPECT_EQ(
+      dialog.StatusLabel->text(),
+      QStringLiteral(u"圧縮した C の配列とデコーダーをクリップボードにコピーしました（16 × 16 "
+                     u"ドット × 8 フレーム、256 バイトを %1 バイトに圧縮、%2 行）")
+          .arg(exact.packedBytes)
+          .arg(dialog.Text.count('\n')));
+}
+
+// The player's picture at the screen's top left, one dot a block of pixels.
+// Dots the player shows in blue on red; faults counts pixels in neither.
+screen::DotScreen PlayerDots(const TExportDialog& dialog, int width, int height, int& faults) {
+  const QImage picture = dialog.PlayerView->pixmap().toImage();
+  const int scale = picture.width() / width;
+  EXPECT_EQ(picture.size(), QSize(width * scale, height * scale));
+  screen::DotScreen dots{};
+  faults = 0;
+  for (int y = 0; y < height && scale > 0; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = picture.pixel(x * scale + scale / 2, y * scale + scale / 2);
+      if (pixel != qRgb(255, 0, 0) && pixel != qRgb(0, 0, 255)) ++faults;
+      screen::SetDot(dots, x, y, pixel == qRgb(0, 0, 255));
+    }
+  }
+  return dots;
+}
+
+TEST(ExportDialog, ThePlayerShowsTheDecodedFrames) {
+  const std::vector<screen::DotScreen> frames = Walk();
+  const ExportPlayback look{0x0000FF, 0xFF0000, 20};  // red, blue (00BBGGRR), 20 a second
+  TExportDialog dialog(nullptr, frames, 0, {}, std::nullopt, {}, nullptr, look);
+  EXPECT_EQ(dialog.PlayTimer->interval(), 50);
+  dialog.PlayButton->setChecked(false);  // the test steps it
+  dialog.AllFramesRadio->setChecked(true);
+  dialog.PackCheck->setChecked(true);
+  EXPECT_FALSE(dialog.PlayerBox->isEnabled()) << "nothing packed yet";
+  const struct {
+    screen::DotRect region;
+    bool rows, invert, msbTop;
+    int scale;
+    int budget;  // 0: exact, else a share of the exact size
+  } cases[] = {
+      {kCorner, false, false, false, 6, 0},
+      {{2, 3, 17, 18}, true, true, true, 6, 0},
+      {screen::kWholeScreen, false, true, false, 2, 0},
+      {kCorner, false, false, false, 6, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.region.left * 10 + c.budget);
+    ChooseRegion(dialog, c.region);
+    dialog.PackRowsCheck->setChecked(c.rows);
+    dialog.InvertCheck->setChecked(c.invert);
+    dialog.MsbTopCheck->setChecked(c.msbTop);
+    choices::ExportChoices want = dialog.Choices;
+    want.budget = 0;
+    const int height = code::CodeHeight(c.region, ToCodeOptions(want).packing);
+    if (c.budget > 0) {
+      const auto exactBytes = PackDirectly(frames, c.region, want).packed.stats.packedBytes;
+      want.budget = static_cast<int>(exactBytes * 2 / c.budget);
+    }
+    dialog.BudgetEdit->setValue(want.budget);
+    Pack(dialog);
+    const DirectPack direct = PackDirectly(frames, c.region, want);
+    ASSERT_TRUE(dialog.PlayerBox->isEnabled());
+    int lossy = 0;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(dialog.PlayerFrameLabel->text(), QStringLiteral(u"フレーム %1 / 8").arg(k + 1));
+      EXPECT_EQ(dialog.PlayerView->pixmap().width(), c.region.Width() * c.scale);
+      int faults = 0;
+      const screen::DotScreen shown = PlayerDots(dialog, c.region.Width(), height, faults);
+      EXPECT_EQ(faults, 0) << "a pixel in neither colour";
+      // As the encoder says the decoder shows it, in the export's own bytes.
+      const code::CodeOptions options = ToCodeOptions(want);
+      const screen::DotRect corner{0, 0, c.region.Width() - 1, height - 1};
+      EXPECT_EQ(code::RegionBytes(shown, corner, options.bitOrder, options.invert, options.packing),
+                direct.packed.shown[k]);
+      // Exact: the frame's own dots.
+      int differ = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < c.region.Width(); ++x) {
+          differ += screen::GetDot(shown, x, y) !=
+                    screen::GetDot(frames[k], c.region.left + x, c.region.top + y);
+        }
+      }
+      if (c.budget == 0) {
+        EXPECT_EQ(differ, 0);
+      }
+      lossy += differ > 0;
+      dialog.PlayerTick();
+    }
+    EXPECT_EQ(lossy > 0, c.budget > 0) << "a lossy stream is seen before it is written";
+  }
+  dialog.PlayButton->setChecked(true);
+  EXPECT_TRUE(dialog.PlayTimer->isActive());
+  dialog.FormatSelect->setCurrentIndex(3);  // no packing: nothing to play
+  EXPECT_FALSE(dialog.PlayTimer->isActive());
+  EXPECT_TRUE(dialog.PlayerView->pixmap().isNull());
+}
+
+// A text of frames, packed, on a 1024 x 600 screen less the window manager's
+// frame and a panel: every control in view, the buttons too.
+TEST(ExportDialog, FitsASmallScreen) {
+  choices::ExportChoices packed;
+  packed.pack = true;
+  TExportDialog dialog(nullptr, Walk(), 0, {}, std::nullopt, packed, nullptr);
+  dialog.AllFramesRadio->setChecked(true);
+  const QSize small(1024 - 16, 600 - 48 - 32);
+  EXPECT_LE(dialog.minimumSizeHint().width(), small.width());
+  EXPECT_LE(dialog.minimumSizeHint().height(), small.height());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.resize(dialog.minimumSizeHint());
+  QApplication::processEvents();
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           dialog.CopyButton, dialog.SaveButton, dialog.CloseButton, dialog.StatusLabel,
+           dialog.BudgetEdit, dialog.PlayerView, dialog.PreviewMemo}) {
+    const QRect at(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(dialog.rect().contains(at)) << w->metaObject()->className();
+  }
 }
 
 }  // namespace
