@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor_events.h"
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor.h"
 #include "forms/workspace/workspace.h"
@@ -48,17 +49,6 @@ long PeakKiB() {
 std::vector<double> Sorted(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times;
-}
-
-void Send(TDotEditor& editor, QEvent::Type type, screen::DotPoint dot) {
-  const int z = editor.zoom();
-  const QPointF at(TDotCanvas::kMargin + dot.x * z + z / 2,
-                   TDotCanvas::kMargin + dot.y * z + z / 2);
-  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held =
-      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-  QMouseEvent event(type, at, editor.Canvas->mapToGlobal(at), button, held, Qt::NoModifier);
-  QApplication::sendEvent(editor.Canvas, &event);
 }
 
 // The longest time the event loop went without turning while until() was

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "editor_events.h"
 #include "forms/Unit1.h"
 #include "forms/editor/dot_editor.h"
 #include "paint_counter.h"
@@ -41,17 +42,6 @@ void Print(const char* what, const Figures& f, int count) {
 
 // Both windows paint what their changes asked for, as the event loop would.
 void Redraw() { QApplication::processEvents(); }
-
-void Send(TDotEditor& editor, QEvent::Type type, screen::DotPoint dot) {
-  const int z = editor.zoom();
-  const QPointF at(TDotCanvas::kMargin + dot.x * z + z / 2,
-                   TDotCanvas::kMargin + dot.y * z + z / 2);
-  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held =
-      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-  QMouseEvent event(type, at, editor.Canvas->mapToGlobal(at), button, held, Qt::NoModifier);
-  QApplication::sendEvent(editor.Canvas, &event);
-}
 
 }  // namespace
 
