@@ -94,7 +94,12 @@ std::string KeyLines(const Stream& s, const CodeOptions& o, const std::string& l
 std::string About(const std::string& n, bool decoder, std::string_view call) {
   std::string words = n + " holds the frames packed, each against the one before, and " + n +
                       "_key where each key frame starts.";
-  if (decoder) words += " " + std::string(call);
+  // Appended, not " " + call: GCC 12 warns falsely (-Wrestrict) on a C
+  // string put in front of a temporary once -O3 inlines it.
+  if (decoder) {
+    words += ' ';
+    words += call;
+  }
   return words;
 }
 
