@@ -394,7 +394,7 @@ void TDotEditor::Reload() {
   if (outcome.kind == screen::ReadOutcome::kFault) {
     faulty_ = true;
     fault_ = outcome;
-    StatusText->setText(FaultMessage(outcome));
+    StatusText->setText(FrameFaultText());
     Canvas->setDimmed(true);
     // Stepped to a frame that cannot be drawn: what of it reads, not the
     // last frame's dots.
@@ -417,9 +417,15 @@ void TDotEditor::Reload() {
   RefreshPosition();  // a clear, an undo or a redo changes the value under the pointer
 }
 
+QString TDotEditor::FrameFaultText() const {
+  QString words = QStringLiteral(u"テキストの ") + PairFaultText(fault_);
+  if (document_->frameCount() > 1) words += QStringLiteral(u"（フレーム %1）").arg(frame_ + 1);
+  return words;
+}
+
 bool TDotEditor::Refused() {
   if (!faulty_) return false;
-  StatusText->setText(FaultMessage(fault_) + QStringLiteral(u"（直すまで編集できません）"));
+  StatusText->setText(FrameFaultText() + QStringLiteral(u"（直すまで編集できません）"));
   return true;
 }
 
@@ -439,7 +445,8 @@ bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
   }
   const screen::ReadOutcome outcome = document_->SetFrameDots(frame_, dots, join, heldFrames_);
   if (outcome.kind == screen::ReadOutcome::kFault) {
-    StatusText->setText(FaultMessage(outcome));
+    fault_ = outcome;
+    StatusText->setText(FrameFaultText());
     return false;
   }
   StatusText->clear();  // an earlier refusal no longer holds

@@ -122,6 +122,8 @@ class TDotEditor : public QMainWindow {
   // Puts down what floats and what is being typed into the text, as closing
   // the editor does, for the program's end however it comes.
   void PutDown();
+  // The fault of the frame shown, in the editor's words, with its frame.
+  QString FrameFaultText() const;
   // Shows the picture of frame (clamped to the text's frames) from the first
   // frame that holds it, stopping playback.
   void GoToFrame(int frame);

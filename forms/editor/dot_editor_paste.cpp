@@ -96,7 +96,9 @@ TextPaste PartOfText(const QMimeData& mime, screen::DotPoint pointer) {
   const bool looksLikeCode = code.syntax == code::CodeSyntax::kC ||
                              code.syntax == code::CodeSyntax::kAsm ||
                              code.syntax == code::CodeSyntax::kBasic;
-  return {std::nullopt, looksLikeCode ? CodeFaultText(code.fault) : FaultMessage(outcome)};
+  return {std::nullopt, looksLikeCode
+                            ? CodeFaultText(code.fault)
+                            : QStringLiteral(u"貼り付ける文字列の ") + PairFaultText(outcome)};
 }
 
 }  // namespace

@@ -265,3 +265,9 @@ QString FaultMessage(const screen::ReadOutcome& fault) {
       .arg(fault.line)
       .arg(fault.character);
 }
+
+QString PairFaultText(const screen::ReadOutcome& fault) {
+  return QStringLiteral(u"%1 行目 %2 文字目に不正な文字列があります")
+      .arg(fault.line)
+      .arg(fault.character);
+}

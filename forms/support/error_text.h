@@ -16,6 +16,8 @@ inline constexpr const char16_t* kEmptyTextCaption = u"もじ";
 // The status line's words for a faulty pair:
 // "Line:2 Char:5 に不正な文字列が発見されました".
 QString FaultMessage(const screen::ReadOutcome& fault);
+// The same in the dot editor's own words: "8 行目 1 文字目に不正な文字列があります".
+QString PairFaultText(const screen::ReadOutcome& fault);
 
 // Why it failed, in Japanese, without the file name (the box names it).
 QString JapaneseReason(const common::Error& error);

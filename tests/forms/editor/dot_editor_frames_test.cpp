@@ -340,7 +340,8 @@ TEST_F(EditorTest, AFaultyLaterFrameIsShownAsFarAsItReadsAndNotEdited) {
   editor->GoToFrame(1);
   EXPECT_TRUE(editor->Canvas->dimmed());
   EXPECT_EQ(editor->Canvas->dots()[0], 0x0F);  // its own dots, not frame 1's
-  EXPECT_TRUE(editor->StatusText->text().contains(u"Line:8"));
+  EXPECT_EQ(editor->StatusText->text(),
+            QStringLiteral(u"テキストの 8 行目 1 文字目に不正な文字列があります（フレーム 2）"));
   Drag(*editor, {{30, 30}});
   EXPECT_EQ(Text(*host), text);
   editor->GoToFrame(0);

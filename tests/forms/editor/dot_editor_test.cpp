@@ -184,7 +184,7 @@ TEST_F(EditorTest, AFaultyTextIsShownDimmedAndEveryEditRefused) {
   DotScreen lastGood{};
   lastGood[0] = 0xFF;
   EXPECT_EQ(editor->Canvas->dots(), lastGood);
-  const QString fault = QStringLiteral(u"Line:1 Char:3 に不正な文字列が発見されました");
+  const QString fault = QStringLiteral(u"テキストの 1 行目 3 文字目に不正な文字列があります");
   EXPECT_TRUE(editor->StatusText->text().startsWith(fault));
   Drag(*editor, {{5, 5}, {9, 9}});
   Key(*editor, Qt::Key_I);
@@ -315,7 +315,7 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
   Key(*editor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Text(*form), before);
   EXPECT_TRUE(editor->StatusText->text().contains(
-      QStringLiteral(u"Line:2 Char:1 に不正な文字列が発見されました")));
+      QStringLiteral(u"貼り付ける文字列の 2 行目 1 文字目に不正な文字列があります")));
 
   Key(*editor, Qt::Key_X, Qt::ControlModifier);
   drawing::Clear(expected, selected);
