@@ -302,6 +302,10 @@ void TImportDialog::PlacementChange() {
       placedOk_
           ? QStringLiteral(u"元の画像：%1 × %2 ピクセル").arg(pictureWidth_).arg(pictureHeight_)
           : JapaneseReason(placed.error));
+  // The size is short and always wanted whole, however crowded its row is
+  // (an animation's choices share it); a reason may be long and wraps.
+  SizeLabel->setMinimumWidth(
+      placedOk_ ? SizeLabel->fontMetrics().horizontalAdvance(SizeLabel->text()) : 0);
   OkButton->setEnabled(placedOk_);
   DotsChange();
 }

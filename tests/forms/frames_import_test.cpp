@@ -69,6 +69,11 @@ class FramesImportTest : public MainFormTest {
           dialog.AllFramesCheck->isVisibleTo(&dialog) ? dialog.AllFramesCheck->text() : QString();
       dialog.AllFramesCheck->setChecked(allFrames);
       rateShown = dialog.FrameRateEdit->isVisibleTo(&dialog) && dialog.FrameRateEdit->isEnabled();
+      // Beside an animation's choices the picture's size is still shown whole.
+      dialog.show();
+      EXPECT_GE(dialog.SizeLabel->width(),
+                dialog.SizeLabel->fontMetrics().horizontalAdvance(dialog.SizeLabel->text()))
+          << dialog.SizeLabel->text().toStdString();
       if (frameRate > 0) dialog.FrameRateEdit->setValue(frameRate);
       dialog.OkButton->click();
       return dialog.result();
