@@ -111,6 +111,7 @@ class TDotEditor : public QMainWindow {
   QAction* HoldShorterAction;  // one fewer, never below one
   QAction* FramePreviousAction;
   QAction* FrameNextAction;
+  QAction* FrameGoToAction;  // 移動…: a frame by its number
   QAction* FrameEarlierAction;
   QAction* FrameLaterAction;
   QAction* OnionPreviousAction;
@@ -127,6 +128,8 @@ class TDotEditor : public QMainWindow {
   // Shows the picture of frame (clamped to the text's frames) from the first
   // frame that holds it, stopping playback.
   void GoToFrame(int frame);
+  // Asks for a frame's number (the first faulty frame offered) and goes there.
+  void AskFrame();
   // Moves the picture shown (its frames from the one shown) so that it
   // starts at frame `to`; one undo step.
   void MoveFrameTo(int to);

@@ -5,6 +5,7 @@
 // in a row are one picture held for as many frames (screen/frame_runs.h):
 // stepping, playback and the strip take them as one, and a command on the
 // picture shown takes it from the frame shown to the end of its run.
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -60,6 +61,8 @@ void TDotEditor::createFrameActions() {
             [this] { GoToFrame(0); });
   AddAction(menu, "FrameLast", QStringLiteral(u"最後のフレーム(&L)"), {QKeySequence("Ctrl+End")},
             [this] { GoToFrame(document_->frameCount() - 1); });
+  FrameGoToAction = AddAction(menu, "FrameGoTo", QStringLiteral(u"移動(&G)..."),
+                              {QKeySequence("Ctrl+G")}, &TDotEditor::AskFrame);
   // Past the whole picture before or after, however long it is held.
   FrameEarlierAction = AddAction(menu, "FrameEarlier", QStringLiteral(u"フレームを前へ移動(&B)"),
                                  {QKeySequence("Ctrl+Shift+PgUp")},
@@ -180,6 +183,26 @@ void TDotEditor::MoveFrames(int first, int count, int to) {
     return drawing::MoveFrames(text, first, count, to);
   });
   ShowFrame(to);
+}
+
+void TDotEditor::AskFrame() {
+  // A text that cannot be read whole offers its first faulty frame, the
+  // one a user most likely wants to go to.
+  const screen::FramesRead read = document_->ReadAllFrames();
+  const int offered = read.faults.empty() ? frame_ : read.faults.front().frame;
+  QInputDialog ask(this);
+  ask.setObjectName("FrameGoToDialog");
+  ask.setWindowTitle(QStringLiteral(u"フレームへ移動"));
+  ask.setInputMode(QInputDialog::IntInput);
+  ask.setIntRange(1, static_cast<int>(read.frames.size()));
+  ask.setIntValue(offered + 1);
+  ask.setLabelText(read.faults.empty()
+                       ? QStringLiteral(u"フレーム（1 から %1）:").arg(read.frames.size())
+                       : QStringLiteral(u"フレーム（1 から %1。読めないフレームは %2 から）:")
+                             .arg(read.frames.size())
+                             .arg(offered + 1));
+  if (workspace_->dialogs().exec(ask) != QDialog::Accepted) return;
+  GoToFrame(ask.intValue() - 1);
 }
 
 void TDotEditor::GoToFrame(int frame) {

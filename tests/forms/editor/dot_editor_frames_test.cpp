@@ -4,6 +4,7 @@
 // equal frames in a row as one picture held, stepped over, played and
 // edited as one.
 #include <QImage>
+#include <QInputDialog>
 #include <QTextDocument>
 
 #include "dot_rows.h"
@@ -447,6 +448,29 @@ TEST_F(EditorTest, FramesPastTheFourThousandthAreNotReached) {
   EXPECT_EQ(
       editor->FrameText->text(),
       QStringLiteral(u"フレーム 4000 / 4000（4,001 フレームのうち、読めるのは最初の 4,000 まで）"));
+}
+
+// Ctrl+G asks for a frame by its number, offering the first that cannot be
+// read, and goes there; cancelled, it stays.
+TEST_F(EditorTest, CtrlGGoesToAFrameByItsNumber) {
+  auto host = Start();
+  host->document()->Load("01\n\n\n\n\n\n02\n\n\n\n\n\n0G\n\n\n\n\n\n04");
+  TDotEditor* editor = Open(*host);
+  int offered = 0;
+  int answer = 0;
+  fake.onExec = [&](QDialog& d) {
+    auto& ask = dynamic_cast<QInputDialog&>(d);
+    offered = ask.intValue();
+    if (answer == 0) return int(QDialog::Rejected);
+    ask.setIntValue(answer);
+    return int(QDialog::Accepted);
+  };
+  Key(*editor, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(offered, 3);
+  EXPECT_EQ(editor->frame(), 0);
+  answer = 4;
+  editor->FrameGoToAction->trigger();
+  EXPECT_EQ(editor->frame(), 3);
 }
 
 }  // namespace
