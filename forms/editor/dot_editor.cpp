@@ -500,10 +500,27 @@ void TDotEditor::Undo() {
     DropFloating();
     return;
   }
-  document_->textDocument()->undo();
+  Step([this] { document_->textDocument()->undo(); }, QStringLiteral(u"元に戻しました"));
 }
 
 void TDotEditor::Redo() {
   if (drag_.active || typing_ || floating_) return;
-  document_->textDocument()->redo();
+  Step([this] { document_->textDocument()->redo(); }, QStringLiteral(u"やり直しました"));
+}
+
+void TDotEditor::Step(const std::function<void()>& step, const QString& done) {
+  // A step may change a frame other than the one shown: the editor goes to
+  // it, as pixel editors do, and says so.
+  const std::vector<screen::DotScreen> before = document_->ReadAllFrames().frames;
+  step();
+  const std::vector<screen::DotScreen> after = document_->ReadAllFrames().frames;
+  std::size_t changed = 0;
+  while (changed < before.size() && changed < after.size() && before[changed] == after[changed]) {
+    ++changed;
+  }
+  if (changed == before.size() && changed == after.size()) return;
+  const int frame = static_cast<int>(std::min(changed, after.empty() ? 0 : after.size() - 1));
+  if (RunAt(frame).first == run_.first) return;
+  GoToFrame(frame);
+  StatusText->setText(QStringLiteral(u"%1（フレーム %2）").arg(done).arg(frame_ + 1));
 }

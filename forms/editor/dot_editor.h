@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -120,6 +121,9 @@ class TDotEditor : public QMainWindow {
 
   // The frame shown and edited, from 0.
   int frame() const { return frame_; }
+  // Runs an undo or a redo, going to the frame it changed when that is not
+  // the one shown.
+  void Step(const std::function<void()>& step, const QString& done);
   // Puts down what floats and what is being typed into the text, as closing
   // the editor does, for the program's end however it comes.
   void PutDown();

@@ -473,6 +473,23 @@ TEST_F(EditorTest, CtrlGGoesToAFrameByItsNumber) {
   EXPECT_EQ(editor->frame(), 3);
 }
 
+// An undo or a redo that changes another frame takes the editor there and
+// says so; one in the frame shown stays where it is.
+TEST_F(EditorTest, AnUndoOfAnotherFrameGoesThere) {
+  auto host = Start();
+  host->document()->Load("01\n\n\n\n\n\n02\n\n\n\n\n\n03");
+  TDotEditor* editor = Open(*host);
+  Drag(*editor, {{40, 30}});  // a dot on frame 1
+  editor->GoToFrame(2);
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->frame(), 0);
+  EXPECT_EQ(editor->StatusText->text(), QStringLiteral(u"元に戻しました（フレーム 1）"));
+  EXPECT_FALSE(screen::GetDot(editor->Canvas->dots(), 40, 30));
+  Key(*editor, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(editor->frame(), 0);
+  EXPECT_TRUE(screen::GetDot(editor->Canvas->dots(), 40, 30));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
