@@ -94,7 +94,11 @@ void TDotEditor::createFrameActions() {
   RateBox->setRange(choices::kMinPlayRate, choices::kMaxPlayRate);
   RateBox->setValue(8);
   RateBox->setSuffix(QStringLiteral(u" コマ/秒"));
-  RateBox->setToolTip(QStringLiteral(u"再生の速さ"));
+  // GIF counts hundredths of a second and players hold a frame for at least
+  // two: a GIF written by lvx2bmp stops at 50 a second.
+  RateBox->setToolTip(
+      QStringLiteral(u"再生の速さ（%1 コマ/秒まで。GIF に書き出せるのは 50 コマ/秒まで）")
+          .arg(choices::kMaxPlayRate));
   connect(RateBox, &QSpinBox::valueChanged, this,
           [this](int rate) { play_.setInterval(1000 / rate); });
   play_.setInterval(1000 / RateBox->value());
