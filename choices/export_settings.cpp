@@ -2,6 +2,7 @@
 
 #include "choices/fields.h"
 #include "code/pack_code.h"
+#include "screen/frames.h"
 
 namespace choices {
 namespace {
@@ -33,6 +34,14 @@ const Field<E> kFields[] = {
      &E::budget,
      {0, static_cast<std::int32_t>(code::kMaxPackedCodeBytes)},
      Written::kOnceSet},
+    {"part", WordsOf<&E::part, kPartWords>(), kAnyInteger, Written::kOnceSet},
+    {"left", &E::left, {0, 143}, Written::kOnceSet},
+    {"top", &E::top, {0, 47}, Written::kOnceSet},
+    {"right", &E::right, {0, 143}, Written::kOnceSet},
+    {"bottom", &E::bottom, {0, 47}, Written::kOnceSet},
+    {"frames", WordsOf<&E::frames, kFramesWords>(), kAnyInteger, Written::kOnceSet},
+    {"first_frame", &E::firstFrame, {1, screen::kMaxFrames}, Written::kOnceSet},
+    {"last_frame", &E::lastFrame, {1, screen::kMaxFrames}, Written::kOnceSet},
 };
 
 }  // namespace

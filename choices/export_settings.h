@@ -32,6 +32,22 @@ constexpr Word<code::BitOrder> kBitOrderWords[] = {
     {code::BitOrder::kMsbTop, "msb-top"},
 };
 
+// The part of the screen the export dialog writes and the frames it takes.
+// kOffered is what it offers at first: the dot editor's selection when there
+// is one, else the whole screen.
+enum class ExportPart { kOffered, kWhole, kSelection, kDrawn, kNumbers };
+constexpr Word<ExportPart> kPartWords[] = {
+    {ExportPart::kOffered, "offered"},     {ExportPart::kWhole, "whole"},
+    {ExportPart::kSelection, "selection"}, {ExportPart::kDrawn, "drawn"},
+    {ExportPart::kNumbers, "numbers"},
+};
+enum class ExportFrames { kThis, kAll, kRange };
+constexpr Word<ExportFrames> kFramesWords[] = {
+    {ExportFrames::kThis, "this"},
+    {ExportFrames::kAll, "all"},
+    {ExportFrames::kRange, "range"},
+};
+
 // The exporter's own choices (code/export.h), kept between runs; the settings
 // file stores each by its word.
 struct ExportChoices {
@@ -68,6 +84,12 @@ struct ExportChoices {
   bool pack = false;
   std::int32_t keyEvery = 0;  // every Nth frame a key frame; 0: only the first
   std::int32_t budget = 0;    // the most bytes the stream may take; 0: none, exact
+  // The part and the frames last written, with the rectangle given in
+  // numbers and the range of frames (from 1).
+  ExportPart part = ExportPart::kOffered;
+  std::int32_t left = 0, top = 0, right = 143, bottom = 47;
+  ExportFrames frames = ExportFrames::kThis;
+  std::int32_t firstFrame = 1, lastFrame = 1;
 
   bool operator==(const ExportChoices&) const = default;
 };

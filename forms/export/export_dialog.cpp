@@ -403,11 +403,31 @@ void TExportDialog::ShowChoices() {
   PackCheck->setChecked(Choices.pack);
   KeyEveryEdit->setValue(Choices.keyEvery);
   BudgetEdit->setValue(Choices.budget);
-  (selection_ ? SelectionRadio : WholeRadio)->setChecked(true);
+  // The part and the frames last written, where this text and selection
+  // still offer them.
+  using Part = choices::ExportPart;
+  QRadioButton* part = selection_ ? SelectionRadio : WholeRadio;
+  if (Choices.part == Part::kWhole) part = WholeRadio;
+  if (Choices.part == Part::kSelection && selection_) part = SelectionRadio;
+  if (Choices.part == Part::kDrawn) part = DrawnRadio;
+  if (Choices.part == Part::kNumbers) {
+    part = NumbersRadio;
+    Region = {Choices.left, Choices.top, Choices.right, Choices.bottom};
+  }
+  part->setChecked(true);
   X0Edit->setValue(Region.left);
   Y0Edit->setValue(Region.top);
   X1Edit->setValue(Region.right);
   Y1Edit->setValue(Region.bottom);
+  if (frames_.size() > 1) {
+    using Frames = choices::ExportFrames;
+    if (Choices.frames == Frames::kAll) AllFramesRadio->setChecked(true);
+    if (Choices.frames == Frames::kRange) {
+      FrameRangeRadio->setChecked(true);
+      FirstFrameEdit->setValue(Choices.firstFrame);
+      LastFrameEdit->setValue(Choices.lastFrame);
+    }
+  }
   showing_ = false;
 }
 
@@ -433,6 +453,32 @@ void TExportDialog::ChoicesChange() {
   Choices.keyEvery = KeyEveryEdit->value();
   Choices.budget = BudgetEdit->value();
   const bool numbers = NumbersRadio->isChecked();
+  // What was first offered is kept as such: a dialog opened and closed
+  // leaves the settings file as it was.
+  using Part = choices::ExportPart;
+  if (numbers) {
+    Choices.part = Part::kNumbers;
+  } else if (DrawnRadio->isChecked()) {
+    Choices.part = Part::kDrawn;
+  } else if (WholeRadio->isChecked() && selection_) {
+    Choices.part = Part::kWhole;  // chosen over the selection offered
+  } else if (!(WholeRadio->isChecked() && Choices.part == Part::kWhole)) {
+    Choices.part = Part::kOffered;  // the selection, or the whole screen when there is none
+  }
+  if (numbers) {
+    Choices.left = X0Edit->value(), Choices.top = Y0Edit->value();
+    Choices.right = X1Edit->value(), Choices.bottom = Y1Edit->value();
+  }
+  if (frames_.size() > 1) {
+    using Frames = choices::ExportFrames;
+    Choices.frames = AllFramesRadio->isChecked()    ? Frames::kAll
+                     : FrameRangeRadio->isChecked() ? Frames::kRange
+                                                    : Frames::kThis;
+    if (Choices.frames == Frames::kRange) {
+      Choices.firstFrame = FirstFrameEdit->value();
+      Choices.lastFrame = LastFrameEdit->value();
+    }
+  }
   FirstFrameEdit->setEnabled(FrameRangeRadio->isChecked());
   LastFrameEdit->setEnabled(FrameRangeRadio->isChecked());
   if (numbers) {

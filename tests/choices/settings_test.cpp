@@ -253,7 +253,8 @@ TEST(ChoicesSections, LaterChoicesWrittenOnceSet) {
   for (const char* key : {"pack_rows", "size_constants", "frame_counts"}) {
     EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
   }
-  for (const char* key : {"pack=", "key_every", "budget"}) {
+  for (const char* key :
+       {"pack=", "key_every", "budget", "part", "left", "frames", "first_frame"}) {
     EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
   }
   exported.frameCounts = true;
@@ -265,6 +266,16 @@ TEST(ChoicesSections, LaterChoicesWrittenOnceSet) {
   choices::WriteExportChoices(ini, exported);
   EXPECT_NE(ini.Serialize().find("frame_counts=1\r\npack=1\r\nbudget=500\r\n"), std::string::npos);
   EXPECT_EQ(ini.Serialize().find("key_every"), std::string::npos);
+  EXPECT_EQ(choices::ReadExportChoices(ini), exported);
+  exported.part = choices::ExportPart::kNumbers;
+  exported.left = 10, exported.right = 20;
+  exported.frames = choices::ExportFrames::kRange;
+  exported.firstFrame = 2, exported.lastFrame = 5;
+  choices::WriteExportChoices(ini, exported);
+  EXPECT_NE(ini.Serialize().find("part=numbers\r\nleft=10\r\nright=20\r\nframes=range\r\n"
+                                 "first_frame=2\r\nlast_frame=5\r\n"),
+            std::string::npos)
+      << ini.Serialize();
   EXPECT_EQ(choices::ReadExportChoices(ini), exported);
 }
 

@@ -75,6 +75,9 @@ TEST(ExportDialog, ThePreviewFollowsEveryChoice) {
   want.format = choices::ExportChoices::kBasic;
   want.basicFirstLine = 10;
   want.basicDecimal = true;
+  // The part is kept with the rest, to be offered again.
+  want.part = choices::ExportPart::kNumbers;
+  want.left = 100, want.top = 40, want.right = 143, want.bottom = 47;
   dialog.FormatSelect->setCurrentIndex(3);
   dialog.FormatSelect->setCurrentIndex(2);
   dialog.FirstLineEdit->setValue(10);
@@ -346,6 +349,41 @@ TEST(ExportDialog, FramesAndSprites) {
   EXPECT_FALSE(one.FramesGroup->isVisibleTo(&one));
 }
 
+// The part and the frames last written come back with the dialog, where
+// the text and the selection still offer them; at first it offers the
+// selection, and a dialog opened and closed keeps that as it was.
+TEST(ExportDialog, ThePartAndTheFramesAreKept) {
+  std::vector<screen::DotScreen> frames(4);
+  for (int k = 0; k < 4; ++k) screen::SetDot(frames[k], 10 + k, 10, true);
+  const screen::DotRect selection{0, 0, 15, 15};
+  choices::ExportChoices kept;
+  {
+    TExportDialog dialog(nullptr, frames, 0, {}, selection, {}, nullptr);
+    EXPECT_TRUE(dialog.SelectionRadio->isChecked());
+    EXPECT_EQ(dialog.Choices, choices::ExportChoices{}) << "nothing chosen, nothing kept";
+    dialog.DrawnRadio->setChecked(true);
+    dialog.FrameRangeRadio->setChecked(true);
+    dialog.FirstFrameEdit->setValue(2);
+    dialog.LastFrameEdit->setValue(3);
+    kept = dialog.Choices;
+  }
+  EXPECT_EQ(kept.part, choices::ExportPart::kDrawn);
+  EXPECT_EQ(kept.frames, choices::ExportFrames::kRange);
+  TExportDialog again(nullptr, frames, 0, {}, selection, kept, nullptr);
+  EXPECT_TRUE(again.DrawnRadio->isChecked());
+  EXPECT_TRUE(again.FrameRangeRadio->isChecked());
+  EXPECT_EQ(again.FirstFrameEdit->value(), 2);
+  EXPECT_EQ(again.LastFrameEdit->value(), 3);
+  EXPECT_EQ(again.Region, (screen::DotRect{11, 10, 12, 10}));
+  // Whole chosen over a selection is kept; with no selection, whole is what
+  // is offered anyway.
+  again.WholeRadio->setChecked(true);
+  EXPECT_EQ(again.Choices.part, choices::ExportPart::kWhole);
+  TExportDialog alone(nullptr, frames, 0, {}, std::nullopt, {}, nullptr);
+  alone.WholeRadio->setChecked(true);
+  EXPECT_EQ(alone.Choices.part, choices::ExportPart::kOffered);
+}
+
 TEST(ExportDialog, HeldFramesWrittenOnceWithTheirCounts) {
   // A picture held for three frames between two others.
   std::vector<screen::DotScreen> frames(5);
@@ -470,6 +508,11 @@ TEST(ExportDialog, PackedWritesWhatExportPackedWrites) {
     dialog.PackRowsCheck->setChecked(c.rows);
     dialog.KeyEveryEdit->setValue(c.keyEvery);
     Pack(dialog);
+    // The part and the frames are another test's.
+    want.part = dialog.Choices.part, want.frames = dialog.Choices.frames;
+    want.left = dialog.Choices.left, want.top = dialog.Choices.top;
+    want.right = dialog.Choices.right, want.bottom = dialog.Choices.bottom;
+    want.firstFrame = dialog.Choices.firstFrame, want.lastFrame = dialog.Choices.lastFrame;
     EXPECT_EQ(dialog.Choices, want);
     const std::string expected = PackDirectly(frames, kCorner, want).text;
     ASSERT_FALSE(expected.empty());
