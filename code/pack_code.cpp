@@ -265,4 +265,19 @@ CodeExport ExportPacked(const Packed& packed, const PackCodeOptions& options) {
   return BasicText(s, options);
 }
 
+Packed PackRegion(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
+                  const CodeOptions& code, PackOptions options) {
+  std::vector<std::string> bytes;
+  bytes.reserve(frames.size());
+  for (const screen::DotScreen& dots : frames) {
+    bytes.push_back(RegionBytes(dots, region, code.bitOrder, code.invert, code.packing));
+  }
+  options.columns = region.Width();
+  return PackFrames(bytes, options);
+}
+
+std::string PackSummary(const screen::DotRect& region, const CodeOptions& code, int frames) {
+  return CodeSummary(region, code.bitOrder, code.invert, code.packing, frames);
+}
+
 }  // namespace code

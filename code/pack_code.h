@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ struct PackCodeOptions {
   std::string summary;
   bool decoder = true;  // false: the data (and its constants) alone
 };
+
+// The frames' bytes in region, as the plain export writes each frame with
+// code's bit order, inversion and row packing, packed (options.columns is
+// the region's width).
+Packed PackRegion(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
+                  const CodeOptions& code, PackOptions options = {});
+
+// The size comment's words for frames of region as PackRegion packs them,
+// for PackCodeOptions::summary.
+std::string PackSummary(const screen::DotRect& region, const CodeOptions& code, int frames);
 
 // The stream, its key frame offsets and the decoder as one source text, lines
 // ended by LF; a fault for a bad name or line numbers, as ExportCode gives.

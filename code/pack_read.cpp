@@ -3,6 +3,7 @@
 // decoded by the reader that trusts nothing, and placed as a table of the
 // same frames would be, by the size comment.
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "code/import.h"
 #include "code/pack.h"
 #include "code/pack_code.h"
+#include "code/readable.h"
+#include "code/scan.h"
 #include "common/printable.h"
 
 namespace code {
@@ -63,13 +66,10 @@ struct Line {
 
 std::vector<Line> Lines(std::string_view text) {
   std::vector<Line> lines;
-  int number = 1;
-  for (std::size_t at = 0; at <= text.size(); ++number) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back({text.substr(at, end - at), number});
-    if (end == text.size()) break;
-    at = end + 1;
-  }
+  scan::ForEachLine(text, [&](std::string_view line, int number) {
+    lines.push_back({line, number});
+    return true;
+  });
   return lines;
 }
 
@@ -168,34 +168,6 @@ std::optional<Summary> PackedSummary(const std::vector<Line>& lines) {
   return std::nullopt;
 }
 
-// "W x H dots" and the rows' words give the bytes of a frame.
-std::optional<std::size_t> FrameBytes(std::string_view summary) {
-  int width = 0, height = 0;
-  std::size_t at = 0;
-  const auto number = [&](int& into) {
-    if (at >= summary.size() || !std::isdigit(static_cast<unsigned char>(summary[at]))) {
-      return false;
-    }
-    into = 0;
-    while (at < summary.size() && std::isdigit(static_cast<unsigned char>(summary[at])) &&
-           into < 100000)
-      into = into * 10 + (summary[at++] - '0');
-    return true;
-  };
-  if (!number(width) || summary.substr(at, 3) != " x ") return std::nullopt;
-  at += 3;
-  if (!number(height) || width < 1 || height < 1) return std::nullopt;
-  const bool rows = summary.find("rows packed from the top") != std::string_view::npos;
-  const int byteRows = rows ? (height + 7) / 8 : height / 8;
-  if (byteRows < 1) return std::nullopt;
-  return static_cast<std::size_t>(width) * static_cast<std::size_t>(byteRows);
-}
-
-std::string Hex(unsigned char v) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return std::string("0x") + kDigits[v >> 4] + kDigits[v & 15];
-}
-
 }  // namespace
 
 std::optional<CodeFramesRead> ReadPackedFrames(std::string_view text, CodeSyntax syntax,
@@ -208,17 +180,13 @@ std::optional<CodeFramesRead> ReadPackedFrames(std::string_view text, CodeSyntax
   if (!summary) return std::nullopt;
   CodeFramesRead read;
   read.syntax = syntax;
-  const std::optional<std::size_t> frameBytes = FrameBytes(summary->words);
-  if (!frameBytes) {
-    read.fault = {CodeFaultKind::kBadHeader, summary->line, "", 0};
-    return read;
-  }
   const Bytes bytes = StreamBytes(lines, syntax);
   if (bytes.fault) {
     read.fault = bytes.fault;
     return read;
   }
-  const Unpacked unpacked = UnpackFrames(bytes.values, *frameBytes);
+  // The frames' size is the size comment's, which the table below checks.
+  const Unpacked unpacked = UnpackFrames(bytes.values);
   if (unpacked.fault) {
     const std::size_t at = std::min(unpacked.fault.offset, bytes.lines.size() - 1);
     read.fault = {CodeFaultKind::kBadPackedStream, bytes.lines[at], "", unpacked.fault.frame + 1};
@@ -228,13 +196,13 @@ std::optional<CodeFramesRead> ReadPackedFrames(std::string_view text, CodeSyntax
   // The frames as a table of them with the same size comment: the table's
   // own reader places them, with every choice the options give.
   std::string table = "/* " + summary->words + " */\nconst unsigned char d[" +
-                      std::to_string(unpacked.frames.size()) + "][" + std::to_string(*frameBytes) +
-                      "] = {\n";
+                      std::to_string(unpacked.frames.size()) + "][" +
+                      std::to_string(unpacked.frames.front().size()) + "] = {\n";
   for (std::size_t k = 0; k < unpacked.frames.size(); ++k) {
     table += "    /* frame " + std::to_string(k + 1) + " */\n    {\n        ";
     for (std::size_t i = 0; i < unpacked.frames[k].size(); ++i) {
       if (i > 0) table += ", ";
-      table += Hex(static_cast<unsigned char>(unpacked.frames[k][i]));
+      table += FormatValue(static_cast<std::uint8_t>(unpacked.frames[k][i]), CodeOptions{});
     }
     table += k + 1 < unpacked.frames.size() ? "\n    },\n" : "\n    }\n";
   }

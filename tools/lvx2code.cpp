@@ -467,18 +467,13 @@ class Converter {
   // The frames' bytes packed, with the figures a user fits them by.
   Status Packed(const std::vector<screen::DotScreen>& frames, const screen::DotRect& region,
                 const std::string& input, const code::CodeOptions& code, std::string& text) {
-    std::vector<std::string> bytes;
-    for (const screen::DotScreen& dots : frames) {
-      bytes.push_back(code::RegionBytes(dots, region, code.bitOrder, code.invert, code.packing));
-    }
-    code::PackOptions options = options_.packing;
-    options.columns = region.Width();
-    const code::Packed packed = code::PackFrames(bytes, options);
-    Report(kWritten, input, cli::PackFigures(packed.stats, bytes.front().size(), options.budget));
+    const code::Packed packed = code::PackRegion(frames, region, code, options_.packing);
+    Report(kWritten, input,
+           cli::PackFigures(packed.stats, packed.stats.rawBytes / frames.size(),
+                            options_.packing.budget));
     code::PackCodeOptions write;
     write.code = code;
-    write.summary = code::CodeSummary(region, code.bitOrder, code.invert, code.packing,
-                                      static_cast<int>(frames.size()));
+    write.summary = code::PackSummary(region, code, static_cast<int>(frames.size()));
     // What does not fit is not written: a build that counts on the budget
     // stops here rather than with a program too large for its machine.
     if (!packed.stats.fits) return kBadText;

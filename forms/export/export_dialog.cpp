@@ -694,7 +694,7 @@ void TExportDialog::ShowPacked() {
   } else {
     code::PackCodeOptions write;
     write.code = ToCodeOptions(Choices);
-    write.summary = code::CodeSummary(key.region, key.order, key.invert, key.packing, key.count);
+    write.summary = code::PackSummary(key.region, write.code, key.count);
     out = code::ExportPacked(packed, write);
     status =
         out.fault ? CodeFaultText(out.fault) : SizeText() + PackFigures(packed.stats, key.budget);
@@ -719,28 +719,28 @@ bool TExportDialog::Packing() const { return running_ || PackTimer->isActive(); 
 void TExportDialog::StartPack() {
   if (running_ || !wanted_) return;  // a pack running starts the next when it ends
   const PackKey key = *wanted_;
-  std::vector<std::string> bytes;
-  bytes.reserve(static_cast<std::size_t>(key.count));
-  for (int k = key.first; k < key.first + key.count; ++k) {
-    bytes.push_back(code::RegionBytes(frames_[static_cast<std::size_t>(k)], key.region, key.order,
-                                      key.invert, key.packing));
-  }
+  std::vector<screen::DotScreen> frames(frames_.begin() + key.first,
+                                        frames_.begin() + key.first + key.count);
   // Shared, since the pool's task must be copyable; the dialog may be gone
   // when it ends, and then its result is dropped with the promise.
   auto promise = std::make_shared<QPromise<SharedPack>>();
   packWatcher_->setFuture(promise->future());
   running_ = true;
-  QThreadPool::globalInstance()->start([promise, key, bytes = std::move(bytes)] {
+  QThreadPool::globalInstance()->start([promise, key, frames = std::move(frames)] {
     promise->start();
     auto result = std::make_shared<PackResult>();
     result->key = key;
-    result->packed =
-        code::PackFrames(bytes, code::PackOptions{key.region.Width(), key.keyEvery, key.budget});
+    code::CodeOptions layout;
+    layout.bitOrder = key.order;
+    layout.invert = key.invert;
+    layout.packing = key.packing;
+    result->packed = code::PackRegion(frames, key.region, layout,
+                                      code::PackOptions{0, key.keyEvery, key.budget});
     // Read back from the code it makes by the reader that trusts nothing, so
     // that what plays is what the stream holds, not what the packer meant.
     code::PackCodeOptions write;
     write.decoder = false;
-    write.summary = code::CodeSummary(key.region, key.order, key.invert, key.packing, key.count);
+    write.summary = code::PackSummary(key.region, layout, key.count);
     const code::CodeExport text =
         result->packed.stats.fits ? code::ExportPacked(result->packed, write) : code::CodeExport{};
     if (!text.text.empty()) {
