@@ -9,6 +9,7 @@
 #include "code/import.h"
 #include "code/pack_code.h"
 #include "code/scan.h"
+#include "code/tiles.h"
 #include "common/lines.h"
 #include "common/printable.h"
 #include "screen/frames.h"
@@ -412,6 +413,7 @@ CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& opt
   }
   const CodeSyntax syntax = scan::RecognisedSyntax(text, options);
   if (auto packed = ReadPackedFrames(text, syntax, options)) return *packed;
+  if (auto tiles = ReadTileFrames(text, syntax, options)) return *tiles;
   if (syntax == CodeSyntax::kDotText ||
       (syntax == CodeSyntax::kPlainList && FramesOfPairs(text, options))) {
     return DotTextFrames(text, options);

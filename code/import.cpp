@@ -8,6 +8,7 @@
 #include "code/pack_code.h"
 #include "code/readable.h"
 #include "code/scan.h"
+#include "code/tiles.h"
 #include "common/printable.h"
 
 namespace code {
@@ -294,8 +295,11 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   const std::string_view text = normalised.empty() ? input : normalised;
   CodeRead read;
   read.syntax = Recognised(text, options);
-  // Packed frames are read whole, since each is made from the one before.
-  if (auto packed = ReadPackedFrames(text, read.syntax, options)) {
+  // Packed frames are read whole, since each is made from the one before;
+  // tiles too, since every frame draws from the one set.
+  auto packed = ReadPackedFrames(text, read.syntax, options);
+  if (!packed) packed = ReadTileFrames(text, read.syntax, options);
+  if (packed) {
     if (packed->fault) {
       read.fault = packed->fault;
       return read;

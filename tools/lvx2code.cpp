@@ -15,6 +15,7 @@
 #include "code/import.h"
 #include "code/pack_code.h"
 #include "code/readable.h"
+#include "code/tiles.h"
 #include "common/file_io.h"
 #include "screen/frames.h"
 #include "tools/cli.h"
@@ -69,6 +70,13 @@ constexpr const char* kUsage =
     "                          the figures go to standard error\n"
     "  -e, --key-every=N       with --pack: every Nth frame a key frame, to start at\n"
     "  -u, --budget=BYTES      with --pack: give up the least detail needed to fit\n"
+    "  -T, --tiles=W[xH]       the frames as tiles of W x H dots (1 to 32) and a map of\n"
+    "                          them, each different cell once; the figures go to\n"
+    "                          standard error\n"
+    "  -H, --flips             with --tiles: a cell flipped left to right or top to\n"
+    "                          bottom is the same tile, the flip in the map entry\n"
+    "  -I, --inverse-tiles     with --tiles: a cell with every dot the other way is the\n"
+    "                          same tile\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
@@ -112,8 +120,11 @@ struct Options {
   bool crop = false;
   bool framing = false;  // --frames, --crop, --sprite, --constants, --counts or --pack was given
   bool pack = false;     // --pack
-  code::PackOptions packing;  // --key-every, --budget
-  bool packChoice = false;    // --key-every or --budget was given
+  code::PackOptions packing;               // --key-every, --budget
+  bool packChoice = false;                 // --key-every or --budget was given
+  std::optional<code::TileOptions> tiles;  // --tiles
+  code::TileOptions tileChoices;           // --flips, --inverse-tiles
+  bool tileChoice = false;
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -251,6 +262,24 @@ std::optional<int> TakeFraming(Options& options, int letter, const std::string& 
   return std::nullopt;
 }
 
+// --tiles, --flips and --inverse-tiles.
+std::optional<int> TakeTiles(Options& options, int letter, const std::string& value) {
+  if (letter == 'H' || letter == 'I') {
+    (letter == 'H' ? options.tileChoices.flips : options.tileChoices.inverse) = true;
+    options.tileChoice = true;
+    return std::nullopt;
+  }
+  const auto by = value.find('x');
+  const auto w =
+      cli::ParseInt(std::string_view(value).substr(0, by), code::kMinTileSize, code::kMaxTileSize);
+  const auto h = by == std::string::npos ? w
+                                         : cli::ParseInt(std::string_view(value).substr(by + 1),
+                                                         code::kMinTileSize, code::kMaxTileSize);
+  if (!w || !h) return UsageError("--tiles", "'" + value + "' is not W or WxH, each 1 to 32");
+  options.tiles = code::TileOptions{*w, *h, false, false};
+  return std::nullopt;
+}
+
 std::optional<int> TakeOption(Options& options, int letter, const std::string& value) {
   const auto named = [&](const auto& w) { return value == w.word; };
   switch (letter) {
@@ -318,6 +347,10 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'e':
     case 'u':
       return TakeFraming(options, letter, value);
+    case 'T':
+    case 'H':
+    case 'I':
+      return TakeTiles(options, letter, value);
     case 'o':
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
       options.outputDir = value;
@@ -342,6 +375,26 @@ std::optional<int> Settle(Options& options) {
   if (options.framing && (options.reverse || options.glyphs)) {
     return UsageError(options.reverse ? "-r" : "--glyphs",
                       "not with --frames, --sprite, --crop, --constants, --counts or --pack");
+  }
+  if (options.tileChoice && !options.tiles) {
+    return UsageError(options.tileChoices.flips ? "--flips" : "--inverse-tiles",
+                      "only with --tiles");
+  }
+  if (options.tiles) {
+    options.tiles->flips = options.tileChoices.flips;
+    options.tiles->inverse = options.tileChoices.inverse;
+    if (options.reverse || options.glyphs) {
+      return UsageError("--tiles", options.reverse
+                                       ? "not with -r (tiles are read back by their comment)"
+                                       : "not with --glyphs");
+    }
+    if (options.pack || options.code.frameCounts || options.code.pictureComment ||
+        options.code.basicStrings || options.code.sizeConstants ||
+        options.code.packing == code::RowPacking::kRows) {
+      return UsageError("--tiles",
+                        "not with --pack, --counts, --sprite, --picture-comment, --basic-strings "
+                        "or --constants (the tile code has its own constants)");
+    }
   }
   if (options.packChoice && !options.pack) {
     return UsageError(options.packing.budget ? "--budget" : "--key-every", "only with --pack");
@@ -391,7 +444,7 @@ class Converter {
       // Frames come back as a text of frames, six lines each; one as it always did.
       text = back.frames.size() == 1 ? code::ExportCode(back.frames[0], region, dotText).text
                                      : code::ExportFrames(back.frames, region, dotText).text;
-    } else if (options_.framing) {
+    } else if (options_.framing || options_.tiles) {
       if (const Status s = Framed(read.bytes, input, code, text)) return s;
     } else {
       const screen::ReadOutcome outcome =
@@ -457,6 +510,7 @@ class Converter {
     // A single frame is written as a screen always was; a range or all as one
     // table, even of one frame.
     if (options_.pack) return Packed(chosen, region, input, code, text);
+    if (options_.tiles) return Tiled(chosen, region, input, code, text);
     const code::CodeExport out = choice.Table() ? code::ExportFrames(chosen, region, code)
                                                 : code::ExportCode(chosen[0], region, code);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
@@ -478,6 +532,27 @@ class Converter {
     // stops here rather than with a program too large for its machine.
     if (!packed.stats.fits) return kBadText;
     const code::CodeExport out = code::ExportPacked(packed, write);
+    if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
+    text = out.text;
+    return kWritten;
+  }
+
+  // The frames as tiles and a map, with the figures a user weighs them by.
+  Status Tiled(const std::vector<screen::DotScreen>& frames, const screen::DotRect& region,
+               const std::string& input, const code::CodeOptions& code, std::string& text) {
+    if (code.format == code::CodeFormat::kDotText) {
+      return Report(kFailed, input, "tiles are written as c, asm or basic, not as text");
+    }
+    const code::TileSet set = code::CutTiles(frames, region, *options_.tiles);
+    if (set.tooMany) {
+      return Report(kBadText, input,
+                    "needs more than " + std::to_string(code::MaxTiles(*options_.tiles)) +
+                        " different tiles, the most a map entry can name");
+    }
+    Report(
+        kWritten, input,
+        cli::TileFiguresText(code::FiguresOf(set), options_.tiles->width, options_.tiles->height));
+    const code::CodeExport out = code::ExportTiles(set, code);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
     text = out.text;
     return kWritten;
@@ -605,6 +680,9 @@ int main(int argc, char** argv) {
       {"pack", no_argument, nullptr, 'z'},
       {"key-every", required_argument, nullptr, 'e'},
       {"budget", required_argument, nullptr, 'u'},
+      {"tiles", required_argument, nullptr, 'T'},
+      {"flips", no_argument, nullptr, 'H'},
+      {"inverse-tiles", no_argument, nullptr, 'I'},
   };
   Options options;
   if (const auto end =

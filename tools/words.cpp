@@ -352,4 +352,18 @@ std::string PackFigures(const code::PackStats& stats, std::size_t frameBytes,
          " left as before, " + count(stats.framesHeld, "frame", "frames") + " held";
 }
 
+std::string TileFiguresText(const code::TileFigures& f, int width, int height) {
+  char share[32];
+  const std::size_t both = f.tileBytes + f.mapBytes;
+  std::snprintf(share, sizeof share, "%.1f%%",
+                f.plainBytes > 0 ? 100.0 * double(both) / double(f.plainBytes) : 0.0);
+  std::string words = std::to_string(f.tiles) + (f.tiles == 1 ? " tile for " : " tiles for ");
+  words += std::to_string(f.cells) + (f.cells == 1 ? " cell of " : " cells of ");
+  words += std::to_string(width) + " x " + std::to_string(height) + ": tiles ";
+  words += std::to_string(f.tileBytes) + " bytes + map " + std::to_string(f.mapBytes) +
+           " bytes = " + std::to_string(both) + " bytes, against ";
+  words += std::to_string(f.plainBytes) + " bytes plain (" + share + ")";
+  return words;
+}
+
 }  // namespace cli

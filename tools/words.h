@@ -11,6 +11,7 @@
 
 #include "code/fault.h"
 #include "code/pack.h"
+#include "code/tiles.h"
 #include "common/error.h"
 #include "drawing/bdf_font.h"
 #include "screen/dot_pattern.h"
@@ -44,5 +45,9 @@ std::string FramesCutWarning(int frameCount);
 // what was given up to fit it, or that it does not fit.
 std::string PackFigures(const code::PackStats& stats, std::size_t frameBytes,
                         std::optional<std::size_t> budget);
+
+// A tile set's figures: "12 tiles for 108 cells of 8 x 8: tiles 96 bytes +
+// map 108 bytes = 204 bytes, against 864 bytes plain (23.6%)".
+std::string TileFiguresText(const code::TileFigures& figures, int width, int height);
 
 }  // namespace cli
