@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 # packed frames' benchmark beside them.
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev fonts-ipafont-gothic \
-  fonts-misaki libfreetype-dev \
+  fonts-misaki libfreetype-dev xfonts-base \
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
   dpkg-dev desktop-file-utils appstream libsm-dev x11-utils x11-xserver-utils clang-format lintian \
   weston qt6-wayland valgrind man-db groff-base locales \

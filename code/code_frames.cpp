@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "code/glyph_table.h"
 #include "code/import.h"
 #include "code/pack_code.h"
 #include "code/scan.h"
@@ -414,6 +415,7 @@ CodeFramesRead ReadCodeFrames(std::string_view input, const CodeReadOptions& opt
   const CodeSyntax syntax = scan::RecognisedSyntax(text, options);
   if (auto packed = ReadPackedFrames(text, syntax, options)) return *packed;
   if (auto tiles = ReadTileFrames(text, syntax, options)) return *tiles;
+  if (auto sheet = ReadSheetFrames(text)) return *sheet;
   if (syntax == CodeSyntax::kDotText ||
       (syntax == CodeSyntax::kPlainList && FramesOfPairs(text, options))) {
     return DotTextFrames(text, options);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "code/glyph_table.h"
 #include "code/pack_code.h"
 #include "code/readable.h"
 #include "code/scan.h"
@@ -299,6 +300,7 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   // tiles too, since every frame draws from the one set.
   auto packed = ReadPackedFrames(text, read.syntax, options);
   if (!packed) packed = ReadTileFrames(text, read.syntax, options);
+  if (!packed) packed = ReadSheetFrames(text);
   if (packed) {
     if (packed->fault) {
       read.fault = packed->fault;

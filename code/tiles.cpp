@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "code/readable.h"
-#include "code/scan.h"
+#include "code/sections.h"
 #include "common/printable.h"
 #include "screen/frames.h"
 
@@ -45,17 +45,6 @@ std::string Hex(unsigned value, int digits) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%0*X", digits, value & 0xFFFFu);
   return buffer;
-}
-
-// A 16-bit value as the format and dialect write hexadecimal, or decimal.
-std::string FormatWord(unsigned v, const CodeOptions& o) {
-  if (o.format == CodeFormat::kBasic) return o.basicDecimal ? std::to_string(v) : "&H" + Hex(v, 4);
-  if (o.format == CodeFormat::kAsm) {
-    if (o.dialect == AsmDialect::kDbH) return "0" + Hex(v, 4) + "H";
-    if (o.dialect == AsmDialect::kDbDollar) return "$" + Hex(v, 4);
-    if (o.dialect == AsmDialect::kDefb) return "&" + Hex(v, 4);
-  }
-  return "0x" + Hex(v, 4);
 }
 
 std::string Summary(const TileSet& s, const CodeOptions& o) {
@@ -292,52 +281,6 @@ CodeExport BasicText(const TileSet& s, const CodeOptions& o) {
   return NumberedBasic(lines, o);
 }
 
-// --- Reading back -------------------------------------------------------
-
-// The words the export writes a value in: 0x3C, 0b00111100, 03CH,
-// 00111100B, $3C, %00111100, &3C, &H3C or decimal, up to 65535.
-std::optional<unsigned> WordValue(std::string_view w) {
-  int base = 10;
-  const auto starts = [&](std::string_view p) {
-    return w.size() > p.size() && std::equal(p.begin(), p.end(), w.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) ==
-                    std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  if (w.size() > 1 && (w.back() == 'H' || w.back() == 'h') && !starts("&h")) {
-    base = 16, w.remove_suffix(1);
-  } else if (starts("0x") || starts("&h")) {
-    base = 16, w.remove_prefix(2);
-  } else if (starts("0b")) {
-    base = 2, w.remove_prefix(2);
-  } else if (starts("$") || starts("&")) {
-    base = 16, w.remove_prefix(1);
-  } else if (starts("%")) {
-    base = 2, w.remove_prefix(1);
-  } else if (w.size() == 9 && (w.back() == 'B' || w.back() == 'b')) {
-    base = 2, w.remove_suffix(1);
-  }
-  if (w.empty() || w.size() > 16) return std::nullopt;
-  unsigned value = 0;
-  for (const char c : w) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : 99;
-    if (digit >= base) return std::nullopt;
-    value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-    if (value > 0xFFFF) return std::nullopt;
-  }
-  return value;
-}
-
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
 struct Header {
   int width = 0, height = 0, tiles = 0, tileWidth = 0, tileHeight = 0, columns = 0, rows = 0,
       frames = 0;
@@ -350,40 +293,28 @@ bool Says(std::string_view text, std::string_view words) {
   return text.find(words) != std::string_view::npos;
 }
 
-// The comment's counts, from the first line holding " tiles of ".
+// The comment's counts, from the line holding " tiles of ".
 std::optional<Header> ReadSummary(std::string_view text, CodeFault& fault) {
-  std::optional<Header> found;
-  scan::ForEachLine(text, [&](std::string_view line, int at) {
-    const std::size_t of = line.find(" tiles of ");
-    const std::size_t as = line.find(" dots as ");
-    if (of == std::string_view::npos || as == std::string_view::npos || as > of) return true;
-    std::size_t start = as;
-    while (start > 0 && line[start - 1] != ' ' && line[start - 1] != '\t') --start;
-    while (start > 0 && (line[start - 1] == ' ' || line[start - 1] == 'x')) --start;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(line[start - 1]))) --start;
-    // Bounded copy: a line is read for its counts only.
-    const std::string words(line.substr(start, std::min<std::size_t>(line.size() - start, 400)));
-    Header h;
-    char s = 0;
-    const int got = std::sscanf(words.c_str(),
-                                "%3d x %3d dots as %5d tiles of %2d x %2d and a map of %3d x %3d "
-                                "cells, %4d frame%c",
-                                &h.width, &h.height, &h.tiles, &h.tileWidth, &h.tileHeight,
-                                &h.columns, &h.rows, &h.frames, &s);
-    h.line = at;
-    if (got < 8) {
-      fault = {CodeFaultKind::kBadHeader, at, common::PrintableCut(words, kMaxFaultToken), 0};
-      return false;
-    }
-    h.order = Says(words, "MSB top") ? BitOrder::kMsbTop : BitOrder::kLsbTop;
-    h.invert = Says(words, ", inverted");
-    h.flips = Says(words, ", flips");
-    h.inverse = Says(words, ", inverse");
-    h.words = Says(words, ", 16-bit map");
-    found = h;
-    return false;
-  });
-  return found;
+  const std::optional<CommentWords> comment = CommentHolding(text, " tiles of ");
+  if (!comment) return std::nullopt;
+  const std::string& words = comment->words;
+  Header h;
+  h.line = comment->line;
+  const int got = std::sscanf(words.c_str(),
+                              "%3d x %3d dots as %5d tiles of %2d x %2d and a map of %3d x %3d "
+                              "cells, %4d frame",
+                              &h.width, &h.height, &h.tiles, &h.tileWidth, &h.tileHeight,
+                              &h.columns, &h.rows, &h.frames);
+  if (got < 8) {
+    fault = {CodeFaultKind::kBadHeader, h.line, common::PrintableCut(words, kMaxFaultToken), 0};
+    return std::nullopt;
+  }
+  h.order = Says(words, "MSB top") ? BitOrder::kMsbTop : BitOrder::kLsbTop;
+  h.invert = Says(words, ", inverted");
+  h.flips = Says(words, ", flips");
+  h.inverse = Says(words, ", inverse");
+  h.words = Says(words, ", 16-bit map");
+  return h;
 }
 
 CodeFault CheckHeader(const Header& h) {
@@ -402,99 +333,6 @@ CodeFault CheckHeader(const Header& h) {
           std::to_string(h.tiles) + " tiles of " + std::to_string(h.tileWidth) + " x " +
               std::to_string(h.tileHeight),
           0};
-}
-
-enum class Section { kNone, kTiles, kMap };
-
-struct ReadValues {
-  std::vector<unsigned> tiles, map;
-  CodeFault fault;
-};
-
-// Adds the values of list to into, up to most; a word past them, or one that
-// is no value, is the fault.
-void Add(std::string_view list, int line, std::vector<unsigned>& into, std::size_t most,
-         unsigned largest, CodeFault& fault) {
-  for (std::size_t at = 0; at < list.size() && !fault;) {
-    while (at < list.size() && (list[at] == ' ' || list[at] == '\t' || list[at] == ',')) ++at;
-    std::size_t end = at;
-    while (end < list.size() && list[end] != ' ' && list[end] != '\t' && list[end] != ',') ++end;
-    if (end == at) break;
-    const std::string_view word = list.substr(at, end - at);
-    const auto value = WordValue(word);
-    const std::string token = common::PrintableCut(word, kMaxFaultToken);
-    if (!value) {
-      fault = {CodeFaultKind::kUnknownToken, line, token, 0};
-    } else if (*value > largest) {
-      fault = {CodeFaultKind::kValueOutOfRange, line, token, static_cast<int>(largest)};
-    } else if (into.size() == most) {
-      fault = {CodeFaultKind::kTooManyBytes, line, token, static_cast<int>(most)};
-    } else {
-      into.push_back(*value);
-    }
-    at = end;
-  }
-}
-
-// A line's values without its comments: C's /* */ and assembler's "; ".
-std::string_view Uncommented(std::string_view t, CodeSyntax syntax) {
-  if (const std::size_t c = t.find("/*"); c != std::string_view::npos) t = t.substr(0, c);
-  if (syntax == CodeSyntax::kAsm) {
-    if (const std::size_t c = t.find(';'); c != std::string_view::npos) t = t.substr(0, c);
-  }
-  return Trimmed(t);
-}
-
-ReadValues ValuesOf(std::string_view text, CodeSyntax syntax, const Header& h,
-                    std::size_t tileValues, std::size_t mapValues) {
-  ReadValues v;
-  Section section = Section::kNone;
-  const unsigned largestEntry = h.words ? 0xFFFF : 0xFF;
-  scan::ForEachLine(text, [&](std::string_view line, int number) {
-    std::string_view t = Trimmed(line);
-    std::string_view list;
-    if (syntax == CodeSyntax::kC) {
-      if (t.find("_tiles[") != std::string_view::npos && t.ends_with("{")) {
-        section = Section::kTiles;
-        return true;
-      }
-      if (t.find("_map[") != std::string_view::npos && t.ends_with("{")) {
-        section = Section::kMap;
-        return true;
-      }
-      if (t.starts_with("}")) section = Section::kNone;
-      list = Uncommented(t, syntax);
-    } else if (syntax == CodeSyntax::kAsm) {
-      if (!t.starts_with(";") && !t.starts_with("/*") && t.ends_with(":")) {
-        section = t.ends_with("_tiles:") ? Section::kTiles
-                  : t.ends_with("_map:") ? Section::kMap
-                                         : Section::kNone;
-        return true;
-      }
-      t = Uncommented(t, syntax);
-      const std::size_t space = t.find_first_of(" \t");
-      if (space == std::string_view::npos || t.starts_with(".equ") || t.starts_with(".globl"))
-        return true;
-      list = t.substr(space + 1);
-    } else {
-      const std::size_t space = t.find(' ');
-      const std::string_view body = space == std::string_view::npos ? "" : Trimmed(t.substr(space));
-      if (body == "REM tiles") section = Section::kTiles;
-      if (body == "REM map") section = Section::kMap;
-      if (!body.starts_with("DATA ")) return true;
-      list = body.substr(5);
-    }
-    if (section == Section::kTiles) Add(list, number, v.tiles, tileValues, 0xFF, v.fault);
-    if (section == Section::kMap) Add(list, number, v.map, mapValues, largestEntry, v.fault);
-    return !v.fault;
-  });
-  if (v.fault) return v;
-  if (v.tiles.size() < tileValues) {
-    v.fault = {CodeFaultKind::kTooFewBytes, 0, "", static_cast<int>(tileValues)};
-  } else if (v.map.size() < mapValues) {
-    v.fault = {CodeFaultKind::kTooFewBytes, 0, "", static_cast<int>(mapValues)};
-  }
-  return v;
 }
 
 }  // namespace
@@ -626,11 +464,15 @@ std::optional<CodeFramesRead> ReadTileFrames(std::string_view text, CodeSyntax s
   const auto tileValues = static_cast<std::size_t>(h.tiles) * static_cast<std::size_t>(bytesEach);
   const auto perFrame = static_cast<std::size_t>(h.columns * h.rows);
   const auto mapValues = static_cast<std::size_t>(h.frames) * perFrame;
-  ReadValues v = ValuesOf(text, syntax, h, tileValues, mapValues);
+  const CodePart parts[] = {{"tiles", tileValues, 0xFF},
+                            {"map", mapValues, h.words ? 0xFFFFul : 0xFFul}};
+  const PartValues v = ReadParts(text, syntax, parts);
   if (v.fault) {
     read.fault = v.fault;
     return read;
   }
+  const std::vector<unsigned long>& tileBytes = v.values[0];
+  const std::vector<unsigned long>& map = v.values[1];
   // The tiles' dots, each as CutTiles keeps them.
   std::vector<std::string> tiles(static_cast<std::size_t>(h.tiles));
   for (std::size_t t = 0; t < tiles.size(); ++t) {
@@ -638,8 +480,8 @@ std::optional<CodeFramesRead> ReadTileFrames(std::string_view text, CodeSyntax s
     tile.assign(static_cast<std::size_t>(h.tileWidth * h.tileHeight), '\0');
     for (int b = 0; b * 8 < h.tileHeight; ++b) {
       for (int x = 0; x < h.tileWidth; ++x) {
-        unsigned byte = v.tiles[t * static_cast<std::size_t>(bytesEach) +
-                                static_cast<std::size_t>(b * h.tileWidth + x)];
+        auto byte = static_cast<unsigned>(tileBytes[t * static_cast<std::size_t>(bytesEach) +
+                                                    static_cast<std::size_t>(b * h.tileWidth + x)]);
         if (h.order == BitOrder::kMsbTop) byte = ReversedBits(static_cast<std::uint8_t>(byte));
         for (int bit = 0; bit < 8 && 8 * b + bit < h.tileHeight; ++bit) {
           const bool on = ((byte >> bit) & 1) != h.invert;
@@ -659,7 +501,7 @@ std::optional<CodeFramesRead> ReadTileFrames(std::string_view text, CodeSyntax s
   read.frames.assign(static_cast<std::size_t>(h.frames), screen::DotScreen{});
   for (std::size_t f = 0; f < read.frames.size(); ++f) {
     for (std::size_t c = 0; c < perFrame; ++c) {
-      const unsigned e = v.map[f * perFrame + c];
+      const auto e = static_cast<unsigned>(map[f * perFrame + c]);
       const unsigned flags = Transforms(o) ? e >> shift : 0u;
       const unsigned tile = Transforms(o) ? e & ((1u << shift) - 1) : e;
       if (tile >= tiles.size() || (flags & ~allowed) != 0) {

@@ -23,7 +23,7 @@ expect "all" lvx2code --frames a
 expect "all 1" lvx2code -k ""
 expect "--columns= --crop --constants --counts" lvx2code --c
 expect "--counts" lvx2code -k all --cou
-expect "--step= --sprite" lvx2code --s
+expect "--step= --sprite --sheet= --spacing= --size=" lvx2code --s
 expect "--bands= --binary --basic-strings --budget=" lvx2code --b
 expect "" lvx2code --glyphs ""
 touch font.bdf notes.txt

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "choices/export_settings.h"
+#include "code/glyph_table.h"
 #include "code/import.h"
 #include "code/pack_code.h"
 #include "code/readable.h"
 #include "code/tiles.h"
 #include "common/file_io.h"
+#include "drawing/font_sheet.h"
 #include "screen/frames.h"
 #include "tools/cli.h"
 #include "tools/glyph_source.h"
@@ -31,6 +33,7 @@ constexpr const char* kUsage =
     "       lvx2code [OPTION]... -o DIR INPUT...\n"
     "       lvx2code -r [OPTION]... INPUT OUTPUT\n"
     "       lvx2code -g TEXT [OPTION]... OUTPUT\n"
+    "       lvx2code -G WxH (-g TEXT | -E A-B) [OPTION]... [SHEET] OUTPUT\n"
     "Writes the dots of dot-pattern text as C, assembler or BASIC data, or reads\n"
     "such code back into dot-pattern text (-r).\n"
     "INPUT - reads standard input; OUTPUT - writes standard output.\n"
@@ -79,6 +82,18 @@ constexpr const char* kUsage =
     "                          same tile\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
+    "  -G, --sheet=WxH         a font sheet of cells of W x H dots (3 x 5 to 32 x 32), one\n"
+    "                          character a cell, a page a frame: without SHEET made from\n"
+    "                          --font (any font FreeType reads; default the Misaki font),\n"
+    "                          with SHEET read from it; OUTPUT .lxv is the sheet, .bdf a\n"
+    "                          BDF font, any other a glyph table\n"
+    "  -E, --range=A-B         the sheet's characters A to B (U+0020, 0x20 or 32)\n"
+    "  -A, --ascent=N          the baseline's row from a cell's top (default the font's,\n"
+    "                          or the cell's height less 1 for a SHEET)\n"
+    "  -Y, --spacing=N         dots after a proportional glyph, 0 to 8 (default 1)\n"
+    "  -Z, --size=PX           the font's size in pixels (default the cell's height)\n"
+    "  -j, --proportional      each glyph as wide as its drawn dots, with its width and\n"
+    "                          offset in tables (a space half a cell)\n"
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
     "  -w, --width=N           with -r: the width in columns where the code does not say\n"
     "  -o, --output-dir=DIR    write DIR/NAME.c (.s, .bas or .lxv) for every INPUT\n"
@@ -124,7 +139,14 @@ struct Options {
   bool packChoice = false;                 // --key-every or --budget was given
   std::optional<code::TileOptions> tiles;  // --tiles
   code::TileOptions tileChoices;           // --flips, --inverse-tiles
+  code::SheetLayout sheetDefaults;         // --spacing given before --sheet
   bool tileChoice = false;
+  std::optional<code::SheetLayout> sheet;  // --sheet
+  std::optional<std::u32string> range;     // --range
+  std::optional<int> ascent;               // --ascent
+  int pixelSize = 0;                       // --size
+  bool proportional = false;               // --proportional
+  const char* sheetChoice = nullptr;       // the first sheet option given
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -280,6 +302,78 @@ std::optional<int> TakeTiles(Options& options, int letter, const std::string& va
   return std::nullopt;
 }
 
+// "U+0041", "0x41" or "65".
+std::optional<char32_t> ParseCode(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("U+") || text.starts_with("u+") || text.starts_with("0x") ||
+      text.starts_with("0X")) {
+    base = 16, text.remove_prefix(2);
+  }
+  if (text.empty() || text.size() > 7) return std::nullopt;
+  unsigned long value = 0;
+  for (const char c : text) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : 99;
+    if (digit >= base) return std::nullopt;
+    value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(digit);
+  }
+  if (value > 0x10FFFF) return std::nullopt;
+  return static_cast<char32_t>(value);
+}
+
+// --sheet, --range, --ascent, --spacing, --size and --proportional.
+std::optional<int> TakeSheet(Options& options, int letter, const std::string& value) {
+  if (letter != 'G' && !options.sheetChoice) {
+    options.sheetChoice = letter == 'E'   ? "--range"
+                          : letter == 'A' ? "--ascent"
+                          : letter == 'Y' ? "--spacing"
+                          : letter == 'Z' ? "--size"
+                                          : "--proportional";
+  }
+  code::SheetLayout& layout = options.sheet ? *options.sheet : options.sheetDefaults;
+  if (letter == 'G') {
+    const auto by = value.find('x');
+    const auto w = cli::ParseInt(std::string_view(value).substr(0, by), drawing::kMinCellWidth,
+                                 drawing::kMaxCellSize);
+    const auto h = by == std::string::npos
+                       ? w
+                       : cli::ParseInt(std::string_view(value).substr(by + 1),
+                                       drawing::kMinCellHeight, drawing::kMaxCellSize);
+    if (!w || !h) {
+      return UsageError("--sheet", "'" + value + "' is not WxH within 3 x 5 to 32 x 32");
+    }
+    options.sheetDefaults.cellWidth = *w, options.sheetDefaults.cellHeight = *h;
+    options.sheet = options.sheetDefaults;
+  } else if (letter == 'E') {
+    const auto dash = value.find('-', 1);
+    const auto a = ParseCode(std::string_view(value).substr(0, dash));
+    const auto b =
+        dash == std::string::npos ? a : ParseCode(std::string_view(value).substr(dash + 1));
+    if (!a || !b || *a > *b || *b - *a >= static_cast<char32_t>(code::kMaxSheetGlyphs)) {
+      return UsageError("--range", "'" + value + "' is not A-B, A <= B, at most 8192 characters");
+    }
+    options.range.emplace();
+    for (char32_t c = *a; c <= *b; ++c) options.range->push_back(c);
+  } else if (letter == 'j') {
+    options.proportional = true;
+  } else {
+    const int high = letter == 'Y'   ? 8
+                     : letter == 'A' ? drawing::kMaxCellSize
+                                     : drawing::kMaxPixelSize;
+    const auto n = cli::ParseInt(value, letter == 'Z' ? 1 : 0, high);
+    const char* name = letter == 'A' ? "--ascent" : letter == 'Y' ? "--spacing" : "--size";
+    if (!n)
+      return UsageError(name, "'" + value + "' is not " + (letter == 'Z' ? "1" : "0") + " to " +
+                                  std::to_string(high));
+    if (letter == 'A') options.ascent = *n;
+    if (letter == 'Y') layout.spacing = *n;
+    if (letter == 'Z') options.pixelSize = *n;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> TakeOption(Options& options, int letter, const std::string& value) {
   const auto named = [&](const auto& w) { return value == w.word; };
   switch (letter) {
@@ -351,6 +445,13 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'H':
     case 'I':
       return TakeTiles(options, letter, value);
+    case 'G':
+    case 'E':
+    case 'A':
+    case 'Y':
+    case 'Z':
+    case 'j':
+      return TakeSheet(options, letter, value);
     case 'o':
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
       options.outputDir = value;
@@ -367,7 +468,27 @@ std::optional<int> Settle(Options& options) {
   if (options.rect && options.bandsOrColumns) {
     return UsageError("--rect", "not with --columns or --bands");
   }
-  if (!options.font.empty() && !options.glyphs) return UsageError("--font", "only with --glyphs");
+  if (options.sheetChoice && !options.sheet) {
+    return UsageError(options.sheetChoice, "only with --sheet");
+  }
+  if (options.sheet) {
+    if (options.range && options.glyphs) return UsageError("--range", "not with --glyphs");
+    if (!options.range && !options.glyphs) {
+      return UsageError("--sheet", "needs its characters: --glyphs=TEXT or --range=A-B");
+    }
+    if (options.ascent && *options.ascent > options.sheet->cellHeight) {
+      return UsageError("--ascent", "past the cell's height");
+    }
+    if (options.reverse || options.framing || options.tiles || !options.outputDir.empty() ||
+        options.rect || options.bandsOrColumns) {
+      return UsageError("--sheet",
+                        "not with -r, -o, --tiles, --frames, --columns, --bands, --rect and the "
+                        "like (-r reads a sheet's table back by itself)");
+    }
+  }
+  if (!options.font.empty() && !options.glyphs && !options.sheet) {
+    return UsageError("--font", "only with --glyphs");
+  }
   if (options.glyphs &&
       (options.reverse || options.rect || options.bandsOrColumns || !options.outputDir.empty())) {
     return UsageError("--glyphs", "not with -r, -o, --columns, --bands or --rect");
@@ -647,6 +768,151 @@ int WriteGlyphTable(const Options& options, const std::string& output) {
   return error.empty() ? kWritten : Report(kFailed, output, error);
 }
 
+// The characters of --glyphs or --range.
+std::optional<std::u32string> SheetCharacters(const Options& options) {
+  if (options.range) return options.range;
+  auto characters = code::GlyphCharacters(*options.glyphs);
+  if (!characters || characters->empty() ||
+      characters->size() > static_cast<std::size_t>(code::kMaxSheetGlyphs)) {
+    return std::nullopt;
+  }
+  return characters;
+}
+
+// What a sheet's output's name asks for.
+enum class SheetOutput { kSheet, kBdf, kTable };
+SheetOutput SheetOutputOf(const Options& options, const std::string& output) {
+  const auto dot = output.find_last_of("./");
+  const std::string ext = dot == std::string::npos || output[dot] == '/' ? "" : output.substr(dot);
+  if (ext == ".bdf" || ext == ".BDF") return SheetOutput::kBdf;
+  if (!options.formatGiven && (ext == ".lxv" || ext == ".txt")) return SheetOutput::kSheet;
+  if (options.formatGiven && options.code.format == code::CodeFormat::kDotText)
+    return SheetOutput::kSheet;
+  return SheetOutput::kTable;
+}
+
+// The sheet's pages from the font of --font (or the Misaki font).
+Status SheetFromFont(const Options& options, code::SheetLayout& layout,
+                     std::vector<screen::DotScreen>& pages) {
+  const std::string path = options.font.empty() ? drawing::FindMisakiFont() : options.font;
+  if (path.empty()) {
+    return Report(kFailed, "--sheet",
+                  "the Misaki font is not installed (fonts-misaki); name a font with --font");
+  }
+  const common::ReadResult read = common::ReadRegularFile(path, drawing::kMaxFontBytes);
+  if (read.error) return Report(kFailed, path, cli::EnglishReason(read.error));
+  const drawing::FontCells cells = drawing::RenderFontCells(
+      read.bytes, layout.characters, layout.cellWidth, layout.cellHeight,
+      options.pixelSize ? options.pixelSize : layout.cellHeight, options.ascent.value_or(-1));
+  if (cells.fault) return Report(kBadText, path, cli::EnglishReason(cells.fault));
+  if (!cells.missing.empty()) {
+    const std::size_t more = cells.missing.size() - 1;
+    Report(kWritten, path,
+           "has no glyph for " + code::CharacterName(cells.missing.front()) +
+               (more ? " and " + std::to_string(more) + " more" : std::string()) +
+               "; their cells are left blank");
+  }
+  if (cells.clipped > 0) {
+    Report(kWritten, path,
+           std::to_string(cells.clipped) + " glyphs pass their cell of " +
+               std::to_string(layout.cellWidth) + " x " + std::to_string(layout.cellHeight) +
+               " dots; their dots past it are left out");
+  }
+  layout.ascent = cells.ascent;
+  pages = code::SheetPages(cells.cells, layout);
+  return kWritten;
+}
+
+// The sheet's pages from a text of frames.
+Status SheetFromText(const Options& options, const std::string& input, code::SheetLayout& layout,
+                     std::vector<screen::DotScreen>& pages) {
+  const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
+  if (read.error) return Report(kFailed, input, cli::EnglishReason(read.error));
+  if (read.bytes.empty()) {
+    return Report(kBadText, input, cli::DotTextReason(read.bytes, {screen::ReadOutcome::kEmpty}));
+  }
+  const screen::FramesRead all = screen::ReadFrames(read.bytes);
+  for (const screen::FrameFault& f : all.faults) {
+    return Report(
+        kBadText, input,
+        "frame " + std::to_string(f.frame + 1) + ", " +
+            cli::DotTextReason(read.bytes, {screen::ReadOutcome::kFault, f.line, f.character}));
+  }
+  layout.ascent = options.ascent.value_or(layout.cellHeight - 1);
+  pages = all.frames;
+  if (static_cast<int>(pages.size()) < code::PageCount(layout)) {
+    Report(kWritten, input,
+           "has " + std::to_string(pages.size()) + " pages of the " +
+               std::to_string(code::PageCount(layout)) +
+               " the characters take; the cells past them are blank");
+  }
+  pages.resize(static_cast<std::size_t>(code::PageCount(layout)));
+  return kWritten;
+}
+
+// --sheet: a font sheet made from a font or read from a text, written as a
+// sheet, a BDF font or a glyph table.
+int WriteSheet(const Options& options, char** operands, int count) {
+  if (count != 1 && count != 2) {
+    return UsageError("--sheet", "expected OUTPUT (from a font) or SHEET OUTPUT");
+  }
+  const auto characters = SheetCharacters(options);
+  if (!characters) {
+    return UsageError("--glyphs",
+                      "needs at most 8192 characters in UTF-8, and no control characters");
+  }
+  code::SheetLayout layout = *options.sheet;
+  layout.characters = *characters;
+  const std::string output = operands[count - 1];
+  if (count == 2 && cli::SameFile(operands[0], output)) {
+    return Report(kFailed, operands[0], "is also the output " + output + "; nothing written");
+  }
+  if (count == 1 && !options.font.empty() && cli::SameFile(options.font, output)) {
+    return Report(kFailed, options.font, "is also the output " + output + "; nothing written");
+  }
+  std::vector<screen::DotScreen> pages;
+  const Status made = count == 1 ? SheetFromFont(options, layout, pages)
+                                 : SheetFromText(options, operands[0], layout, pages);
+  if (made) return made;
+  const std::vector<code::Glyph> glyphs = code::SheetGlyphs(pages, layout);
+  const code::GlyphTableOptions table{options.proportional};
+  std::string text;
+  switch (SheetOutputOf(options, output)) {
+    case SheetOutput::kSheet:
+      text = screen::FramesToText(pages);
+      break;
+    case SheetOutput::kBdf:
+      text = code::WriteBdf(glyphs, layout, table, options.code.name);
+      break;
+    case SheetOutput::kTable: {
+      code::CodeOptions code = options.code;
+      if (!options.formatGiven && output != "-") code.format = FormatOfName(output);
+      const code::CodeExport out = code::ExportGlyphTable(glyphs, layout, table, code);
+      if (out.fault) {
+        const bool name = out.fault.kind == code::CodeFaultKind::kBadIdentifier ||
+                          out.fault.kind == code::CodeFaultKind::kKeywordName;
+        if (name || out.fault.kind == code::CodeFaultKind::kBadLineNumber) {
+          return UsageError(name ? "--name" : "--first-line", cli::EnglishReason(out.fault));
+        }
+        return Report(kBadText, "--sheet", cli::EnglishReason(out.fault));
+      }
+      const code::GlyphTableFigures f = code::TableFigures(glyphs, layout, table);
+      Report(kWritten, output,
+             std::to_string(glyphs.size()) + " glyphs: " + std::to_string(f.glyphBytes) +
+                 " bytes of glyphs + " + std::to_string(f.widthBytes + f.offsetBytes) +
+                 " of widths and offsets + " + std::to_string(f.codeBytes) +
+                 " of codes = " + std::to_string(f.Total()) + " bytes");
+      text = out.text;
+      break;
+    }
+  }
+  common::AtomicWriteBatch batch;
+  std::string error =
+      output == "-" ? cli::WriteToStdout(text) : cli::EnglishReason(batch.Add(output, text));
+  for (const auto& failure : batch.Commit()) error = cli::EnglishReason(failure.error);
+  return error.empty() ? kWritten : Report(kFailed, output, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -683,6 +949,12 @@ int main(int argc, char** argv) {
       {"tiles", required_argument, nullptr, 'T'},
       {"flips", no_argument, nullptr, 'H'},
       {"inverse-tiles", no_argument, nullptr, 'I'},
+      {"sheet", required_argument, nullptr, 'G'},
+      {"range", required_argument, nullptr, 'E'},
+      {"ascent", required_argument, nullptr, 'A'},
+      {"spacing", required_argument, nullptr, 'Y'},
+      {"size", required_argument, nullptr, 'Z'},
+      {"proportional", no_argument, nullptr, 'j'},
   };
   Options options;
   if (const auto end =
@@ -693,6 +965,7 @@ int main(int argc, char** argv) {
   }
   if (const auto end = Settle(options)) return *end;
   const int count = argc - optind;
+  if (options.sheet) return WriteSheet(options, argv + optind, count);
   if (options.glyphs) {
     if (count != 1) return UsageError("--glyphs", "expected OUTPUT alone");
     return WriteGlyphTable(options, argv[optind]);

@@ -366,4 +366,25 @@ std::string TileFiguresText(const code::TileFigures& f, int width, int height) {
   return words;
 }
 
+std::string EnglishReason(const drawing::FontFault& f) {
+  using K = drawing::FontFaultKind;
+  switch (f.kind) {
+    case K::kNone:
+      return {};
+    case K::kTooLarge:
+      return "larger than " + std::to_string(f.limit) + " bytes, too large for a font";
+    case K::kNotAFont:
+      return "FreeType reads no font in it (FreeType error " + std::to_string(f.code) + ")";
+    case K::kNoSize:
+      return "has no size of " + std::to_string(f.limit) + " pixels and cannot be scaled";
+    case K::kTooManyCharacters:
+      return "more than " + std::to_string(f.limit) + " characters for one sheet";
+    case K::kBadCell:
+      return "a cell outside 3 x 5 to 32 x 32 dots, an ascent past the cell, or a size past 64";
+    case K::kBadBdf:
+      return EnglishReason(f.bdf);
+  }
+  return {};
+}
+
 }  // namespace cli

@@ -14,6 +14,7 @@
 #include "code/tiles.h"
 #include "common/error.h"
 #include "drawing/bdf_font.h"
+#include "drawing/font_sheet.h"
 #include "screen/dot_pattern.h"
 #include "screen/frames.h"
 
@@ -49,5 +50,8 @@ std::string PackFigures(const code::PackStats& stats, std::size_t frameBytes,
 // A tile set's figures: "12 tiles for 108 cells of 8 x 8: tiles 96 bytes +
 // map 108 bytes = 204 bytes, against 864 bytes plain (23.6%)".
 std::string TileFiguresText(const code::TileFigures& figures, int width, int height);
+
+// Why FreeType's font gives no sheet: "FreeType reads no font in it (error 2)".
+std::string EnglishReason(const drawing::FontFault& fault);
 
 }  // namespace cli
