@@ -10,9 +10,9 @@ CMAKE_FLAGS ?=
 # as man shows it in the C, English and Japanese locales. sdcc, sdcc-ucsim,
 # binutils-z80, pasmo, bwbasic and make: the packed frames' decoders built
 # and run where they run (the Z80 simulator, BASIC); lz4 and xz-utils: the
-# packed frames' benchmark beside them. xfonts-base and xfonts-utils: a PCF
-# font for the font sheets' tests, and bdftopcf, the X tools' reader of the
-# BDF fonts a sheet is written as.
+# packed frames' benchmark beside them.
+# xfonts-base and xfonts-utils: a PCF font for the font sheets' tests, and
+# bdftopcf, the X tools' reader of the BDF fonts a sheet is written as.
 PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev fonts-ipafont-gothic \
   fonts-misaki libfreetype-dev xfonts-base xfonts-utils \
