@@ -3,11 +3,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace drawing {
 namespace {
+
+constexpr unsigned kMaxBitmapSide = 1024;
 
 struct Library {
   FT_Library library = nullptr;
@@ -79,7 +82,9 @@ FontCells RenderFontCells(std::string_view bytes, std::u32string_view characters
   }
   FT_Select_Charmap(ft.face, FT_ENCODING_UNICODE);
   const FT_Size_Metrics& m = ft.face->size->metrics;
-  out.ascent = ascent >= 0 ? ascent : std::min(height, static_cast<int>((m.ascender + 63) >> 6));
+  // A broken font may give any ascender, a negative one too.
+  const long fontAscent = (m.ascender + 63) >> 6;
+  out.ascent = ascent >= 0 ? ascent : static_cast<int>(std::clamp<long>(fontAscent, 0, height));
   for (const char32_t c : characters) {
     std::vector<std::uint8_t> cell(static_cast<std::size_t>(width * height), 0);
     int advance = 0;
@@ -89,8 +94,12 @@ FontCells RenderFontCells(std::string_view bytes, std::u32string_view characters
       const FT_GlyphSlot slot = ft.face->glyph;
       const FT_Bitmap& bits = slot->bitmap;
       advance = static_cast<int>((slot->advance.x + 63) >> 6);
-      bool cut = false;
-      for (unsigned row = 0; row < bits.rows; ++row) {
+      // A broken font's bitmap may have no buffer, run bottom up or be huge:
+      // none of it is a cell's dots.
+      const bool broken = bits.buffer == nullptr || bits.pitch <= 0 || bits.rows > kMaxBitmapSide ||
+                          bits.width > kMaxBitmapSide;
+      bool cut = broken;
+      for (unsigned row = 0; !broken && row < bits.rows; ++row) {
         const int y = out.ascent - slot->bitmap_top + static_cast<int>(row);
         const unsigned char* line = bits.buffer + static_cast<std::ptrdiff_t>(row) * bits.pitch;
         for (unsigned column = 0; column < bits.width; ++column) {
