@@ -32,6 +32,9 @@ const Field<E> kFields[] = {
     {"onion_next", &E::onionNext, kAnyInteger, Written::kOnceSet},
     {"play_rate", &E::playRate, {kMinPlayRate, kMaxPlayRate}, Written::kOnceSet},
     {"frame_strip", &E::frameStrip, kAnyInteger, Written::kOnceSet},
+    {"cells", &E::cells, kAnyInteger, Written::kOnceSet},
+    {"cell_width", &E::cellWidth, {kMinCellWidth, kMaxCellSize}, Written::kOnceSet},
+    {"cell_height", &E::cellHeight, {kMinCellHeight, kMaxCellSize}, Written::kOnceSet},
 };
 
 }  // namespace

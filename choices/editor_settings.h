@@ -16,6 +16,9 @@ inline constexpr int kMinEditorZoom = 2;
 inline constexpr int kMaxEditorZoom = 32;  // 144 dots across a 4K screen
 inline constexpr int kMinPlayRate = 1;
 inline constexpr int kMaxPlayRate = 60;
+inline constexpr int kMinCellWidth = 3;
+inline constexpr int kMinCellHeight = 5;
+inline constexpr int kMaxCellSize = 32;
 
 struct EditorChoices {
   // The window's outer frame corner and its size; a width or height of 0
@@ -51,6 +54,12 @@ struct EditorChoices {
   bool onionNext = false;
   std::int32_t playRate = 8;  // kMinPlayRate..kMaxPlayRate
   bool frameStrip = true;
+
+  // A grid of cells over the screen (a font's characters, a tile set's
+  // tiles), numbered; 8 x 8 is the screen's own band grid.
+  bool cells = false;
+  std::int32_t cellWidth = 8;   // kMinCellWidth..kMaxCellSize
+  std::int32_t cellHeight = 8;  // kMinCellHeight..kMaxCellSize
 
   bool operator==(const EditorChoices&) const = default;
 };

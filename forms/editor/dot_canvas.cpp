@@ -100,6 +100,11 @@ void TDotCanvas::setGrid(bool grid) {
   update();
 }
 
+void TDotCanvas::setCells(std::optional<QSize> cell) {
+  cells_ = cell;
+  update();
+}
+
 void TDotCanvas::setGuides(bool guides) {
   guides_ = guides;
   MarkStale(screen::kWholeScreen);
@@ -287,6 +292,7 @@ void TDotCanvas::paintEvent(QPaintEvent*) {
       p.drawLine(at, area.bottom() + 2, at, height() - 1);
     }
   }
+  if (cells_) PaintCells(p, area);
   if (mirror_.vertical || mirror_.horizontal) {
     // An axis through a dot's middle (even) or between two dots (odd).
     QPen axis(palette().color(QPalette::Highlight), std::max(1, zoom_ / 8), Qt::DashLine);
@@ -363,4 +369,31 @@ void TDotCanvas::wheelEvent(QWheelEvent* event) {
   const int steps = event->angleDelta().y() / 120;
   if (steps != 0) OnZoomWheel(steps, event->position().toPoint());
   event->accept();
+}
+
+void TDotCanvas::PaintCells(QPainter& p, const QRect& area) const {
+  const int w = cells_->width(), h = cells_->height();
+  QColor line = palette().color(QPalette::Highlight);
+  line.setAlpha(160);
+  p.setPen(QPen(line, std::max(1, zoom_ / 8)));
+  for (int x = 0; x <= screen::kScreenColumns; x += w) {
+    const int at = std::min(area.left() + x * zoom_, area.right());
+    p.drawLine(at, area.top(), at, area.bottom());
+  }
+  for (int y = 0; y <= screen::kScreenRows; y += h) {
+    const int at = std::min(area.top() + y * zoom_, area.bottom());
+    p.drawLine(area.left(), at, area.right(), at);
+  }
+  // Numbers only where a cell is large enough on the screen to hold one.
+  if (w * zoom_ < 24 || h * zoom_ < 16) return;
+  QFont small = font();
+  small.setPixelSize(std::clamp(h * zoom_ / 4, 8, 14));
+  p.setFont(small);
+  const int across = (screen::kScreenColumns + w - 1) / w;
+  for (int y = 0; y < screen::kScreenRows; y += h) {
+    for (int x = 0; x < screen::kScreenColumns; x += w) {
+      const QPoint at(area.left() + x * zoom_ + 2, area.top() + y * zoom_ + small.pixelSize());
+      p.drawText(at, QString::number(y / h * across + x / w));
+    }
+  }
 }

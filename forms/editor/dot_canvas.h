@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -34,6 +35,9 @@ class TDotCanvas : public QWidget {
   int zoom() const { return zoom_; }
   void setGrid(bool grid);
   void setGuides(bool guides);
+  // Lines around cells of this size from the top left, each numbered where
+  // it is large enough on the screen; none hides them.
+  void setCells(std::optional<QSize> cell);
   void setSelection(std::optional<screen::DotRect> selection);
   // What shows under the clear dots instead of the background colour (the
   // tracing picture), 144 zoom x 48 zoom pixels; a null image for none.
@@ -79,6 +83,7 @@ class TDotCanvas : public QWidget {
 
  private:
   void MarchAnts();
+  void PaintCells(QPainter& p, const QRect& area) const;
   // The enlarged dots, with the grid and the band lines, are kept between
   // paints; a change renders again only the dots it touched.
   void MarkStale(const screen::DotRect& rect);
@@ -91,6 +96,7 @@ class TDotCanvas : public QWidget {
   int zoom_ = 8;
   bool grid_ = true;
   bool guides_ = true;
+  std::optional<QSize> cells_;
   std::optional<screen::DotRect> selection_;
   drawing::Mirror mirror_;
   std::optional<screen::DotPoint> caret_;

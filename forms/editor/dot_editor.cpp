@@ -195,6 +195,7 @@ void TDotEditor::createViewActions(QMenu* view) {
   GuidesAction->setCheckable(true);
   GuidesAction->setChecked(true);
   connect(GuidesAction, &QAction::toggled, Canvas, &TDotCanvas::setGuides);
+  createCellActions(view);
 }
 
 void TDotEditor::createToolBar() {
@@ -299,6 +300,9 @@ choices::EditorChoices TDotEditor::Choices() const {
   c.onionNext = OnionNextAction->isChecked();
   c.playRate = RateBox->value();
   c.frameStrip = FrameDock->isVisibleTo(this);
+  c.cells = CellsAction->isChecked();
+  c.cellWidth = cellSize_.width();
+  c.cellHeight = cellSize_.height();
   if (!tracing_.empty()) {
     c.tracing = QFile::decodeName(QByteArray::fromStdString(tracing_.path())).toStdString();
     c.tracingPlacement = tracingView_.placement;
@@ -321,6 +325,8 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   ShowOnion();
   RateBox->setValue(choices.playRate);
   FrameDock->setVisible(choices.frameStrip);
+  setCellSize({choices.cellWidth, choices.cellHeight});
+  CellsAction->setChecked(choices.cells);
   ApplyTracingChoices(choices);
   if (choices.width <= 0 || choices.height <= 0) return;
   fitOnShow_ = false;  // the size the user gave it
@@ -478,7 +484,8 @@ void TDotEditor::ShowPosition(screen::DotPoint dot) {
                             .arg(dot.y)
                             .arg(screen::kFrameLines * frame_ + dot.y / 8 + 1)
                             .arg(2 * dot.x + 1)
-                            .arg(QString::number(value, 16).rightJustified(2, u'0').toUpper()));
+                            .arg(QString::number(value, 16).rightJustified(2, u'0').toUpper()) +
+                        CellText(dot));
 }
 
 void TDotEditor::UpdateUndoActions() {

@@ -73,6 +73,11 @@ class TDotEditor : public QMainWindow {
   QAction* ZoomFitAction;
   QAction* GridAction;
   QAction* GuidesAction;
+  // 表示 → セル: the cell grid, and its size among the usual ones.
+  QAction* CellsAction;
+  std::vector<QAction*> CellSizeActions;
+  QSize cellSize() const { return cellSize_; }
+  void setCellSize(QSize size);
   // Drawing aids: the paint's pattern, mirror drawing, wrapping shifts, quarter
   // turns and scaling of the selection, text on its own background.
   QComboBox* PatternBox;
@@ -233,6 +238,10 @@ class TDotEditor : public QMainWindow {
   void createAidActions(QMenu* edit, QMenu* view);
   void createPatternBox();
   void createTracingActions(QMenu* view);
+  void createCellActions(QMenu* view);
+  void ShowCells();
+  // " セル 5 (5, 0)" for the cell under dot, when the cells show.
+  QString CellText(screen::DotPoint dot) const;
   void createPasteActions(QMenu* edit);
   void createFrameActions();
   // Shows frame (clamped) after putting down what floats or is typed.
@@ -360,4 +369,5 @@ class TDotEditor : public QMainWindow {
   };
   std::optional<Typing> typing_;
   std::optional<floating::Part> floating_;
+  QSize cellSize_{8, 8};
 };

@@ -295,3 +295,24 @@ TEST(ExportChoices, PackOptions) {
 }
 
 }  // namespace
+
+// The dot editor's cells are kept only once they differ from 8 x 8 and off.
+TEST(EditorChoices, CellsWrittenOnceSet) {
+  common::IniStore ini;
+  EditorChoices changed;
+  changed.zoom = 4;
+  choices::WriteEditorChoices(ini, changed);
+  EXPECT_EQ(ini.Serialize().find("cell"), std::string::npos);
+  changed.cells = true;
+  changed.cellWidth = 4;
+  changed.cellHeight = 6;
+  choices::WriteEditorChoices(ini, changed);
+  EXPECT_NE(ini.Serialize().find("cells=1\r\ncell_width=4\r\ncell_height=6\r\n"),
+            std::string::npos);
+  EXPECT_EQ(choices::ReadEditorChoices(ini), changed);
+  common::IniStore odd;
+  odd.Load("[editor]\ncell_width=2\ncell_height=40\n");
+  // Out of range is clamped, as the zoom is.
+  EXPECT_EQ(choices::ReadEditorChoices(odd).cellWidth, choices::kMinCellWidth);
+  EXPECT_EQ(choices::ReadEditorChoices(odd).cellHeight, choices::kMaxCellSize);
+}

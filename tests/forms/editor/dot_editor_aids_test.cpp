@@ -330,3 +330,42 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+TEST_F(EditorTest, CellsAreShownNumberedAndNamedOnTheStatusLine) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  editor->resize(500, 350);
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->CellsAction->isChecked());
+  Hover(*editor, {37, 12});
+  EXPECT_FALSE(editor->PositionText->text().contains(QStringLiteral(u"セル")));
+  const struct {
+    const char* size;  // the menu item's object name
+    QString says;      // for the dot (37, 12)
+  } cases[] = {
+      {"CellSize8x8", QStringLiteral(u"　セル 22 (4, 1)")},
+      {"CellSize4x6", QStringLiteral(u"　セル 81 (9, 2)")},
+      {"CellSize32x32", QStringLiteral(u"　セル 1 (1, 0)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    QAction* size = editor->findChild<QAction*>(c.size);
+    ASSERT_NE(size, nullptr);
+    size->trigger();
+    EXPECT_TRUE(editor->CellsAction->isChecked());
+    Hover(*editor, {37, 12});
+    EXPECT_TRUE(editor->PositionText->text().endsWith(c.says))
+        << editor->PositionText->text().toStdString();
+  }
+  EXPECT_EQ(editor->Choices().cellWidth, 32);
+  EXPECT_TRUE(editor->Choices().cells);
+  // A size kept that is none of the menu's is shown and checks none of them.
+  choices::EditorChoices kept = editor->Choices();
+  kept.cellWidth = 7;
+  kept.cellHeight = 9;
+  editor->ApplyChoices(kept);
+  EXPECT_EQ(editor->cellSize(), QSize(7, 9));
+  for (QAction* a : editor->CellSizeActions) EXPECT_FALSE(a->isChecked());
+  editor->CellsAction->setChecked(false);
+  EXPECT_FALSE(editor->Choices().cells);
+}

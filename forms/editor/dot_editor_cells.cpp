@@ -1,0 +1,59 @@
+// The dot editor's cells: a grid of a chosen size over the screen, for one
+// drawing a font's characters or a tile set's tiles a cell at a time
+// (lvx2code --sheet and --tiles cut the screen the same way), numbered from
+// the top left, the status line naming the cell under the pointer.
+#include <QActionGroup>
+#include <QMenu>
+
+#include "forms/editor/dot_editor.h"
+
+namespace {
+
+// The sizes a font or a tile set is usually drawn in.
+constexpr QSize kCellSizes[] = {{3, 5},  {4, 6},  {5, 7},   {5, 8},   {6, 8},   {6, 12}, {8, 8},
+                                {8, 12}, {8, 16}, {12, 12}, {16, 16}, {24, 24}, {32, 32}};
+
+}  // namespace
+
+void TDotEditor::createCellActions(QMenu* view) {
+  CellsAction = AddAction(view, "Cells", QStringLiteral(u"セル(&C)"), {});
+  CellsAction->setCheckable(true);
+  connect(CellsAction, &QAction::toggled, this, &TDotEditor::ShowCells);
+  QMenu* sizes = view->addMenu(QStringLiteral(u"セルの大きさ(&Z)"));
+  sizes->setObjectName("CellSizeMenu");
+  auto* group = new QActionGroup(this);
+  for (const QSize size : kCellSizes) {
+    QAction* action =
+        sizes->addAction(QStringLiteral(u"%1 × %2").arg(size.width()).arg(size.height()));
+    action->setObjectName(QStringLiteral("CellSize%1x%2").arg(size.width()).arg(size.height()));
+    action->setCheckable(true);
+    action->setChecked(size == cellSize_);
+    action->setData(size);
+    group->addAction(action);
+    CellSizeActions.push_back(action);
+    connect(action, &QAction::triggered, this, [this, size] {
+      setCellSize(size);
+      CellsAction->setChecked(true);
+    });
+  }
+}
+
+void TDotEditor::setCellSize(QSize size) {
+  cellSize_ = size.expandedTo({choices::kMinCellWidth, choices::kMinCellHeight})
+                  .boundedTo({choices::kMaxCellSize, choices::kMaxCellSize});
+  // A size kept in the settings file that is none of the usual ones checks none.
+  for (QAction* action : CellSizeActions) action->setChecked(action->data().toSize() == cellSize_);
+  ShowCells();
+}
+
+void TDotEditor::ShowCells() {
+  Canvas->setCells(CellsAction->isChecked() ? std::optional<QSize>(cellSize_) : std::nullopt);
+}
+
+QString TDotEditor::CellText(screen::DotPoint dot) const {
+  if (!CellsAction->isChecked()) return {};
+  const int w = cellSize_.width(), h = cellSize_.height();
+  const int across = (screen::kScreenColumns + w - 1) / w;
+  const int column = dot.x / w, row = dot.y / h;
+  return QStringLiteral(u"　セル %1 (%2, %3)").arg(row * across + column).arg(column).arg(row);
+}
