@@ -17,6 +17,7 @@
 
 #include "code/import.h"
 #include "code/pack_code.h"
+#include "code/tiles.h"
 #include "common/file_io.h"
 #include "forms/support/error_text.h"
 #include "screen/raster.h"
@@ -266,6 +267,30 @@ QWidget* TExportDialog::createRegionGroup() {
   for (QCheckBox* check : {PackRowsCheck, ConstantsCheck}) {
     connect(check, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
   }
+  TilesCheck = new QCheckBox(QStringLiteral(u"タイルとマップで書き出す"), group);
+  TilesCheck->setToolTip(QStringLiteral(
+      u"範囲をセルに切り、同じセルは 1 つのタイルにして、タイルの表と各セルのタイル番号の"
+      u"マップ（名前_tiles、名前_map）を書きます"));
+  TileSizeSelect = new QComboBox(group);
+  TileSizeSelect->setToolTip(QStringLiteral(u"セルの大きさ（ドット）"));
+  for (const int size : {4, 6, 8, 16, 32}) {
+    TileSizeSelect->addItem(QStringLiteral(u"%1 × %1").arg(size), size);
+  }
+  TileSizeSelect->setCurrentIndex(TileSizeSelect->findData(8));
+  TileFlipsCheck = new QCheckBox(QStringLiteral(u"反転も同じ"), group);
+  TileFlipsCheck->setToolTip(QStringLiteral(
+      u"左右・上下に反転したセル、白黒を反転したセルも同じタイルにし、反転を項目の上位ビットに"
+      u"入れます"));
+  // Two rows, so that the dialog still fits a small screen.
+  auto* tilesRow = new QHBoxLayout;
+  tilesRow->addWidget(TileSizeSelect);
+  tilesRow->addWidget(TileFlipsCheck);
+  tilesRow->addStretch();
+  form->addRow(TilesCheck);
+  form->addRow(tilesRow);
+  connect(TilesCheck, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
+  connect(TileFlipsCheck, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
+  connect(TileSizeSelect, &QComboBox::currentIndexChanged, this, &TExportDialog::ChoicesChange);
   for (QRadioButton* radio : {WholeRadio, SelectionRadio, DrawnRadio, NumbersRadio}) {
     connect(radio, &QRadioButton::toggled, this, [this](bool on) {
       if (on) ChoicesChange();
@@ -511,7 +536,10 @@ void TExportDialog::ChoicesChange() {
   // no readable form: its bytes are not the dots.
   const bool table = Choice().Table();
   const bool packed = PackChosen();
-  PackCheck->setEnabled(!text && table);
+  PackCheck->setEnabled(!text && table && !TilesCheck->isChecked());
+  TilesCheck->setEnabled(!text && !packed);
+  TileSizeSelect->setEnabled(TilesCheck->isEnabled() && TilesCheck->isChecked());
+  TileFlipsCheck->setEnabled(TileSizeSelect->isEnabled());
   KeyEveryEdit->setEnabled(packed);
   BudgetEdit->setEnabled(packed);
   PackRowsCheck->setEnabled(!text);
@@ -568,17 +596,22 @@ void TExportDialog::ShowExport() {
   // program reading it finds the frame count it expects.
   const bool several = Choice().Table();
   code::CodeExport out;
+  QString tileFigures;
   if (refusal.isEmpty()) {
     const screen::ChosenFrames taken = Taken();
     const std::span<const screen::DotScreen> chosen = std::span(frames_).subspan(
         static_cast<std::size_t>(taken.first), static_cast<std::size_t>(taken.count));
-    out = several ? code::ExportFrames(chosen, Region, ToCodeOptions(Choices))
-                  : code::ExportCode(chosen.front(), Region, ToCodeOptions(Choices));
+    out = TilesCheck->isChecked() && TilesCheck->isEnabled() ? TilesExport(chosen, tileFigures)
+          : several ? code::ExportFrames(chosen, Region, ToCodeOptions(Choices))
+                    : code::ExportCode(chosen.front(), Region, ToCodeOptions(Choices));
   }
   Text = QString::fromStdString(out.text);
   PreviewMemo->setPlainText(Text);
   const bool refused = !refusal.isEmpty() || out.fault;
-  QString status = !refusal.isEmpty() ? refusal : out.fault ? CodeFaultText(out.fault) : SizeText();
+  QString status = !refusal.isEmpty()       ? refusal
+                   : !tileFigures.isEmpty() ? tileFigures
+                   : out.fault              ? CodeFaultText(out.fault)
+                                            : SizeText();
   if (!refused && ToCodeOptions(Choices).format == code::CodeFormat::kBasic) {
     const QString note = BasicLineNote(Text, Choices.bytesPerLine);
     if (!note.isEmpty()) status += QStringLiteral(u"。") + note;
@@ -801,4 +834,33 @@ void TExportDialog::PlayerTick() {
   if (!playing_) return;
   playerFrame_ = (playerFrame_ + 1) % static_cast<int>(playing_->decoded.size());
   ShowPlayerFrame();
+}
+
+code::CodeExport TExportDialog::TilesExport(std::span<const screen::DotScreen> chosen,
+                                            QString& figures) const {
+  const int size = TileSizeSelect->currentData().toInt();
+  const bool flips = TileFlipsCheck->isChecked();
+  const code::TileOptions tiles{size, size, flips, flips};
+  const code::TileSet set = code::CutTiles(chosen, Region, tiles);
+  if (set.tooMany) {
+    figures = QStringLiteral(u"異なるセルが %L1 個を超え、マップの項目で表せません")
+                  .arg(code::MaxTiles(tiles));
+    return {"", {code::CodeFaultKind::kEmpty, 0, "", 0}};
+  }
+  code::CodeExport out = code::ExportTiles(set, ToCodeOptions(Choices));
+  if (out.fault) {
+    figures = CodeFaultText(out.fault);
+    return out;
+  }
+  const code::TileFigures f = code::FiguresOf(set);
+  figures = QStringLiteral(
+                u"タイル %L1 個（セル %L2 個）：タイル %L3 + マップ %L4 = %L5 バイト、"
+                u"そのままなら %L6 バイト")
+                .arg(f.tiles)
+                .arg(f.cells)
+                .arg(f.tileBytes)
+                .arg(f.mapBytes)
+                .arg(f.tileBytes + f.mapBytes)
+                .arg(f.plainBytes);
+  return out;
 }

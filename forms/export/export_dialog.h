@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,12 @@ class TExportDialog : public QDialog {
   QCheckBox* PackCheck;
   QSpinBox* KeyEveryEdit;
   QSpinBox* BudgetEdit;
+  // The frames as tiles and a map instead of their dots (code/tiles.h), the
+  // cells of TileSizeSelect's size, flipped and inverted ones the same tile
+  // with TileFlipsCheck. For the export at hand: not kept.
+  QCheckBox* TilesCheck;
+  QComboBox* TileSizeSelect;
+  QCheckBox* TileFlipsCheck;
   // The packed frames as the decoder gives them, played round at the rate.
   QWidget* PlayerBox;
   QLabel* PlayerView;  // the chosen region of one frame, at a whole scale
@@ -178,6 +185,8 @@ class TExportDialog : public QDialog {
   // Why the frames chosen cannot be written (a reversed range, a faulty
   // frame, nothing drawn to crop to); empty when they can.
   QString FramesRefusal() const;
+  // The tiles of the frames chosen, and the figures the status line gives.
+  code::CodeExport TilesExport(std::span<const screen::DotScreen> chosen, QString& figures) const;
 
   std::vector<screen::DotScreen> frames_;
   int current_ = 0;

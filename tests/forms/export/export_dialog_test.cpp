@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "code/pack_code.h"
+#include "code/tiles.h"
 #include "temp_dir.h"
 
 namespace {
@@ -774,6 +775,49 @@ TEST(ExportDialog, FitsASmallScreen) {
     const QRect at(w->mapTo(&dialog, QPoint(0, 0)), w->size());
     EXPECT_TRUE(dialog.rect().contains(at)) << w->metaObject()->className();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportDialog, TilesAndTheirMapWithTheFigures) {
+  screen::DotScreen same{};
+  for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(1u << (i % 8));
+  std::vector<screen::DotScreen> frames = {same, same};
+  frames[1][0] = 0xFF;  // one cell of the second frame differs
+  TExportDialog dialog(nullptr, frames, 0, {}, std::nullopt, {}, nullptr);
+  dialog.WholeRadio->setChecked(true);
+  EXPECT_FALSE(dialog.TileSizeSelect->isEnabled());
+  dialog.TilesCheck->setChecked(true);
+  EXPECT_TRUE(dialog.TileSizeSelect->isEnabled());
+  EXPECT_FALSE(dialog.PackCheck->isEnabled());
+  EXPECT_EQ(dialog.StatusLabel->text(),
+            QStringLiteral(u"タイル 1 個（セル 108 個）：タイル 8 + マップ 108 = 116 バイト、"
+                           u"そのままなら 864 バイト"));
+  const struct {
+    bool all;    // every frame, else the one shown
+    int size;    // the cells' size
+    bool flips;  // flipped and inverted cells the same tile
+  } cases[] = {{false, 8, false}, {true, 8, false}, {true, 4, true}, {true, 32, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.all << " " << c.size << " " << c.flips);
+    (c.all ? dialog.AllFramesRadio : dialog.ThisFrameRadio)->setChecked(true);
+    dialog.TileSizeSelect->setCurrentIndex(dialog.TileSizeSelect->findData(c.size));
+    dialog.TileFlipsCheck->setChecked(c.flips);
+    const std::span<const screen::DotScreen> chosen(frames.data(), c.all ? 2 : 1);
+    const code::TileSet set =
+        code::CutTiles(chosen, screen::kWholeScreen, {c.size, c.size, c.flips, c.flips});
+    EXPECT_EQ(dialog.PreviewMemo->toPlainText().toStdString(),
+              code::ExportTiles(set, ToCodeOptions(dialog.Choices)).text);
+    EXPECT_EQ(code::ReadCodeFrames(dialog.PreviewMemo->toPlainText().toStdString()).frames.size(),
+              chosen.size());
+    EXPECT_TRUE(dialog.CopyButton->isEnabled());
+  }
+  // Dot-pattern text has no tiles: it is written as it always was.
+  dialog.FormatSelect->setCurrentIndex(3);
+  EXPECT_FALSE(dialog.TilesCheck->isEnabled());
+  EXPECT_EQ(dialog.PreviewMemo->toPlainText().toStdString().find("_tiles"), std::string::npos);
 }
 
 }  // namespace
