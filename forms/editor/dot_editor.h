@@ -242,6 +242,12 @@ class TDotEditor : public QMainWindow {
   void ShowCells();
   // " セル 5 (5, 0)" for the cell under dot, when the cells show.
   QString CellText(screen::DotPoint dot) const;
+  // While the cells show, what snaps to them: Shift+arrows step a cell (8
+  // dots otherwise), a drawn selection takes whole cells, a carried one
+  // moves by whole cells.
+  QSize ShiftStep() const;
+  screen::DotRect SnappedToCells(screen::DotRect rect) const;
+  screen::DotPoint SnappedMove(int dx, int dy) const;
   void createPasteActions(QMenu* edit);
   void createFrameActions();
   // Shows frame (clamped) after putting down what floats or is typed.

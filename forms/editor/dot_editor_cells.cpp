@@ -57,3 +57,22 @@ QString TDotEditor::CellText(screen::DotPoint dot) const {
   const int column = dot.x / w, row = dot.y / h;
   return QStringLiteral(u"　セル %1 (%2, %3)").arg(row * across + column).arg(column).arg(row);
 }
+
+QSize TDotEditor::ShiftStep() const { return CellsAction->isChecked() ? cellSize_ : QSize(8, 8); }
+
+screen::DotRect TDotEditor::SnappedToCells(screen::DotRect r) const {
+  if (!CellsAction->isChecked()) return r;
+  const int w = cellSize_.width(), h = cellSize_.height();
+  // Off the screen's top left a rectangle is left to the clipping after.
+  const auto down = [](int v, int cell) { return v < 0 ? v : v / cell * cell; };
+  return {down(r.left, w), down(r.top, h), r.right < 0 ? r.right : (r.right / w + 1) * w - 1,
+          r.bottom < 0 ? r.bottom : (r.bottom / h + 1) * h - 1};
+}
+
+screen::DotPoint TDotEditor::SnappedMove(int dx, int dy) const {
+  if (!CellsAction->isChecked()) return {dx, dy};
+  const auto nearest = [](int d, int cell) {
+    return (d >= 0 ? (d + cell / 2) / cell : -((-d + cell / 2) / cell)) * cell;
+  };
+  return {nearest(dx, cellSize_.width()), nearest(dy, cellSize_.height())};
+}

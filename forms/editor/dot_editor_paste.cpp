@@ -233,19 +233,19 @@ bool TDotEditor::FloatingKey(QKeyEvent* event) {
       break;
   }
   if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier) return false;
-  const int step = modifiers == Qt::ShiftModifier ? 8 : 1;
+  const QSize step = modifiers == Qt::ShiftModifier ? ShiftStep() : QSize(1, 1);
   switch (event->key()) {
     case Qt::Key_Left:
-      CarryFloating(-step, 0);
+      CarryFloating(-step.width(), 0);
       return true;
     case Qt::Key_Right:
-      CarryFloating(step, 0);
+      CarryFloating(step.width(), 0);
       return true;
     case Qt::Key_Up:
-      CarryFloating(0, -step);
+      CarryFloating(0, -step.height());
       return true;
     case Qt::Key_Down:
-      CarryFloating(0, step);
+      CarryFloating(0, step.height());
       return true;
     default:
       return false;

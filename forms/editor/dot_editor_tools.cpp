@@ -152,7 +152,8 @@ void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
       drag_.carriedFrom = floating_->at;
     }
     floating_->at = drag_.carriedFrom;
-    floating::MoveBy(*floating_, to.x - drag_.start.x, to.y - drag_.start.y);
+    const screen::DotPoint by = SnappedMove(to.x - drag_.start.x, to.y - drag_.start.y);
+    floating::MoveBy(*floating_, by.x, by.y);
     screen::DotRect shown = floating_->Rect();
     const bool onScreen = screen::ClipToScreen(shown);
     if (done) {
@@ -164,7 +165,7 @@ void TDotEditor::DragSelection(screen::DotPoint to, bool done) {
     ShowPlace(floating_->Rect());
     return;
   }
-  screen::DotRect rect = screen::RectFromCorners(drag_.start, to);
+  screen::DotRect rect = SnappedToCells(screen::RectFromCorners(drag_.start, to));
   const bool onScreen = screen::ClipToScreen(rect);
   if (onScreen && drag_.dragged) ShowPlace(rect);
   if (!done) {
@@ -238,8 +239,8 @@ bool TDotEditor::Key(QKeyEvent* event) {
     return true;
   }
   if (selection_ && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
-    const int step = modifiers == Qt::ShiftModifier ? 8 : 1;
-    MoveSelection(dx * step, dy * step);
+    const QSize step = modifiers == Qt::ShiftModifier ? ShiftStep() : QSize(1, 1);
+    MoveSelection(dx * step.width(), dy * step.height());
     return true;
   }
   return false;

@@ -369,3 +369,31 @@ TEST_F(EditorTest, CellsAreShownNumberedAndNamedOnTheStatusLine) {
   editor->CellsAction->setChecked(false);
   EXPECT_FALSE(editor->Choices().cells);
 }
+
+TEST_F(EditorTest, WhileTheCellsShowSelectionsAndShiftArrowsSnapToThem) {
+  auto form = Start();
+  form->DataMemo->setPlainText("FF\n");
+  TDotEditor* editor = Open(*form);
+  editor->resize(900, 500);
+  QApplication::processEvents();
+  editor->setTool(kSelect);
+  // Without cells a selection is the dots dragged over, and Shift+Right moves 8.
+  Drag(*editor, {{5, 7}, {10, 8}});
+  ASSERT_TRUE(editor->selection());
+  EXPECT_EQ(*editor->selection(), (screen::DotRect{5, 7, 10, 8}));
+  Key(*editor, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(editor->selection()->left, 13);
+  Key(*editor, Qt::Key_Escape);  // the part carried goes back
+  Key(*editor, Qt::Key_Escape);  // and the selection goes
+  ASSERT_FALSE(editor->selection());
+  editor->findChild<QAction*>("CellSize4x6")->trigger();
+  Drag(*editor, {{5, 7}, {10, 8}});
+  ASSERT_TRUE(editor->selection());
+  EXPECT_EQ(*editor->selection(), (screen::DotRect{4, 6, 11, 11}));
+  Key(*editor, Qt::Key_Right, Qt::ShiftModifier);
+  Key(*editor, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(*editor->selection(), (screen::DotRect{8, 12, 15, 17}));
+  // Carried by the pointer, it moves by whole cells: 5 dots is one cell of 4.
+  Drag(*editor, {{9, 13}, {12, 14}, {14, 13}});
+  EXPECT_EQ(*editor->selection(), (screen::DotRect{12, 12, 19, 17}));
+}
