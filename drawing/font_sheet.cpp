@@ -123,4 +123,31 @@ FontCells RenderFontCells(std::string_view bytes, std::u32string_view characters
   return out;
 }
 
+DotBitmap RenderBdfText(const BdfFont& font, std::u32string_view text) {
+  std::vector<DotBitmap> cells;
+  int width = 0;
+  for (const char32_t c : text) {
+    if (std::optional<DotBitmap> cell = font.Cell(c)) {
+      // A screen's width of text is all that can show.
+      if (width + cell->width > 4 * screen::kScreenColumns) break;
+      width += cell->width;
+      cells.push_back(std::move(*cell));
+    }
+  }
+  const int height = font.CellHeight();
+  DotBitmap out{width, height,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0)};
+  int pen = 0;
+  for (const DotBitmap& cell : cells) {
+    for (int y = 0; y < std::min(height, cell.height); ++y) {
+      for (int x = 0; x < cell.width; ++x) {
+        out.dots[static_cast<std::size_t>(y * width + pen + x)] =
+            cell.dots[static_cast<std::size_t>(y * cell.width + x)];
+      }
+    }
+    pen += cell.width;
+  }
+  return out;
+}
+
 }  // namespace drawing

@@ -17,6 +17,11 @@
 
 namespace drawing {
 
+// Text on one line in a BDF font, as the dot editor's text tool draws with
+// one: each character its cell (its advance wide, the font's box high) one
+// after the other; a character the font lacks takes no room.
+DotBitmap RenderBdfText(const BdfFont& font, std::u32string_view text);
+
 inline constexpr std::size_t kMaxFontBytes = 32 * 1024 * 1024;
 // A sheet's characters: every one of them is rendered, so this bounds the time.
 inline constexpr int kMaxSheetCharacters = 8192;

@@ -159,6 +159,7 @@ void TDotEditor::createActions() {
   for (const auto& t : kTools) {
     group->addAction(ToolAction(tools, t.tool, QString::fromUtf16(t.name), QKeySequence(t.key)));
   }
+  createTextFontActions(tools);
   if (!font_) {
     QAction* text = ToolActions[kText];
     text->setEnabled(false);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "choices/editor_settings.h"
+#include "drawing/bdf_font.h"
 #include "drawing/bitmap_font.h"
 #include "drawing/operations.h"
 #include "drawing/paint.h"
@@ -75,6 +76,10 @@ class TDotEditor : public QMainWindow {
   QAction* GuidesAction;
   // 表示 → セル: the cell grid, and its size among the usual ones.
   QAction* CellsAction;
+  // ツール → 文字のフォント: a BDF font for the text tool (a font sheet
+  // written as BDF, or any other), and back to the Misaki font.
+  QAction* TextFontAction;
+  QAction* MisakiFontAction;
   std::vector<QAction*> CellSizeActions;
   QSize cellSize() const { return cellSize_; }
   void setCellSize(QSize size);
@@ -239,6 +244,13 @@ class TDotEditor : public QMainWindow {
   void createPatternBox();
   void createTracingActions(QMenu* view);
   void createCellActions(QMenu* view);
+  void createTextFontActions(QMenu* tools);
+  // The text tool's font: a BDF font opened, else the Misaki font.
+  bool HasTextFont() const { return bdfFont_ || font_; }
+  drawing::DotBitmap RenderTyped(std::u32string_view text) const;
+  void OpenTextFont();
+  void UseMisakiFont();
+  void ShowTextFont();
   void ShowCells();
   // " セル 5 (5, 0)" for the cell under dot, when the cells show.
   QString CellText(screen::DotPoint dot) const;
@@ -331,6 +343,9 @@ class TDotEditor : public QMainWindow {
   Workspace* workspace_;
   DotDocument* document_;
   std::optional<drawing::BitmapFont> font_;
+  // The BDF font the text tool draws with instead of the Misaki font, and its file.
+  std::optional<drawing::BdfFont> bdfFont_;
+  QString bdfFontName_;
 
   int frame_ = 0;
   screen::FrameRun run_;   // the run that holds frame_, as the text stands

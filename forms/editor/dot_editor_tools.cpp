@@ -21,7 +21,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   const bool on = button == Qt::LeftButton;
   if (tool_ == kText) {
     CommitText();
-    if (!Refused() && font_) BeginText(dot, on);
+    if (!Refused() && HasTextFont()) BeginText(dot, on);
     return;
   }
   if (Refused()) return;
@@ -264,11 +264,11 @@ void TDotEditor::InputMethod(QInputMethodEvent* event) {
 }
 
 void TDotEditor::PreviewText() {
-  if (!typing_ || !font_) return;
+  if (!typing_ || !HasTextFont()) return;
   std::u32string shown = typing_->text;
   for (const char32_t c : typing_->preedit.toUcs4()) shown += c;
   ShowDots(TextDots(typing_->base, shown, typing_->at, typing_->on));
-  const int width = shown.empty() ? 0 : font_->RenderText(shown).width;
+  const int width = shown.empty() ? 0 : RenderTyped(shown).width;
   Canvas->setCaret(screen::DotPoint{typing_->at.x + width, typing_->at.y});
 }
 
@@ -277,7 +277,7 @@ void TDotEditor::CommitText() {
   const Typing typed = std::move(*typing_);
   typing_.reset();
   Canvas->setCaret(std::nullopt);
-  if (!typed.text.empty() && font_) {
+  if (!typed.text.empty() && HasTextFont()) {
     Commit(TextDots(dots_, typed.text, typed.at, typed.on), false);
   }
   ShowDots(dots_);
@@ -287,7 +287,7 @@ screen::DotScreen TDotEditor::TextDots(const screen::DotScreen& base, const std:
                                        screen::DotPoint at, bool on) const {
   // The glyphs and their cells as masks, so that the mirror takes them too;
   // text is drawn solid, whatever the pattern.
-  const drawing::DotBitmap glyphs = font_->RenderText(text);
+  const drawing::DotBitmap glyphs = RenderTyped(text);
   screen::DotScreen next = base;
   const drawing::Pattern solid;
   if (OpaqueTextAction->isChecked() && glyphs.width > 0 && glyphs.height > 0) {

@@ -271,3 +271,50 @@ QString PairFaultText(const screen::ReadOutcome& fault) {
       .arg(fault.line)
       .arg(fault.character);
 }
+
+QString BdfFaultText(const drawing::BdfFault& f) {
+  using K = drawing::BdfFaultKind;
+  const QString token = QString::fromStdString(f.token);
+  QString why;
+  switch (f.kind) {
+    case K::kNone:
+      return {};
+    case K::kTooLarge:
+      why = QStringLiteral(u"%1 バイトを超えていて、BDF フォントとしては大きすぎます").arg(f.limit);
+      break;
+    case K::kNotBdf:
+      why = QStringLiteral(u"BDF フォントではありません（STARTFONT がありません）");
+      break;
+    case K::kLineTooLong:
+      why = QStringLiteral(u"%1 文字を超える行があります").arg(f.limit);
+      break;
+    case K::kBadNumbers:
+      why = QStringLiteral(u"「%1」の数が正しくありません").arg(token);
+      break;
+    case K::kOutOfPlace:
+      why = QStringLiteral(u"「%1」が BDF では置けない場所にあります").arg(token);
+      break;
+    case K::kNoBoundingBox:
+      why = QStringLiteral(u"FONTBOUNDINGBOX より前にグリフがあります");
+      break;
+    case K::kGlyphTooLarge:
+      why = QStringLiteral(u"「%1」のグリフが 144 × 48 の画面より大きいです").arg(token);
+      break;
+    case K::kTooManyGlyphs:
+      why = QStringLiteral(u"グリフが %1 個を超えています").arg(f.limit);
+      break;
+    case K::kBadBitmapRow:
+      why = QStringLiteral(u"BITMAP の行が 16 進数でないか、幅に足りません");
+      break;
+    case K::kMissing:
+      why = QStringLiteral(u"グリフに %1 がありません").arg(token);
+      break;
+    case K::kNotUnicode:
+      why = QStringLiteral(u"文字コードが ISO 10646 でも 8859-1 でもありません");
+      break;
+    case K::kUnfinished:
+      why = QStringLiteral(u"グリフの途中か ENDFONT の前でファイルが終わっています");
+      break;
+  }
+  return f.line > 0 ? QStringLiteral(u"%1 行目：").arg(f.line) + why : why;
+}

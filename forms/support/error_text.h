@@ -7,6 +7,7 @@
 
 #include "code/fault.h"
 #include "common/error.h"
+#include "drawing/bdf_font.h"
 #include "screen/dot_pattern.h"
 
 // The draw command's box for an empty text: its words and its caption.
@@ -31,3 +32,7 @@ QString GroupedNumber(std::uint64_t number);
 
 // A size in its natural unit: "1 MiB", "64 KiB", or "1,000 バイト".
 QString NaturalBytes(std::uint64_t bytes);
+
+// Why a BDF font was refused, in Japanese, with its line where it has one:
+// "12 行目：BITMAP の行が 16 進数でないか、幅に足りません".
+QString BdfFaultText(const drawing::BdfFault& fault);

@@ -10,7 +10,9 @@
 #include <iterator>
 #include <string>
 
+#include "common/file_io.h"
 #include "drawing/bitmap_font.h"
+#include "drawing/font_sheet.h"
 #include "drawing/operations.h"
 #include "drawing/paint.h"
 #include "editor_host.h"
@@ -396,4 +398,43 @@ TEST_F(EditorTest, WhileTheCellsShowSelectionsAndShiftArrowsSnapToThem) {
   // Carried by the pointer, it moves by whole cells: 5 dots is one cell of 4.
   Drag(*editor, {{9, 13}, {12, 14}, {14, 13}});
   EXPECT_EQ(*editor->selection(), (screen::DotRect{12, 12, 19, 17}));
+}
+
+TEST_F(EditorTest, TheTextToolDrawsWithABdfFontOpened) {
+  TempDir dir;
+  WriteAll(dir / "broken.bdf", "STARTFONT 2.1\nFONT x\nCHARS 1\nSTARTCHAR A\nBBX q\n");
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  editor->resize(900, 500);
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->MisakiFontAction->isEnabled());
+  // A broken font is refused with its line, and the text tool keeps its font.
+  fake.fileToOpen = QString::fromStdString(dir / "broken.bdf");
+  editor->TextFontAction->trigger();
+  ASSERT_EQ(fake.errors.size(), 1);
+  EXPECT_TRUE(fake.errors[0].contains(QStringLiteral(u"4 行目"))) << fake.errors[0].toStdString();
+  EXPECT_FALSE(editor->MisakiFontAction->isEnabled());
+
+  fake.fileToOpen = TEST_DATA_DIR "/glyphs-6x12.bdf";
+  editor->TextFontAction->trigger();
+  EXPECT_EQ(fake.errors.size(), 1);
+  EXPECT_TRUE(editor->ToolActions[TDotEditor::kText]->isEnabled());
+  EXPECT_TRUE(editor->ToolActions[TDotEditor::kText]->toolTip().contains("glyphs-6x12.bdf"));
+  Key(*editor, Qt::Key_T);
+  QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {10, 8}));
+  QTest::keyClicks(editor->Canvas, "Ag");
+  QTest::keyClick(editor->Canvas, Qt::Key_Return);
+  const common::ReadResult read =
+      common::ReadRegularFile(TEST_DATA_DIR "/glyphs-6x12.bdf", 1 << 20);
+  const drawing::BdfRead font = drawing::BdfFont::Read(read.bytes);
+  ASSERT_TRUE(font.font);
+  DotScreen expected{};
+  drawing::PasteBitmap(expected, drawing::RenderBdfText(*font.font, U"Ag"), 10, 8, true, false);
+  EXPECT_EQ(Dots(*form), expected);
+  EXPECT_EQ(drawing::RenderBdfText(*font.font, U"Ag").width, 12);
+  if (!drawing::FindMisakiFont().empty()) {
+    EXPECT_TRUE(editor->MisakiFontAction->isEnabled());
+    editor->MisakiFontAction->trigger();
+    EXPECT_FALSE(editor->MisakiFontAction->isEnabled());
+  }
 }

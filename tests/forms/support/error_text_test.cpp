@@ -102,4 +102,19 @@ TEST(ErrorText, NumbersAreGroupedAndLimitsInTheirUnit) {
             QStringLiteral(u"ファイルが大きすぎます（1,048,577 バイト。1 MiB まで）"));
 }
 
+// Every way a BDF font is refused has its own Japanese words, its line first.
+TEST(ErrorText, EveryBdfFaultIsJapanese) {
+  using K = drawing::BdfFaultKind;
+  QStringList seen;
+  for (const K kind : {K::kTooLarge, K::kNotBdf, K::kLineTooLong, K::kBadNumbers, K::kOutOfPlace,
+                       K::kNoBoundingBox, K::kGlyphTooLarge, K::kTooManyGlyphs, K::kBadBitmapRow,
+                       K::kMissing, K::kNotUnicode, K::kUnfinished}) {
+    const QString text = BdfFaultText({kind, 12, "BBX", 10});
+    EXPECT_TRUE(text.startsWith(QStringLiteral(u"12 行目："))) << text.toStdString();
+    EXPECT_FALSE(seen.contains(text)) << text.toStdString();
+    seen << text;
+  }
+  EXPECT_TRUE(BdfFaultText({}).isEmpty());
+}
+
 }  // namespace
