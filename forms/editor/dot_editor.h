@@ -76,6 +76,13 @@ class TDotEditor : public QMainWindow {
   QAction* GuidesAction;
   // 表示 → セル: the cell grid, and its size among the usual ones.
   QAction* CellsAction;
+  // セルの文字…: the characters of a font sheet's cells (one: a range from
+  // it; more: the list in order), page by page through the frames, for the
+  // status line to name. For the session: the sheet's own choices are
+  // lvx2code's.
+  QAction* CellCharactersAction;
+  void AskCellCharacters();
+  std::u32string cellCharacters() const { return cellCharacters_; }
   // ツール → 文字のフォント: a BDF font for the text tool (a font sheet
   // written as BDF, or any other), and back to the Misaki font.
   QAction* TextFontAction;
@@ -391,4 +398,5 @@ class TDotEditor : public QMainWindow {
   std::optional<Typing> typing_;
   std::optional<floating::Part> floating_;
   QSize cellSize_{8, 8};
+  std::u32string cellCharacters_;
 };

@@ -3,9 +3,11 @@
 // (lvx2code --sheet and --tiles cut the screen the same way), numbered from
 // the top left, the status line naming the cell under the pointer.
 #include <QActionGroup>
+#include <QInputDialog>
 #include <QMenu>
 
 #include "forms/editor/dot_editor.h"
+#include "forms/workspace/workspace.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ void TDotEditor::createCellActions(QMenu* view) {
   CellsAction->setCheckable(true);
   connect(CellsAction, &QAction::toggled, this, &TDotEditor::ShowCells);
   QMenu* sizes = view->addMenu(QStringLiteral(u"セルの大きさ(&Z)"));
+  CellCharactersAction = AddAction(view, "CellCharacters", QStringLiteral(u"セルの文字(&H)..."), {},
+                                   &TDotEditor::AskCellCharacters);
   sizes->setObjectName("CellSizeMenu");
   auto* group = new QActionGroup(this);
   for (const QSize size : kCellSizes) {
@@ -55,7 +59,41 @@ QString TDotEditor::CellText(screen::DotPoint dot) const {
   const int w = cellSize_.width(), h = cellSize_.height();
   const int across = (screen::kScreenColumns + w - 1) / w;
   const int column = dot.x / w, row = dot.y / h;
-  return QStringLiteral(u"　セル %1 (%2, %3)").arg(row * across + column).arg(column).arg(row);
+  QString text =
+      QStringLiteral(u"　セル %1 (%2, %3)").arg(row * across + column).arg(column).arg(row);
+  // A font sheet's character: its cells are whole ones, page after page.
+  const int sheetAcross = screen::kScreenColumns / w, sheetDown = screen::kScreenRows / h;
+  if (cellCharacters_.empty() || column >= sheetAcross || row >= sheetDown) return text;
+  const long long k =
+      static_cast<long long>(frame_) * sheetAcross * sheetDown + row * sheetAcross + column;
+  char32_t c = 0;
+  if (cellCharacters_.size() == 1) {
+    const long long code = static_cast<long long>(cellCharacters_.front()) + k;
+    if (code > 0x10FFFF) return text;
+    c = static_cast<char32_t>(code);
+  } else {
+    if (k >= static_cast<long long>(cellCharacters_.size())) return text;
+    c = cellCharacters_[static_cast<std::size_t>(k)];
+  }
+  const bool shown = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
+  text += QStringLiteral(u"　%1U+%2")
+              .arg(shown ? QStringLiteral(u"「%1」").arg(QString::fromUcs4(&c, 1)) : QString())
+              .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, u'0'));
+  return text;
+}
+
+void TDotEditor::AskCellCharacters() {
+  QInputDialog ask(this);
+  ask.setObjectName("CellCharactersDialog");
+  ask.setWindowTitle(QStringLiteral(u"セルの文字"));
+  ask.setInputMode(QInputDialog::TextInput);
+  ask.setLabelText(QStringLiteral(
+      u"最初のセルの文字（1 文字なら続く文字が順に、2 文字以上ならその順に並びます）:"));
+  ask.setTextValue(QString::fromStdU32String(cellCharacters_));
+  if (workspace_->dialogs().exec(ask) != QDialog::Accepted) return;
+  cellCharacters_ = ask.textValue().toStdU32String();
+  // A font sheet's cells are what the characters name.
+  if (!cellCharacters_.empty()) CellsAction->setChecked(true);
 }
 
 QSize TDotEditor::ShiftStep() const { return CellsAction->isChecked() ? cellSize_ : QSize(8, 8); }

@@ -2,6 +2,7 @@
 // zoom about the pointer, a status line that follows, a kept size fitted to
 // the screen, patterns, mirror drawing, turns and sizes of the selection,
 // wrapping shifts, opaque text and the tracing picture.
+#include <QInputDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -436,5 +437,39 @@ TEST_F(EditorTest, TheTextToolDrawsWithABdfFontOpened) {
     EXPECT_TRUE(editor->MisakiFontAction->isEnabled());
     editor->MisakiFontAction->trigger();
     EXPECT_FALSE(editor->MisakiFontAction->isEnabled());
+  }
+}
+
+TEST_F(EditorTest, AFontSheetsCellsNameTheirCharacters) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  editor->resize(900, 500);
+  QApplication::processEvents();
+  editor->findChild<QAction*>("CellSize4x6")->trigger();
+  QString answer;
+  fake.onExec = [&answer](QDialog& d) {
+    auto& ask = static_cast<QInputDialog&>(d);
+    ask.setTextValue(answer);
+    ask.accept();
+    return int(QDialog::Accepted);
+  };
+  const struct {
+    QString characters;
+    DotPoint dot;
+    QString ends;  // the status line's end
+  } cases[] = {
+      {QStringLiteral(" "), {37, 12}, QStringLiteral(u"セル 81 (9, 2)　「q」U+0071")},
+      {QStringLiteral(" "), {0, 0}, QStringLiteral(u"セル 0 (0, 0)　「 」U+0020")},
+      {QStringLiteral(u"ABあ"), {9, 0}, QStringLiteral(u"セル 2 (2, 0)　「あ」U+3042")},
+      {QStringLiteral(u"ABあ"), {13, 0}, QStringLiteral(u"セル 3 (3, 0)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ends.toStdString());
+    answer = c.characters;
+    editor->CellCharactersAction->trigger();
+    EXPECT_EQ(editor->cellCharacters(), c.characters.toStdU32String());
+    Hover(*editor, c.dot);
+    EXPECT_TRUE(editor->PositionText->text().endsWith(c.ends))
+        << editor->PositionText->text().toStdString();
   }
 }
