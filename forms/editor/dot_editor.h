@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "choices/editor_settings.h"
@@ -87,6 +88,10 @@ class TDotEditor : public QMainWindow {
   // written as BDF, or any other), and back to the Misaki font.
   QAction* TextFontAction;
   QAction* MisakiFontAction;
+  // The text as it is now, read as a font sheet of the cells and their
+  // characters (表示 → セル, セルの文字…): each glyph its cell.
+  QAction* SheetFontAction;
+  void UseSheetFont();
   std::vector<QAction*> CellSizeActions;
   QSize cellSize() const { return cellSize_; }
   void setCellSize(QSize size);
@@ -253,7 +258,7 @@ class TDotEditor : public QMainWindow {
   void createCellActions(QMenu* view);
   void createTextFontActions(QMenu* tools);
   // The text tool's font: a BDF font opened, else the Misaki font.
-  bool HasTextFont() const { return bdfFont_ || font_; }
+  bool HasTextFont() const { return !sheetFont_.empty() || bdfFont_ || font_; }
   drawing::DotBitmap RenderTyped(std::u32string_view text) const;
   void OpenTextFont();
   void UseMisakiFont();
@@ -352,6 +357,7 @@ class TDotEditor : public QMainWindow {
   std::optional<drawing::BitmapFont> font_;
   // The BDF font the text tool draws with instead of the Misaki font, and its file.
   std::optional<drawing::BdfFont> bdfFont_;
+  std::unordered_map<char32_t, drawing::DotBitmap> sheetFont_;
   QString bdfFontName_;
 
   int frame_ = 0;

@@ -94,6 +94,7 @@ void TDotEditor::AskCellCharacters() {
   cellCharacters_ = ask.textValue().toStdU32String();
   // A font sheet's cells are what the characters name.
   if (!cellCharacters_.empty()) CellsAction->setChecked(true);
+  ShowTextFont();
 }
 
 QSize TDotEditor::ShiftStep() const { return CellsAction->isChecked() ? cellSize_ : QSize(8, 8); }

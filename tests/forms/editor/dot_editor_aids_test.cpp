@@ -473,3 +473,29 @@ TEST_F(EditorTest, AFontSheetsCellsNameTheirCharacters) {
         << editor->PositionText->text().toStdString();
   }
 }
+
+TEST_F(EditorTest, TheTextToolDrawsWithTheFontSheetShown) {
+  auto form = Start();
+  // A 4 x 6 sheet of A and B: A a bar down its first column, B one dot.
+  form->DataMemo->setPlainText("3F00000001\n");
+  TDotEditor* editor = Open(*form);
+  editor->resize(900, 500);
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->SheetFontAction->isEnabled());
+  editor->findChild<QAction*>("CellSize4x6")->trigger();
+  fake.onExec = [](QDialog& d) {
+    static_cast<QInputDialog&>(d).setTextValue("AB");
+    return int(QDialog::Accepted);
+  };
+  editor->CellCharactersAction->trigger();
+  ASSERT_TRUE(editor->SheetFontAction->isEnabled());
+  editor->SheetFontAction->trigger();
+  Key(*editor, Qt::Key_T);
+  QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {20, 20}));
+  QTest::keyClicks(editor->Canvas, "BAC");  // no C on the sheet: it takes no room
+  QTest::keyClick(editor->Canvas, Qt::Key_Return);
+  DotScreen expected = *screen::DotsOfText("3F00000001\r\n");
+  screen::SetDot(expected, 20, 20, true);
+  for (int y = 20; y < 26; ++y) screen::SetDot(expected, 24, y, true);
+  EXPECT_EQ(Dots(*form), expected);
+}
