@@ -418,7 +418,7 @@ std::string WriteBdf(const std::vector<Glyph>& cells, const SheetLayout& l,
 }
 
 std::optional<SheetRead> ReadGlyphTable(std::string_view text) {
-  const std::optional<CommentWords> comment = CommentHolding(text, "sheet of ");
+  const std::optional<CommentWords> comment = CommentHolding(text, " glyphs in cells of ");
   if (!comment) return std::nullopt;
   SheetRead read;
   const CodeFault bad{CodeFaultKind::kBadHeader, comment->line,

@@ -84,7 +84,7 @@ CodeExport ExportGlyphTable(const std::vector<Glyph>& cells, const SheetLayout& 
 std::string WriteBdf(const std::vector<Glyph>& cells, const SheetLayout& layout,
                      const GlyphTableOptions& table, const std::string& name);
 
-// A table ExportGlyphTable wrote (its comment says "sheet of"), back into the
+// A table ExportGlyphTable wrote (its comment says "N glyphs in cells of"), back into the
 // sheet's pages and layout; nothing when the text is no such table.
 struct SheetRead {
   SheetLayout layout;

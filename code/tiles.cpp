@@ -293,9 +293,9 @@ bool Says(std::string_view text, std::string_view words) {
   return text.find(words) != std::string_view::npos;
 }
 
-// The comment's counts, from the line holding " tiles of ".
+// The comment's counts, from the line holding " and a map of ".
 std::optional<Header> ReadSummary(std::string_view text, CodeFault& fault) {
-  const std::optional<CommentWords> comment = CommentHolding(text, " tiles of ");
+  const std::optional<CommentWords> comment = CommentHolding(text, " and a map of ");
   if (!comment) return std::nullopt;
   const std::string& words = comment->words;
   Header h;

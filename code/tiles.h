@@ -83,7 +83,7 @@ TileFigures FiguresOf(const TileSet& set);
 // DATA. The faults are ExportCode's for a name or line numbers.
 CodeExport ExportTiles(const TileSet& set, const CodeOptions& options);
 
-// The frames of code ExportTiles wrote (its comment says "tiles of"), or
+// The frames of code ExportTiles wrote (its comment says "and a map of"), or
 // nothing when the text is no such code. Every count is checked against the
 // comment, a map entry naming no tile is kValueOutOfRange, and memory stays
 // within the counts the comment states, which are bounded.

@@ -258,13 +258,25 @@ TEST(Tiles, CodeThatBreaksItsCountsIsRefused) {
       {"cells that do not cover the region", replaced("18 x 6 cells", "17 x 6 cells"),
        CodeFaultKind::kBadHeader},
       {"a huge tile count", replaced("dots as ", "dots as 9999999"), CodeFaultKind::kBadHeader},
-      {"a broken summary", replaced(" and a map of", " and no map"), CodeFaultKind::kBadHeader},
+      {"a broken summary", replaced("cells, 1 frame", "cells, no frame"),
+       CodeFaultKind::kBadHeader},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const code::CodeFramesRead back = code::ReadCodeFrames(c.text);
     EXPECT_EQ(back.fault.kind, c.kind) << back.fault.token;
     EXPECT_TRUE(back.frames.empty());
+  }
+}
+
+TEST(Tiles, OtherCodeThatSpeaksOfTilesIsReadAsItAlwaysWas) {
+  for (const char* text :
+       {"/* 3 tiles of grass */\nconst unsigned char d[] = {0x01, 0x02};\n",
+        "/* a sheet of music, 2 glyphs */\nconst unsigned char d[] = {0x3C};\n"}) {
+    SCOPED_TRACE(text);
+    const code::CodeFramesRead back = code::ReadCodeFrames(text);
+    EXPECT_FALSE(back.fault) << back.fault.token;
+    EXPECT_EQ(back.frames.size(), 1u);
   }
 }
 
