@@ -54,22 +54,24 @@ Table Made(const std::vector<Glyph>& cells, const SheetLayout& layout, const Gly
 
 std::string Summary(const SheetLayout& l, const GlyphTableOptions& t, const CodeOptions& o,
                     std::size_t count, bool range) {
-  std::string words = "sheet of " + std::to_string(count) + " glyphs in cells of ";
-  words += std::to_string(l.cellWidth) + " x " + std::to_string(l.cellHeight) + " dots, ascent ";
-  words += std::to_string(l.ascent) + ", spacing " + std::to_string(l.spacing) + ", ";
+  std::string words = std::string("sheet of ") + std::to_string(count) + " glyphs in cells of ";
+  words += std::to_string(l.cellWidth) + std::string(" x ") + std::to_string(l.cellHeight) +
+           " dots, ascent ";
+  words += std::to_string(l.ascent) + std::string(", spacing ") + std::to_string(l.spacing) + ", ";
   words += t.proportional ? "proportional, " : "fixed, ";
   words += o.bitOrder == BitOrder::kLsbTop ? "LSB top" : "MSB top";
   if (o.invert) words += ", inverted";
-  if (range && !l.characters.empty()) words += ", first " + CodePoint(l.characters.front());
+  if (range && !l.characters.empty())
+    words += std::string(", first ") + CodePoint(l.characters.front());
   return words;
 }
 
 std::string FiguresLine(const GlyphTableFigures& f) {
-  std::string words = "glyphs " + std::to_string(f.glyphBytes) + " bytes";
-  if (f.widthBytes) words += " + widths " + std::to_string(f.widthBytes) + " bytes";
-  if (f.offsetBytes) words += " + offsets " + std::to_string(f.offsetBytes) + " bytes";
-  if (f.codeBytes) words += " + codes " + std::to_string(f.codeBytes) + " bytes";
-  return words + " = " + std::to_string(f.Total()) + " bytes.";
+  std::string words = std::string("glyphs ") + std::to_string(f.glyphBytes) + " bytes";
+  if (f.widthBytes) words += std::string(" + widths ") + std::to_string(f.widthBytes) + " bytes";
+  if (f.offsetBytes) words += std::string(" + offsets ") + std::to_string(f.offsetBytes) + " bytes";
+  if (f.codeBytes) words += std::string(" + codes ") + std::to_string(f.codeBytes) + " bytes";
+  return words + std::string(" = ") + std::to_string(f.Total()) + " bytes.";
 }
 
 std::string Layout(const GlyphTableOptions& t, const CodeOptions& o, const std::string& n) {
@@ -134,14 +136,15 @@ std::string CText(const Table& table, const SheetLayout& l, const GlyphTableOpti
     std::string layout = Layout(t, o, n);
     if (const auto semi = layout.find("; "); semi != std::string::npos)
       layout.replace(semi, 2, ";\n   ");
-    text += "/* " + Summary(l, t, o, table.glyphs.size(), table.range) + ":\n   " + FiguresLine(f) +
-            "\n   " + layout + " */\n";
+    text += std::string("/* ") + Summary(l, t, o, table.glyphs.size(), table.range) +
+            std::string(":\n   ") + FiguresLine(f) + "\n   " + layout + " */\n";
   }
   for (const Constant& c : Constants(table, l, t))
-    text += "#define " + upper + "_" + Upper(c.name) + " " + std::to_string(c.value) + "\n";
+    text += "#define " + upper + std::string("_") + Upper(c.name) + std::string(" ") +
+            std::to_string(c.value) + "\n";
   text += "const unsigned char " + n + "_glyphs[] = {\n";
   for (std::size_t g = 0; g < table.bytes.size(); ++g) {
-    text += "    /* " + CharacterName(table.glyphs[g].code, true) + " */\n";
+    text += std::string("    /* ") + CharacterName(table.glyphs[g].code, true) + " */\n";
     const std::string& b = table.bytes[g];
     if (b.empty()) continue;
     const bool last =
@@ -183,8 +186,8 @@ std::string AsmText(const Table& table, const SheetLayout& l, const GlyphTableOp
   }
   for (const Constant& c : Constants(table, l, t)) {
     const std::string label = n + "_" + c.name;
-    text += gnu ? "\t.equ " + label + ", " + std::to_string(c.value) + "\n"
-                : label + "\tEQU " + std::to_string(c.value) + "\n";
+    text += gnu ? "\t.equ " + label + std::string(", ") + std::to_string(c.value) + "\n"
+                : label + std::string("\tEQU ") + std::to_string(c.value) + "\n";
   }
   const std::string byte = gnu ? "\t.byte " : defb ? "\tDEFB " : "\tDB ";
   const std::string word = gnu ? "\t.word " : defb ? "\tDEFW " : "\tDW ";
@@ -213,8 +216,8 @@ CodeExport BasicText(const Table& table, const SheetLayout& l, const GlyphTableO
                      const CodeOptions& o, const GlyphTableFigures& f) {
   std::vector<std::string> lines;
   if (o.header) {
-    lines.push_back("REM " + Summary(l, t, o, table.glyphs.size(), table.range));
-    lines.push_back("REM " + FiguresLine(f));
+    lines.push_back(std::string("REM ") + Summary(l, t, o, table.glyphs.size(), table.range));
+    lines.push_back(std::string("REM ") + FiguresLine(f));
   }
   std::vector<std::string> numbers;
   std::string names;
@@ -375,28 +378,30 @@ std::string WriteBdf(const std::vector<Glyph>& cells, const SheetLayout& l,
   const int h = l.cellHeight, descent = l.cellHeight - l.ascent;
   const std::string spacing = t.proportional ? "P" : "C";
   std::string text = "STARTFONT 2.1\n";
-  text += "FONT -QLVX-" + name + "-Medium-R-Normal--" + std::to_string(h) + "-" +
-          std::to_string(10 * h) + "-75-75-" + spacing + "-" + std::to_string(10 * l.cellWidth) +
-          "-ISO10646-1\n";
-  text += "SIZE " + std::to_string(h) + " 75 75\n";
-  text += "FONTBOUNDINGBOX " + std::to_string(l.cellWidth) + " " + std::to_string(h) + " 0 " +
-          std::to_string(-descent) + "\n";
+  text += "FONT -QLVX-" + name + std::string("-Medium-R-Normal--") + std::to_string(h) + "-" +
+          std::to_string(10 * h) + "-75-75-" + spacing + std::string("-") +
+          std::to_string(10 * l.cellWidth) + "-ISO10646-1\n";
+  text += std::string("SIZE ") + std::to_string(h) + " 75 75\n";
+  text += std::string("FONTBOUNDINGBOX ") + std::to_string(l.cellWidth) + std::string(" ") +
+          std::to_string(h) + " 0 " + std::to_string(-descent) + "\n";
   text += "STARTPROPERTIES 11\nFOUNDRY \"QLVX\"\nFAMILY_NAME \"" + name +
-          "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nPIXEL_SIZE " + std::to_string(h) +
-          "\nPOINT_SIZE " + std::to_string(10 * h) + "\nFONT_ASCENT " + std::to_string(l.ascent) +
-          "\nFONT_DESCENT " + std::to_string(descent) + "\nSPACING \"" + spacing +
+          std::string("\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nPIXEL_SIZE ") + std::to_string(h) +
+          std::string("\nPOINT_SIZE ") + std::to_string(10 * h) + std::string("\nFONT_ASCENT ") +
+          std::to_string(l.ascent) + std::string("\nFONT_DESCENT ") + std::to_string(descent) +
+          "\nSPACING \"" + spacing +
           "\"\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
-  text += "CHARS " + std::to_string(cells.size()) + "\n";
+  text += std::string("CHARS ") + std::to_string(cells.size()) + "\n";
   for (const Glyph& cell : cells) {
     const Glyph g = t.proportional ? Narrowed(cell, l) : cell;
     const int advance = g.width + (t.proportional ? l.spacing : 0);
     char name4[16];
     std::snprintf(name4, sizeof name4, "uni%04X", static_cast<unsigned>(g.code));
-    text += std::string("STARTCHAR ") + name4 + "\nENCODING " + std::to_string(g.code) + "\n";
-    text += "SWIDTH " + std::to_string(advance * 1000 / h) + " 0\nDWIDTH " +
+    text += std::string("STARTCHAR ") + name4 + std::string("\nENCODING ") +
+            std::to_string(g.code) + "\n";
+    text += std::string("SWIDTH ") + std::to_string(advance * 1000 / h) + " 0\nDWIDTH " +
             std::to_string(advance) + " 0\n";
-    text += "BBX " + std::to_string(g.width) + " " + std::to_string(h) + " 0 " +
-            std::to_string(-descent) + "\nBITMAP\n";
+    text += std::string("BBX ") + std::to_string(g.width) + std::string(" ") + std::to_string(h) +
+            " 0 " + std::to_string(-descent) + "\nBITMAP\n";
     const int rowBytes = CeilDiv(g.width, 8);
     for (int y = 0; y < h; ++y) {
       for (int b = 0; b < rowBytes; ++b) {
@@ -483,7 +488,7 @@ std::optional<SheetRead> ReadGlyphTable(std::string_view text) {
         at + size > got.values[0].size()) {
       read.fault = {CodeFaultKind::kBadHeader, comment->line, CodePoint(static_cast<char32_t>(k)),
                     0};
-      read.fault.token = "glyph " + std::to_string(k + 1);
+      read.fault.token = std::string("glyph ") + std::to_string(k + 1);
       return read;
     }
     std::vector<std::uint8_t> cell(static_cast<std::size_t>(w * h), 0);

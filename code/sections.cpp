@@ -72,13 +72,14 @@ std::optional<unsigned long> CodeValue(std::string_view w, unsigned long largest
 }
 
 std::string FormatWord(unsigned v, const CodeOptions& o) {
-  if (o.format == CodeFormat::kBasic) return o.basicDecimal ? std::to_string(v) : "&H" + Hex(v, 4);
+  if (o.format == CodeFormat::kBasic)
+    return o.basicDecimal ? std::to_string(v) : std::string("&H") + Hex(v, 4);
   if (o.format == CodeFormat::kAsm) {
-    if (o.dialect == AsmDialect::kDbH) return "0" + Hex(v, 4) + "H";
-    if (o.dialect == AsmDialect::kDbDollar) return "$" + Hex(v, 4);
-    if (o.dialect == AsmDialect::kDefb) return "&" + Hex(v, 4);
+    if (o.dialect == AsmDialect::kDbH) return std::string("0") + Hex(v, 4) + "H";
+    if (o.dialect == AsmDialect::kDbDollar) return std::string("$") + Hex(v, 4);
+    if (o.dialect == AsmDialect::kDefb) return std::string("&") + Hex(v, 4);
   }
-  return "0x" + Hex(v, 4);
+  return std::string("0x") + Hex(v, 4);
 }
 
 PartValues ReadParts(std::string_view text, CodeSyntax syntax, std::span<const CodePart> parts) {

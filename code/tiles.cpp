@@ -49,10 +49,12 @@ std::string Hex(unsigned value, int digits) {
 
 std::string Summary(const TileSet& s, const CodeOptions& o) {
   const std::size_t frames = s.maps.size();
-  std::string words = std::to_string(s.width) + " x " + std::to_string(s.height) + " dots as ";
-  words += std::to_string(s.tiles.size()) + " tiles of " + std::to_string(s.options.width) + " x " +
-           std::to_string(s.options.height) + " and a map of ";
-  words += std::to_string(s.columns) + " x " + std::to_string(s.rows) + " cells, " +
+  std::string words =
+      std::to_string(s.width) + std::string(" x ") + std::to_string(s.height) + " dots as ";
+  words += std::to_string(s.tiles.size()) + std::string(" tiles of ") +
+           std::to_string(s.options.width) + " x " + std::to_string(s.options.height) +
+           " and a map of ";
+  words += std::to_string(s.columns) + std::string(" x ") + std::to_string(s.rows) + " cells, " +
            std::to_string(frames) + (frames == 1 ? " frame, " : " frames, ");
   words += o.bitOrder == BitOrder::kLsbTop ? "LSB top" : "MSB top";
   if (o.invert) words += ", inverted";
@@ -64,8 +66,9 @@ std::string Summary(const TileSet& s, const CodeOptions& o) {
 
 std::string FiguresLine(const TileSet& s) {
   const TileFigures f = FiguresOf(s);
-  return "tiles " + std::to_string(f.tileBytes) + " bytes + map " + std::to_string(f.mapBytes) +
-         " bytes = " + std::to_string(f.tileBytes + f.mapBytes) + " bytes; plain " +
+  return std::string("tiles ") + std::to_string(f.tileBytes) + std::string(" bytes + map ") +
+         std::to_string(f.mapBytes) + std::string(" bytes = ") +
+         std::to_string(f.tileBytes + f.mapBytes) + " bytes; plain " +
          std::to_string(f.plainBytes) + " bytes.";
 }
 
@@ -74,7 +77,7 @@ std::string FlagWords(const TileSet& s) {
   const int top = bytes ? 7 : 15;
   std::string words;
   if (s.options.flips) {
-    words += " Bit " + std::to_string(top) + " flips it left to right, bit " +
+    words += std::string(" Bit ") + std::to_string(top) + " flips it left to right, bit " +
              std::to_string(top - 1) + " top to bottom";
   }
   if (s.options.inverse) {
@@ -157,23 +160,23 @@ std::string CText(const TileSet& s, const CodeOptions& o) {
   const std::string upper = Upper(n);
   std::string text;
   if (o.header) {
-    text += "/* " + Summary(s, o) + ":\n   " + FiguresLine(s) +
+    text += std::string("/* ") + Summary(s, o) + std::string(":\n   ") + FiguresLine(s) +
             "\n   A tile is its columns from the left, 8 dot rows a byte from its top row (bit " +
             (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") +
             " the top dot);\n   the map gives each cell's tile, row by row from the top left." +
             FlagWords(s) + " */\n";
   }
   for (const Constant& c : Constants(s)) {
-    text += "#define " + upper + "_" + Upper(c.name) + " " +
+    text += "#define " + upper + std::string("_") + Upper(c.name) + " " +
             (c.name.starts_with("flip") || c.name == "inverse" || c.name == "tile_mask"
-                 ? "0x" + Hex(c.value, ByteEntries(s) ? 2 : 4)
+                 ? std::string("0x") + Hex(c.value, ByteEntries(s) ? 2 : 4)
                  : std::to_string(c.value)) +
             "\n";
   }
   text +=
       "const unsigned char " + n + "_tiles[" + upper + "_TILES * " + upper + "_TILE_BYTES] = {\n";
   for (std::size_t t = 0; t < w.tileBytes.size(); ++t) {
-    text += "    /* tile " + std::to_string(t) + " */\n";
+    text += std::string("    /* tile ") + std::to_string(t) + " */\n";
     const std::string& b = w.tileBytes[t];
     text += ValueLines(b.size(), o, "    ", ",", t + 1 == w.tileBytes.size(), [&](std::size_t i) {
       return FormatValue(static_cast<std::uint8_t>(b[i]), o);
@@ -184,7 +187,7 @@ std::string CText(const TileSet& s, const CodeOptions& o) {
           "_FRAMES * " + upper + "_MAP_ROWS * " + upper + "_MAP_COLUMNS] = {\n";
   const auto frames = s.maps.size();
   for (std::size_t f = 0; f < frames; ++f) {
-    if (frames > 1) text += "    /* frame " + std::to_string(f + 1) + " */\n";
+    if (frames > 1) text += std::string("    /* frame ") + std::to_string(f + 1) + " */\n";
     for (int r = 0; r < s.rows; ++r) {
       const std::size_t at = f * w.perFrame + static_cast<std::size_t>(r * s.columns);
       const bool last = f + 1 == frames && r + 1 == s.rows;
@@ -214,19 +217,20 @@ std::string AsmText(const TileSet& s, const CodeOptions& o) {
     comment(std::string("A tile is its columns from the left, 8 dot rows a byte from its top row "
                         "(bit ") +
             (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " the top dot).");
-    comment("The map gives each cell's tile, row by row from the top left." + FlagWords(s));
+    comment(std::string("The map gives each cell's tile, row by row from the top left.") +
+            FlagWords(s));
   }
   for (const Constant& c : Constants(s)) {
     const std::string label = n + "_" + c.name;
-    text += gnu ? "\t.equ " + label + ", " + std::to_string(c.value) + "\n"
-                : label + "\tEQU " + std::to_string(c.value) + "\n";
+    text += gnu ? "\t.equ " + label + std::string(", ") + std::to_string(c.value) + "\n"
+                : label + std::string("\tEQU ") + std::to_string(c.value) + "\n";
   }
   if (gnu) text += "\t.globl " + n + "_tiles, " + n + "_map\n";
   const std::string byte = gnu ? "\t.byte " : defb ? "\tDEFB " : "\tDB ";
   const std::string word = gnu ? "\t.word " : defb ? "\tDEFW " : "\tDW ";
   text += n + "_tiles:\n";
   for (std::size_t t = 0; t < w.tileBytes.size(); ++t) {
-    comment("tile " + std::to_string(t));
+    comment(std::string("tile ") + std::to_string(t));
     const std::string& b = w.tileBytes[t];
     text += ValueLines(b.size(), o, byte, "", true, [&](std::size_t i) {
       return FormatValue(static_cast<std::uint8_t>(b[i]), o);
@@ -236,7 +240,7 @@ std::string AsmText(const TileSet& s, const CodeOptions& o) {
   text += n + "_map:\n";
   const auto frames = s.maps.size();
   for (std::size_t f = 0; f < frames; ++f) {
-    if (frames > 1) comment("frame " + std::to_string(f + 1));
+    if (frames > 1) comment(std::string("frame ") + std::to_string(f + 1));
     for (int r = 0; r < s.rows; ++r) {
       const std::size_t at = f * w.perFrame + static_cast<std::size_t>(r * s.columns);
       text += ValueLines(static_cast<std::size_t>(s.columns), o, bytes ? byte : word, "", true,
@@ -254,8 +258,8 @@ CodeExport BasicText(const TileSet& s, const CodeOptions& o) {
   const Written w = Values(s, o);
   std::vector<std::string> lines;
   if (o.header) {
-    lines.push_back("REM " + Summary(s, o));
-    lines.push_back("REM " + FiguresLine(s));
+    lines.push_back(std::string("REM ") + Summary(s, o));
+    lines.push_back(std::string("REM ") + FiguresLine(s));
   }
   std::vector<std::string> numbers;
   std::string names;
@@ -330,8 +334,8 @@ CodeFault CheckHeader(const Header& h) {
                   h.words != bytesFit;
   if (ok) return {};
   return {CodeFaultKind::kBadHeader, h.line,
-          std::to_string(h.tiles) + " tiles of " + std::to_string(h.tileWidth) + " x " +
-              std::to_string(h.tileHeight),
+          std::to_string(h.tiles) + std::string(" tiles of ") + std::to_string(h.tileWidth) +
+              " x " + std::to_string(h.tileHeight),
           0};
 }
 
