@@ -1,6 +1,6 @@
 // A font sheet's glyph tables: every format and layout reads back into the
-// sheet, a ten-line renderer compiled by gcc draws the table's glyphs back
-// into the sheet's dots, sdcc compiles it for the Z80, and tables that break
+// sheet, a ten-line renderer compiled by gcc, and by sdcc and run in sz80,
+// draws the table's glyphs back into the sheet's dots, and tables that break
 // their counts are refused.
 #include "code/glyph_table.h"
 
@@ -213,7 +213,7 @@ int Exit(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(SheetGlyphTable, ARendererCompiledByGccDrawsTheSheetBack) {
+TEST(SheetGlyphTable, ARendererCompiledByGccAndSdccDrawsTheSheetBack) {
   const std::string cc = QLVX_CC[0] ? QLVX_CC : "cc";
   if (Exit("command -v " + cc + " >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
   TempDir dir;
@@ -259,10 +259,45 @@ TEST(SheetGlyphTable, ARendererCompiledByGccDrawsTheSheetBack) {
       expected += '\n';
     }
     EXPECT_EQ(ReadAll(dir / "out.txt"), expected);
-    if (Exit("command -v sdcc >/dev/null 2>&1") != 0) continue;
-    WriteAll(dir / "table.c", table);
-    EXPECT_EQ(Exit("cd " + dir.path().string() + " && sdcc -mz80 -c table.c >/dev/null 2>&1"), 0)
-        << table;
+    // The same renderer on the Z80: sdcc's code run in sz80, each dot sent
+    // out through the simulator's interface at 0xFFFF.
+    if (Exit("{ command -v sdcc && command -v sdasz80 && command -v sz80; } >/dev/null 2>&1") !=
+        0) {
+      continue;
+    }
+    std::string z80 = table;
+    z80 += proportional
+               ? "#define AT(g) font_offsets[g]\n#define COLS(g) (font_widths[g] - FONT_SPACING)\n"
+               : "#define AT(g) ((g) * FONT_WIDTH * FONT_BANDS)\n#define COLS(g) FONT_WIDTH\n";
+    z80 +=
+        "#define PUT(c) (*(volatile unsigned char *)0xFFFF = 'w', *(volatile unsigned char "
+        "*)0xFFFF = (c))\n"
+        "void main(void) {\n"
+        "  int g, x, y;\n"
+        "  for (g = 0; g < FONT_COUNT; ++g, PUT('\\n'))\n"
+        "    for (y = 0; y < FONT_HEIGHT; ++y, PUT('|'))\n"
+        "      for (x = 0; x < COLS(g); ++x)\n"
+        "        PUT(font_glyphs[AT(g) + y / 8 * COLS(g) + x] >> (y % 8) & 1 ? '#' : '.');\n"
+        "}\n";
+    WriteAll(dir / "z80.c", z80);
+    const std::string at = "cd " + dir.path().string() + " && ";
+    ASSERT_EQ(Exit(at + "sdcc -mz80 -c z80.c >sdcc.log 2>&1"), 0) << ReadAll(dir / "sdcc.log");
+    ASSERT_EQ(Exit(at + "sdasz80 -o crt0.rel " TEST_DATA_DIR "/../../examples/crt0.s"), 0);
+    ASSERT_EQ(Exit(at + "sdcc -mz80 --no-std-crt0 --code-loc 0x100 --data-loc 0xD000 -o z80.ihx "
+                        "crt0.rel z80.rel >link.log 2>&1"),
+              0)
+        << ReadAll(dir / "link.log");
+    ASSERT_EQ(Exit(at + "timeout 30 sz80 -I if=rom[0xffff],out=z80.out -e run -e quit z80.ihx "
+                        "</dev/null >sz80.log 2>&1"),
+              0)
+        << ReadAll(dir / "sz80.log");
+    std::string withoutCodes;
+    for (std::size_t from = 0; from < expected.size();) {
+      const std::size_t colon = expected.find(':', from), end = expected.find('\n', from);
+      withoutCodes += expected.substr(colon + 1, end + 1 - colon - 1);
+      from = end + 1;
+    }
+    EXPECT_EQ(ReadAll(dir / "z80.out"), withoutCodes);
   }
 }
 
