@@ -22,6 +22,7 @@
 #include "screen/frames.h"
 #include "tools/cli.h"
 #include "tools/glyph_source.h"
+#include "tools/sheet_command.h"
 #include "tools/words.h"
 
 namespace {
@@ -779,138 +780,24 @@ std::optional<std::u32string> SheetCharacters(const Options& options) {
   return characters;
 }
 
-// What a sheet's output's name asks for.
-enum class SheetOutput { kSheet, kBdf, kTable };
-SheetOutput SheetOutputOf(const Options& options, const std::string& output) {
-  const auto dot = output.find_last_of("./");
-  const std::string ext = dot == std::string::npos || output[dot] == '/' ? "" : output.substr(dot);
-  if (ext == ".bdf" || ext == ".BDF") return SheetOutput::kBdf;
-  if (!options.formatGiven && (ext == ".lxv" || ext == ".txt")) return SheetOutput::kSheet;
-  if (options.formatGiven && options.code.format == code::CodeFormat::kDotText)
-    return SheetOutput::kSheet;
-  return SheetOutput::kTable;
-}
-
-// The sheet's pages from the font of --font (or the Misaki font).
-Status SheetFromFont(const Options& options, code::SheetLayout& layout,
-                     std::vector<screen::DotScreen>& pages) {
-  const std::string path = options.font.empty() ? drawing::FindMisakiFont() : options.font;
-  if (path.empty()) {
-    return Report(kFailed, "--sheet",
-                  "the Misaki font is not installed (fonts-misaki); name a font with --font");
-  }
-  const common::ReadResult read = common::ReadRegularFile(path, drawing::kMaxFontBytes);
-  if (read.error) return Report(kFailed, path, cli::EnglishReason(read.error));
-  const drawing::FontCells cells = drawing::RenderFontCells(
-      read.bytes, layout.characters, layout.cellWidth, layout.cellHeight,
-      options.pixelSize ? options.pixelSize : layout.cellHeight, options.ascent.value_or(-1));
-  if (cells.fault) return Report(kBadText, path, cli::EnglishReason(cells.fault));
-  if (!cells.missing.empty()) {
-    const std::size_t more = cells.missing.size() - 1;
-    Report(kWritten, path,
-           "has no glyph for " + code::CharacterName(cells.missing.front()) +
-               (more ? " and " + std::to_string(more) + " more" : std::string()) +
-               "; their cells are left blank");
-  }
-  if (cells.clipped > 0) {
-    Report(kWritten, path,
-           std::to_string(cells.clipped) + " glyphs pass their cell of " +
-               std::to_string(layout.cellWidth) + " x " + std::to_string(layout.cellHeight) +
-               " dots; their dots past it are left out");
-  }
-  layout.ascent = cells.ascent;
-  pages = code::SheetPages(cells.cells, layout);
-  return kWritten;
-}
-
-// The sheet's pages from a text of frames.
-Status SheetFromText(const Options& options, const std::string& input, code::SheetLayout& layout,
-                     std::vector<screen::DotScreen>& pages) {
-  const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
-  if (read.error) return Report(kFailed, input, cli::EnglishReason(read.error));
-  if (read.bytes.empty()) {
-    return Report(kBadText, input, cli::DotTextReason(read.bytes, {screen::ReadOutcome::kEmpty}));
-  }
-  const screen::FramesRead all = screen::ReadFrames(read.bytes);
-  for (const screen::FrameFault& f : all.faults) {
-    return Report(
-        kBadText, input,
-        "frame " + std::to_string(f.frame + 1) + ", " +
-            cli::DotTextReason(read.bytes, {screen::ReadOutcome::kFault, f.line, f.character}));
-  }
-  layout.ascent = options.ascent.value_or(layout.cellHeight - 1);
-  pages = all.frames;
-  if (static_cast<int>(pages.size()) < code::PageCount(layout)) {
-    Report(kWritten, input,
-           "has " + std::to_string(pages.size()) + " pages of the " +
-               std::to_string(code::PageCount(layout)) +
-               " the characters take; the cells past them are blank");
-  }
-  pages.resize(static_cast<std::size_t>(code::PageCount(layout)));
-  return kWritten;
-}
-
-// --sheet: a font sheet made from a font or read from a text, written as a
-// sheet, a BDF font or a glyph table.
+// --sheet: the choices handed to the sheet's command.
 int WriteSheet(const Options& options, char** operands, int count) {
-  if (count != 1 && count != 2) {
-    return UsageError("--sheet", "expected OUTPUT (from a font) or SHEET OUTPUT");
-  }
   const auto characters = SheetCharacters(options);
   if (!characters) {
     return UsageError("--glyphs",
                       "needs at most 8192 characters in UTF-8, and no control characters");
   }
-  code::SheetLayout layout = *options.sheet;
-  layout.characters = *characters;
-  const std::string output = operands[count - 1];
-  if (count == 2 && cli::SameFile(operands[0], output)) {
-    return Report(kFailed, operands[0], "is also the output " + output + "; nothing written");
-  }
-  if (count == 1 && !options.font.empty() && cli::SameFile(options.font, output)) {
-    return Report(kFailed, options.font, "is also the output " + output + "; nothing written");
-  }
-  std::vector<screen::DotScreen> pages;
-  const Status made = count == 1 ? SheetFromFont(options, layout, pages)
-                                 : SheetFromText(options, operands[0], layout, pages);
-  if (made) return made;
-  const std::vector<code::Glyph> glyphs = code::SheetGlyphs(pages, layout);
-  const code::GlyphTableOptions table{options.proportional};
-  std::string text;
-  switch (SheetOutputOf(options, output)) {
-    case SheetOutput::kSheet:
-      text = screen::FramesToText(pages);
-      break;
-    case SheetOutput::kBdf:
-      text = code::WriteBdf(glyphs, layout, table, options.code.name);
-      break;
-    case SheetOutput::kTable: {
-      code::CodeOptions code = options.code;
-      if (!options.formatGiven && output != "-") code.format = FormatOfName(output);
-      const code::CodeExport out = code::ExportGlyphTable(glyphs, layout, table, code);
-      if (out.fault) {
-        const bool name = out.fault.kind == code::CodeFaultKind::kBadIdentifier ||
-                          out.fault.kind == code::CodeFaultKind::kKeywordName;
-        if (name || out.fault.kind == code::CodeFaultKind::kBadLineNumber) {
-          return UsageError(name ? "--name" : "--first-line", cli::EnglishReason(out.fault));
-        }
-        return Report(kBadText, "--sheet", cli::EnglishReason(out.fault));
-      }
-      const code::GlyphTableFigures f = code::TableFigures(glyphs, layout, table);
-      Report(kWritten, output,
-             std::to_string(glyphs.size()) + " glyphs: " + std::to_string(f.glyphBytes) +
-                 " bytes of glyphs + " + std::to_string(f.widthBytes + f.offsetBytes) +
-                 " of widths and offsets + " + std::to_string(f.codeBytes) +
-                 " of codes = " + std::to_string(f.Total()) + " bytes");
-      text = out.text;
-      break;
-    }
-  }
-  common::AtomicWriteBatch batch;
-  std::string error =
-      output == "-" ? cli::WriteToStdout(text) : cli::EnglishReason(batch.Add(output, text));
-  for (const auto& failure : batch.Commit()) error = cli::EnglishReason(failure.error);
-  return error.empty() ? kWritten : Report(kFailed, output, error);
+  cli::SheetCommand command;
+  command.layout = *options.sheet;
+  command.layout.characters = *characters;
+  command.ascent = options.ascent;
+  command.pixelSize = options.pixelSize;
+  command.proportional = options.proportional;
+  command.font = options.font;
+  command.code = options.code;
+  command.formatGiven = options.formatGiven;
+  command.formatOfName = FormatOfName;
+  return cli::WriteSheet(kTool, command, operands, count);
 }
 
 }  // namespace
