@@ -83,6 +83,7 @@ constexpr const char* kUsage =
     "                          same tile\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
+    "                          or any font FreeType reads for --sheet\n"
     "  -G, --sheet=WxH         a font sheet of cells of W x H dots (3 x 5 to 32 x 32), one\n"
     "                          character a cell, a page a frame: without SHEET made from\n"
     "                          --font (any font FreeType reads; default the Misaki font),\n"
