@@ -1,14 +1,17 @@
 #include "forms/editor/dot_editor.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
@@ -59,6 +62,7 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
     PositionText->clear();
   };
   Canvas->OnKey = [this](QKeyEvent* e) { return Key(e); };
+  Canvas->OnKeyRelease = [this](QKeyEvent* e) { return CursorKeyRelease(e); };
   Canvas->OnInputMethod = [this](QInputMethodEvent* e) { InputMethod(e); };
   Canvas->OnZoomWheel = [this](int steps, QPoint at) {
     ZoomAround(zoom() + steps, Canvas->mapTo(Scroller->viewport(), at));
@@ -70,6 +74,7 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   createActions();
   createToolBar();
   createFrameActions();
+  ChainFocus();
   connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
   // Another file's frames are not the last one's: frame 37 of one text is
   // no place to start the next.
@@ -146,6 +151,7 @@ void TDotEditor::createActions() {
       QStringLiteral(u"ポインタの下のドットのペアを本体のテキストで選択 (Alt+ダブルクリック)"));
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral(u"ツール(&T)"));
+  toolsMenu_ = tools;
   auto* group = new QActionGroup(this);
   const struct {
     Tool tool;
@@ -187,7 +193,8 @@ void TDotEditor::createViewActions(QMenu* view) {
                             {QKeySequence(Qt::CTRL | Qt::Key_0)});
   connect(ZoomFitAction, &QAction::triggered, this, &TDotEditor::ZoomToFit);
   view->addSeparator();
-  GridAction = AddAction(view, "Grid", QStringLiteral(u"グリッド(&G)"), {});
+  GridAction = AddAction(view, "Grid", QStringLiteral(u"グリッド(&G)"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_Apostrophe)});
   GridAction->setCheckable(true);
   GridAction->setChecked(true);
   connect(GridAction, &QAction::toggled, Canvas, &TDotCanvas::setGrid);
@@ -198,6 +205,10 @@ void TDotEditor::createViewActions(QMenu* view) {
 }
 
 void TDotEditor::createToolBar() {
+  // One row that shows whole at the window's first size, down to 800 dots
+  // wide: the tools, the zoom, the pattern, the mirrors and (added with the
+  // frames) playback. The grid, the lines, the text's background and a
+  // paste's clear dots are set once in a while, from the menus.
   ToolBar = addToolBar(QStringLiteral(u"ツール"));
   ToolBar->setObjectName("ToolBar");
   ToolBar->setMovable(false);
@@ -206,7 +217,7 @@ void TDotEditor::createToolBar() {
   ZoomBox = new QComboBox(ToolBar);
   ZoomBox->setObjectName("ZoomBox");
   ZoomBox->setToolTip(QStringLiteral(u"拡大率 (Ctrl++ / Ctrl+- / Ctrl+ホイール / Ctrl+0 で全体)"));
-  ZoomBox->setFocusPolicy(Qt::ClickFocus);
+  ZoomBox->setFocusPolicy(Qt::StrongFocus);
   for (int z = choices::kMinEditorZoom; z <= choices::kMaxEditorZoom; ++z) {
     ZoomBox->addItem(QStringLiteral(u"%1×").arg(z), z);
   }
@@ -216,14 +227,33 @@ void TDotEditor::createToolBar() {
     Canvas->setFocus();  // the arrows move the selection, not the zoom
   });
   ToolBar->addWidget(ZoomBox);
-  ToolBar->addAction(GridAction);
-  ToolBar->addAction(GuidesAction);
   ToolBar->addSeparator();
   createPatternBox();
+  MirrorXAction->setIcon(MirrorIcon(true));
+  MirrorYAction->setIcon(MirrorIcon(false));
   ToolBar->addAction(MirrorXAction);
   ToolBar->addAction(MirrorYAction);
-  ToolBar->addAction(OpaqueTextAction);
-  ToolBar->addAction(PasteTransparentAction);
+  // A choice made at the keyboard in the tool bar goes back to drawing.
+  connect(ToolBar, &QToolBar::actionTriggered, this, [this] {
+    if (ToolBar->isAncestorOf(QApplication::focusWidget())) Canvas->setFocus();
+  });
+  auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), ToolBar);
+  back->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(back, &QShortcut::activated, Canvas, [this] { Canvas->setFocus(); });
+}
+
+void TDotEditor::ChainFocus() {
+  // Tab goes from the canvas through the tool bar's controls in the order
+  // they show, and round to the canvas again.
+  QWidget* last = Canvas;
+  for (QAction* action : ToolBar->actions()) {
+    QWidget* control = ToolBar->widgetForAction(action);
+    if (control == nullptr || action->isSeparator()) continue;
+    if (qobject_cast<QToolButton*>(control) != nullptr) control->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(last, control);
+    last = control;
+  }
+  QWidget::setTabOrder(last, Canvas);
 }
 
 void TDotEditor::setTool(Tool tool) {

@@ -50,14 +50,28 @@ void TDotEditor::createPatternBox() {
   PatternBox = new QComboBox(ToolBar);
   PatternBox->setObjectName("PatternBox");
   PatternBox->setToolTip(
-      QStringLiteral(u"模様: ペン・図形・塗りつぶしで描くドット（右ボタンは同じ模様で消す）"));
-  PatternBox->setFocusPolicy(Qt::ClickFocus);
+      QStringLiteral(u"模様: ペン・図形・塗りつぶしで描くドット（右ボタンは同じ模様で消す。B / "
+                     u"Shift+B で次 / 前）"));
+  PatternBox->setFocusPolicy(Qt::StrongFocus);
+  QMenu* menu = toolsMenu_->addMenu(QStringLiteral(u"模様(&N)"));
+  PatternNextAction = AddAction(menu, "PatternNext", QStringLiteral(u"次の模様(&N)"),
+                                {QKeySequence("B")}, [this] { StepPattern(1); });
+  PatternPreviousAction = AddAction(menu, "PatternPrevious", QStringLiteral(u"前の模様(&P)"),
+                                    {QKeySequence("Shift+B")}, [this] { StepPattern(-1); });
+  menu->addSeparator();
+  auto* group = new QActionGroup(this);
   for (const PatternEntry& e : PatternEntries()) {
     const QString name = e.name != nullptr ? QString::fromUtf16(e.name)
                                            : QStringLiteral(u"濃さ %1/16").arg(e.pattern.level);
-    PatternBox->addItem(PatternIcon(e.pattern), name,
-                        QVariant::fromValue(e.pattern.kind * 100 + e.pattern.level));
+    const QIcon icon = PatternIcon(e.pattern);
+    PatternBox->addItem(icon, name, QVariant::fromValue(e.pattern.kind * 100 + e.pattern.level));
+    QAction* item = menu->addAction(icon, name);
+    item->setCheckable(true);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, p = e.pattern] { setPattern(p); });
+    PatternActions.push_back(item);
   }
+  PatternActions.front()->setChecked(true);
   connect(PatternBox, &QComboBox::activated, this, [this](int index) {
     const int v = PatternBox->itemData(index).toInt();
     setPattern({static_cast<drawing::Pattern::Kind>(v / 100), v % 100});
@@ -66,9 +80,19 @@ void TDotEditor::createPatternBox() {
   ToolBar->addWidget(PatternBox);
 }
 
+void TDotEditor::StepPattern(int by) {
+  const int count = PatternBox->count();
+  const int index = ((PatternBox->currentIndex() + by) % count + count) % count;
+  const int v = PatternBox->itemData(index).toInt();
+  setPattern({static_cast<drawing::Pattern::Kind>(v / 100), v % 100});
+  StatusText->setText(QStringLiteral(u"模様: %1").arg(PatternBox->itemText(index)));
+}
+
 void TDotEditor::setPattern(const drawing::Pattern& pattern) {
   pattern_ = pattern;
-  PatternBox->setCurrentIndex(PatternBox->findData(pattern.kind * 100 + pattern.level));
+  const int index = PatternBox->findData(pattern.kind * 100 + pattern.level);
+  PatternBox->setCurrentIndex(index);
+  if (index >= 0) PatternActions[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
 void TDotEditor::setMirror(const drawing::Mirror& mirror) {
@@ -126,7 +150,8 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
     m.axis2y = drawing::Mirror{}.axis2y;
     setMirror(m);
   });
-  OpaqueTextAction = AddAction(nullptr, "OpaqueText", QStringLiteral(u"文字の背景を塗る"));
+  toolsMenu_->addSeparator();
+  OpaqueTextAction = AddAction(toolsMenu_, "OpaqueText", QStringLiteral(u"文字の背景を塗る(&B)"));
   OpaqueTextAction->setCheckable(true);
   OpaqueTextAction->setToolTip(
       QStringLiteral(u"文字ツールで字の枠 (8 × 8) の残りを反対の色で塗る"));
