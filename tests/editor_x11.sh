@@ -170,7 +170,7 @@ kept=$(ls -t "$work/state/q_lvx"/* 2>/dev/null | head -n 1)
 [ -n "$kept" ] && [ "$(tr -d "0\r\n" <"$kept" | wc -c)" -gt 0 ] || {
   echo "editor_x11: the circle was not drawn"; exit 1; }
 
-# Sizes: kept from a 4K screen, opened on 1024 x 600, the window is fitted
+# Sizes: kept from a 4K screen or from 1366 x 768, opened on 1024 x 600, the window is fitted
 # onto the screen; on 1280 x 1024 the default size shows all 144 columns.
 fits() {  # SCREEN INI-TEXT CHECK
   rm -f "$work/q_lvx.ini"
@@ -195,6 +195,9 @@ fits() {  # SCREEN INI-TEXT CHECK
 }
 fits 1024x600x24 "[editor]\r\nleft=0\r\ntop=0\r\nwidth=3800\r\nheight=2000\r\n" \
   "[ \$1 -ge 0 ] && [ \$2 -ge 0 ] && [ \$((\$1 + \$3)) -le 1024 ] && [ \$((\$2 + \$4)) -le 600 ]"
+# Kept near the bottom right of 1366 x 768: moved as well as shrunk.
+fits 1024x600x24 "[editor]\r\nleft=340\r\ntop=160\r\nwidth=1000\r\nheight=560\r\n" \
+  "[ \$1 -ge 0 ] && [ \$2 -ge 0 ] && [ \$((\$1 + \$3)) -le 1024 ] && [ \$((\$2 + \$4)) -le 600 ]"
 fits 1280x1024x24 "" \
   "[ \$3 -ge $((144 * 8 + 12)) ] && [ \$((\$1 + \$3)) -le 1280 ] && [ \$((\$2 + \$4)) -le 1024 ]"
-echo "editor_x11: 4 passed, 0 failed"
+echo "editor_x11: 5 passed, 0 failed"

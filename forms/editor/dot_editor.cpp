@@ -18,6 +18,7 @@
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor_icons.h"
 #include "forms/support/error_text.h"
+#include "forms/support/screen_fit.h"
 #include "forms/support/ui_support.h"
 #include "forms/workspace/workspace.h"
 #include "screen/frames.h"
@@ -295,14 +296,6 @@ void TDotEditor::ZoomToFit() {
   setZoom(fit);
 }
 
-namespace {
-
-// The frame a window manager puts round the window is not known before the
-// window shows: room for a title bar and borders is kept free for it.
-const QSize kWindowFrameAllowance(16, 48);
-
-}  // namespace
-
 QSize TDotEditor::FittedSize(const QRect& room) const {
   // What the window adds around the view: menus, tool bar, status line and
   // the scroll area's frame.
@@ -356,18 +349,16 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   fitOnShow_ = false;  // the size the user gave it
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-  // A size kept on a larger screen is fitted to the one the window lands on.
-  QRect kept(QPoint(choices.left, choices.top), QSize(choices.width, choices.height));
-  const QScreen* on = QGuiApplication::screenAt(kept.center());
-  if (on == nullptr) on = QGuiApplication::primaryScreen();
-  kept.setSize(kept.size().boundedTo(on->availableGeometry().size() - kWindowFrameAllowance));
-  resize(kept.size());
-  const QPoint place = PlaceOnScreens(kept, screens);
+  // A size and place kept on a larger screen are fitted onto the one the
+  // window lands on: shrunk, and moved so that its strip and status line show.
+  const QRect kept(QPoint(choices.left, choices.top), QSize(choices.width, choices.height));
+  const QRect fitted = FitOntoScreen(kept, ScreenFor(kept, screens));
+  resize(fitted.size());
   // The outer frame's corner, as kept; set on the native window as the main
   // window does, so that it survives until the window manager frames it.
-  move(place);
+  move(fitted.topLeft());
   create();
-  windowHandle()->setFramePosition(place);
+  windowHandle()->setFramePosition(fitted.topLeft());
 }
 
 void TDotEditor::PutDown() {

@@ -174,6 +174,10 @@ class TDotEditor : public QMainWindow {
   void StepPattern(int by);
   drawing::Mirror mirror() const { return mirror_; }
   void setMirror(const drawing::Mirror& mirror);
+  // Ctrl+M: the axes through the dot under the pointer, or on the line
+  // between two dots where the pointer is near that edge of its dot; at the
+  // keyboard's cursor, through its dot and then on its right and bottom edges.
+  void AxisHere();
 
   // The state the settings file keeps; open is whether the window shows.
   choices::EditorChoices Choices() const;

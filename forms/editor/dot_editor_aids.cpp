@@ -135,14 +135,9 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
       setMirror(m);
     });
   }
-  AxisHereAction = AddAction(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタのドットへ(&P)"),
+  AxisHereAction = AddAction(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタの位置へ(&P)"),
                              {QKeySequence("Ctrl+M")});
-  connect(AxisHereAction, &QAction::triggered, this, [this] {
-    drawing::Mirror m = mirror_;
-    m.axis2x = 2 * std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
-    m.axis2y = 2 * std::clamp(pointer_.y, 0, screen::kScreenRows - 1);
-    setMirror(m);
-  });
+  connect(AxisHereAction, &QAction::triggered, this, &TDotEditor::AxisHere);
   AxisCentreAction = AddAction(mirror, "AxisCentre", QStringLiteral(u"対称軸を画面の中央へ(&C)"));
   connect(AxisCentreAction, &QAction::triggered, this, [this] {
     drawing::Mirror m = mirror_;
@@ -155,6 +150,34 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
   OpaqueTextAction->setCheckable(true);
   OpaqueTextAction->setToolTip(
       QStringLiteral(u"文字ツールで字の枠 (8 × 8) の残りを反対の色で塗る"));
+}
+
+void TDotEditor::AxisHere() {
+  drawing::Mirror m = mirror_;
+  const int x = std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
+  const int y = std::clamp(pointer_.y, 0, screen::kScreenRows - 1);
+  if (hover_) {
+    // Where in the dot the pointer is: its middle, or the edge it is nearest.
+    const QPoint at = Canvas->mapFrom(Scroller->viewport(), *hover_) -
+                      QPoint(TDotCanvas::kMargin, TDotCanvas::kMargin);
+    const int z = zoom();
+    m.axis2x = drawing::MirrorAxisAt(x, at.x() - x * z, z, screen::kScreenColumns);
+    m.axis2y = drawing::MirrorAxisAt(y, at.y() - y * z, z, screen::kScreenRows);
+  } else if (m.axis2x == 2 * x && m.axis2y == 2 * y) {
+    // At the keyboard's cursor: through the dot, and pressed again, on its
+    // right and bottom edges.
+    m.axis2x = std::min(2 * x + 1, 2 * screen::kScreenColumns - 2);
+    m.axis2y = std::min(2 * y + 1, 2 * screen::kScreenRows - 2);
+  } else {
+    m.axis2x = 2 * x;
+    m.axis2y = 2 * y;
+  }
+  setMirror(m);
+  const auto place = [](int axis2) {
+    return axis2 % 2 != 0 ? QStringLiteral(u"%1 と %2 の間").arg(axis2 / 2).arg(axis2 / 2 + 1)
+                          : QString::number(axis2 / 2);
+  };
+  StatusText->setText(QStringLiteral(u"対称軸: x=%1、y=%2").arg(place(m.axis2x), place(m.axis2y)));
 }
 
 screen::DotScreen TDotEditor::Painted(const screen::DotScreen& base, const screen::DotScreen& mask,

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPromise>
 #include <QScreen>
+#include <QScrollBar>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "code/pack_code.h"
 #include "common/file_io.h"
 #include "forms/support/error_text.h"
+#include "forms/support/screen_fit.h"
 #include "screen/raster.h"
 
 namespace {
@@ -105,6 +107,14 @@ QString BasicLineNote(const QString& text, int asked) {
 
 }  // namespace
 
+QSize WholeScrollArea::sizeHint() const {
+  // A scroll area's own hint stops at a few lines of text; this one asks
+  // for all of its widget, and scrolls only where the screen says no.
+  if (widget() == nullptr) return QScrollArea::sizeHint();
+  const int frame = 2 * frameWidth();
+  return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+}
+
 TExportDialog::TExportDialog(QWidget* parent, const screen::DotScreen& dots,
                              std::optional<screen::DotRect> selection,
                              const choices::ExportChoices& choices, SaveFileFn saveFile)
@@ -153,7 +163,7 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   PreviewMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   // Low enough that the dialog fits a 1024 x 600 screen; it opens taller
   // where the screen has room (below).
-  PreviewMemo->setMinimumSize(560, 80);
+  PreviewMemo->setMinimumSize(320, 80);
   StatusLabel = new QLabel(this);
   // Two lines kept for what the label says, however long: the dialog keeps
   // its size whatever the choices make it say.
@@ -173,8 +183,19 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   connect(SaveButton, &QPushButton::clicked, this, &TExportDialog::SaveButtonClick);
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
+  // The choices scroll where the screen is too small for them (1024 x 600,
+  // or 1920 x 1080 at 200 %): the preview and the buttons stay in view.
+  ChoicesArea = new WholeScrollArea(this);
+  ChoicesArea->setObjectName("ChoicesArea");
+  ChoicesArea->setFrameShape(QFrame::NoFrame);
+  ChoicesArea->setWidgetResizable(true);
+  auto* choicesPanel = new QWidget(ChoicesArea);
+  top->setContentsMargins(0, 0, 0, 0);
+  choicesPanel->setLayout(top);
+  ChoicesArea->setWidget(choicesPanel);
+
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
+  layout->addWidget(ChoicesArea);
   layout->addWidget(PreviewMemo, 1);
   layout->addLayout(buttons);
   ShowChoices();
@@ -182,8 +203,9 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   // Some room for the preview beyond its least, as far as the screen goes
   // (the window manager's frame kept free).
   const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  const QSize room = on->availableGeometry().size() - QSize(16, 48);
-  resize((sizeHint() + QSize(0, 120)).boundedTo(room).expandedTo(minimumSizeHint()));
+  resize(FitOntoScreen(QRect(QPoint(), sizeHint() + QSize(0, 120)), on->availableGeometry())
+             .size()
+             .expandedTo(minimumSizeHint()));
 }
 
 QWidget* TExportDialog::createFormatGroup() {

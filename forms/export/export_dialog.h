@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +39,13 @@ struct ExportPlayback {
   std::int32_t back = kDefaultBackColor;
   std::int32_t word = kDefaultWordColor;
   int rate = choices::EditorChoices{}.playRate;  // frames a second
+};
+
+// A scroll area as large as its widget wants, where there is room.
+class WholeScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override;
 };
 
 class TExportDialog : public QDialog {
@@ -112,6 +120,7 @@ class TExportDialog : public QDialog {
   QSpinBox* Y0Edit;
   QSpinBox* X1Edit;
   QSpinBox* Y1Edit;
+  QScrollArea* ChoicesArea;  // every control above the preview
   QPlainTextEdit* PreviewMemo;
   QLabel* StatusLabel;
   QPushButton* CopyButton;

@@ -766,7 +766,9 @@ TEST(ExportDialog, FitsASmallScreen) {
   EXPECT_LE(dialog.minimumSizeHint().height(), small.height());
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  dialog.resize(dialog.minimumSizeHint());
+  // At the room 1024 x 600 leaves, every choice shows without scrolling
+  // (a smaller screen scrolls them; tests/forms/small_screen_test.cpp).
+  dialog.resize(small);
   QApplication::processEvents();
   for (QWidget* w : std::initializer_list<QWidget*>{
            dialog.CopyButton, dialog.SaveButton, dialog.CloseButton, dialog.StatusLabel,
