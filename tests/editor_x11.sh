@@ -43,7 +43,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
   sleep 0.5
   xdotool windowactivate --sync "$main" key ctrl+e
-  editor=$(xh_window "^ドットエディタ\$") || fail "no editor after Ctrl+E"
+  editor=$(xh_window " - ドットエディタ\$") || fail "no editor after Ctrl+E"
   sleep 1
   # The dots start where the background colour does: down the middle for
   # the top, along a row inside the first dot row for the left.
@@ -104,7 +104,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   "$WORK/q_lvx" 2>>"$WORK/stderr" &
   pid=$!
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared the second time"
-  editor=$(xh_window "^ドットエディタ\$") || fail "the editor did not open again at the start"
+  editor=$(xh_window " - ドットエディタ\$") || fail "the editor did not open again at the start"
   sleep 0.5
   again=$(xdotool getwindowgeometry "$editor" | grep Position)
   [ -n "$placed" ] && [ "$again" = "$placed" ] || fail "the editor came back at $again, not $placed"
@@ -147,7 +147,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   "$WORK/q_lvx" 2>>"$WORK/stderr" &
   pid=$!
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
-  editor=$(xh_window "^ドットエディタ\$") || fail "the editor did not open at the start"
+  editor=$(xh_window " - ドットエディタ\$") || fail "the editor did not open at the start"
   sleep 1
   xh_shot "$editor" "$WORK/before.png"
   # The disc shows under the clear dots: darker than the background there.
@@ -185,7 +185,7 @@ fits() {  # SCREEN INI-TEXT CHECK
     main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
     sleep 0.5
     xdotool windowactivate --sync "$main" key ctrl+e
-    editor=$(xh_window "^ドットエディタ\$") || fail "no editor"
+    editor=$(xh_window " - ドットエディタ\$") || fail "no editor"
     sleep 1
     set -- $(xh_frame "$editor")
     screen=$(xdpyinfo | awk "/dimensions:/ { print \$2 }")

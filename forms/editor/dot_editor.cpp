@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -33,7 +34,6 @@ constexpr const char16_t* kFontPackage = u"fonts-misaki";
 TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
     : QMainWindow(parent, Qt::Window), workspace_(workspace), document_(workspace->document()) {
   setObjectName("DotEditor");
-  setWindowTitle(QStringLiteral(u"ドットエディタ"));
   const std::string fontPath = drawing::FindMisakiFont();
   if (!fontPath.empty()) font_ = drawing::BitmapFont::Open(fontPath);
 
@@ -80,6 +80,12 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   // Another file's frames are not the last one's: frame 37 of one text is
   // no place to start the next.
   connect(document_, &DotDocument::opened, this, [this] { GoToFrame(0); });
+  // The title names the text's file and marks a change since it was saved.
+  connect(document_, &DotDocument::pathChanged, this, &TDotEditor::ShowTitle);
+  connect(document_->textDocument(), &QTextDocument::modificationChanged, this,
+          &TDotEditor::ShowTitle);
+  connect(document_, &DotDocument::loadingChanged, this, &TDotEditor::ShowTitle);
+  ShowTitle();
   const auto showColors = [this] {
     Canvas->setColors(workspace_->settings().BackColor, workspace_->settings().WordColor);
     UpdateTracing();
@@ -359,6 +365,15 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   move(fitted.topLeft());
   create();
   windowHandle()->setFramePosition(fitted.topLeft());
+}
+
+void TDotEditor::ShowTitle() {
+  const std::string& path = document_->path();
+  const QString name =
+      path.empty() ? QStringLiteral(u"無題")
+                   : QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+  setWindowTitle(name + QStringLiteral(u"[*] - ドットエディタ"));
+  setWindowModified(document_->modified());
 }
 
 void TDotEditor::PutDown() {

@@ -136,6 +136,9 @@ class TDotEditor : public QMainWindow {
   // Puts down what floats and what is being typed into the text, as closing
   // the editor does, for the program's end however it comes.
   void PutDown();
+  // "name[*] - ドットエディタ": the file the text came from or was last saved
+  // as (無題 for none), marked while the text differs from it.
+  void ShowTitle();
   // The fault of the frame shown, in the editor's words, with its frame.
   QString FrameFaultText() const;
   // Shows the picture of frame (clamped to the text's frames) from the first
