@@ -13,6 +13,12 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   ShowPosition(dot);
   Canvas->setFocus();
   HideKeyCursor();
+  if (drag_.active && drag_.byKeys) {
+    // A shape begun at the keys gives way to the pointer.
+    drag_ = Drag{};
+    Canvas->setSelection(selection_);
+    ShowDots(dots_);
+  }
   if (DragTracing(event, dot)) return;
   // Alt with a double click finds the dot's pair in the text; it draws nothing.
   if (event->modifiers() & Qt::AltModifier) return;
