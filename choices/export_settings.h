@@ -16,10 +16,9 @@ using common::IniStore;
 
 // The words the settings file (and lvx2code's options) name the choices by.
 constexpr Word<code::CodeFormat> kFormatWords[] = {
-    {code::CodeFormat::kC, "c"},
-    {code::CodeFormat::kAsm, "asm"},
-    {code::CodeFormat::kBasic, "basic"},
-    {code::CodeFormat::kDotText, "text"},
+    {code::CodeFormat::kC, "c"},         {code::CodeFormat::kAsm, "asm"},
+    {code::CodeFormat::kBasic, "basic"}, {code::CodeFormat::kDotText, "text"},
+    {code::CodeFormat::kXbm, "xbm"},
 };
 constexpr Word<code::AsmDialect> kDialectWords[] = {
     {code::AsmDialect::kGnu, "gnu"},
