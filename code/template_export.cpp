@@ -285,4 +285,14 @@ CodeExport ExportTemplate(std::string_view t, std::span<const screen::DotScreen>
   return {WithLineEnds(std::move(out), o.crlf), {}};
 }
 
+std::string TemplateExtension(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  for (const std::string_view suffix : {".tmpl", ".template"}) {
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+      name.resize(name.size() - suffix.size());
+  }
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? "." + name : name.substr(dot);
+}
+
 }  // namespace code

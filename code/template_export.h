@@ -21,6 +21,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "code/export.h"
@@ -38,5 +39,10 @@ CodeExport ExportTemplate(std::string_view templateText, std::span<const screen:
 
 // Only the template's fault, for a front end that checks it when it is chosen.
 CodeFault CheckTemplate(std::string_view templateText);
+
+// The extension an output written through the template at path takes: the
+// one its name gives before ".tmpl" or ".template" (json.tmpl and
+// frames.json.tmpl: ".json"; walk.fmt: ".fmt").
+std::string TemplateExtension(const std::string& path);
 
 }  // namespace code

@@ -691,18 +691,6 @@ Status CheckChoices(const Options& options, const code::CodeOptions& code) {
   return UsageError(name ? "--name" : "--first-line", cli::EnglishReason(fault));
 }
 
-// A template's outputs take the extension it names before ".tmpl" or
-// ".template" (json.tmpl, frames.json.tmpl: ".json"; walk.fmt: ".fmt").
-std::string TemplateExtension(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  for (const char* suffix : {".tmpl", ".template"}) {
-    if (name.size() > std::strlen(suffix) && name.ends_with(suffix))
-      name.resize(name.size() - std::strlen(suffix));
-  }
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? "." + name : name.substr(dot);
-}
-
 int ConvertAll(const Options& options, char** inputs, int count) {
   // The folder is looked at first: a missing one is the message, not the choices.
   struct stat st {};
@@ -711,7 +699,7 @@ int ConvertAll(const Options& options, char** inputs, int count) {
   }
   const std::string extension =
       !options.templatePath.empty()
-          ? TemplateExtension(options.templatePath)
+          ? code::TemplateExtension(options.templatePath)
           : code::ExtensionOf(options.reverse ? code::CodeFormat::kDotText : options.code.format);
   Converter converter(options);
   const Status status = cli::ConvertInto(kTool.name, options.outputDir, inputs, count, extension,
