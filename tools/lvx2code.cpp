@@ -473,6 +473,11 @@ std::optional<int> SettleDeclarations(Options& options) {
                                                     : "--across",
                       "not with -r, --glyphs or --pack");
   }
+  if (options.pack && (options.cDeclaration || options.linkable || options.orgGiven)) {
+    return UsageError("--pack",
+                      "not with --uint8, --static, --mutable, --qualifier, --linkable or --org "
+                      "(the packed code has its own)");
+  }
   if (const code::CodeFault f = code::CheckDeclaration(c)) {
     const char* about = f.kind == code::CodeFaultKind::kBadQualifier    ? "--qualifier"
                         : f.kind == code::CodeFaultKind::kBadHeaderName ? "--header"
@@ -653,7 +658,7 @@ class Converter {
     if (!packed.stats.fits) return kBadText;
     const code::CodeExport out = code::ExportPacked(packed, write);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
-    text = out.text;
+    text = code::WithLineEnds(out.text, code.crlf);
     return kWritten;
   }
 

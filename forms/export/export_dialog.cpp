@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "code/byte_layout.h"
 #include "code/declarations.h"
 #include "code/import.h"
 #include "code/pack_code.h"
@@ -78,6 +79,14 @@ QString PackFigures(const code::PackStats& s, std::optional<std::size_t> budget)
                      .arg(s.flickersDropped)
                      .arg(s.dotsDropped)
                      .arg(s.framesHeld);
+}
+
+// The exporter's options for a packed stream: its bytes are columns of 8
+// dots, whatever the layout chosen for code that is not packed.
+code::CodeOptions PackedOptions(const choices::ExportChoices& c) {
+  code::CodeOptions o = ToCodeOptions(c);
+  if (o.packing == code::RowPacking::kAcross) o.packing = code::RowPacking::kBands;
+  return o;
 }
 
 // A range typed back to front: said so, as the exporter would only say that
@@ -740,9 +749,12 @@ code::CodeExport TExportDialog::Exported(std::span<const screen::DotScreen> chos
 }
 
 QString TExportDialog::SizeText() const {
-  const code::RowPacking packing = ToCodeOptions(Choices).packing;
+  const code::RowPacking packing =
+      PackChosen() ? PackedOptions(Choices).packing : ToCodeOptions(Choices).packing;
   const int height = code::CodeHeight(Region, packing);
-  const int bytes = Region.Width() * ((height + 7) / 8);
+  const int bytes = packing == code::RowPacking::kAcross
+                        ? code::AcrossRowBytes(Region.Width()) * height
+                        : Region.Width() * ((height + 7) / 8);
   const screen::ChosenFrames taken = Taken();
   if (frames_.size() < 2 || !Choice().Table()) {
     return QStringLiteral(u"%1 × %2 ドット、%3 バイト").arg(Region.Width()).arg(height).arg(bytes);
@@ -820,7 +832,7 @@ bool TExportDialog::PackChosen() const {
 
 TExportDialog::PackKey TExportDialog::CurrentPackKey() const {
   const screen::ChosenFrames taken = Taken();
-  const code::CodeOptions code = ToCodeOptions(Choices);
+  const code::CodeOptions code = PackedOptions(Choices);
   const code::PackOptions pack = ToPackOptions(Choices, Region.Width());
   return {Region,      taken.first,  taken.count,   code.bitOrder,
           code.invert, code.packing, pack.keyEvery, pack.budget};
@@ -861,9 +873,10 @@ void TExportDialog::ShowPacked() {
                  .arg(code::kMaxPackedCodeBytes);
   } else {
     code::PackCodeOptions write;
-    write.code = ToCodeOptions(Choices);
+    write.code = PackedOptions(Choices);
     write.summary = code::PackSummary(key.region, write.code, key.count);
     out = code::ExportPacked(packed, write);
+    out.text = code::WithLineEnds(std::move(out.text), write.code.crlf);
     status =
         out.fault ? CodeFaultText(out.fault) : SizeText() + PackFigures(packed.stats, key.budget);
   }

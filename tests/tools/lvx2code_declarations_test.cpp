@@ -105,6 +105,7 @@ TEST(Lvx2codeDeclarations, TemplatesAndRefusals) {
       {"-A -P in.lxv -", 2, "lvx2code: --across: not with --sprite"},
       {"-A -r in.lxv -", 2, "lvx2code: --across: not with -r"},
       {"-E in.lxv -", 2, "lvx2code: --every-character: only with --glyphs"},
+      {"-z -U in.lxv -", 2, "lvx2code: --pack: not with --uint8"},
       {"-f xbm -k all in.lxv -", 2, "lvx2code: --format: xbm holds one picture"},
   };
   for (const auto& c : cases) {
