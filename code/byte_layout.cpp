@@ -38,6 +38,7 @@ bool PlaceAcross(std::string_view bytes, int width, int height, BitOrder order, 
 }
 
 std::optional<std::pair<int, int>> XbmSize(std::string_view text) {
+  if (text.find("_bits[") == std::string_view::npos) return std::nullopt;
   int width = 0, height = 0;
   std::size_t at = 0;
   while ((at = text.find("#define", at)) != std::string_view::npos) {

@@ -29,7 +29,8 @@ bool PlaceAcross(std::string_view bytes, int width, int height, BitOrder order, 
                  screen::DotScreen& dots);
 
 // The width and height an XBM file defines ("#define NAME_width 16", then
-// "_height"), each 1 to the screen's; none when it defines no such pair.
+// "_height", and a NAME_bits array), each 1 to the screen's; none when it
+// defines no such pair or has no such array.
 std::optional<std::pair<int, int>> XbmSize(std::string_view text);
 
 }  // namespace code

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "code/declarations.h"
 #include "common/printable.h"
 #include "common/utf8.h"
 
@@ -90,7 +91,7 @@ std::string CGlyphs(const std::vector<Entry>& entries, const std::string& summar
             "from the left;\n   bit " +
             (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot. */\n";
   }
-  text += "const unsigned char " + o.name + "[] = {\n";
+  text += CIncludes(o) + CDefinition(o, o.name, "[]") + " = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     text += "    /* " + entries[i].name + " */\n";
     if (o.pictureComment) text += PictureComment(entries[i].picture, o, "    ");
@@ -106,7 +107,12 @@ std::string AsmGlyphs(const std::vector<Entry>& entries, const std::string& summ
     return gnu ? "/* " + words + " */\n" : "; " + words + "\n";
   };
   std::string text = o.header ? comment(summary) : "";
-  if (!o.name.empty()) text += o.name + ":\n";
+  text += AsmPrologue(o);
+  if (!o.name.empty()) {
+    std::size_t bytes = 0;
+    for (const Entry& e : entries) bytes += e.bytes.size();
+    text += AsmSymbol(o, o.name, bytes) + o.name + ":\n";
+  }
   const std::string directive = gnu                              ? "\t.byte "
                                 : o.dialect == AsmDialect::kDefb ? "\tDEFB "
                                                                  : "\tDB ";

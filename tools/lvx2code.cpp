@@ -465,6 +465,9 @@ std::optional<int> SettleDeclarations(Options& options) {
   if (!options.headerPath.empty() && !options.outputDir.empty()) {
     return UsageError("--header", "not with -o (one header for each output)");
   }
+  if (!options.headerPath.empty() && !options.templatePath.empty()) {
+    return UsageError("--header", "not with --template");
+  }
   const bool extra = !options.headerPath.empty() || !options.templatePath.empty() ||
                      c.packing == code::RowPacking::kAcross;
   if (extra && (options.reverse || options.glyphs || options.pack)) {
@@ -538,6 +541,11 @@ class Converter {
                  const code::CodeOptions& code) {
     if (cli::SameFile(input, output)) {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
+    }
+    const std::string& header = options_.headerPath;
+    if (!header.empty() &&
+        (cli::SameFile(header, input) || cli::SameFile(header, output) || header == output)) {
+      return Report(kFailed, header, "is also the input or the output; nothing written");
     }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
     if (read.error) return Report(kFailed, input, cli::EnglishReason(read.error));
@@ -757,7 +765,8 @@ int WriteGlyphTable(const Options& options, const std::string& output) {
       {fonts.misaki ? &*fonts.misaki : nullptr, fonts.bdf.font ? &*fonts.bdf.font : nullptr});
   if (text.missing)
     return Report(kBadText, fontName, "has no glyph for " + code::CharacterName(*text.missing));
-  const code::CodeExport out = code::ExportGlyphs(text.glyphs, code);
+  code::CodeExport out = code::ExportGlyphs(text.glyphs, code);
+  out.text = code::WithLineEnds(std::move(out.text), code.crlf);
   if (out.fault) {
     const bool name = out.fault.kind == code::CodeFaultKind::kBadIdentifier ||
                       out.fault.kind == code::CodeFaultKind::kKeywordName;

@@ -69,6 +69,11 @@ TEST(Lvx2codeDeclarations, GlyphsOnceOrInTheirPlace) {
   EXPECT_EQ(Count(once.out, "U+0067"), 1u);
   EXPECT_EQ(Count(every.out, "U+0067"), 2u);
   EXPECT_LT(every.out.find("U+0041"), every.out.rfind("U+0067"));
+  // A glyph table is declared as the choices say.
+  const ToolRun declared = InDir(dir, "lvx2code -g gA -U -I -Q PROGMEM -D" + font);
+  EXPECT_NE(declared.out.find("#include <stdint.h>\r\nstatic const uint8_t dots[] PROGMEM = {\r\n"),
+            std::string::npos)
+      << declared.out;
 }
 
 TEST(Lvx2codeDeclarations, TemplatesAndRefusals) {
@@ -106,6 +111,8 @@ TEST(Lvx2codeDeclarations, TemplatesAndRefusals) {
       {"-A -r in.lxv -", 2, "lvx2code: --across: not with -r"},
       {"-E in.lxv -", 2, "lvx2code: --every-character: only with --glyphs"},
       {"-z -U in.lxv -", 2, "lvx2code: --pack: not with --uint8"},
+      {"-H w.h -T list.json.tmpl in.lxv o.c", 2, "lvx2code: --header: not with --template"},
+      {"-H in.lxv in.lxv o.c", 2, "lvx2code: in.lxv: is also the input or the output"},
       {"-f xbm -k all in.lxv -", 2, "lvx2code: --format: xbm holds one picture"},
   };
   for (const auto& c : cases) {
