@@ -268,8 +268,9 @@ CodeExport BasicText(const Frames& f, const screen::DotRect& r, const CodeOption
       }
     }
     if (o.basicStrings) {
-      for (auto& line : BasicStringLines(f.bytes[k], r.Width(), o))
-        lines.push_back(std::move(line));
+      // Rows across: a string holds 8 dot rows, as a band does.
+      const int band = o.packing == RowPacking::kAcross ? 8 * AcrossRowBytes(r.Width()) : r.Width();
+      for (auto& line : BasicStringLines(f.bytes[k], band, o)) lines.push_back(std::move(line));
     } else {
       AppendBasicData(lines, f.bytes[k], o);
     }
@@ -352,12 +353,15 @@ std::vector<screen::FrameRun> SameBytes(const std::vector<std::string>& bytes) {
   });
 }
 
-// XBM's layout and bit order are its own.
+// XBM's layout and bit order are its own; dot-pattern text is columns of 8
+// dots by nature, rows across taken as a sprite's rows.
 CodeOptions Effective(CodeOptions o) {
   if (o.format == CodeFormat::kXbm) {
     o.packing = RowPacking::kAcross;
     o.bitOrder = BitOrder::kLsbTop;
   }
+  if (o.format == CodeFormat::kDotText && o.packing == RowPacking::kAcross)
+    o.packing = RowPacking::kRows;
   return o;
 }
 

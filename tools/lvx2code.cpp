@@ -694,6 +694,9 @@ Status CheckChoices(const Options& options, const code::CodeOptions& code) {
       return UsageError("--org", "only for the db-h, db-dollar and defb dialects");
     }
   }
+  if (options.across && code.format == code::CodeFormat::kDotText && options.templatePath.empty()) {
+    return UsageError("--across", "not with dot-pattern text, which is columns of 8 dots");
+  }
   if (code.format == code::CodeFormat::kXbm && options.frames && options.frames->Table()) {
     return UsageError("--format", "xbm holds one picture, not a table of frames");
   }
