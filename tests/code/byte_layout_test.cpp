@@ -80,7 +80,7 @@ TEST(ByteLayout, RowsAcrossAsTheLibrariesPackThemAndBack) {
     o.bitOrder = i % 2 ? BitOrder::kMsbTop : BitOrder::kLsbTop;
     o.invert = i % 3 == 0;
     o.format = static_cast<CodeFormat>(i % 3);  // C, assembler, BASIC
-    o.basicStrings = i % 4 == 2;  // BASIC's strings of 8 rows
+    o.basicStrings = i % 4 == 2;                // BASIC's strings of 8 rows
     SCOPED_TRACE(std::to_string(i) + ": " +
                  code::CodeSummary(r, o.bitOrder, o.invert, o.packing, 0));
     const std::string want = LibraryPacking(dots, r, o.bitOrder, o.invert);
