@@ -717,7 +717,9 @@ void TExportDialog::ShowExport() {
     status += QStringLiteral(u"。ヘッダー %1 も一緒に保存します")
                   .arg(QString::fromStdString(ToCodeOptions(Choices).headerName));
   }
-  if (!refused && ToCodeOptions(Choices).format == code::CodeFormat::kBasic) {
+  // Strings hold a band each, whatever the bytes a line: no note for them.
+  if (!refused && ToCodeOptions(Choices).format == code::CodeFormat::kBasic &&
+      !Choices.basicStrings && Choices.templatePath.empty()) {
     const QString note = BasicLineNote(Text, Choices.bytesPerLine);
     if (!note.isEmpty()) status += QStringLiteral(u"。") + note;
   }

@@ -821,6 +821,13 @@ TEST(ExportDialog, LayoutDeclarationsLineEndsAndTemplate) {
   EXPECT_TRUE(dialog.Text.endsWith("]\r\n"));
   dialog.TemplateEdit->setText(QString::fromStdString(dir / "absent.tmpl"));
   EXPECT_FALSE(dialog.SaveButton->isEnabled());
+  // BASIC strings hold a band each, so no note of bytes a line.
+  dialog.TemplateEdit->clear();
+  dialog.FormatSelect->setCurrentIndex(2);
+  dialog.StringsCheck->setChecked(true);
+  EXPECT_TRUE(dialog.SaveButton->isEnabled());
+  EXPECT_FALSE(dialog.StatusLabel->text().contains(QStringLiteral(u"80 文字")))
+      << dialog.StatusLabel->text().toStdString();
 }
 
 // A text of frames, packed, on a 1024 x 600 screen less the window manager's
