@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QTest>
 
 #include "code/pack_code.h"
@@ -828,6 +829,32 @@ TEST(ExportDialog, LayoutDeclarationsLineEndsAndTemplate) {
   EXPECT_TRUE(dialog.SaveButton->isEnabled());
   EXPECT_FALSE(dialog.StatusLabel->text().contains(QStringLiteral(u"80 文字")))
       << dialog.StatusLabel->text().toStdString();
+}
+
+// XBM saved from the dialog as Qt's own XBM reader takes it.
+TEST(ExportDialog, XbmAsQtReadsIt) {
+  TempDir dir;
+  const screen::DotScreen dots = Sample();
+  const screen::DotRect part{3, 5, 21, 16};
+  QString suggested;
+  TExportDialog dialog(nullptr, dots, part, {}, [&](QWidget*, const QString& name) {
+    suggested = name;
+    return QString::fromStdString(dir / "icon.xbm");
+  });
+  dialog.FormatSelect->setCurrentIndex(4);
+  EXPECT_FALSE(dialog.LayoutSelect->isEnabled()) << "XBM has its own layout";
+  dialog.SaveButton->click();
+  EXPECT_EQ(suggested, "dots.xbm");
+  const QImage image(QString::fromStdString(dir / "icon.xbm"), "XBM");
+  ASSERT_EQ(image.size(), QSize(part.Width(), part.Height()));
+  int differ = 0;
+  for (int y = part.top; y <= part.bottom; ++y) {
+    for (int x = part.left; x <= part.right; ++x) {
+      const bool black = qGray(image.pixel(x - part.left, y - part.top)) < 128;
+      differ += black != screen::GetDot(dots, x, y);
+    }
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 // A text of frames, packed, on a 1024 x 600 screen less the window manager's
