@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "choices/export_settings.h"
+#include "code/declarations.h"
 #include "code/import.h"
 #include "code/pack_code.h"
 #include "code/readable.h"
+#include "code/template_export.h"
 #include "common/file_io.h"
 #include "screen/frames.h"
 #include "tools/cli.h"
@@ -34,7 +36,8 @@ constexpr const char* kUsage =
     "such code back into dot-pattern text (-r).\n"
     "INPUT - reads standard input; OUTPUT - writes standard output.\n"
     "\n"
-    "  -f, --format=FORMAT     c, asm, basic or text (default: OUTPUT's extension, else c);\n"
+    "  -f, --format=FORMAT     c, asm, basic, text or xbm (default: OUTPUT's extension,\n"
+    "                          else c);\n"
     "                          with -r also list, and the default is to recognise it\n"
     "  -a, --dialect=DIALECT   gnu (.byte 0x3C, the default), db-h (DB 03CH),\n"
     "                          db-dollar (DB $3C) or defb (DEFB &3C)\n"
@@ -70,10 +73,25 @@ constexpr const char* kUsage =
     "  -e, --key-every=N       with --pack: every Nth frame a key frame, to start at\n"
     "  -u, --budget=BYTES      with --pack: give up the least detail needed to fit\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
+    "  -E, --every-character   with --glyphs: an entry for every character of TEXT in its\n"
+    "                          place, repeats included (default each character once)\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
     "  -w, --width=N           with -r: the width in columns where the code does not say\n"
     "  -o, --output-dir=DIR    write DIR/NAME.c (.s, .bas or .lxv) for every INPUT\n"
+    "  -A, --across            rows of 8 dots across a byte, each row padded to a whole\n"
+    "                          byte (bit 0 the left dot; with --msb-top bit 7)\n"
+    "  -U, --uint8             C: uint8_t elements, with #include <stdint.h>\n"
+    "  -I, --static            C: static arrays\n"
+    "  -M, --mutable           C: arrays without const\n"
+    "  -Q, --qualifier=TEXT    C: TEXT after each array's declarator (PROGMEM,\n"
+    "                          __attribute__((section(\".rodata.gfx\"))))\n"
+    "  -H, --header=FILE       C: also write FILE, a header declaring the arrays, which\n"
+    "                          OUTPUT includes\n"
+    "  -G, --linkable=elf|coff gnu: .section .rodata and .globl (elf: .type, .size too)\n"
+    "  -O, --org=ADDRESS       db-h, db-dollar and defb: ORG ADDRESS first (0 to 0xFFFF)\n"
+    "  -D, --crlf              lines end in CR LF\n"
+    "  -T, --template=FILE     write through FILE, a template of one's own\n"
     "  -h, --help              show this help and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -112,8 +130,15 @@ struct Options {
   bool crop = false;
   bool framing = false;  // --frames, --crop, --sprite, --constants, --counts or --pack was given
   bool pack = false;     // --pack
-  code::PackOptions packing;  // --key-every, --budget
-  bool packChoice = false;    // --key-every or --budget was given
+  code::PackOptions packing;    // --key-every, --budget
+  bool packChoice = false;      // --key-every or --budget was given
+  bool everyCharacter = false;  // --every-character
+  bool across = false;          // --across
+  bool cDeclaration = false;    // --uint8, --static, --mutable or --qualifier was given
+  bool orgGiven = false, linkable = false;
+  std::string headerPath;    // --header
+  std::string templatePath;  // --template
+  std::string templateText;  // its text, read once
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -127,6 +152,7 @@ constexpr FormatWord kFormats[] = {
     {choices::kFormatWords[1].word, choices::kFormatWords[1].value, code::CodeSyntax::kAsm},
     {choices::kFormatWords[2].word, choices::kFormatWords[2].value, code::CodeSyntax::kBasic},
     {choices::kFormatWords[3].word, choices::kFormatWords[3].value, code::CodeSyntax::kDotText},
+    {choices::kFormatWords[4].word, choices::kFormatWords[4].value, code::CodeSyntax::kC},
     {"list", std::nullopt, code::CodeSyntax::kPlainList},
 };
 
@@ -137,6 +163,7 @@ code::CodeFormat FormatOfName(const std::string& path) {
   if (ext == ".s" || ext == ".S" || ext == ".asm" || ext == ".inc") return code::CodeFormat::kAsm;
   if (ext == ".bas" || ext == ".BAS") return code::CodeFormat::kBasic;
   if (ext == ".lxv" || ext == ".txt") return code::CodeFormat::kDotText;
+  if (ext == ".xbm") return code::CodeFormat::kXbm;
   return code::CodeFormat::kC;
 }
 
@@ -251,12 +278,97 @@ std::optional<int> TakeFraming(Options& options, int letter, const std::string& 
   return std::nullopt;
 }
 
+// "49152", "0xC000", "$C000" or "0C000H" within 0..0xFFFF.
+std::optional<int> ParseAddress(std::string value) {
+  int base = 10;
+  if (value.size() > 2 && (value.starts_with("0x") || value.starts_with("0X"))) {
+    value = value.substr(2), base = 16;
+  } else if (value.size() > 1 && value[0] == '$') {
+    value = value.substr(1), base = 16;
+  } else if (value.size() > 1 && (value.back() == 'h' || value.back() == 'H')) {
+    value.pop_back(), base = 16;
+  }
+  if (value.empty() || value.size() > 6) return std::nullopt;
+  int n = 0;
+  for (const char c : value) {
+    int d = -1;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+      d = (c | 0x20) - 'a' + 10;
+    }
+    if (d < 0) return std::nullopt;
+    n = n * base + d;
+  }
+  if (n > code::kMaxOrg) return std::nullopt;
+  return n;
+}
+
+// The declarations, line ends, layout and template options.
+std::optional<int> TakeDeclaration(Options& options, int letter, const std::string& value) {
+  code::CodeOptions& c = options.code;
+  switch (letter) {
+    case 'A':
+      options.across = true;
+      break;
+    case 'U':
+      c.elementType = code::ElementType::kUint8;
+      options.cDeclaration = true;
+      break;
+    case 'I':
+      c.staticStorage = true;
+      options.cDeclaration = true;
+      break;
+    case 'M':
+      c.constant = false;
+      options.cDeclaration = true;
+      break;
+    case 'Q':
+      c.qualifier = value;
+      options.cDeclaration = true;
+      break;
+    case 'H':
+      if (value.empty()) return UsageError("--header", "needs a file name");
+      options.headerPath = value;
+      c.headerName = value.substr(value.find_last_of('/') + 1);
+      break;
+    case 'G':
+      if (value != "elf" && value != "coff") {
+        return UsageError("--linkable", "must be elf or coff, not '" + value + "'");
+      }
+      c.linkage = value == "elf" ? code::AsmLinkage::kElf : code::AsmLinkage::kCoff;
+      options.linkable = true;
+      break;
+    case 'O': {
+      const auto address = ParseAddress(value);
+      if (!address) {
+        return UsageError("--org", "'" + value + "' is not an address from 0 to 0xFFFF");
+      }
+      c.org = *address;
+      options.orgGiven = true;
+      break;
+    }
+    case 'D':
+      c.crlf = true;
+      break;
+    case 'T':
+      if (value.empty()) return UsageError("--template", "needs a file");
+      options.templatePath = value;
+      break;
+    default:
+      options.everyCharacter = true;
+      break;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> TakeOption(Options& options, int letter, const std::string& value) {
   const auto named = [&](const auto& w) { return value == w.word; };
   switch (letter) {
     case 'f':
       if (std::none_of(std::begin(kFormats), std::end(kFormats), named)) {
-        return UsageError("--format", "must be c, asm, basic, text or list, not '" + value + "'");
+        return UsageError("--format",
+                          "must be c, asm, basic, text, xbm or list, not '" + value + "'");
       }
       options.format = value;
       break;
@@ -322,8 +434,58 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
       options.outputDir = value;
       break;
+    case 'A':
+    case 'U':
+    case 'I':
+    case 'M':
+    case 'Q':
+    case 'H':
+    case 'G':
+    case 'O':
+    case 'D':
+    case 'T':
+    case 'E':
+      return TakeDeclaration(options, letter, value);
     default:
       return TakeNumber(options, letter, value);
+  }
+  return std::nullopt;
+}
+
+// The declarations', layout's and template's refused pairs.
+std::optional<int> SettleDeclarations(Options& options) {
+  code::CodeOptions& c = options.code;
+  if (options.everyCharacter && !options.glyphs) {
+    return UsageError("--every-character", "only with --glyphs");
+  }
+  if (options.across) {
+    if (c.packing == code::RowPacking::kRows) return UsageError("--across", "not with --sprite");
+    c.packing = code::RowPacking::kAcross;
+  }
+  if (!options.headerPath.empty() && !options.outputDir.empty()) {
+    return UsageError("--header", "not with -o (one header for each output)");
+  }
+  if (!options.headerPath.empty() && !options.templatePath.empty()) {
+    return UsageError("--header", "not with --template");
+  }
+  const bool extra = !options.headerPath.empty() || !options.templatePath.empty() ||
+                     c.packing == code::RowPacking::kAcross;
+  if (extra && (options.reverse || options.glyphs || options.pack)) {
+    return UsageError(!options.templatePath.empty() ? "--template"
+                      : !options.headerPath.empty() ? "--header"
+                                                    : "--across",
+                      "not with -r, --glyphs or --pack");
+  }
+  if (options.pack && (options.cDeclaration || options.linkable || options.orgGiven)) {
+    return UsageError("--pack",
+                      "not with --uint8, --static, --mutable, --qualifier, --linkable or --org "
+                      "(the packed code has its own)");
+  }
+  if (const code::CodeFault f = code::CheckDeclaration(c)) {
+    const char* about = f.kind == code::CodeFaultKind::kBadQualifier    ? "--qualifier"
+                        : f.kind == code::CodeFaultKind::kBadHeaderName ? "--header"
+                                                                        : "--static";
+    return UsageError(about, cli::EnglishReason(f));
   }
   return std::nullopt;
 }
@@ -356,6 +518,7 @@ std::optional<int> Settle(Options& options) {
       !(options.frames && options.frames->Table())) {
     return UsageError("--counts", "only with a table of frames (--frames all or A-B)");
   }
+  if (const auto s = SettleDeclarations(options)) return s;
   if (!options.format) return std::nullopt;
   const FormatWord& f =
       *std::find_if(std::begin(kFormats), std::end(kFormats),
@@ -379,6 +542,11 @@ class Converter {
     if (cli::SameFile(input, output)) {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
+    const std::string& header = options_.headerPath;
+    if (!header.empty() &&
+        (cli::SameFile(header, input) || cli::SameFile(header, output) || header == output)) {
+      return Report(kFailed, header, "is also the input or the output; nothing written");
+    }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
     if (read.error) return Report(kFailed, input, cli::EnglishReason(read.error));
     std::string text;
@@ -399,10 +567,15 @@ class Converter {
       if (outcome.kind != screen::ReadOutcome::kComplete) {
         return Report(kBadText, input, cli::DotTextReason(read.bytes, outcome));
       }
-      const code::CodeExport out =
-          code::ExportCode(*screen::DotsOfText(read.bytes), options_.region, code);
+      const screen::DotScreen dots = *screen::DotsOfText(read.bytes);
+      const code::CodeExport out = Written({&dots, 1}, options_.region, code, false);
       if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
       text = out.text;
+    }
+    if (!options_.headerPath.empty()) {
+      if (const std::string error = cli::EnglishReason(batch_.Add(options_.headerPath, header_));
+          !error.empty())
+        return Report(kFailed, options_.headerPath, error);
     }
     const std::string error =
         output == "-" ? cli::WriteToStdout(text) : cli::EnglishReason(batch_.Add(output, text));
@@ -457,11 +630,25 @@ class Converter {
     // A single frame is written as a screen always was; a range or all as one
     // table, even of one frame.
     if (options_.pack) return Packed(chosen, region, input, code, text);
-    const code::CodeExport out = choice.Table() ? code::ExportFrames(chosen, region, code)
-                                                : code::ExportCode(chosen[0], region, code);
+    const code::CodeExport out = choice.Table() ? Written(chosen, region, code, true)
+                                                : Written({chosen.data(), 1}, region, code, false);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
     text = out.text;
     return kWritten;
+  }
+
+  // The frames as a screen or a table, through the template when there is
+  // one; the header of a pair is kept for Convert to write.
+  code::CodeExport Written(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
+                           const code::CodeOptions& code, bool table) {
+    if (!options_.templatePath.empty())
+      return code::ExportTemplate(options_.templateText, frames, region, code);
+    if (!options_.headerPath.empty()) {
+      header_ = table ? code::ExportFramesHeader(frames, region, code).text
+                      : code::ExportCodeHeader(frames[0], region, code).text;
+    }
+    return table ? code::ExportFrames(frames, region, code)
+                 : code::ExportCode(frames[0], region, code);
   }
 
   // The frames' bytes packed, with the figures a user fits them by.
@@ -479,17 +666,40 @@ class Converter {
     if (!packed.stats.fits) return kBadText;
     const code::CodeExport out = code::ExportPacked(packed, write);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
-    text = out.text;
+    text = code::WithLineEnds(out.text, code.crlf);
     return kWritten;
   }
 
   const Options& options_;
   common::AtomicWriteBatch batch_;
+  std::string header_;
 };
 
 // Choices that would fail for every input are refused once, as usage.
 Status CheckChoices(const Options& options, const code::CodeOptions& code) {
   if (options.reverse) return kWritten;
+  const bool c = code.format == code::CodeFormat::kC;
+  if (!options.templatePath.empty() && options.formatGiven) {
+    return UsageError("--template", "not with --format (the template is the format)");
+  }
+  if (options.templatePath.empty()) {
+    if ((options.cDeclaration || !options.headerPath.empty()) && !c) {
+      return UsageError(options.headerPath.empty() ? "--qualifier" : "--header",
+                        "--uint8, --static, --mutable, --qualifier and --header are for C");
+    }
+    const bool gnu =
+        code.format == code::CodeFormat::kAsm && code.dialect == code::AsmDialect::kGnu;
+    if (options.linkable && !gnu) return UsageError("--linkable", "only for the gnu dialect");
+    if (options.orgGiven && (code.format != code::CodeFormat::kAsm || gnu)) {
+      return UsageError("--org", "only for the db-h, db-dollar and defb dialects");
+    }
+  }
+  if (options.across && code.format == code::CodeFormat::kDotText && options.templatePath.empty()) {
+    return UsageError("--across", "not with dot-pattern text, which is columns of 8 dots");
+  }
+  if (code.format == code::CodeFormat::kXbm && options.frames && options.frames->Table()) {
+    return UsageError("--format", "xbm holds one picture, not a table of frames");
+  }
   const code::CodeFault fault = code::ExportCode({}, options.region, code).fault;
   if (!fault) return kWritten;
   const bool name = fault.kind == code::CodeFaultKind::kBadIdentifier ||
@@ -503,8 +713,10 @@ int ConvertAll(const Options& options, char** inputs, int count) {
   if (::stat(options.outputDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     if (const Status s = CheckChoices(options, options.code)) return s;
   }
-  const char* extension =
-      code::ExtensionOf(options.reverse ? code::CodeFormat::kDotText : options.code.format);
+  const std::string extension =
+      !options.templatePath.empty()
+          ? code::TemplateExtension(options.templatePath)
+          : code::ExtensionOf(options.reverse ? code::CodeFormat::kDotText : options.code.format);
   Converter converter(options);
   const Status status = cli::ConvertInto(kTool.name, options.outputDir, inputs, count, extension,
                                          [&](const std::string& input, const std::string& output) {
@@ -530,7 +742,7 @@ struct Fonts {
 
 // --glyphs: the characters' glyphs as a table, written to output.
 int WriteGlyphTable(const Options& options, const std::string& output) {
-  const auto characters = code::GlyphCharacters(*options.glyphs);
+  const auto characters = code::GlyphCharacters(*options.glyphs, options.everyCharacter);
   if (!characters || characters->empty()) {
     return UsageError("--glyphs", "needs characters in UTF-8, and no control characters");
   }
@@ -556,7 +768,8 @@ int WriteGlyphTable(const Options& options, const std::string& output) {
       {fonts.misaki ? &*fonts.misaki : nullptr, fonts.bdf.font ? &*fonts.bdf.font : nullptr});
   if (text.missing)
     return Report(kBadText, fontName, "has no glyph for " + code::CharacterName(*text.missing));
-  const code::CodeExport out = code::ExportGlyphs(text.glyphs, code);
+  code::CodeExport out = code::ExportGlyphs(text.glyphs, code);
+  out.text = code::WithLineEnds(std::move(out.text), code.crlf);
   if (out.fault) {
     const bool name = out.fault.kind == code::CodeFaultKind::kBadIdentifier ||
                       out.fault.kind == code::CodeFaultKind::kKeywordName;
@@ -605,6 +818,17 @@ int main(int argc, char** argv) {
       {"pack", no_argument, nullptr, 'z'},
       {"key-every", required_argument, nullptr, 'e'},
       {"budget", required_argument, nullptr, 'u'},
+      {"across", no_argument, nullptr, 'A'},
+      {"uint8", no_argument, nullptr, 'U'},
+      {"static", no_argument, nullptr, 'I'},
+      {"mutable", no_argument, nullptr, 'M'},
+      {"qualifier", required_argument, nullptr, 'Q'},
+      {"header", required_argument, nullptr, 'H'},
+      {"linkable", required_argument, nullptr, 'G'},
+      {"org", required_argument, nullptr, 'O'},
+      {"crlf", no_argument, nullptr, 'D'},
+      {"template", required_argument, nullptr, 'T'},
+      {"every-character", no_argument, nullptr, 'E'},
   };
   Options options;
   if (const auto end =
@@ -614,6 +838,14 @@ int main(int argc, char** argv) {
     return *end;
   }
   if (const auto end = Settle(options)) return *end;
+  if (!options.templatePath.empty()) {
+    const common::ReadResult read =
+        common::ReadInputFile(options.templatePath, code::kMaxTemplateBytes);
+    if (read.error) return Report(kFailed, options.templatePath, cli::EnglishReason(read.error));
+    if (const code::CodeFault f = code::CheckTemplate(read.bytes))
+      return Report(kBadText, options.templatePath, cli::EnglishReason(f));
+    options.templateText = read.bytes;
+  }
   const int count = argc - optind;
   if (options.glyphs) {
     if (count != 1) return UsageError("--glyphs", "expected OUTPUT alone");

@@ -225,6 +225,21 @@ std::string EnglishReason(const code::CodeFault& f) {
     case K::kBadPackedStream:
       why = PackedReason(f.packed) + " (frame " + limit + ")";
       break;
+    case K::kBadQualifier:
+      why = token + " is not a qualifier (C words, numbers, strings and balanced parentheses)";
+      break;
+    case K::kBadHeaderName:
+      why = token + " is not a header file name (letters, digits, '.', '_', '-' and '+')";
+      break;
+    case K::kBadOrg:
+      why = token + " is not an address from 0 to " + limit;
+      break;
+    case K::kChoicesClash:
+      why = "the choices " + token + " do not go together";
+      break;
+    case K::kBadPlaceholder:
+      why = token + " is not a placeholder of a template here";
+      break;
   }
   return f.line > 0 ? "line " + std::to_string(f.line) + ": " + why : why;
 }

@@ -53,6 +53,8 @@ class TExportDialog : public QDialog {
   // Returns the file name chosen for suggestedName, or the empty text when
   // the user cancels.
   using SaveFileFn = std::function<QString(QWidget* parent, const QString& suggestedName)>;
+  // Returns a template file chosen to open, or the empty text.
+  using OpenFileFn = std::function<QString(QWidget* parent)>;
 
   // selection, when given, is offered as the region and chosen at the start.
   TExportDialog(QWidget* parent, const screen::DotScreen& dots,
@@ -126,6 +128,21 @@ class TExportDialog : public QDialog {
   QPushButton* CopyButton;
   QPushButton* SaveButton;
   QPushButton* CloseButton;
+  // How the bytes are laid and declared, the line ends, and a template of
+  // one's own (choices::ExportChoices); a pair's header is saved beside the
+  // source as NAME.h.
+  QComboBox* LayoutSelect;  // columns of 8 dots, or rows of 8 dots across
+  QComboBox* TypeSelect;    // unsigned char or uint8_t
+  QCheckBox* StaticCheck;
+  QCheckBox* ConstCheck;
+  QLineEdit* QualifierEdit;
+  QCheckBox* HeaderCheck;
+  QComboBox* LinkSelect;  // GNU as: none, ELF or COFF
+  QSpinBox* OrgEdit;      // the DB dialects' ORG; -1 shown as none
+  QComboBox* LineEndSelect;
+  QLineEdit* TemplateEdit;
+  QPushButton* TemplateButton;  // asks OpenTemplate for the file
+  OpenFileFn OpenTemplate;
 
   // Reads every control into Choices and Region and writes the preview again.
   void ChoicesChange();
@@ -161,6 +178,11 @@ class TExportDialog : public QDialog {
   using SharedPack = std::shared_ptr<const PackResult>;
 
   QWidget* createFormatGroup();
+  QWidget* createDetailsGroup();
+  // The export of the chosen frames as the choices say: through the
+  // template when one is named (its fault in templateFault_), else the format.
+  code::CodeExport Exported(std::span<const screen::DotScreen> chosen, bool table);
+  QString templateFault_;  // why the template cannot be used; empty when it can
   QWidget* createRegionGroup();
   QGroupBox* createFramesGroup();
   QWidget* createPlayer();

@@ -256,6 +256,18 @@ QString CodeFaultText(const code::CodeFault& fault) {
     case K::kBadPackedStream:
       words = QStringLiteral(u"圧縮されたフレームが壊れています（フレーム %1）").arg(limit);
       break;
+    case K::kBadQualifier:
+      return QStringLiteral(u"「%1」は修飾子に使えません（C の語・数・文字列と対応した括弧だけ）")
+          .arg(token);
+    case K::kBadHeaderName:
+      return QStringLiteral(u"「%1」はヘッダーのファイル名に使えません").arg(token);
+    case K::kBadOrg:
+      return QStringLiteral(u"アドレス %1 は 0 から %2 までにしてください").arg(token, limit);
+    case K::kChoicesClash:
+      return QStringLiteral(u"%1 は一緒には選べません").arg(token);
+    case K::kBadPlaceholder:
+      words = QStringLiteral(u"「%1」はテンプレートの差し込み語として使えません").arg(token);
+      break;
   }
   return fault.line > 0 ? QStringLiteral(u"%1 行目：").arg(fault.line) + words : words;
 }

@@ -295,3 +295,49 @@ TEST(ExportChoices, PackOptions) {
 }
 
 }  // namespace
+
+// The layout, declarations, line ends and template: kept once set, read back
+// as written, and handed to the exporter as its options.
+TEST(ExportChoices, DeclarationsKeptOnceSet) {
+  common::IniStore ini;
+  ExportChoices exported;
+  exported.basicStep = 20;
+  choices::WriteExportChoices(ini, exported);
+  for (const char* key : {"across", "element_type", "static", "const", "qualifier",
+                          "header=", "linkable", "org", "crlf", "template"}) {
+    EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
+  }
+  exported.name = "walk";
+  exported.across = exported.staticStorage = exported.headerPair = exported.crlf = true;
+  exported.constant = false;
+  exported.elementType = code::ElementType::kUint8;
+  exported.qualifier = "__attribute__((section(\".rodata.gfx\")))";
+  exported.linkage = code::AsmLinkage::kCoff;
+  exported.org = 0xC000;
+  exported.templatePath = "/home/u/json.tmpl";
+  choices::WriteExportChoices(ini, exported);
+  EXPECT_NE(ini.Serialize().find("across=1\r\nelement_type=uint8_t\r\nstatic=1\r\nconst=0\r\n"
+                                 "qualifier=__attribute__((section(\".rodata.gfx\")))\r\n"
+                                 "header=1\r\nlinkable=coff\r\norg=49152\r\ncrlf=1\r\n"
+                                 "template=/home/u/json.tmpl\r\n"),
+            std::string::npos)
+      << ini.Serialize();
+  EXPECT_EQ(choices::ReadExportChoices(ini), exported);
+
+  const code::CodeOptions o = choices::ToCodeOptions(exported);
+  EXPECT_EQ(o.packing, code::RowPacking::kAcross);
+  EXPECT_EQ(o.headerName, "walk.h");
+  EXPECT_EQ(o.org, 0xC000);
+  EXPECT_TRUE(o.crlf && o.staticStorage && !o.constant);
+  exported.packRows = true;  // a sprite's rows go down, whatever was chosen before
+  exported.format = ExportChoices::kAsm;
+  EXPECT_EQ(choices::ToCodeOptions(exported).packing, code::RowPacking::kRows);
+  EXPECT_EQ(choices::ToCodeOptions(exported).headerName, "");
+
+  common::IniStore odd;
+  odd.Load("[export]\norg=-7\nelement_type=UINT8_T\nlinkable=pe\n");
+  ExportChoices read = choices::ReadExportChoices(odd);
+  EXPECT_EQ(read.org, -1);
+  EXPECT_EQ(read.elementType, code::ElementType::kUint8);
+  EXPECT_EQ(read.linkage, code::AsmLinkage::kNone);
+}
