@@ -172,7 +172,9 @@ struct Unpacked {
 // Decodes a whole stream, trusting nothing: every command is checked against
 // the frame's bounds before it writes, so no input writes outside a frame's
 // bytes; memory stays within the stated frames (at most kMaxPackFrames of
-// kMaxPackFrameBytes). expectFrameBytes, when given, must equal N.
+// kMaxPackFrameBytes). expectFrameBytes, when given, must equal N. Streams
+// of any other version, the earlier version 2 among them, are refused, as
+// their decoders differ.
 Unpacked UnpackFrames(std::span<const unsigned char> stream,
                       std::optional<std::size_t> expectFrameBytes = std::nullopt);
 
