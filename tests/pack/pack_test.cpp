@@ -610,6 +610,37 @@ TEST(Pack, BitsWhereTheCommentPutsThem) {
   }
 }
 
+// Frames that repeat are coded once, when the repeat fills the frames
+// shown and each key frame asked for falls on a key frame coded.
+TEST(Pack, ACycleIsCodedOnce) {
+  const std::string a = RandomBytes(32, 51), b = RandomBytes(32, 52), c = RandomBytes(32, 53);
+  struct Case {
+    const char* name;
+    Frames frames;
+    int keyEvery, replays;
+  } cases[] = {
+      {"a cycle of two, three times", {a, b, a, b, a, b}, 0, 4},
+      {"one frame four times", {a, a, a, a}, 0, 3},
+      {"a cycle of three, twice, keys every 3", {a, b, c, a, b, c}, 3, 3},
+      {"keys every 2 on a cycle of two", {a, b, a, b}, 2, 2},
+      {"a key on frame 3 of a cycle of two", {a, b, a, b, a, b}, 3, 0},
+      {"a cycle cut short", {a, b, a, b, a}, 0, 0},
+      {"no cycle", {a, b, c, b}, 0, 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    const code::Packed packed = code::PackFrames(t.frames, Options(16, t.keyEvery));
+    EXPECT_EQ(packed.stats.replays, t.replays);
+    EXPECT_EQ(packed.stats.frames, static_cast<int>(t.frames.size()));
+    EXPECT_EQ(packed.shown, t.frames);
+    EXPECT_EQ(code::UnpackFrames(packed.stream).frames, t.frames);
+    EXPECT_EQ(Walk(packed.stream).frames, t.frames);
+    const int coded = static_cast<int>(t.frames.size()) - t.replays;
+    EXPECT_EQ(packed.stream[5] | packed.stream[6] << 8, coded);
+    EXPECT_LT(packed.keyFrames.back(), coded);
+  }
+}
+
 TEST(Pack, HoldIsOneKeep) {
   const std::string frame = RandomBytes(864, 33), other = RandomBytes(864, 34);
   const code::Packed packed = code::PackFrames(Frames{frame, frame, frame, other}, Options(144));
