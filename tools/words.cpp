@@ -127,7 +127,9 @@ std::string PackedReason(code::UnpackFaultKind kind) {
     case U::kBadFrameBytes:
       return "the packed stream's frame size is not the size comment's";
     case U::kBadFrameCount:
-      return "the packed stream's frame count is 0 or past 4000";
+      return "the packed stream's frame count is 0 or past its limit";
+    case U::kBadCode:
+      return "the packed stream's literal code is broken";
     case U::kPastFrame:
       return "the packed stream writes past the end of a frame";
     case U::kBadSource:
@@ -353,6 +355,8 @@ std::string PackFigures(const code::PackStats& stats, std::size_t frameBytes,
       " packed (" + ratio + "; " + count(stats.keys + stats.raws, "key", "keys") + " (" +
       std::to_string(stats.raws) + " raw), " + count(stats.changes, "change", "changes") + ", " +
       count(stats.holds, "hold", "holds");
+  if (stats.replays > 0)
+    words += ", " + std::to_string(stats.replays) + " played again from the first";
   if (!budget) return words;
   if (!stats.fits) {
     return words + "; does not fit " + std::to_string(*budget) +

@@ -72,6 +72,7 @@ QString PackFigures(const code::PackStats& s, std::optional<std::size_t> budget)
           .arg(s.keys + s.raws)
           .arg(s.changes)
           .arg(s.holds);
+  if (s.replays > 0) words += QStringLiteral(u"、初めから繰り返し %1").arg(s.replays);
   if (!budget) return words;
   if (s.flickersDropped + s.dotsDropped + s.framesHeld == 0) {
     return words + QStringLiteral(u"。上限 %1 バイトにそのまま収まります").arg(*budget);

@@ -593,15 +593,17 @@ TEST(ExportDialog, PackedFiguresOnTheStatusLine) {
   ASSERT_FALSE(least.fits);
   ASSERT_LT(least.packedBytes, exact.packedBytes) << "the sample has detail to give up";
   const auto figures = [](const code::PackStats& s) {
-    return QStringLiteral(
-               u"16 × 16 ドット × 8 フレーム、256 バイトを %1 バイトに圧縮（%2 : 1、"
-               u"1 フレーム %3 バイト）：キーフレーム %4、変化 %5、静止 %6")
-        .arg(s.packedBytes)
-        .arg(256.0 / double(s.packedBytes), 0, 'f', 1)
-        .arg(double(s.packedBytes) / 8, 0, 'f', 1)
-        .arg(s.keys + s.raws)
-        .arg(s.changes)
-        .arg(s.holds);
+    const QString words = QStringLiteral(
+                              u"16 × 16 ドット × 8 フレーム、256 バイトを %1 バイトに圧縮（%2 : 1、"
+                              u"1 フレーム %3 バイト）：キーフレーム %4、変化 %5、静止 %6")
+                              .arg(s.packedBytes)
+                              .arg(256.0 / double(s.packedBytes), 0, 'f', 1)
+                              .arg(double(s.packedBytes) / 8, 0, 'f', 1)
+                              .arg(s.keys + s.raws)
+                              .arg(s.changes)
+                              .arg(s.holds);
+    // Frames that came to repeat the first ones are said so.
+    return s.replays > 0 ? words + QStringLiteral(u"、初めから繰り返し %1").arg(s.replays) : words;
   };
   enum Outcome { kExact, kFitsAsDrawn, kGivesUp, kDoesNotFit };
   const struct {
