@@ -51,6 +51,13 @@ struct PlaceOptions {
   Placement placement = Placement::kFit;
   int cropX = 0;  // kCrop only: the picture pixel at the screen's top left
   int cropY = 0;
+  // The part of the screen, in dots, the picture is placed in (a selection):
+  // fit and fill size the picture to it, a crop's picture pixel lands at its
+  // top left, and the screen around it stays white. Clipped to the screen.
+  int areaX = 0;
+  int areaY = 0;
+  int areaWidth = 144;
+  int areaHeight = 48;
 };
 
 // The screen as grey levels, 144 x 48, row-major; where the picture does not
