@@ -235,8 +235,14 @@ common::Error IndexGif(std::string_view bytes, long long maxPixels, GifWalk walk
     out.backgroundLevel = Luma(c.Red, c.Green, c.Blue);
   }
   Walker walker(gif, source, walk, maxPixels, out);
-  if (common::Error e = walker.Run()) return e;
-  return walk == GifWalk::kEvery ? CheckTotals(out) : common::Error{};
+  common::Error walked = walker.Run();
+  if (walk != GifWalk::kEvery) return walked;
+  // A file cut after whole frames keeps them in out, so the limits that
+  // bound decoding hold for them too.
+  if (!walked || walked.fault == PictureFault::kTruncated) {
+    if (common::Error totals = CheckTotals(out)) return totals;
+  }
+  return walked;
 }
 
 std::uint8_t GifBackground(const GifIndex& gif, int transparent) {

@@ -42,6 +42,8 @@ enum class GifWalk {
   kEvery,
 };
 
+// A kEvery walk of a file cut short (a kTruncated error) leaves the whole
+// frames before the cut in out.
 common::Error IndexGif(std::string_view bytes, long long maxPixels, GifWalk walk, GifIndex& out);
 
 // The frame's faults worded as giflib words them; frame (from 1) is named

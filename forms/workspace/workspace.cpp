@@ -7,6 +7,8 @@
 
 #include "forms/document/dot_document.h"
 #include "forms/import/import_dialog.h"
+#include "forms/import/picture_offer.h"
+#include "forms/support/error_text.h"
 #include "picture/animation.h"
 #include "picture/picture.h"
 #include "screen/frames.h"
@@ -60,6 +62,14 @@ Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_v
   picture::AnimationDots animation = picture::AnimationToDots(
       bytes, PlaceOptionsIn(ImportSetting, area), DotOptionsOf(ImportSetting));
   QGuiApplication::restoreOverrideCursor();
+  if (animation.cutFrame > 1) {
+    // A file cut short after whole frames: those may still come in.
+    if (!OfferCompleteFrames(dialogs_, parent, animation.cutFrame,
+                             JapaneseReason(animation.error))) {
+      return {};
+    }
+    animation = picture::KeepComplete(std::move(animation));
+  }
   if (animation.error) return {std::move(animation.error), std::nullopt, {}};
   // A frame shown longer comes in repeated, at the rate chosen.
   picture::HeldFrames held = picture::HoldAtRate(animation, ImportSetting.frameRate);
