@@ -19,6 +19,9 @@ struct Source {
   std::string_view bytes;
   std::size_t at = 0;
   bool ranOut = false;
+  // A frame's minimum code size past giflib's 8 (our own reader decodes the
+  // codes) is shown to giflib as 8, which it takes and only passes over.
+  std::size_t wideCodeSizeAt = std::string_view::npos;
 };
 
 int Read(GifFileType* gif, GifByteType* out, int n) {
@@ -26,9 +29,25 @@ int Read(GifFileType* gif, GifByteType* out, int n) {
   const std::size_t have =
       std::min<std::size_t>(static_cast<std::size_t>(n), s.bytes.size() - s.at);
   std::memcpy(out, s.bytes.data() + s.at, have);
+  if (s.wideCodeSizeAt >= s.at && s.wideCodeSizeAt < s.at + have) out[s.wideCodeSizeAt - s.at] = 8;
   s.at += have;
   if (have < static_cast<std::size_t>(n)) s.ranOut = true;
   return static_cast<int>(have);
+}
+
+// GIF allows minimum code sizes up to 11, where the codes still stay within
+// 12 bits; giflib refuses those past 8.
+constexpr int kMaxMinCodeSize = 11;
+
+// Where the minimum code size byte of the image descriptor starting at at
+// (after its ',') lies: past the position, size and flags and any local
+// palette the flags give.
+std::size_t CodeSizeAt(std::string_view bytes, std::size_t at) {
+  constexpr std::size_t kFlags = 8;
+  if (at + kFlags >= bytes.size()) return std::string_view::npos;
+  const auto flags = static_cast<unsigned char>(bytes[at + kFlags]);
+  const std::size_t palette = flags & 0x80 ? 3u << ((flags & 7) + 1) : 0;
+  return at + kFlags + 1 + palette;
 }
 
 struct Control {
@@ -137,9 +156,14 @@ class Walker {
   // One image descriptor and its codes, passed over; done when the walk
   // ends with it.
   common::Error Frame(int number, bool& done) {
-    if (DGifGetImageDesc(gif_) == GIF_ERROR) {
-      return GifFault(gif_->Error, source_.ranOut, 0);
+    const std::size_t sizeAt = CodeSizeAt(source_.bytes, source_.at);
+    if (sizeAt < source_.bytes.size()) {
+      const auto size = static_cast<unsigned char>(source_.bytes[sizeAt]);
+      if (size > 8 && size <= kMaxMinCodeSize) source_.wideCodeSizeAt = sizeAt;
     }
+    const bool described = DGifGetImageDesc(gif_) != GIF_ERROR;
+    source_.wideCodeSizeAt = std::string_view::npos;
+    if (!described) return GifFault(gif_->Error, source_.ranOut, 0);
     const GifImageDesc& d = gif_->Image;
     if (common::Error e = CheckSize(PictureFormat::kGif, d.Width, d.Height, maxPixels_)) return e;
     GifFrame f;
