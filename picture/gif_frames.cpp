@@ -253,11 +253,6 @@ common::Error IndexGif(std::string_view bytes, long long maxPixels, GifWalk walk
   }
   out.width = gif->SWidth;
   out.height = gif->SHeight;
-  if (gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
-    const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
-    out.backgroundIndex = gif->SBackGroundColor;
-    out.backgroundLevel = Luma(c.Red, c.Green, c.Blue);
-  }
   Walker walker(gif, source, walk, maxPixels, out);
   common::Error walked = walker.Run();
   if (walk != GifWalk::kEvery) return walked;
@@ -267,10 +262,6 @@ common::Error IndexGif(std::string_view bytes, long long maxPixels, GifWalk walk
     if (common::Error totals = CheckTotals(out)) return totals;
   }
   return walked;
-}
-
-std::uint8_t GifBackground(const GifIndex& gif, int transparent) {
-  return gif.backgroundIndex < 0 || gif.backgroundIndex == transparent ? 255 : gif.backgroundLevel;
 }
 
 common::Error DecodeGifFrame(std::string_view bytes, const GifFrame& frame, int number,
@@ -300,15 +291,7 @@ common::Error LzwFault(LzwReader::Status status, int frame) {
 }
 
 GifCanvas::GifCanvas(const GifIndex& gif) : gif_(gif) {
-  const GifFrame& first = gif.frames.front();
-  levels_.assign(static_cast<std::size_t>(gif.width) * gif.height,
-                 GifBackground(gif, first.transparent));
-  const int x0 = std::clamp(first.left, 0, gif.width),
-            x1 = std::clamp(first.left + first.width, 0, gif.width);
-  for (int y = std::clamp(first.top, 0, gif.height);
-       y < std::clamp(first.top + first.height, 0, gif.height); ++y) {
-    std::fill_n(levels_.begin() + static_cast<std::ptrdiff_t>(y) * gif.width + x0, x1 - x0, 255);
-  }
+  levels_.assign(static_cast<std::size_t>(gif.width) * gif.height, kGifClear);
 }
 
 namespace {
@@ -357,7 +340,7 @@ void GifCanvas::Dispose(std::size_t k) {
   for (int y = c.y0; y < c.y1; ++y) {
     std::uint8_t* row = levels_.data() + y * w + c.x0;
     if (f.disposal == 2) {
-      std::fill_n(row, span, GifBackground(gif_, f.transparent));
+      std::fill_n(row, span, kGifClear);
     } else if (f.disposal == 3 && saved_.size() == span * (c.y1 - c.y0)) {
       std::copy_n(saved_.begin() + static_cast<std::ptrdiff_t>((y - c.y0) * span), span, row);
     }

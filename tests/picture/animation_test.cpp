@@ -45,7 +45,8 @@ Frame With(Frame f, int delayCs, int disposal = 0) {
 
 TEST(GifAnimation, EveryFrameOverWhatTheOneBeforeLeft) {
   // 4 x 1: black, then a dark dot at x 1 (put back after), then a light dot
-  // at x 3 (cleared to the light background after), then white at x 0.
+  // at x 3 (cleared after: the file's light background colour is not
+  // drawn), then white at x 0.
   const std::string bytes =
       gif_bytes::Make(4, 1,
                       {With(Filled(0, 0, 4, 1, 0), 10), With(Filled(1, 0, 1, 1, 2), 0, 3),
@@ -54,7 +55,7 @@ TEST(GifAnimation, EveryFrameOverWhatTheOneBeforeLeft) {
   const Frames f = Decode(bytes);
   ASSERT_FALSE(f.error);
   const std::vector<std::vector<std::uint8_t>> expected = {
-      {0, 0, 0, 0}, {0, 64, 0, 0}, {0, 0, 0, 192}, {255, 0, 0, 192}};
+      {0, 0, 0, 0}, {0, 64, 0, 0}, {0, 0, 0, 192}, {255, 0, 0, 255}};
   EXPECT_EQ(f.levels, expected);
   EXPECT_EQ(f.delays, (std::vector<int>{100, 0, 250, 70}));
 }

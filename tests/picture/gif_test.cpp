@@ -229,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GifFirstMoment,
     testing::Values(
         ScreenCase{
-            "partly off the right and bottom", {Filled(4, 1, 4, 4, 0)}, 3, "LLLLLL LLLLKK LLLLKK"},
-        ScreenCase{"wholly off the screen", {Filled(9, 5, 2, 2, 0)}, 3, "LLLLLL LLLLLL LLLLLL"},
+            "partly off the right and bottom", {Filled(4, 1, 4, 4, 0)}, 3, "WWWWWW WWWWKK WWWWKK"},
+        ScreenCase{"wholly off the screen", {Filled(9, 5, 2, 2, 0)}, 3, "WWWWWW WWWWWW WWWWWW"},
         ScreenCase{"interlaced, partly off",
                    {[] {
                      Frame f = Filled(3, 0, 4, 9, 0);
@@ -239,7 +239,18 @@ INSTANTIATE_TEST_SUITE_P(
                      return f;
                    }()},
                    3,
-                   "LLLKKK LLLDDD LLLKKK"},
+                   "WWWKKK WWWDDD WWWKKK"},
+        // The file's background colour (light) is not drawn: around a
+        // smaller frame and under its transparent pixels the screen is clear.
+        ScreenCase{"a transparent pixel shows what the screen around shows",
+                   {[] {
+                     Frame f = Filled(0, 0, 3, 3, 0);
+                     f.pixels[4] = 2;
+                     f.transparent = 2;
+                     return f;
+                   }()},
+                   3,
+                   "KKKWWW KWKWWW KKKWWW"},
         ScreenCase{"frames without delay shown together",
                    {Filled(0, 0, 3, 3, 0), Filled(3, 0, 3, 3, 2)},
                    1,
@@ -260,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"disposal to the background between frames shown together",
                    {Delayed(Filled(0, 0, 6, 3, 0), 0, 2), Filled(0, 0, 2, 1, 2)},
                    3,
-                   "DDLLLL LLLLLL LLLLLL"},
+                   "DDWWWW WWWWWW WWWWWW"},
         ScreenCase{
             "disposal to what was before",
             {Filled(0, 0, 6, 3, 2), Delayed(Filled(0, 0, 6, 1, 0), 0, 3), Filled(5, 2, 1, 1, 1)},
