@@ -170,6 +170,8 @@ void TMainForm::createActions() {
            &TMainForm::A1Click);
   N2 = add(File1, "N2", QStringLiteral(u"画像を保存(&P)"), QKeySequence("Alt+S"),
            &TMainForm::SaveButtonClick);
+  SaveFrames1 = add(File1, "SaveFrames1", QStringLiteral(u"フレームを画像に保存(&G)..."),
+                    QKeySequence(), &TMainForm::SaveFrames1Click);
   X1 = add(File1, "X1", QStringLiteral(u"コードとして書き出す(&E)..."), QKeySequence(),
            &TMainForm::X1Click);
   File1->addSeparator()->setObjectName("N1");

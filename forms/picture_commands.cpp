@@ -16,8 +16,10 @@
 #include "drawing/frame_edits.h"
 #include "forms/Unit1.h"
 #include "forms/editor/dot_editor.h"
+#include "forms/frames_save_dialog.h"
 #include "forms/support/error_text.h"
 #include "picture/formats.h"
+#include "picture/frames_picture.h"
 #include "picture/picture.h"
 #include "screen/data_file.h"
 #include "screen/dot_pattern.h"
@@ -194,6 +196,52 @@ void TMainForm::V1Click() {
     return;
   }
   if (imported.text) TakePicture(imported, QStringLiteral(u"画像を貼り付けました"));
+}
+
+void TMainForm::SaveFrames1Click() {
+  ForgetStatus();
+  const screen::FramesRead read = document_->ReadAllFrames();
+  if (!read.faults.empty()) {
+    const screen::FrameFault& fault = read.faults.front();
+    dialogs().error(this, "Q_LVX",
+                    QStringLiteral(u"%L1 フレーム目の %L2 行目 %L3 文字目に不正な文字列があるので、"
+                                   u"フレームを画像に保存できません。")
+                        .arg(fault.frame + 1)
+                        .arg(fault.line)
+                        .arg(fault.character));
+    return;
+  }
+  // The rate the frames play at in the dot editor, as it stands.
+  const int rate =
+      Editor != nullptr ? Editor->RateBox->value() : workspace_->EditorSetting.playRate;
+  const int count = static_cast<int>(read.frames.size());
+  TFramesSaveDialog choice(this, count, rate);
+  if (dialogs().exec(choice) != QDialog::Accepted) return;
+  const bool gif = choice.GifRadio->isChecked();
+  const QString name =
+      dialogs().saveFile(this, StartFolder(Setting.BmpPath, lastImageFolder_),
+                         gif ? QStringLiteral(u"GIF アニメーション(*.gif);;すべてのファイル(*)")
+                             : QStringLiteral(u"PNG 画像(*.png);;windows ビットマップ(*.bmp);;"
+                                              u"すべてのファイル(*)"),
+                         gif ? "gif" : "png");
+  if (name.isEmpty()) return;
+  lastImageFolder_ = QFileInfo(name).absolutePath();
+  const std::string path = LocalPath(name);
+  picture::FramesPictureOptions options;
+  options.gif = gif;
+  options.sheetColumns = choice.ColumnsEdit->value();
+  options.cropToDots = choice.CropCheck->isChecked();
+  // At the display's scale, as 画像を保存 writes the one frame it shows.
+  options.factor = Setting.ViewSize + 1;
+  options.image = screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor);
+  options.time = {1000, rate};
+  const picture::FramesPicture written = picture::EncodeFrames(read.frames, options);
+  common::Error error = written.error;
+  if (!error) error = common::WriteFileAtomically(path, written.bytes);
+  ReportSaved(name, error);
+  if (error) {
+    ReportFileError(dialogs(), this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
+  }
 }
 
 void TMainForm::DropFile(const QString& name) {
