@@ -96,6 +96,9 @@ struct DotOptions {
   int brightness = 0;   // -100..100: added to every level, in hundredths of white
   int contrast = 0;     // -100..100: the levels' spread around the middle grey
   double gamma = 1.0;   // 0.1..10: above 1 lightens the middle greys
+  // The levels autoThreshold looks at: the part of the screen a picture was
+  // placed in (PlaceOptions' area), so that the white around it counts not.
+  screen::DotRect autoArea = screen::kWholeScreen;
 };
 
 // The levels after brightness, contrast and gamma; the defaults give the
@@ -109,5 +112,7 @@ screen::DotScreen ToDots(const GreyScreen& grey, const DotOptions& options);
 // Otsu's threshold of the levels (ToDots uses it on the adjusted levels for
 // autoThreshold).
 int OtsuThreshold(const GreyScreen& grey);
+// The same of area's levels alone (clipped to the screen).
+int OtsuThreshold(const GreyScreen& grey, screen::DotRect area);
 
 }  // namespace picture

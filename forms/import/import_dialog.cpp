@@ -368,8 +368,9 @@ void TImportDialog::DotsChange() {
   Choices.brightness = BrightnessEdit->value();
   Choices.contrast = ContrastEdit->value();
   Choices.gamma = static_cast<std::int32_t>(std::lround(GammaEdit->value() * 100));
-  const picture::DotOptions options = DotOptionsOf(Choices);
-  const int automatic = picture::OtsuThreshold(picture::AdjustLevels(grey_, options));
+  picture::DotOptions options = DotOptionsOf(Choices);
+  options.autoArea = area_;
+  const int automatic = picture::OtsuThreshold(picture::AdjustLevels(grey_, options), area_);
   ThresholdBar->setEnabled(!Choices.autoThreshold);
   ThresholdEdit->setEnabled(!Choices.autoThreshold);
   {

@@ -42,6 +42,14 @@ picture::PlaceOptions PlaceOptionsIn(const choices::ImportChoices& choices,
   return options;
 }
 
+// The automatic threshold looks at the area's levels alone.
+picture::DotOptions DotOptionsIn(const choices::ImportChoices& choices,
+                                 const screen::DotRect& area) {
+  picture::DotOptions options = DotOptionsOf(choices);
+  options.autoArea = area;
+  return options;
+}
+
 }  // namespace
 
 Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_view bytes,
@@ -60,7 +68,7 @@ Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_v
   // Every frame is decoded now, with the choices the first one was previewed with.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   picture::AnimationDots animation = picture::AnimationToDots(
-      bytes, PlaceOptionsIn(ImportSetting, area), DotOptionsOf(ImportSetting));
+      bytes, PlaceOptionsIn(ImportSetting, area), DotOptionsIn(ImportSetting, area));
   QGuiApplication::restoreOverrideCursor();
   if (animation.cutFrame > 1) {
     // A file cut short after whole frames: those may still come in.

@@ -279,6 +279,14 @@ TEST_F(EditorTest, APicturePastedIntoASelectionIsPlacedInItsRectangle) {
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 12; ++x) wide.setPixel(x, y, qRgb(0, 0, 0));
   }
+  // 16 x 16 of two greys: 40 where x < 4, 150 beyond; the screen's white
+  // around it would split 150 from white instead.
+  QImage greys(16, 16, QImage::Format_RGB32);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      greys.setPixel(x, y, x < 4 ? qRgb(40, 40, 40) : qRgb(150, 150, 150));
+    }
+  }
   const DotRect selected{20, 8, 35, 23};
   auto squareDots = [&](int x, int y) {
     return x - 20 == 0 || y - 8 == 0 || (x - 20 == 5 && y - 8 == 9);
@@ -321,6 +329,16 @@ TEST_F(EditorTest, APicturePastedIntoASelectionIsPlacedInItsRectangle) {
        &wide,
        [](TImportDialog& d) { d.PlaceFill->click(); },
        {8, 0, 16, 16},
+       [](int x, int) { return x - 20 < 4; }},
+      // The automatic threshold splits the selection's levels, not the
+      // white screen around them.
+      {"automatic threshold",
+       &greys,
+       [](TImportDialog& d) {
+         d.PlaceCrop->click();
+         d.AutoThresholdCheck->setChecked(true);
+       },
+       {0, 0, 16, 16},
        [](int x, int) { return x - 20 < 4; }},
   };
   auto form = Start();
