@@ -300,10 +300,12 @@ void TImportDialog::PlacementChange() {
   // A crop outside the picture (a stored one, larger than this picture) is
   // said so in place of the size, and cannot be taken.
   placedOk_ = !placed.error;
-  SizeLabel->setText(
-      placedOk_
-          ? QStringLiteral(u"元の画像：%1 × %2 ピクセル").arg(pictureWidth_).arg(pictureHeight_)
-          : JapaneseReason(placed.error));
+  QString size =
+      QStringLiteral(u"元の画像：%1 × %2 ピクセル").arg(pictureWidth_).arg(pictureHeight_);
+  if (area_ != screen::kWholeScreen) {
+    size += QStringLiteral(u" → 選択範囲 %1 × %2 ドット").arg(area_.Width()).arg(area_.Height());
+  }
+  SizeLabel->setText(placedOk_ ? size : JapaneseReason(placed.error));
   // The size is short and always wanted whole, however crowded its row is
   // (an animation's choices share it); a reason may be long and wraps.
   SizeLabel->setMinimumWidth(
@@ -443,7 +445,7 @@ void TImportDialog::SourceDrag(QPoint moved) {
   if (Choices.placement != choices::ImportChoices::kCrop) {
     // A drag where the picture is fitted or filled crops it instead, the
     // screen's part centred where the drag started.
-    dragFrom_ = pressedAt_ - QPoint(screen::kScreenColumns / 2, screen::kScreenRows / 2);
+    dragFrom_ = pressedAt_ - QPoint(area_.Width() / 2, area_.Height() / 2);
     const QSignalBlocker quietCrop(PlaceCrop);
     PlaceCrop->setChecked(true);
   }

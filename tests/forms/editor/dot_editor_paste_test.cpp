@@ -350,11 +350,13 @@ TEST_F(EditorTest, APicturePastedIntoASelectionIsPlacedInItsRectangle) {
     const DotScreen under = Dots(*form);
     editor->Select(selected);
     QRect outlined;
+    QString size;
     screen::Pixel inside = 0, outside = 0, back = 0;
     fake.onExec = [&](QDialog& d) {
       auto& dialog = static_cast<TImportDialog&>(d);
       c.choose(dialog);
       outlined = dialog.SourceView->Part();
+      size = dialog.SizeLabel->text();
       const screen::Raster& shown = dialog.PreviewImage->Surface;
       const int scale = shown.width / screen::kScreenColumns;
       // A clear dot inside the selection and one below it.
@@ -367,6 +369,7 @@ TEST_F(EditorTest, APicturePastedIntoASelectionIsPlacedInItsRectangle) {
     QApplication::clipboard()->setImage(*c.picture);
     Key(*editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(outlined, c.sourcePart);
+    EXPECT_TRUE(size.endsWith(QStringLiteral(u" → 選択範囲 16 × 16 ドット"))) << size.toStdString();
     EXPECT_NE(outside, back);
     EXPECT_EQ(inside, back);
     DotScreen expected = under;
