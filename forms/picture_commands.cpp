@@ -239,6 +239,18 @@ void TMainForm::SaveFrames1Click() {
   common::Error error = written.error;
   if (!error) error = common::WriteFileAtomically(path, written.bytes);
   ReportSaved(name, error);
+  if (!error || error.kind == common::ErrorKind::kNotDurable) {
+    QString detail = gif ? QStringLiteral(u"%L1 フレーム、%2 コマ/秒").arg(count).arg(rate)
+                         : QStringLiteral(u"%L1 フレーム、1 行に %2")
+                               .arg(count)
+                               .arg(std::min(options.sheetColumns, count));
+    if (options.cropToDots) {
+      detail += QStringLiteral(u"、%1 × %2 ドットの範囲")
+                    .arg(written.part.Width())
+                    .arg(written.part.Height());
+    }
+    StatusText->setText(StatusText->text() + QStringLiteral(u"（%1）").arg(detail));
+  }
   if (error) {
     ReportFileError(dialogs(), this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
   }

@@ -447,6 +447,8 @@ TEST_F(FormsTest, FramesAreSavedAsAnAnimatedGifOrASheet) {
     if (!c.sheet) {
       EXPECT_EQ(delays, (std::vector<int>{100, 100}));
     }
+    EXPECT_TRUE(form->StatusText->text().contains(QStringLiteral(u"（2 フレーム、")))
+        << form->StatusText->text().toStdString();
     // The first frame's column 0 is lit and its column 1 is not.
     EXPECT_NE(frames[0].luma[0], frames[0].luma[2]);
   }
