@@ -222,6 +222,7 @@ void TMainForm::FormCreate() {
   workspace_->ImportSetting = choices::ReadImportChoices(store.store());
   workspace_->EditorSetting = choices::ReadEditorChoices(store.store());
   workspace_->ExportSetting = choices::ReadExportChoices(store.store());
+  FramesPictureSetting = choices::ReadFramesPictureChoices(store.store());
   // Open again once the window itself shows, as it was when the program ended.
   if (workspace_->EditorSetting.open)
     QMetaObject::invokeMethod(this, &TMainForm::D1Click, Qt::QueuedConnection);
@@ -274,6 +275,7 @@ void TMainForm::FormClose() {
   if (Editor != nullptr && Editor->isVisible()) workspace_->EditorSetting = Editor->Choices();
   choices::WriteEditorChoices(store.store(), workspace_->EditorSetting);
   choices::WriteExportChoices(store.store(), workspace_->ExportSetting);
+  choices::WriteFramesPictureChoices(store.store(), FramesPictureSetting);
   if (const common::Error error = store.Save()) {
     ReportFileError(dialogs(), this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
                     error);

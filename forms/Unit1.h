@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "choices/frames_picture_settings.h"
 #include "common/common.h"
 #include "common/error.h"
 #include "drawing/text_edits.h"
@@ -68,6 +69,7 @@ class TMainForm : public QMainWindow {
   QAction* D1;           // the dot editor window
   QAction* X1;           // the dots as code for a program
   QAction* SaveFrames1;  // every frame as an animated GIF or a sprite sheet
+  choices::FramesPictureChoices FramesPictureSetting;  // its last choices
 
   TDotEditor* Editor = nullptr;  // made at its first opening
 

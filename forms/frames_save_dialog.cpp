@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "forms/support/ui_support.h"
+#include "screen/frames.h"
 
-TFramesSaveDialog::TFramesSaveDialog(QWidget* parent, int frames, int rate) : QDialog(parent) {
+TFramesSaveDialog::TFramesSaveDialog(QWidget* parent, int frames, int rate,
+                                     const choices::FramesPictureChoices& choices)
+    : QDialog(parent) {
   setObjectName("FramesSaveDialog");
   setWindowTitle(QStringLiteral(u"フレームを画像に保存"));
   setFont(PixelFont(kPGothic, 12));
@@ -23,19 +25,22 @@ TFramesSaveDialog::TFramesSaveDialog(QWidget* parent, int frames, int rate) : QD
       QStringLiteral(u"ドットエディタの再生の速さで書き出します。GIF は 50 コマ/秒までです"));
   SheetRadio = new QRadioButton(QStringLiteral(u"スプライトシート（BMP・PNG）(&S)"), this);
   SheetRadio->setObjectName("SheetRadio");
-  GifRadio->setChecked(true);
+  (choices.sheet ? SheetRadio : GifRadio)->setChecked(true);
   ColumnsEdit = new QSpinBox(this);
   ColumnsEdit->setObjectName("ColumnsEdit");
-  ColumnsEdit->setRange(1, std::max(1, frames));
-  ColumnsEdit->setValue(std::min(8, std::max(1, frames)));
+  // A row never holds more frames than the text has; the number is kept
+  // as chosen for the next text.
+  ColumnsEdit->setRange(1, screen::kMaxFrames);
+  ColumnsEdit->setValue(choices.columns);
   ColumnsEdit->setSuffix(QStringLiteral(u" フレーム"));
-  ColumnsEdit->setEnabled(false);
+  ColumnsEdit->setEnabled(choices.sheet);
   connect(SheetRadio, &QRadioButton::toggled, ColumnsEdit, &QSpinBox::setEnabled);
   auto* columns = new QFormLayout;
   columns->setContentsMargins(24, 0, 0, 0);
   columns->addRow(QStringLiteral(u"1 行に(&R)"), ColumnsEdit);
   CropCheck = new QCheckBox(QStringLiteral(u"描いたドットの範囲だけにする(&D)"), this);
   CropCheck->setObjectName("CropCheck");
+  CropCheck->setChecked(choices.cropToDots);
   CropCheck->setToolTip(QStringLiteral(
       u"どれかのフレームにドットのある範囲を、すべてのフレームで同じに切り抜きます"));
   OkButton = new QPushButton(QStringLiteral(u"保存..."), this);
@@ -54,4 +59,8 @@ TFramesSaveDialog::TFramesSaveDialog(QWidget* parent, int frames, int rate) : QD
   layout->addLayout(columns);
   layout->addWidget(CropCheck);
   layout->addLayout(buttons);
+}
+
+choices::FramesPictureChoices TFramesSaveDialog::Choices() const {
+  return {SheetRadio->isChecked(), ColumnsEdit->value(), CropCheck->isChecked()};
 }

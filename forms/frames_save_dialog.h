@@ -10,10 +10,17 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "choices/frames_picture_settings.h"
+
 class TFramesSaveDialog : public QDialog {
  public:
-  // frames is how many the text holds, rate the editor's frames a second.
-  TFramesSaveDialog(QWidget* parent, int frames, int rate);
+  // frames is how many the text holds, rate the editor's frames a second;
+  // the controls start from choices.
+  TFramesSaveDialog(QWidget* parent, int frames, int rate,
+                    const choices::FramesPictureChoices& choices);
+
+  // What the controls show.
+  choices::FramesPictureChoices Choices() const;
 
   QRadioButton* GifRadio;
   QRadioButton* SheetRadio;

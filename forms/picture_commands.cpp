@@ -215,9 +215,10 @@ void TMainForm::SaveFrames1Click() {
   const int rate =
       Editor != nullptr ? Editor->RateBox->value() : workspace_->EditorSetting.playRate;
   const int count = static_cast<int>(read.frames.size());
-  TFramesSaveDialog choice(this, count, rate);
+  TFramesSaveDialog choice(this, count, rate, FramesPictureSetting);
   if (dialogs().exec(choice) != QDialog::Accepted) return;
-  const bool gif = choice.GifRadio->isChecked();
+  FramesPictureSetting = choice.Choices();
+  const bool gif = !FramesPictureSetting.sheet;
   const QString name =
       dialogs().saveFile(this, StartFolder(Setting.BmpPath, lastImageFolder_),
                          gif ? QStringLiteral(u"GIF アニメーション(*.gif);;すべてのファイル(*)")
@@ -229,8 +230,8 @@ void TMainForm::SaveFrames1Click() {
   const std::string path = LocalPath(name);
   picture::FramesPictureOptions options;
   options.gif = gif;
-  options.sheetColumns = choice.ColumnsEdit->value();
-  options.cropToDots = choice.CropCheck->isChecked();
+  options.sheetColumns = FramesPictureSetting.columns;
+  options.cropToDots = FramesPictureSetting.cropToDots;
   // At the display's scale, as 画像を保存 writes the one frame it shows.
   options.factor = Setting.ViewSize + 1;
   options.image = screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor);

@@ -453,9 +453,14 @@ TEST_F(FormsTest, FramesAreSavedAsAnAnimatedGifOrASheet) {
     EXPECT_NE(frames[0].luma[0], frames[0].luma[2]);
   }
 
+  // The last choices are offered again, and kept in the settings file.
   const int runs = fake.runs, saves = fake.saves;
   fake.onExec = [](QDialog& d) {
-    dynamic_cast<TFramesSaveDialog&>(d).CancelButton->click();
+    auto& dialog = dynamic_cast<TFramesSaveDialog&>(d);
+    EXPECT_TRUE(dialog.SheetRadio->isChecked());
+    EXPECT_TRUE(dialog.CropCheck->isChecked());
+    EXPECT_EQ(dialog.ColumnsEdit->value(), 1);
+    dialog.CancelButton->click();
     return d.result();
   };
   form->SaveFrames1->trigger();
@@ -468,6 +473,9 @@ TEST_F(FormsTest, FramesAreSavedAsAnAnimatedGifOrASheet) {
   ASSERT_EQ(fake.errors.size(), 1);
   EXPECT_TRUE(fake.errors[0].contains(QStringLiteral(u"2 フレーム目の 7 行目 1 文字目")))
       << fake.errors[0].toStdString();
+  form->close();
+  EXPECT_NE(Ini().find("[frames_picture]\r\nsheet=1\r\ncolumns=1\r\ncrop_to_dots=1\r\n"),
+            std::string::npos);
 }
 
 TEST_F(FormsTest, EveryByteSurvivesOpenAndSave) {
