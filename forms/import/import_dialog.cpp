@@ -142,6 +142,15 @@ void TImportDialog::createAllFramesCheck() {
     AllFramesCheck->setToolTip(QStringLiteral(u"すべてのフレームは読み込めません：") +
                                JapaneseReason(frames_.error));
   }
+  if (frames_.error.kind == common::ErrorKind::kBrokenPicture &&
+      frames_.error.fault == common::PictureFault::kTruncated && frames_.frames > 1) {
+    // A file cut after whole frames: those can still come in.
+    AllFramesCheck->setToolTip(
+        QStringLiteral(u"ファイルが %L1 フレーム目の途中で切れています。読み込むときに、"
+                       u"切れる前の %L2 フレームを読み込むかたずねます")
+            .arg(frames_.frames + 1)
+            .arg(frames_.frames));
+  }
   AllFramesCheck->setVisible(frames_.frames > 1);
   FrameRateEdit = new QSpinBox(this);
   FrameRateEdit->setObjectName("FrameRateEdit");

@@ -74,6 +74,7 @@ class FramesImportTest : public MainFormTest {
       auto& dialog = dynamic_cast<TImportDialog&>(d);
       shownLabel =
           dialog.AllFramesCheck->isVisibleTo(&dialog) ? dialog.AllFramesCheck->text() : QString();
+      shownTip = dialog.AllFramesCheck->toolTip();
       dialog.AllFramesCheck->setChecked(allFrames);
       rateShown = dialog.FrameRateEdit->isVisibleTo(&dialog) && dialog.FrameRateEdit->isEnabled();
       // Beside an animation's choices the picture's size is still shown whole.
@@ -139,6 +140,7 @@ class FramesImportTest : public MainFormTest {
   bool allFrames = false;
   bool takeComplete = false;  // the answer to the offer of a cut animation's whole frames
   QString asked;              // that offer's words
+  QString shownTip;           // the all-frames choice's tool tip
   int frameRate = 0;          // the rate the frames come in at; 0: as the dialog has it
   QString shownLabel;         // the all-frames choice as the dialog showed it; empty when hidden
   bool rateShown = false;     // the rate could be chosen
@@ -317,22 +319,34 @@ TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
 // nothing more is said; taken, they come in as frames, the cut one left out.
 TEST_F(FramesImportTest, ACutAnimationOffersItsWholeFrames) {
   std::ifstream in(Animation().toStdString(), std::ios::binary);
-  std::string cut((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  cut.resize(cut.size() - 8);  // inside the last frame's codes
-  const QString file = Save("cut.gif", cut);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* name;
+    std::size_t size;
+    bool toldBefore;  // the cut shows before any frame is decoded, in the tool tip
+  } cuts[] = {
+      {"in the last frame's codes", whole.size() - 8, false},
+      {"in the last frame's descriptor", whole.rfind("\x21\xF9") + 8 + 4, true},
+  };
   allFrames = true;
-  for (const bool take : {false, true}) {
-    SCOPED_TRACE(take);
-    takeComplete = take;
-    asked.clear();
-    fake.errors.clear();
-    auto form = Start();
-    EXPECT_EQ(form->ImportPictureFile(file), take);
-    EXPECT_TRUE(asked.contains(QStringLiteral(u"3 フレーム目の途中で切れています")))
-        << asked.toStdString();
-    EXPECT_TRUE(asked.contains(QStringLiteral(u"切れる前の 2 フレームだけ")));
-    EXPECT_TRUE(fake.errors.isEmpty());
-    EXPECT_EQ(Text(*form), take ? kLeftHalf + kRightHalf : QString());
+  for (const auto& c : cuts) {
+    const QString file = Save("cut.gif", whole.substr(0, c.size));
+    for (const bool take : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (take ? ", taken" : ", declined"));
+      takeComplete = take;
+      asked.clear();
+      fake.errors.clear();
+      auto form = Start();
+      EXPECT_EQ(form->ImportPictureFile(file), take);
+      EXPECT_EQ(shownTip.contains(QStringLiteral(u"切れる前の 2 フレームを読み込むかたずねます")),
+                c.toldBefore)
+          << shownTip.toStdString();
+      EXPECT_TRUE(asked.contains(QStringLiteral(u"3 フレーム目の途中で切れています")))
+          << asked.toStdString();
+      EXPECT_TRUE(asked.contains(QStringLiteral(u"切れる前の 2 フレームだけ")));
+      EXPECT_TRUE(fake.errors.isEmpty());
+      EXPECT_EQ(Text(*form), take ? kLeftHalf + kRightHalf : QString());
+    }
   }
 }
 
