@@ -18,7 +18,7 @@ bool IsGif(std::string_view bytes) {
 namespace {
 
 // A lone first frame's rows on the screen, its part outside it decoded and
-// dropped; the rows it does not cover are the background's.
+// dropped; the rows it does not cover are clear.
 class FrameRows {
  public:
   FrameRows(std::string_view bytes, const GifIndex& gif, RowSink& sink)

@@ -67,7 +67,8 @@ using GreyScreen = std::array<std::uint8_t, 144 * 48>;
 // Places picture on the screen: kFit scales it to fit keeping its aspect,
 // centred, by area averaging; kFill covers the screen, cropped centred; kCrop
 // takes it 1:1 from (cropX, cropY). A picture of exactly 144k x 48k is sampled
-// dot for dot whatever the placement other than kCrop.
+// dot for dot whatever the placement other than kCrop, on the whole screen.
+// Placed in a smaller area, the same in the area's place and shape.
 GreyScreen PlacePicture(const Picture& picture, const PlaceOptions& options);
 
 struct PlaceResult {
