@@ -236,7 +236,10 @@ void TMainForm::SaveFrames1Click() {
   options.factor = Setting.ViewSize + 1;
   options.image = screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor);
   options.time = {1000, rate};
+  // 4,000 frames of noise take about half a second.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const picture::FramesPicture written = picture::EncodeFrames(read.frames, options);
+  QGuiApplication::restoreOverrideCursor();
   common::Error error = written.error;
   if (!error) error = common::WriteFileAtomically(path, written.bytes);
   ReportSaved(name, error);
