@@ -1,7 +1,8 @@
 // Any bytes through the picture decoders and the conversion to text: no crash,
 // no sanitizer report, and what comes out is well formed: a picture of the
 // size it claims and within the cap, a crop that is the picture's own pixels
-// and white beyond them, the streamed placement the same as placing the whole
+// and white beyond them (placed in a part of the screen too, from its top
+// left, white around it), the streamed placement the same as placing the whole
 // picture (where no decoder reduces it), text of six lines of 288 upper-case
 // hex characters that reads back as the same dots, and inverting that gives
 // exactly the other dots. Then the way back must be exact: those dots (or, for
@@ -10,7 +11,8 @@
 // back to the same dots. A JPEG is also read at an eighth by both its
 // readers, the DC reader and libjpeg, which must give the same answer. A GIF
 // or WebP is also read as frames: every canvas the size the first had, within
-// the cap and the frame limit, and a lone frame the single picture itself.
+// the cap and the frame limit, a lone frame the single picture itself, and
+// a file cut after whole frames keeping those.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -134,6 +136,39 @@ void CheckFrames(std::string_view bytes, const picture::PlaceOptions& place,
       picture::AnimationToDots(bytes, place, options, kFuzzMaxPixels);
   Check(dots.frames.size() == dots.delaysMs.size());
   Check(dots.error ? dots.frames.empty() : !dots.frames.empty());
+  // A file cut after whole frames keeps them, the cut one left out.
+  if (dots.cutFrame != 0) {
+    Check(dots.error && dots.cutFrame >= 2 &&
+          dots.completeFrames.size() == static_cast<std::size_t>(dots.cutFrame - 1) &&
+          dots.completeDelaysMs.size() == dots.completeFrames.size());
+    const picture::AnimationDots kept = picture::KeepComplete(dots);
+    Check(!kept.error && kept.frames.size() == kept.delaysMs.size() && !kept.frames.empty());
+  }
+}
+
+// The picture placed in a part of the screen (a selection): white around it,
+// and a crop the picture's own pixels from the part's top left.
+void CheckArea(const picture::Picture& picture, picture::PlaceOptions place, std::uint8_t a,
+               std::uint8_t b) {
+  place.areaX = b % 40;
+  place.areaY = b / 40 % 20;
+  place.areaWidth = 1 + a % 60;
+  place.areaHeight = 1 + b % 30;
+  const picture::GreyScreen grey = picture::PlacePicture(picture, place);
+  for (int y = 0; y < screen::kScreenRows; ++y) {
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      const int ax = x - place.areaX, ay = y - place.areaY;
+      const bool inArea = ax >= 0 && ay >= 0 && ax < place.areaWidth && ay < place.areaHeight;
+      if (!inArea) {
+        Check(grey[y * 144 + x] == 255);
+      } else if (place.placement == picture::Placement::kCrop) {
+        const int px = place.cropX + ax, py = place.cropY + ay;
+        const bool inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
+        Check(grey[y * 144 + x] ==
+              (inside ? picture.luma[static_cast<std::size_t>(py) * picture.width + px] : 255));
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -194,6 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  CheckArea(picture, place, a, b);
   const int otsu = picture::OtsuThreshold(grey);
   Check(otsu >= 0 && otsu <= 256);
 

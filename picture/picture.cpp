@@ -51,14 +51,20 @@ GreyScreen AdjustLevels(const GreyScreen& grey, const DotOptions& options) {
   return out;
 }
 
-int OtsuThreshold(const GreyScreen& grey) {
+int OtsuThreshold(const GreyScreen& grey) { return OtsuThreshold(grey, screen::kWholeScreen); }
+
+int OtsuThreshold(const GreyScreen& grey, screen::DotRect area) {
+  if (!screen::ClipToScreen(area)) return 128;
   long long histogram[256] = {};
   long long levelSum = 0;
-  for (std::uint8_t v : grey) {
-    ++histogram[v];
-    levelSum += v;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    for (int x = area.left; x <= area.right; ++x) {
+      const std::uint8_t v = grey[static_cast<std::size_t>(y) * kW + x];
+      ++histogram[v];
+      levelSum += v;
+    }
   }
-  const long long n = static_cast<long long>(grey.size());
+  const long long n = 1LL * area.Width() * area.Height();
   // Between-class variance times n^2 for "dark is k and below". A two-level
   // screen has the same maximum for every k between its levels; the middle
   // of that run is taken so that slightly noisy copies still split there.
@@ -174,8 +180,8 @@ Dark DarkDots(const Levels& level, Dither dither) {
 
 screen::DotScreen ToDots(const GreyScreen& original, const DotOptions& options) {
   const GreyScreen grey = AdjustLevels(original, options);
-  const int threshold =
-      options.autoThreshold ? OtsuThreshold(grey) : std::clamp(options.threshold, 0, 255);
+  const int threshold = options.autoThreshold ? OtsuThreshold(grey, options.autoArea)
+                                              : std::clamp(options.threshold, 0, 255);
   // Every mode decides against a middle grey of 128; the threshold shifts the
   // levels instead, so that it darkens or lightens a dithered picture too,
   // and "level < threshold" stays exact without dithering.

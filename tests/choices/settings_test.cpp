@@ -8,6 +8,7 @@
 
 #include "choices/editor_settings.h"
 #include "choices/export_settings.h"
+#include "choices/frames_picture_settings.h"
 #include "choices/import_settings.h"
 #include "code/pack_code.h"
 
@@ -152,6 +153,29 @@ TEST(ExportChoices, ReadingRules) {
   }
 }
 
+// The frames' picture: a sheet's columns clamped to the frames a text holds.
+TEST(FramesPictureChoices, ReadingRules) {
+  const struct {
+    const char* text;
+    int columns;
+    bool sheet, crop;
+  } cases[] = {
+      {"", 8, false, false},
+      {"[frames_picture]\ncolumns=0\nsheet=1\n", 1, true, false},
+      {"[frames_picture]\ncolumns=99999\ncrop_to_dots=1\n", 4000, false, true},
+      {"[frames_picture]\ncolumns=many\n", 8, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    common::IniStore ini;
+    ini.Load(c.text);
+    const choices::FramesPictureChoices read = choices::ReadFramesPictureChoices(ini);
+    EXPECT_EQ(read.columns, c.columns);
+    EXPECT_EQ(read.sheet, c.sheet);
+    EXPECT_EQ(read.cropToDots, c.crop);
+  }
+}
+
 // A section's write rule, for any of the three: the same file bytes whatever
 // the section.
 struct WriteCase {
@@ -186,7 +210,13 @@ std::vector<WriteCase> WriteCases() {
   ExportChoices exported;
   exported.dialect = ExportChoices::kDefb;
   exported.basicStep = 20;
+  choices::FramesPictureChoices frames;
+  frames.sheet = true;
+  frames.columns = 4;
   return {
+      Section("frames_picture", choices::ReadFramesPictureChoices,
+              choices::WriteFramesPictureChoices, frames,
+              "[frames_picture]\r\nsheet=1\r\ncolumns=4\r\n\r\n", "columns=8\r\n"),
       Section("import", choices::ReadImportChoices, choices::WriteImportChoices, import,
               "[import]\r\nplacement=fit\r\ncrop_x=0\r\ncrop_y=7\r\nthreshold=128\r\n"
               "auto_threshold=0\r\ndither=fs\r\ninvert=0\r\n\r\n",
