@@ -39,7 +39,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   xdotool key ctrl+n
   sleep 0.3
   xdotool key ctrl+e
-  editor=$(xh_window "^ドットエディタ") || fail "no editor after Ctrl+E"
+  editor=$(xh_window " - ドットエディタ\$") || fail "no editor after Ctrl+E"
   sleep 1
   back="#58C177"
   xh_shot "$editor" "$WORK/shot.png"
