@@ -118,8 +118,10 @@ const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
 // names, and tells each format from its first bytes; a bare DIB is a BMP.
 TEST(PictureFormats, OneTableForDetectionPatternsAndNames) {
   EXPECT_EQ(picture::PictureFilePatterns(),
-            "*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.mp4 *.m4v *.mov *.mkv *.webm *.avi *.tga");
-  EXPECT_EQ(common::PictureFormatList(", ", " or "), "PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA");
+            "*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.mp4 *.m4v *.mov *.mkv "
+            "*.webm *.avi *.tga");
+  EXPECT_EQ(common::PictureFormatList(", ", " or "),
+            "PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA");
   using common::PictureFormat;
   const std::string bmp = Fixture("colours-3x2-24bit.bmp");
   const struct {
