@@ -19,6 +19,7 @@
 #include "forms/support/error_text.h"
 #include "picture/formats.h"
 #include "picture/picture.h"
+#include "picture/video.h"
 #include "screen/data_file.h"
 #include "screen/dot_pattern.h"
 #include "screen/frames.h"
@@ -93,6 +94,7 @@ void TMainForm::I1Click() {
 }
 
 bool TMainForm::ImportPictureFile(const QString& name) {
+  if (IsVideoFile(name)) return ImportVideoFile(name);
   const common::ReadResult read =
       common::ReadRegularFile(LocalPath(name), picture::kMaxPictureFileBytes);
   if (read.error) {

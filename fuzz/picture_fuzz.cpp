@@ -11,6 +11,8 @@
 // readers, the DC reader and libjpeg, which must give the same answer. A GIF
 // or WebP is also read as frames: every canvas the size the first had, within
 // the cap and the frame limit, and a lone frame the single picture itself.
+// A video is also read as frames over its first second: as many as the
+// range has ticks, or none with a one-line reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "picture/animation.h"
 #include "picture/jpeg_dc.h"
 #include "picture/picture.h"
+#include "picture/video.h"
 #include "screen/dot_pattern.h"
 #include "screen/image_file.h"
 #include "screen/renderer.h"
@@ -136,6 +139,23 @@ void CheckFrames(std::string_view bytes, const picture::PlaceOptions& place,
   Check(dots.error ? dots.frames.empty() : !dots.frames.empty());
 }
 
+// A video's first second at 5 a second, as img2lvx and the dialog read it.
+void CheckVideo(std::string_view bytes, const picture::PlaceOptions& place,
+                const picture::DotOptions& options, bool steady) {
+  picture::VideoFile video;
+  const common::Error opened = video.OpenBytes(bytes, kFuzzMaxPixels);
+  Check(cli::EnglishReason(opened).find('\n') == std::string::npos);
+  if (opened) return;
+  const picture::VideoTicks ticks = video.Plan({0, 1000, 5});
+  const picture::VideoDots dots = picture::VideoToDots(video, ticks, place, options, steady);
+  Check(cli::EnglishReason(dots.error).find('\n') == std::string::npos);
+  if (dots.error) {
+    Check(dots.frames.empty());
+  } else {
+    Check(static_cast<int>(dots.frames.size()) == ticks.count && ticks.count > 0);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -156,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.gamma = (a & 0x10) ? 0.1 + b / 25.5 : 1.0;
 
   if (picture::detail::IsJpeg(bytes)) CheckJpegReaders(bytes);
+  if (picture::LooksLikeVideo(bytes)) CheckVideo(bytes, place, options, b & 1);
   if (picture::detail::IsGif(bytes) || picture::detail::IsWebp(bytes)) {
     CheckFrames(bytes, place, options);
   }

@@ -316,6 +316,10 @@ int Decoder::NextFrame(common::Error& error, const VideoTicks* ticks) {
     }
     if (draining) return 0;
     const int read = av_read_frame(format, packet);
+    if (read < 0 && cancel && cancel->load()) {
+      error = {};
+      return -2;
+    }
     if (read == AVERROR_EOF || (read < 0 && format->pb && avio_feof(format->pb) && !stalled &&
                                 !(cancel && cancel->load()))) {
       draining = true;
