@@ -5,6 +5,7 @@
 #include "picture/video.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -188,6 +189,7 @@ TEST(VideoFaults, EachRefusedWithItsReason) {
   WriteAll(dir / "noise.mkv", std::string("\x1a\x45\xdf\xa3", 4) + std::string(5000, 'x'));
   const std::string mp4 = ReadAll(MovingClip("mp4"));
   WriteAll(dir / "cut.mp4", mp4.substr(0, mp4.size() - 500));
+  ::mkfifo((dir / "fifo.mkv").c_str(), 0600);  // never opened, so never waited on
   const struct {
     std::string path;
     picture::VideoRange range;
@@ -201,6 +203,7 @@ TEST(VideoFaults, EachRefusedWithItsReason) {
       {clip, {5000, -1, 0}, "the range is empty: it starts at or past the video's end"},
       {dir / "missing.mkv", {}, "No such file or directory"},
       {dir.path().string(), {}, "it is a folder, not a file"},
+      {dir / "fifo.mkv", {}, "it is a FIFO (named pipe), not a regular file"},
   };
   for (const auto& c : kCases) {
     const picture::VideoDots made = Dots(c.path, c.range);
