@@ -94,6 +94,26 @@ TEST(VideoFrames, ATickOnTheSamePictureRepeatsItsDots) {
   }
 }
 
+// At a lower rate, frames no tick shows are skipped (H.264 frames nothing
+// refers to are not even decoded); the ticks that remain show what they
+// showed at the full rate.
+TEST(VideoFrames, SkippedFramesChangeNoTick) {
+  for (const char* extension : {"mp4", "mkv", "webm"}) {
+    const std::string clip = MovingClip(extension);
+    const picture::DotOptions dots{128, false, picture::Dither::kFloydSteinberg};
+    const picture::VideoDots full = Dots(clip, {0, -1, 10}, dots);
+    ASSERT_EQ(full.frames.size(), 30u);
+    for (const int rate : {5, 3, 2, 1}) {
+      const picture::VideoDots fewer = Dots(clip, {0, -1, rate}, dots);
+      ASSERT_EQ(fewer.frames.size(), static_cast<std::size_t>(3 * rate)) << extension;
+      for (std::size_t k = 0; k < fewer.frames.size(); ++k) {
+        EXPECT_EQ(fewer.frames[k], full.frames[k * 10 / rate])
+            << extension << " " << rate << " " << k;
+      }
+    }
+  }
+}
+
 // ffmpeg's own decoding of frame 7, as a full-range grey picture, imported
 // as a still picture, gives the dots of tick 7 (at the clip's rate).
 TEST(VideoFrames, AFrameIsTheStillImportOfTheSamePicture) {
