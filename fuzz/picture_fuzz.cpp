@@ -197,10 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(picture.luma.size() == static_cast<std::size_t>(picture.width) * picture.height);
 
   const picture::GreyScreen grey = picture::PlacePicture(picture, place);
-  // JPEG and WebP may be reduced while decoding for fit and fill, and WebP's
-  // crop window starts on even pixels; everything else must agree exactly.
+  // JPEG, WebP and videos may be reduced while decoding for fit and fill,
+  // and WebP's crop window starts on even pixels; everything else must agree
+  // exactly.
   const bool webp = bytes.substr(0, 4) == "RIFF";
-  const bool jpeg = bytes.find_first_not_of('\xFF') > 0;
+  const bool jpeg = bytes.find_first_not_of('\xFF') > 0 || picture::LooksLikeVideo(bytes);
   if (!placed.error && !webp && (!jpeg || place.placement == picture::Placement::kCrop)) {
     Check(placed.grey == grey);
   }

@@ -373,9 +373,10 @@ bool FullRange(const AVFrame* f) {
 // The frame as luminance at the size the sink takes: swscale's area average
 // brings it down and to full-range grey in one pass.
 common::Error Decoder::Rows(const AVFrame* f, detail::RowSink& sink) {
-  const int reduction = sink.Reduction(info.width, info.height, 8);
-  const int w = (info.width + reduction - 1) / reduction;
-  const int h = (info.height + reduction - 1) / reduction;
+  // The frame's own size: a container may say another.
+  const int reduction = sink.Reduction(f->width, f->height, 8);
+  const int w = (f->width + reduction - 1) / reduction;
+  const int h = (f->height + reduction - 1) / reduction;
   if (common::Error e = sink.Begin(w, h)) return e;
   sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                              AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr);
