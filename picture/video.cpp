@@ -306,7 +306,11 @@ bool LooksLikeVideo(std::string_view b) {
     if (at(4, box)) return true;
   }
   if (at(0, "\x1a\x45\xdf\xa3")) return true;  // Matroska and WebM
-  return at(0, "RIFF") && at(8, "AVI ");
+  if (at(0, "RIFF") && at(8, "AVI ")) return true;
+  if (at(0, "FLV\x01") || at(0, "OggS")) return true;
+  if (at(0, std::string_view("\0\0\x01\xba", 4))) return true;  // MPEG program stream
+  // MPEG transport stream: a sync byte every 188 bytes.
+  return b.size() >= 377 && b[0] == 0x47 && b[188] == 0x47 && b[376] == 0x47;
 }
 
 namespace detail {

@@ -145,7 +145,8 @@ VideoDots VideoToDots(VideoFile& video, const VideoTicks& ticks, const PlaceOpti
                       const std::atomic<bool>* cancel = nullptr);
 
 // Whether bytes start as a container the video path reads (MP4/MOV, Matroska
-// and WebM, AVI).
+// and WebM, AVI, FLV, Ogg, MPEG program and transport streams); a transport
+// stream shows in its first 377 bytes, the others in their first 12.
 bool LooksLikeVideo(std::string_view bytes);
 
 }  // namespace picture

@@ -118,7 +118,7 @@ bool IsVideoFile(const std::string& path) {
   if (path == "-") return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  char head[16] = {};
+  char head[512] = {};
   const std::size_t n = std::fread(head, 1, sizeof head, file);
   std::fclose(file);
   return picture::LooksLikeVideo(std::string_view(head, n));

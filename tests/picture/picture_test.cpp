@@ -119,7 +119,7 @@ const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
 TEST(PictureFormats, OneTableForDetectionPatternsAndNames) {
   EXPECT_EQ(picture::PictureFilePatterns(),
             "*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.mp4 *.m4v *.mov *.mkv "
-            "*.webm *.avi *.tga");
+            "*.webm *.avi *.flv *.ogv *.mpg *.ts *.tga");
   EXPECT_EQ(common::PictureFormatList(", ", " or "),
             "PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA");
   using common::PictureFormat;

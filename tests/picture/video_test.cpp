@@ -94,6 +94,27 @@ TEST(VideoFrames, ATickOnTheSamePictureRepeatsItsDots) {
   }
 }
 
+// Each container and a codec it often holds, told by its first bytes.
+TEST(VideoFrames, EveryContainerIsRead) {
+  const struct {
+    const char* name;
+    const char* codec;
+  } kCases[] = {
+      {"moving.avi", "-c:v mjpeg"},     {"moving.mov", "-c:v mpeg4"},
+      {"moving.ts", "-c:v libx264"},    {"moving.flv", "-c:v flv1"},
+      {"moving.ogv", "-c:v libtheora"}, {"moving.mpg", "-c:v mpeg2video"},
+      {"moving.m4v", "-c:v libx264"},
+  };
+  for (const auto& c : kCases) {
+    const std::string clip = VideoClip(c.name, "testsrc2=size=320x180:rate=10:duration=3", c.codec);
+    ASSERT_FALSE(clip.empty()) << c.name;
+    EXPECT_EQ(picture::DetectPictureFormat(ReadAll(clip)), common::PictureFormat::kVideo) << c.name;
+    const picture::VideoDots made = Dots(clip, {0, 2000, 5});
+    EXPECT_FALSE(made.error) << c.name << ": " << cli::EnglishReason(made.error);
+    EXPECT_EQ(made.frames.size(), 10u) << c.name;
+  }
+}
+
 // At a lower rate, frames no tick shows are skipped (H.264 frames nothing
 // refers to are not even decoded); the ticks that remain show what they
 // showed at the full rate.
