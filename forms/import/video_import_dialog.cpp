@@ -145,10 +145,13 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   poll_.setInterval(50);
   connect(&poll_, &QTimer::timeout, this, &TVideoImportDialog::Poll);
   const auto again = [this] {
-    previewLater_.start();
+    DrawPreview();
     ShowCount();
   };
-  connect(TimeSlider, &QSlider::valueChanged, this, [this](int) { previewLater_.start(); });
+  connect(TimeSlider, &QSlider::valueChanged, this, [this](int ms) {
+    TimeLabel->setText(TimeText(ms));
+    previewLater_.start();
+  });
   connect(StartMarkButton, &QPushButton::clicked, this, [this] {
     startMs_ = TimeSlider->value();
     if (endMs_ <= startMs_) endMs_ = info_.durationMs > 0 ? info_.durationMs : startMs_ + 1000;
@@ -160,13 +163,13 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
     ShowCount();
   });
   connect(RateEdit, &QSpinBox::valueChanged, this, [this](int) { ShowCount(); });
-  connect(PlaceFit, &QRadioButton::toggled, this, [this, again](bool on) {
+  connect(PlaceFit, &QRadioButton::toggled, this, [this](bool on) {
     if (on) Choices.placement = picture::Placement::kFit;
-    again();
+    AskPreview();
   });
-  connect(PlaceFill, &QRadioButton::toggled, this, [this, again](bool on) {
+  connect(PlaceFill, &QRadioButton::toggled, this, [this](bool on) {
     if (on) Choices.placement = picture::Placement::kFill;
-    again();
+    AskPreview();
   });
   connect(ThresholdEdit, &QSpinBox::valueChanged, this, [this, again](int value) {
     Choices.threshold = value;
@@ -184,13 +187,21 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   connect(OkButton, &QPushButton::clicked, this, &TVideoImportDialog::Start);
   connect(StopButton, &QPushButton::clicked, this, &TVideoImportDialog::Stop);
   connect(CancelButton, &QPushButton::clicked, this, &TVideoImportDialog::reject);
+  previewThread_ = std::thread([this] { PreviewLoop(); });
   ShowCount();
+  DrawPreview();
   ShowPreview();
 }
 
 TVideoImportDialog::~TVideoImportDialog() {
   cancel_ = true;
   if (worker_.joinable()) worker_.join();
+  {
+    const std::lock_guard<std::mutex> lock(previewMutex_);
+    previewQuit_ = true;
+  }
+  previewWake_.notify_one();
+  previewThread_.join();
 }
 
 picture::VideoRange TVideoImportDialog::Range() const {
@@ -235,13 +246,49 @@ void TVideoImportDialog::ShowCount() {
 }
 
 void TVideoImportDialog::ShowPreview() {
-  const long long ms = TimeSlider->value();
-  TimeLabel->setText(TimeText(ms));
-  picture::GreyScreen grey;
+  TimeLabel->setText(TimeText(TimeSlider->value()));
+  AskPreview();
+}
+
+void TVideoImportDialog::AskPreview() {
+  {
+    const std::lock_guard<std::mutex> lock(previewMutex_);
+    previewWanted_ = TimeSlider->value();
+    previewPlace_ = Place();
+  }
+  previewWake_.notify_one();
+}
+
+void TVideoImportDialog::PreviewLoop() {
+  for (;;) {
+    long long ms = 0;
+    picture::PlaceOptions place;
+    {
+      std::unique_lock<std::mutex> lock(previewMutex_);
+      previewWake_.wait(lock, [this] { return previewQuit_ || previewWanted_ >= 0; });
+      if (previewQuit_) return;
+      ms = previewWanted_;
+      place = previewPlace_;
+      previewWanted_ = -1;
+    }
+    picture::GreyScreen grey;
+    const bool ok = !preview_.GreyAt(ms, place, grey);
+    QMetaObject::invokeMethod(
+        this,
+        [this, grey, ok] {
+          previewGrey_ = grey;
+          previewShown_ = ok;
+          DrawPreview();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void TVideoImportDialog::DrawPreview() {
   QImage image(144, 48, QImage::Format_RGB32);
   image.fill(Qt::white);
-  if (!preview_.GreyAt(ms, Place(), grey)) {
-    const screen::DotScreen dots = picture::ToDots(grey, Dots());
+  if (previewShown_) {
+    const screen::DotScreen dots = picture::ToDots(previewGrey_, Dots());
     for (int y = 0; y < 48; ++y) {
       for (int x = 0; x < 144; ++x) {
         if (dots[(y / 8) * 144 + x] >> (y % 8) & 1) image.setPixel(x, y, 0xFF000000);

@@ -17,7 +17,9 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,7 +70,12 @@ class TVideoImportDialog : public QDialog {
   // The range's frames checked against the limits: the reason when over.
   QString LimitReason() const;
   void ShowCount();
+  // The frame under the slider is decoded on a thread of its own; the
+  // latest wish wins, and the dots are made here from its levels.
   void ShowPreview();
+  void AskPreview();
+  void PreviewLoop();
+  void DrawPreview();
   void Start();
   void Poll();
   void Stop();
@@ -81,6 +88,14 @@ class TVideoImportDialog : public QDialog {
   int room_;
   std::size_t textBytes_;
   QTimer previewLater_;  // a slider drag decodes once per turn of the event loop
+  std::thread previewThread_;
+  std::mutex previewMutex_;
+  std::condition_variable previewWake_;
+  long long previewWanted_ = -1;  // guarded by previewMutex_
+  picture::PlaceOptions previewPlace_;
+  bool previewQuit_ = false;
+  picture::GreyScreen previewGrey_{};
+  bool previewShown_ = false;
   QTimer poll_;
   std::thread worker_;
   std::atomic<bool> cancel_{false};

@@ -73,6 +73,30 @@ TEST_F(VideoImportTest, TheRangeAndRateBecomeFramesInOneUndoStep) {
   EXPECT_EQ(Frames(*form), 31);
 }
 
+TEST_F(VideoImportTest, ThePreviewFollowsTheSlider) {
+  auto form = Start();
+  fake.fileToOpen = QString::fromStdString(MovingClip("mkv"));
+  onImport = [](TVideoImportDialog& d) {
+    // Decoded on its own thread: the pixmap changes once the frame has come.
+    const auto shown = [&] { return d.PreviewLabel->pixmap().toImage(); };
+    const auto changed = [&](const QImage& from) {
+      for (int i = 0; i < 200 && shown() == from; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(10);
+      }
+      return shown() != from;
+    };
+    EXPECT_TRUE(changed(QImage()));
+    const QImage first = shown();
+    d.TimeSlider->setValue(2500);
+    EXPECT_EQ(d.TimeLabel->text(), "0:02.500");
+    EXPECT_TRUE(changed(first));
+    d.CancelButton->click();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(fake.runs, 1);
+}
+
 TEST_F(VideoImportTest, StopAndCancelLeaveTheText) {
   const std::string clip = MovingClip("mkv");
   auto form = Start();
