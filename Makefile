@@ -91,6 +91,7 @@ bench: deps
 	bench/img2lvx_vs_convert.sh build-release/tools/img2lvx
 	bench/img2lvx_vs_vips.sh build-release/tools/img2lvx
 	bench/pack_vs_general.sh build-release/bench/pack_bench
+	bench/video_vs_ffmpeg.sh build-release/tools/img2lvx
 
 # FUZZ_SECONDS per target, on the seed corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60
