@@ -276,6 +276,24 @@ TEST(VideoFaults, LimitsAreCheckedBeforeDecoding) {
   EXPECT_EQ(fits.count, 90);
 }
 
+// A stream that tells no end is read until the text's frames run out.
+TEST(VideoFaults, AStreamWithNoEndStopsAtTheFrameLimit) {
+  const std::string clip = VideoClip("endless.mkv", "testsrc2=size=32x18:rate=60:duration=70",
+                                     "-c:v libx264 -preset ultrafast -live 1");
+  VideoFile video;
+  ASSERT_FALSE(video.Open(clip));
+  EXPECT_EQ(video.info().durationMs, -1);
+  const picture::VideoTicks ticks = video.Plan({0, -1, 60});
+  EXPECT_EQ(ticks.count, -1);
+  const picture::VideoDots made = picture::VideoToDots(video, ticks, {}, {}, false);
+  EXPECT_TRUE(made.frames.empty());
+  EXPECT_EQ(made.error.kind, common::ErrorKind::kTooManyFrames);
+  EXPECT_EQ(made.error.value, 4001u);
+  // At a rate that fits, every tick to the end.
+  EXPECT_EQ(picture::VideoToDots(video, video.Plan({0, -1, 10}), {}, {}, false).frames.size(),
+            701u);
+}
+
 TEST(VideoFaults, CancelStopsWithNoFrames) {
   const std::string clip = MovingClip("mkv");
   VideoFile video;
