@@ -25,7 +25,7 @@ bool TMainForm::IsVideoFile(const QString& name) {
 }
 
 bool TMainForm::ImportVideoFile(const QString& name) {
-  const QString cannot = QStringLiteral(u"動画を読み込めませんでした。");
+  const QString cannot = QString::fromUtf16(kVideoCannotImport);
   const std::string path = LocalPath(name);
   picture::VideoFile video;
   if (const common::Error error = video.Open(path)) {
@@ -47,7 +47,7 @@ bool TMainForm::ImportVideoFile(const QString& name) {
   workspace_->ImportSetting = dialog.Choices;
   Workspace::PictureImport imported{
       {}, screen::DotsToText(dialog.Frames.front()), std::move(dialog.Frames)};
-  TakePicture(imported, QStringLiteral(u"動画を読み込みました"));
+  TakePicture(imported, QString::fromUtf16(kVideoImported));
   workspace_->ImportSetting.folder = folder;
   return true;
 }

@@ -238,7 +238,7 @@ void TVideoImportDialog::ShowCount() {
             .arg(GroupedNumber(static_cast<std::uint64_t>(ticks.count)),
                  SizeText(static_cast<std::size_t>(ticks.count) * kFrameTextBytes)));
   } else {
-    CountLabel->setText(QStringLiteral(u"フレーム数は読み込むまでわかりません"));
+    CountLabel->setText(QString::fromUtf16(kVideoCountUnknown));
   }
   const QString limit = LimitReason();
   MessageLabel->setText(limit);
@@ -354,12 +354,11 @@ void TVideoImportDialog::Finish() {
   OkButton->show();
   if (result_.stopped || cancel_) {
     ShowCount();
-    MessageLabel->setText(QStringLiteral(u"中止しました。テキストは変わっていません"));
+    MessageLabel->setText(QString::fromUtf16(kVideoStopped));
     return;
   }
   if (result_.error) {
-    MessageLabel->setText(QStringLiteral(u"読み込めませんでした：") +
-                          JapaneseReason(result_.error));
+    MessageLabel->setText(QString::fromUtf16(kVideoFailed) + JapaneseReason(result_.error));
     return;
   }
   Frames = std::move(result_.frames);
