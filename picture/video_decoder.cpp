@@ -156,7 +156,8 @@ class Decoder final : public detail::VideoDecoder {
   long long FrameMs(const AVFrame* f) const;
   // The next decoded frame into frame: 1, 0 at the end, or an error.
   int NextFrame(common::Error& error, const VideoTicks* ticks);
-  bool Needed(const AVPacket* p, const VideoTicks* ticks) const;
+  bool Shown(const AVPacket* p, const VideoTicks* ticks) const;
+  bool Referred(const AVPacket* p) const;
   common::Error Rows(const AVFrame* f, detail::RowSink& sink);
   common::Error Where(common::Error error, int frame, long long ms) const;
 
@@ -271,20 +272,27 @@ common::Error Decoder::Seek(long long ms) {
   return {};
 }
 
-// An H.264 packet whose pictures no other picture refers to (every slice's
-// nal_ref_idc is 0) can be left undecoded when no tick shows it.
-bool Decoder::Needed(const AVPacket* p, const VideoTicks* ticks) const {
-  if (!ticks || nalLengthSize == 0 || p->duration <= 0 || p->pts == AV_NOPTS_VALUE) return true;
+// Whether a tick may show the frame of packet p: one falls within its time,
+// or its time is not known.
+bool Decoder::Shown(const AVPacket* p, const VideoTicks* ticks) const {
+  if (!ticks || p->duration <= 0 || p->pts == AV_NOPTS_VALUE) return true;
   const AVStream* s = format->streams[stream];
   std::int64_t pts = p->pts;
   if (s->start_time != AV_NOPTS_VALUE) pts -= s->start_time;
   const long long from = av_rescale_q(pts, s->time_base, AVRational{1, 1000});
   const long long to = av_rescale_q(pts + p->duration, s->time_base, AVRational{1, 1000});
-  // A tick in [from, to) shows this frame.
+  // The first tick at or after from; a millisecond either way counts.
   const long long rel = std::max(0LL, from - ticks->startMs);
-  const long long k = (rel * ticks->rate + 999) / 1000;  // the first tick at or after from
+  const long long k = (rel * ticks->rate + 999) / 1000;
   const long long tickMs = ticks->startMs + k * 1000 / ticks->rate;
-  if (from <= ticks->startMs || tickMs < to + 1) return true;
+  return from <= ticks->startMs || tickMs <= to;
+}
+
+// Whether another picture may refer to the H.264 picture in packet p: false
+// only when every slice's nal_ref_idc is 0. Such a packet that no tick shows
+// need not even reach the decoder.
+bool Decoder::Referred(const AVPacket* p) const {
+  if (nalLengthSize == 0) return true;
   const std::uint8_t* at = p->data;
   const std::uint8_t* end = p->data + p->size;
   bool anySlice = false;
@@ -347,7 +355,13 @@ int Decoder::NextFrame(common::Error& error, const VideoTicks* ticks) {
         if (s->start_time != AV_NOPTS_VALUE) pts -= s->start_time;
         lastPacketMs = std::max<long long>(0, av_rescale_q(pts, s->time_base, {1, 1000}));
       }
-      if (Needed(packet, ticks)) {
+      // A frame no tick shows is left undecoded where nothing refers to it:
+      // H.264's is not sent at all, any other codec's is skipped by its
+      // decoder where it can tell (frame threads take the setting with the
+      // packet).
+      const bool shown = Shown(packet, ticks);
+      codec->skip_frame = shown ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
+      if (shown || Referred(packet)) {
         const int sent = avcodec_send_packet(codec, packet);
         if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
           av_packet_unref(packet);

@@ -119,8 +119,14 @@ TEST(VideoFrames, EveryContainerIsRead) {
 // refers to are not even decoded); the ticks that remain show what they
 // showed at the full rate.
 TEST(VideoFrames, SkippedFramesChangeNoTick) {
-  for (const char* extension : {"mp4", "mkv", "webm"}) {
-    const std::string clip = MovingClip(extension);
+  const std::string source = "testsrc2=size=320x180:rate=10:duration=3";
+  const std::string clips[] = {MovingClip("mp4"), MovingClip("mkv"), MovingClip("webm"),
+                               // Skipped by their decoders: MPEG-4 Part 2 B-frames, H.264 in a
+                               // transport stream.
+                               VideoClip("bframes.mov", source, "-c:v mpeg4 -bf 2"),
+                               VideoClip("moving.ts", source, "-c:v libx264")};
+  for (const std::string& clip : clips) {
+    const std::string extension = clip;
     const picture::DotOptions dots{128, false, picture::Dither::kFloydSteinberg};
     const picture::VideoDots full = Dots(clip, {0, -1, 10}, dots);
     ASSERT_EQ(full.frames.size(), 30u);
