@@ -171,6 +171,11 @@ class Decoder final : public detail::VideoDecoder {
   SwsContext* sws = nullptr;
   int stream = -1;
   int nalLengthSize = 0;  // H.264 in MP4 or Matroska: the NAL length's bytes
+  const AVCodec* decoderCodec = nullptr;
+  long long pixelCap = kMaxVideoPixels;
+  int lowres = 0;  // the decoder's reduction: a side divided by 2 to this
+  common::Error OpenCodec(int reduced);
+  common::Error ReduceFor(detail::RowSink& sink);
   bool draining = false;
   bool ended = false;
   bool stalled = false;
@@ -187,6 +192,42 @@ std::int64_t ToStream(long long ms, AVRational base) {
 }
 
 }  // namespace
+
+common::Error Decoder::OpenCodec(int reduced) {
+  avcodec_free_context(&codec);
+  const AVStream* s = format->streams[stream];
+  codec = avcodec_alloc_context3(decoderCodec);
+  if (!codec) return {ErrorKind::kOutOfMemory};
+  if (avcodec_parameters_to_context(codec, s->codecpar) < 0) {
+    return Broken(PictureFault::kBadHeader);
+  }
+  codec->thread_count = 0;
+  codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+  codec->max_pixels = pixelCap;
+  codec->pkt_timebase = s->time_base;
+  codec->lowres = reduced;
+  lowres = reduced;
+  if (avcodec_open2(codec, decoderCodec, nullptr) < 0) {
+    common::Error error = VideoError(ErrorKind::kNoDecoder);
+    error.detail = info.codec;
+    return error;
+  }
+  return {};
+}
+
+// Codecs that can decode at a half, a quarter or an eighth (MJPEG among
+// them) do so where the placement averages that much anyway; the decoder is
+// opened again, and the file read again from the start, when that changes.
+common::Error Decoder::ReduceFor(detail::RowSink& sink) {
+  const int most = decoderCodec ? decoderCodec->max_lowres : 0;
+  if (most <= 0 || info.width <= 0 || info.height <= 0) return {};
+  const int reduction = sink.Reduction(info.width, info.height, 8);
+  int reduced = 0;
+  while (reduced < most && (2 << reduced) <= reduction) ++reduced;
+  if (reduced == lowres) return {};
+  if (common::Error e = OpenCodec(reduced)) return e;
+  return Seek(0);
+}
 
 common::Error Decoder::Start(long long maxPixels) {
   QuietLibraries();
@@ -218,18 +259,9 @@ common::Error Decoder::Start(long long maxPixels) {
     error.detail = info.codec;
     return error;
   }
-  codec = avcodec_alloc_context3(decoder);
-  if (!codec) return {ErrorKind::kOutOfMemory};
-  if (avcodec_parameters_to_context(codec, par) < 0) return Broken(PictureFault::kBadHeader);
-  codec->thread_count = 0;
-  codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-  codec->max_pixels = std::min(maxPixels, kMaxVideoPixels);
-  codec->pkt_timebase = s->time_base;
-  if (avcodec_open2(codec, decoder, nullptr) < 0) {
-    common::Error error = VideoError(ErrorKind::kNoDecoder);
-    error.detail = info.codec;
-    return error;
-  }
+  decoderCodec = decoder;
+  pixelCap = std::min(maxPixels, kMaxVideoPixels);
+  if (common::Error e = OpenCodec(0)) return e;
   if (par->codec_id == AV_CODEC_ID_H264 && par->extradata_size >= 7 && par->extradata[0] == 1) {
     nalLengthSize = (par->extradata[4] & 3) + 1;
   }
@@ -387,10 +419,13 @@ bool FullRange(const AVFrame* f) {
 // The frame as luminance at the size the sink takes: swscale's area average
 // brings it down and to full-range grey in one pass.
 common::Error Decoder::Rows(const AVFrame* f, detail::RowSink& sink) {
-  // The frame's own size: a container may say another.
-  const int reduction = sink.Reduction(f->width, f->height, 8);
-  const int w = (f->width + reduction - 1) / reduction;
-  const int h = (f->height + reduction - 1) / reduction;
+  // The frame's own size (a container may say another), or where the
+  // decoder reduced it, the size it was reduced from.
+  const int fullW = lowres > 0 ? info.width : f->width;
+  const int fullH = lowres > 0 ? info.height : f->height;
+  const int reduction = sink.Reduction(fullW, fullH, 8);
+  const int w = (fullW + reduction - 1) / reduction;
+  const int h = (fullH + reduction - 1) / reduction;
   if (common::Error e = sink.Begin(w, h)) return e;
   sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                              AV_PIX_FMT_GRAY8, SWS_AREA, nullptr, nullptr, nullptr);
@@ -486,6 +521,7 @@ common::Error Decoder::Read(const VideoTicks& ticks, detail::TickSink& sink,
   s.cancel = cancel;
   s.stalled = false;
   s.Progress();
+  if (common::Error e = s.ReduceFor(sink.Rows())) return e;
   if (ticks.startMs > 0 || s.lastPacketMs != 0 || s.ended || s.draining) s.Seek(ticks.startMs);
   const long long limit = ticks.count >= 0 ? ticks.count : screen::kMaxFrames + 1LL;
   const auto tickMs = [&](long long k) { return ticks.startMs + k * 1000 / ticks.rate; };
@@ -551,6 +587,7 @@ common::Error Decoder::Read(const VideoTicks& ticks, detail::TickSink& sink,
 common::Error Decoder::FirstFrame(detail::RowSink& sink) {
   Decoder& s = *this;
   if (!s.codec) return {ErrorKind::kNotPicture};
+  if (common::Error e = s.ReduceFor(sink)) return e;
   common::Error error;
   const int got = s.NextFrame(error, nullptr);
   if (got < 0) return s.Where(error, 1, 0);

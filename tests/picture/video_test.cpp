@@ -178,6 +178,29 @@ TEST(VideoFrames, AFrameIsTheStillImportOfTheSamePicture) {
   }
 }
 
+// MJPEG decodes at an eighth where fit averages that much anyway: the levels
+// stay those of the whole picture but for rounding, so that a threshold
+// gives the same dots but for a few on edges (error diffusion would carry
+// any difference on across the screen).
+TEST(VideoFrames, AReducedDecodeKeepsTheDots) {
+  const TempDir dir;
+  const std::string clip =
+      VideoClip("large.avi", "testsrc2=size=1280x720:rate=10:duration=1", "-c:v mjpeg -q:v 3");
+  ASSERT_FALSE(clip.empty());
+  const std::string still = dir / "frame.pgm";
+  const std::string command = "ffmpeg -nostdin -v error -y -i '" + clip +
+                              "' -vf 'select=eq(n\\,4),scale=out_range=full,format=gray' "
+                              "-frames:v 1 '" +
+                              still + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const picture::DotOptions dots;
+  const picture::PlaceResult placed = picture::PlaceFile(ReadAll(still), {});
+  ASSERT_FALSE(placed.error);
+  const picture::VideoDots made = Dots(clip, {0, -1, 10}, dots);
+  ASSERT_EQ(made.frames.size(), 10u);
+  EXPECT_LT(DotsChanged(made.frames[4], picture::ToDots(placed.grey, dots)), 144 * 48 / 50);
+}
+
 TEST(VideoFrames, AVideoAsAStillPictureIsItsFirstFrame) {
   const std::string clip = MovingClip("webm");
   const std::string bytes = ReadAll(clip);
