@@ -104,6 +104,11 @@ class TMainForm : public QMainWindow {
   // Reads and decodes a picture file and imports it through the import
   // dialog; false when the file was refused or the dialog cancelled.
   bool ImportPictureFile(const QString& name);
+  // A video file through the video import dialog, as new frames.
+  bool ImportVideoFile(const QString& name);
+  // Whether name is a regular file that starts as a video; a FIFO or a
+  // device is never opened to look.
+  static bool IsVideoFile(const QString& name);
   // A file dropped on the window: dot-pattern text (.lxv, .txt) is opened,
   // anything else imported as a picture.
   void DropFile(const QString& name);

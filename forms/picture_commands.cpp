@@ -21,6 +21,7 @@
 #include "picture/formats.h"
 #include "picture/frames_picture.h"
 #include "picture/picture.h"
+#include "picture/video.h"
 #include "screen/data_file.h"
 #include "screen/dot_pattern.h"
 #include "screen/frames.h"
@@ -95,6 +96,7 @@ void TMainForm::I1Click() {
 }
 
 bool TMainForm::ImportPictureFile(const QString& name) {
+  if (IsVideoFile(name)) return ImportVideoFile(name);
   const common::ReadResult read =
       common::ReadRegularFile(LocalPath(name), picture::kMaxPictureFileBytes);
   if (read.error) {

@@ -12,7 +12,9 @@
 // readers, the DC reader and libjpeg, which must give the same answer. A GIF
 // or WebP is also read as frames: every canvas the size the first had, within
 // the cap and the frame limit, a lone frame the single picture itself, and
-// a file cut after whole frames keeping those.
+// a file cut after whole frames keeping those. A video is also read as
+// frames over its first second: as many as the range has ticks, or none
+// with a one-line reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "picture/animation.h"
 #include "picture/jpeg_dc.h"
 #include "picture/picture.h"
+#include "picture/video.h"
 #include "screen/dot_pattern.h"
 #include "screen/image_file.h"
 #include "screen/renderer.h"
@@ -171,6 +174,23 @@ void CheckArea(const picture::Picture& picture, picture::PlaceOptions place, std
   }
 }
 
+// A video's first second at 5 a second, as img2lvx and the dialog read it.
+void CheckVideo(std::string_view bytes, const picture::PlaceOptions& place,
+                const picture::DotOptions& options, bool steady) {
+  picture::VideoFile video;
+  const common::Error opened = video.OpenBytes(bytes, kFuzzMaxPixels);
+  Check(cli::EnglishReason(opened).find('\n') == std::string::npos);
+  if (opened) return;
+  const picture::VideoTicks ticks = video.Plan({0, 1000, 5});
+  const picture::VideoDots dots = picture::VideoToDots(video, ticks, place, options, steady);
+  Check(cli::EnglishReason(dots.error).find('\n') == std::string::npos);
+  if (dots.error) {
+    Check(dots.frames.empty());
+  } else {
+    Check(static_cast<int>(dots.frames.size()) == ticks.count && ticks.count > 0);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -191,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.gamma = (a & 0x10) ? 0.1 + b / 25.5 : 1.0;
 
   if (picture::detail::IsJpeg(bytes)) CheckJpegReaders(bytes);
+  if (picture::LooksLikeVideo(bytes)) CheckVideo(bytes, place, options, b & 1);
   if (picture::detail::IsGif(bytes) || picture::detail::IsWebp(bytes)) {
     CheckFrames(bytes, place, options);
   }
@@ -211,10 +232,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(picture.luma.size() == static_cast<std::size_t>(picture.width) * picture.height);
 
   const picture::GreyScreen grey = picture::PlacePicture(picture, place);
-  // JPEG and WebP may be reduced while decoding for fit and fill, and WebP's
-  // crop window starts on even pixels; everything else must agree exactly.
+  // JPEG, WebP and videos may be reduced while decoding for fit and fill,
+  // and WebP's crop window starts on even pixels; everything else must agree
+  // exactly.
   const bool webp = bytes.substr(0, 4) == "RIFF";
-  const bool jpeg = bytes.find_first_not_of('\xFF') > 0;
+  const bool jpeg = bytes.find_first_not_of('\xFF') > 0 || picture::LooksLikeVideo(bytes);
   if (!placed.error && !webp && (!jpeg || place.placement == picture::Placement::kCrop)) {
     Check(placed.grey == grey);
   }
