@@ -1,9 +1,7 @@
 // A video into frames of the text, through the video import dialog.
-#include <sys/stat.h>
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
 
 #include "forms/Unit1.h"
 #include "forms/import/video_import_dialog.h"
@@ -13,15 +11,7 @@
 #include "screen/frames.h"
 
 bool TMainForm::IsVideoFile(const QString& name) {
-  const std::string path = LocalPath(name);
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char head[512] = {};
-  const std::size_t n = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
-  return picture::LooksLikeVideo(std::string_view(head, n));
+  return picture::FileLooksLikeVideo(LocalPath(name));
 }
 
 bool TMainForm::ImportVideoFile(const QString& name) {

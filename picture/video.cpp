@@ -313,6 +313,17 @@ bool LooksLikeVideo(std::string_view b) {
   return b.size() >= 377 && b[0] == 0x47 && b[188] == 0x47 && b[376] == 0x47;
 }
 
+bool FileLooksLikeVideo(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char head[512] = {};
+  const std::size_t n = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return LooksLikeVideo(std::string_view(head, n));
+}
+
 namespace detail {
 
 bool IsVideo(std::string_view bytes) { return LooksLikeVideo(bytes); }

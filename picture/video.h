@@ -148,5 +148,9 @@ VideoDots VideoToDots(VideoFile& video, const VideoTicks& ticks, const PlaceOpti
 // and WebM, AVI, FLV, Ogg, MPEG program and transport streams); a transport
 // stream shows in its first 377 bytes, the others in their first 12.
 bool LooksLikeVideo(std::string_view bytes);
+// Whether path names a regular file that starts as a video; false for
+// anything unreadable, and for a pipe or device, whose first bytes a look
+// would take from the reader.
+bool FileLooksLikeVideo(const std::string& path);
 
 }  // namespace picture

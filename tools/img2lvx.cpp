@@ -112,18 +112,6 @@ struct VideoChoice {
   bool given = false;  // any of them was given
 };
 
-// Whether the file at path starts as a video; false for "-" and anything
-// unreadable (the picture path then reports it).
-bool IsVideoFile(const std::string& path) {
-  if (path == "-") return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char head[512] = {};
-  const std::size_t n = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
-  return picture::LooksLikeVideo(std::string_view(head, n));
-}
-
 // Every tick's dots as text, or the first fault.
 std::optional<std::string> VideoText(const std::string& input, picture::VideoFile& video,
                                      const common::Error& opened,
@@ -250,7 +238,7 @@ int Convert(const std::string& input, const std::string& output, const picture::
   common::ReadResult read;
   // A video file is read as the libraries need it, not whole: it may be far
   // larger than any picture.
-  if (IsVideoFile(input)) {
+  if (input != "-" && picture::FileLooksLikeVideo(input)) {
     const common::Error opened = video.Open(input);
     made = VideoText(input, video, opened, place, dots, choice, rate, status);
   } else {
