@@ -19,7 +19,8 @@ PACKAGES := cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-
   xvfb xauth xdotool openbox imagemagick qt6-translations-l10n libxkbcommon-dev \
   dpkg-dev desktop-file-utils appstream libsm-dev x11-utils x11-xserver-utils clang-format lintian \
   weston qt6-wayland valgrind man-db groff-base locales \
-  sdcc sdcc-ucsim binutils-z80 pasmo bwbasic lz4 xz-utils make
+  sdcc sdcc-ucsim binutils-z80 pasmo bwbasic lz4 xz-utils make \
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg time
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine imagemagick libvips-tools
 # The fixtures in tests/data are remade with ImageMagick and Python.
@@ -92,6 +93,7 @@ bench: deps
 	bench/img2lvx_vs_convert.sh build-release/tools/img2lvx
 	bench/img2lvx_vs_vips.sh build-release/tools/img2lvx
 	bench/pack_vs_general.sh build-release/bench/pack_bench
+	bench/video_vs_ffmpeg.sh build-release/tools/img2lvx
 
 # FUZZ_SECONDS per target, on the seed corpus in fuzz/corpus.
 FUZZ_SECONDS ?= 60

@@ -1,6 +1,7 @@
 #include "choices/export_settings.h"
 
 #include "choices/fields.h"
+#include "code/declarations.h"
 #include "code/pack_code.h"
 #include "screen/frames.h"
 
@@ -42,6 +43,17 @@ const Field<E> kFields[] = {
     {"frames", WordsOf<&E::frames, kFramesWords>(), kAnyInteger, Written::kOnceSet},
     {"first_frame", &E::firstFrame, {1, screen::kMaxFrames}, Written::kOnceSet},
     {"last_frame", &E::lastFrame, {1, screen::kMaxFrames}, Written::kOnceSet},
+    // Named as lvx2code's options.
+    {"across", &E::across, kAnyInteger, Written::kOnceSet},
+    {"element_type", WordsOf<&E::elementType, kElementTypeWords>(), kAnyInteger, Written::kOnceSet},
+    {"static", &E::staticStorage, kAnyInteger, Written::kOnceSet},
+    {"const", &E::constant, kAnyInteger, Written::kOnceSet},
+    {"qualifier", &E::qualifier, kAnyInteger, Written::kOnceSet},  // the exporter checks it
+    {"header", &E::headerPair, kAnyInteger, Written::kOnceSet},
+    {"linkable", WordsOf<&E::linkage, kLinkageWords>(), kAnyInteger, Written::kOnceSet},
+    {"org", &E::org, {-1, code::kMaxOrg}, Written::kOnceSet},
+    {"crlf", &E::crlf, kAnyInteger, Written::kOnceSet},
+    {"template", &E::templatePath, kAnyInteger, Written::kOnceSet},
 };
 
 }  // namespace
@@ -71,6 +83,16 @@ code::CodeOptions ToCodeOptions(const ExportChoices& c) {
   o.packing = c.packRows ? code::RowPacking::kRows : code::RowPacking::kBands;
   o.sizeConstants = c.sizeConstants;
   o.frameCounts = c.frameCounts;
+  if (c.across && !c.packRows) o.packing = code::RowPacking::kAcross;
+  o.elementType = c.elementType;
+  o.staticStorage = c.staticStorage;
+  o.constant = c.constant;
+  o.qualifier = c.qualifier;
+  // The header is named after the array, beside the source.
+  if (c.headerPair && c.format == code::CodeFormat::kC) o.headerName = c.name + ".h";
+  o.linkage = c.linkage;
+  o.org = c.org;
+  o.crlf = c.crlf;
   return o;
 }
 

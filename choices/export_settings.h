@@ -16,10 +16,9 @@ using common::IniStore;
 
 // The words the settings file (and lvx2code's options) name the choices by.
 constexpr Word<code::CodeFormat> kFormatWords[] = {
-    {code::CodeFormat::kC, "c"},
-    {code::CodeFormat::kAsm, "asm"},
-    {code::CodeFormat::kBasic, "basic"},
-    {code::CodeFormat::kDotText, "text"},
+    {code::CodeFormat::kC, "c"},         {code::CodeFormat::kAsm, "asm"},
+    {code::CodeFormat::kBasic, "basic"}, {code::CodeFormat::kDotText, "text"},
+    {code::CodeFormat::kXbm, "xbm"},
 };
 constexpr Word<code::AsmDialect> kDialectWords[] = {
     {code::AsmDialect::kGnu, "gnu"},
@@ -42,6 +41,15 @@ constexpr Word<ExportPart> kPartWords[] = {
     {ExportPart::kNumbers, "numbers"},
 };
 enum class ExportFrames { kThis, kAll, kRange };
+constexpr Word<code::ElementType> kElementTypeWords[] = {
+    {code::ElementType::kUnsignedChar, "unsigned-char"},
+    {code::ElementType::kUint8, "uint8_t"},
+};
+constexpr Word<code::AsmLinkage> kLinkageWords[] = {
+    {code::AsmLinkage::kNone, "none"},
+    {code::AsmLinkage::kElf, "elf"},
+    {code::AsmLinkage::kCoff, "coff"},
+};
 constexpr Word<ExportFrames> kFramesWords[] = {
     {ExportFrames::kThis, "this"},
     {ExportFrames::kAll, "all"},
@@ -58,6 +66,7 @@ struct ExportChoices {
   static constexpr Format kAsm = Format::kAsm;
   static constexpr Format kBasic = Format::kBasic;
   static constexpr Format kDotText = Format::kDotText;
+  static constexpr Format kXbm = Format::kXbm;
   static constexpr Dialect kGnu = Dialect::kGnu;
   static constexpr Dialect kDbH = Dialect::kDbH;
   static constexpr Dialect kDbDollar = Dialect::kDbDollar;
@@ -90,6 +99,19 @@ struct ExportChoices {
   std::int32_t left = 0, top = 0, right = 143, bottom = 47;
   ExportFrames frames = ExportFrames::kThis;
   std::int32_t firstFrame = 1, lastFrame = 1;
+  // Rows of 8 dots across a byte instead of columns (code::RowPacking::kAcross).
+  bool across = false;
+  // How C declares the arrays, and a header of them written beside the
+  // source as NAME.h (code/declarations.h).
+  code::ElementType elementType = code::ElementType::kUnsignedChar;
+  bool staticStorage = false;
+  bool constant = true;
+  std::string qualifier;
+  bool headerPair = false;
+  code::AsmLinkage linkage = code::AsmLinkage::kNone;  // GNU as
+  std::int32_t org = -1;                               // the DB dialects' ORG; -1: none
+  bool crlf = false;
+  std::string templatePath;  // not empty: written through this template (code/template_export.h)
 
   bool operator==(const ExportChoices&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "code/byte_layout.h"
+#include "code/declarations.h"
 #include "code/readable.h"
 #include "common/printable.h"
 
@@ -127,29 +129,42 @@ std::vector<std::pair<std::string, int>> Constants(const Frames& f, const screen
 
 std::string LabelBase(const CodeOptions& o) { return o.name.empty() ? "frame" : o.name; }
 
-std::string CText(const Frames& f, const screen::DotRect& r, const CodeOptions& o) {
+std::string CText(const Frames& f, const screen::DotRect& r, const CodeOptions& o,
+                  std::string& header) {
   std::string text;
   const std::size_t each = f.bytes[0].size();
+  const bool across = o.packing == RowPacking::kAcross;
   if (o.header) {
-    const std::string layout = o.packing == RowPacking::kRows
+    const std::string layout = across ? "row by row from the top"
+                               : o.packing == RowPacking::kRows
                                    ? "8 dot rows at a time from the top row"
                                    : "band by band (8 dot rows) from the top";
     text +=
         "/* " + Summary(f, r, o) + ", " + std::to_string(each) +
         (f.table ? " bytes each" : " bytes") + ":\n   " + layout +
-        ", column by column from the left;\n"
-        "   bit " +
-        (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot." +
+        (across ? ", 8 dots across a byte;\n" : ", column by column from the left;\n") + "   bit " +
+        (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") +
+        (across ? " is the left dot of its 8." : " is a column's top dot.") +
         (f.counts.empty() ? "" : "\n   Frame k shows for " + o.name + "_counts[k] ticks.") +
         (o.binary ? "\n   Binary constants (0b) are C23's, and GCC's and Clang's before it." : "") +
         " */\n";
   }
+  text += CIncludes(o);
+  std::string constants;
   for (const auto& [name, value] : Constants(f, r, o)) {
-    text += "#define " + Upper(o.name + "_" + name) + " " + std::to_string(value) + "\n";
+    constants += "#define " + Upper(o.name + "_" + name) + " " + std::to_string(value) + "\n";
   }
+  // A pair's constants are the header's, for every file that includes it.
+  std::vector<std::string> externs;
+  const bool pair = !o.headerName.empty();
+  if (!pair) text += constants;
   if (!f.table) {
+    if (pair) {
+      externs.push_back(CExtern(o, o.name, "[" + std::to_string(each) + "]"));
+      header = CHeaderText(o, Summary(f, r, o), constants, externs);
+    }
     if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[0], r.Width()), o);
-    text += "const unsigned char " + o.name + "[] = {\n";
+    text += CDefinition(o, o.name, "[]") + " = {\n";
     ForEachCodeLine(f.bytes[0], o, [&](const std::string& line, bool last) {
       text += "    " + line + (last ? "\n" : ",\n");
     });
@@ -157,14 +172,19 @@ std::string CText(const Frames& f, const screen::DotRect& r, const CodeOptions& 
   }
   if (!f.counts.empty()) {
     const std::vector<std::string> lines = CountLines(f, o);
-    text += std::string("const unsigned ") + (f.Wide() ? "short " : "char ") + o.name + "_counts[" +
-            std::to_string(f.counts.size()) + "] = {\n";
+    const std::string dims = "[" + std::to_string(f.counts.size()) + "]";
+    if (pair) externs.push_back(CExtern(o, o.name + "_counts", dims, f.Wide()));
+    text += CDefinition(o, o.name + "_counts", dims, f.Wide()) + " = {\n";
     for (std::size_t i = 0; i < lines.size(); ++i)
       text += "    " + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");
     text += "};\n";
   }
-  text += "const unsigned char " + o.name + "[" + std::to_string(f.bytes.size()) + "][" +
-          std::to_string(each) + "] = {\n";
+  const std::string dims = "[" + std::to_string(f.bytes.size()) + "][" + std::to_string(each) + "]";
+  if (pair) {
+    externs.push_back(CExtern(o, o.name, dims));
+    header = CHeaderText(o, Summary(f, r, o), constants, externs);
+  }
+  text += CDefinition(o, o.name, dims) + " = {\n";
   for (std::size_t k = 0; k < f.bytes.size(); ++k) {
     text += "    /* frame " + std::to_string(k + 1) + " */\n";
     if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[k], r.Width()), o, "    ");
@@ -184,6 +204,7 @@ std::string AsmText(const Frames& f, const screen::DotRect& r, const CodeOptions
   };
   std::string text;
   if (o.header) text += comment(Summary(f, r, o));
+  text += AsmPrologue(o);
   for (const auto& [name, value] : Constants(f, r, o)) {
     const std::string label = LabelBase(o) + "_" + name;
     text += gnu ? "\t.equ " + label + ", " + std::to_string(value) + "\n"
@@ -192,6 +213,7 @@ std::string AsmText(const Frames& f, const screen::DotRect& r, const CodeOptions
   if (!f.counts.empty()) {
     const char* words = gnu ? "\t.word " : o.dialect == AsmDialect::kDefb ? "\tDEFW " : "\tDW ";
     const char* bytes = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
+    text += AsmSymbol(o, LabelBase(o) + "_counts", f.counts.size() * (f.Wide() ? 2 : 1));
     text += LabelBase(o) + "_counts:\n";
     for (const std::string& line : CountLines(f, o))
       text += (f.Wide() ? words : bytes) + line + "\n";
@@ -199,12 +221,14 @@ std::string AsmText(const Frames& f, const screen::DotRect& r, const CodeOptions
   // A single screen's picture stands above its label, as it always has.
   if (!f.table && o.pictureComment)
     text += PictureComment(PictureRows(f.pictures[0], r.Width()), o);
+  if (!o.name.empty()) text += AsmSymbol(o, o.name, f.bytes.size() * f.bytes[0].size());
   if (!o.name.empty()) text += o.name + ":\n";
   const char* directive = gnu ? "\t.byte " : o.dialect == AsmDialect::kDefb ? "\tDEFB " : "\tDB ";
   for (std::size_t k = 0; k < f.bytes.size(); ++k) {
     if (f.table) {
       text += comment("frame " + std::to_string(k + 1));
       if (o.pictureComment) text += PictureComment(PictureRows(f.pictures[k], r.Width()), o);
+      text += AsmSymbol(o, LabelBase(o) + "_" + std::to_string(k + 1), f.bytes[k].size());
       text += LabelBase(o) + "_" + std::to_string(k + 1) + ":\n";
     }
     ForEachCodeLine(f.bytes[k], o,
@@ -244,8 +268,9 @@ CodeExport BasicText(const Frames& f, const screen::DotRect& r, const CodeOption
       }
     }
     if (o.basicStrings) {
-      for (auto& line : BasicStringLines(f.bytes[k], r.Width(), o))
-        lines.push_back(std::move(line));
+      // Rows across: a string holds 8 dot rows, as a band does.
+      const int band = o.packing == RowPacking::kAcross ? 8 * AcrossRowBytes(r.Width()) : r.Width();
+      for (auto& line : BasicStringLines(f.bytes[k], band, o)) lines.push_back(std::move(line));
     } else {
       AppendBasicData(lines, f.bytes[k], o);
     }
@@ -271,26 +296,54 @@ std::string DotText(const Frames& f, const screen::DotRect& r) {
 
 CodeFault CheckChoices(const screen::DotRect& region, const CodeOptions& o) {
   if (CodeFault f = CheckRegion(region)) return f;
-  const bool named =
-      o.format == CodeFormat::kC || (o.format == CodeFormat::kAsm && !o.name.empty());
+  if (CodeFault f = CheckDeclaration(o)) return f;
+  const bool named = o.format == CodeFormat::kC || o.format == CodeFormat::kXbm ||
+                     (o.format == CodeFormat::kAsm && !o.name.empty());
   if (named) {
     if (CodeFault f = CheckName(o.name, o.format == CodeFormat::kC)) return f;
   }
   return CheckLines(o);
 }
 
-CodeExport Written(const Frames& f, const screen::DotRect& region, const CodeOptions& o) {
+// XBM as X11 and the display libraries read it: the size comment first, a
+// line those readers pass over.
+std::string XbmText(const Frames& f, const screen::DotRect& r, const CodeOptions& o) {
+  std::string text;
+  if (o.header) text += "/* " + Summary(f, r, o) + " */\n";
+  text += "#define " + o.name + "_width " + std::to_string(r.Width()) + "\n";
+  text += "#define " + o.name + "_height " + std::to_string(r.Height()) + "\n";
+  text += "static unsigned char " + o.name + "_bits[] = {\n";
+  ForEachCodeLine(f.bytes[0], o, [&](const std::string& line, bool last) {
+    text += "    " + line + (last ? "\n" : ",\n");
+  });
+  return text + "};\n";
+}
+
+CodeExport WrittenAs(const Frames& f, const screen::DotRect& region, const CodeOptions& o,
+                     std::string& header) {
   switch (o.format) {
     case CodeFormat::kC:
-      return {CText(f, region, o), {}};
+      return {CText(f, region, o, header), {}};
     case CodeFormat::kAsm:
       return {AsmText(f, region, o), {}};
     case CodeFormat::kBasic:
       return BasicText(f, region, o);
+    case CodeFormat::kXbm:
+      return {XbmText(f, region, o), {}};
     case CodeFormat::kDotText:
       break;
   }
   return {DotText(f, region), {}};
+}
+
+// With wantHeader the text is the pair's header instead of the source.
+CodeExport Written(const Frames& f, const screen::DotRect& region, const CodeOptions& o,
+                   bool wantHeader) {
+  std::string header;
+  CodeExport out = WrittenAs(f, region, o, header);
+  if (wantHeader) out.text = std::move(header);
+  if (o.format != CodeFormat::kDotText) out.text = WithLineEnds(std::move(out.text), o.crlf);
+  return out;
 }
 
 // Frames the same in what is written, whatever lies outside the region.
@@ -300,18 +353,35 @@ std::vector<screen::FrameRun> SameBytes(const std::vector<std::string>& bytes) {
   });
 }
 
+// XBM's layout and bit order are its own; dot-pattern text is columns of 8
+// dots by nature, rows across taken as a sprite's rows.
+CodeOptions Effective(CodeOptions o) {
+  if (o.format == CodeFormat::kXbm) {
+    o.packing = RowPacking::kAcross;
+    o.bitOrder = BitOrder::kLsbTop;
+  }
+  if (o.format == CodeFormat::kDotText && o.packing == RowPacking::kAcross)
+    o.packing = RowPacking::kRows;
+  return o;
+}
+
 CodeExport Export(std::span<const screen::DotScreen> screens, const screen::DotRect& region,
-                  const CodeOptions& o, bool table) {
+                  const CodeOptions& given, bool table, bool wantHeader = false) {
+  const CodeOptions o = Effective(given);
   if (CodeFault f = CheckChoices(region, o)) return {"", f};
+  if (table && o.format == CodeFormat::kXbm)
+    return {"", {CodeFaultKind::kChoicesClash, 0, "xbm, frames", 0}};
   if (screens.empty()) return {"", {CodeFaultKind::kEmpty, 0, "", 0}};
   const BitOrder order = o.format == CodeFormat::kDotText ? BitOrder::kLsbTop : o.bitOrder;
+  // The picture is drawn from column bytes; rows across are pictured as rows packed.
+  const RowPacking pictured = o.packing == RowPacking::kAcross ? RowPacking::kRows : o.packing;
   Frames f;
   f.table = table;
   for (const screen::DotScreen& dots : screens) {
     f.bytes.push_back(RegionBytes(dots, region, order, o.invert, o.packing));
     // The picture is of the bytes' dots, whatever their bit order.
     if (o.pictureComment) {
-      f.pictures.push_back(RegionBytes(dots, region, BitOrder::kLsbTop, o.invert, o.packing));
+      f.pictures.push_back(RegionBytes(dots, region, BitOrder::kLsbTop, o.invert, pictured));
     }
   }
   if (table && o.frameCounts && o.format != CodeFormat::kDotText) {
@@ -324,9 +394,9 @@ CodeExport Export(std::span<const screen::DotScreen> screens, const screen::DotR
       if (o.pictureComment) held.pictures.push_back(std::move(f.pictures[first]));
       held.counts.push_back(run.count);
     }
-    return Written(held, region, o);
+    return Written(held, region, o, wantHeader);
   }
-  return Written(f, region, o);
+  return Written(f, region, o, wantHeader);
 }
 
 }  // namespace
@@ -341,6 +411,8 @@ const char* ExtensionOf(CodeFormat format) {
       return ".bas";
     case CodeFormat::kDotText:
       return ".lxv";
+    case CodeFormat::kXbm:
+      return ".xbm";
   }
   return ".c";
 }
@@ -377,17 +449,20 @@ std::string CodeSummary(const screen::DotRect& r, BitOrder order, bool invert) {
 }
 
 int CodeHeight(const screen::DotRect& r, RowPacking packing) {
-  return packing == RowPacking::kRows ? r.Height() : 8 * BandCount(r);
+  return packing == RowPacking::kBands ? 8 * BandCount(r) : r.Height();
 }
 
 std::string CodeSummary(const screen::DotRect& r, BitOrder order, bool invert, RowPacking packing,
                         int frames) {
   std::string s = std::to_string(r.Width()) + " x " + std::to_string(CodeHeight(r, packing)) +
-                  " dots, " + (order == BitOrder::kLsbTop ? "LSB" : "MSB") + " top";
+                  " dots, " + (order == BitOrder::kLsbTop ? "LSB" : "MSB") +
+                  (packing == RowPacking::kAcross ? " left" : " top");
   if (invert) s += ", inverted";
   const int top = r.top - 8 * FirstBand(r);
   const int bottom = r.bottom - 8 * FirstBand(r);
-  if (packing == RowPacking::kRows) {
+  if (packing == RowPacking::kAcross) {
+    s += ", rows across";
+  } else if (packing == RowPacking::kRows) {
     s += ", rows packed from the top";
   } else if (top != 0 || bottom != 8 * BandCount(r) - 1) {
     s += ", rows " + std::to_string(top) + " to " + std::to_string(bottom);
@@ -399,6 +474,7 @@ std::string CodeSummary(const screen::DotRect& r, BitOrder order, bool invert, R
 std::string RegionBytes(const screen::DotScreen& dots, const screen::DotRect& r, BitOrder order,
                         bool invert, RowPacking packing) {
   if (packing == RowPacking::kRows) return PackedBytes(dots, r, order, invert);
+  if (packing == RowPacking::kAcross) return AcrossBytes(dots, r, order, invert);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(r.Width() * BandCount(r)));
   for (int band = FirstBand(r); band <= r.bottom / 8; ++band) {
@@ -452,14 +528,25 @@ CodeExport ExportFrames(std::span<const screen::DotScreen> frames, const screen:
   return Export(frames, region, o, true);
 }
 
+CodeExport ExportCodeHeader(const screen::DotScreen& dots, const screen::DotRect& region,
+                            const CodeOptions& o) {
+  return Export({&dots, 1}, region, o, false, true);
+}
+
+CodeExport ExportFramesHeader(std::span<const screen::DotScreen> frames,
+                              const screen::DotRect& region, const CodeOptions& o) {
+  return Export(frames, region, o, true, true);
+}
+
 std::vector<screen::FrameRun> WrittenRuns(std::span<const screen::DotScreen> frames,
                                           const screen::DotRect& region, const CodeOptions& o) {
   if (o.format == CodeFormat::kDotText) {
     return screen::RunsOf(static_cast<int>(frames.size()), [](int) { return false; });
   }
+  const CodeOptions e = Effective(o);
   std::vector<std::string> bytes;
   for (const screen::DotScreen& dots : frames)
-    bytes.push_back(RegionBytes(dots, region, o.bitOrder, o.invert, o.packing));
+    bytes.push_back(RegionBytes(dots, region, e.bitOrder, e.invert, e.packing));
   return SameBytes(bytes);
 }
 

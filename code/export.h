@@ -16,7 +16,10 @@
 
 namespace code {
 
-enum class CodeFormat { kC, kAsm, kBasic, kDotText };
+// kXbm is the X bitmap format: a C file of "#define NAME_width", "_height"
+// and "static unsigned char NAME_bits[]", rows of 8 dots across, bit 0 the
+// left dot (RowPacking::kAcross with LSB left, whatever the choices say).
+enum class CodeFormat { kC, kAsm, kBasic, kDotText, kXbm };
 
 // kGnu ".byte 0x3C" (GNU as), kDbH "DB 03CH" (a leading 0 so that a value
 // starting with a letter is still a number), kDbDollar "DB $3C", kDefb
@@ -43,7 +46,21 @@ constexpr int BandCount(const screen::DotRect& r) { return r.bottom / 8 - r.top 
 // bands), or kRows packed from the rectangle's own top row (bit 0 of the
 // first byte row is its top row; height h takes ceil(h / 8) byte rows, and
 // rows past its bottom are 0 bits), as a sprite is drawn anywhere.
-enum class RowPacking { kBands, kRows };
+//
+// kAcross lays the rectangle row by row from its top, each byte 8 dots
+// across (the first dot bit 0 with kLsbTop, "LSB left", bit 7 with kMsbTop,
+// "MSB left"), each row padded with 0 bits to a whole byte: the layout of
+// XBM, the graphics libraries' drawBitmap and most LCD modules.
+enum class RowPacking { kBands, kRows, kAcross };
+
+// The element type of a C array: unsigned char, or uint8_t (and uint16_t for
+// wide counts) with #include <stdint.h>.
+enum class ElementType { kUnsignedChar, kUint8 };
+
+// What GNU as output adds so that its object links as it is: none, or
+// ".section .rodata" and ".globl NAME" with ELF's ".type" and ".size"
+// (kElf), or without them (kCoff, which takes those only for debugging).
+enum class AsmLinkage { kNone, kElf, kCoff };
 
 struct CodeOptions {
   CodeFormat format = CodeFormat::kC;
@@ -82,6 +99,19 @@ struct CodeOptions {
   // add NAME_TICKS. Dot-pattern text has no such table: there a picture held
   // is its frames repeated, and every frame is written.
   bool frameCounts = false;
+  // How C declares the arrays (code/declarations.h): the element type,
+  // static, const, and the user's qualifier placed after the declarator
+  // ("PROGMEM", "__attribute__((section(\".rodata.gfx\")))").
+  ElementType elementType = ElementType::kUnsignedChar;
+  bool staticStorage = false;
+  bool constant = true;
+  std::string qualifier;
+  // Not empty: C goes out as a pair, the source including this header (a
+  // file name, no folder), which ExportCodeHeader writes.
+  std::string headerName;
+  AsmLinkage linkage = AsmLinkage::kNone;  // GNU as only
+  int org = -1;                            // the DB dialects' ORG address first; -1: none
+  bool crlf = false;                       // lines end in CR LF (dot-pattern text always does)
 
   bool operator==(const CodeOptions&) const = default;
 };
@@ -136,6 +166,14 @@ CodeExport ExportCode(const screen::DotScreen& dots, const screen::DotRect& regi
 // a table of how long each frame shows comes first (see CodeOptions).
 CodeExport ExportFrames(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
                         const CodeOptions& options);
+
+// With options.headerName and C: the header of the pair whose source
+// ExportCode or ExportFrames writes for the same input (its text; the fault
+// is theirs). Empty text for any other format or without a header name.
+CodeExport ExportCodeHeader(const screen::DotScreen& dots, const screen::DotRect& region,
+                            const CodeOptions& options);
+CodeExport ExportFramesHeader(std::span<const screen::DotScreen> frames,
+                              const screen::DotRect& region, const CodeOptions& options);
 
 // b with its bits in the other order, for the bit-7-on-top layout.
 constexpr std::uint8_t ReversedBits(std::uint8_t b) {

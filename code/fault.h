@@ -40,6 +40,12 @@ enum class CodeFaultKind {
   kTooFewFrames,           // limit: the frames the comment states
   kBadPackedStream,        // line: where the stream went wrong; limit: its frame (from 1);
                            // packed: how
+  // Declarations, line ends and templates.
+  kBadQualifier,    // token: the qualifier; not a plausible run of C tokens
+  kBadHeaderName,   // token: the header's name; not a plain file name
+  kBadOrg,          // token: the address; limit: the highest
+  kChoicesClash,    // token: the two choices that do not go together
+  kBadPlaceholder,  // line: the template's line; token: the placeholder
 };
 
 // Every kind, for a front end's test that it has words for each.
@@ -68,6 +74,11 @@ inline constexpr std::array kCodeFaultKinds = {
     CodeFaultKind::kTooManyFrames,
     CodeFaultKind::kTooFewFrames,
     CodeFaultKind::kBadPackedStream,
+    CodeFaultKind::kBadQualifier,
+    CodeFaultKind::kBadHeaderName,
+    CodeFaultKind::kBadOrg,
+    CodeFaultKind::kChoicesClash,
+    CodeFaultKind::kBadPlaceholder,
 };
 
 // The longest token a fault quotes; a longer one is cut short, ending in "...".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "code/declarations.h"
 #include "code/sections.h"
 #include "code/tiles.h"
 #include "common/printable.h"
@@ -139,10 +140,11 @@ std::string CText(const Table& table, const SheetLayout& l, const GlyphTableOpti
     text += std::string("/* ") + Summary(l, t, o, table.glyphs.size(), table.range) +
             std::string(":\n   ") + FiguresLine(f) + "\n   " + layout + " */\n";
   }
+  text += CIncludes(o);
   for (const Constant& c : Constants(table, l, t))
     text += "#define " + upper + std::string("_") + Upper(c.name) + std::string(" ") +
             std::to_string(c.value) + "\n";
-  text += "const unsigned char " + n + "_glyphs[] = {\n";
+  text += CDefinition(o, n + "_glyphs", "[]") + " = {\n";
   for (std::size_t g = 0; g < table.bytes.size(); ++g) {
     text += std::string("    /* ") + CharacterName(table.glyphs[g].code, true) + " */\n";
     const std::string& b = table.bytes[g];
@@ -155,8 +157,7 @@ std::string CText(const Table& table, const SheetLayout& l, const GlyphTableOpti
   }
   text += "};\n";
   const auto table16 = [&](const char* part, const std::vector<unsigned>& values, bool bytes) {
-    text += std::string("const unsigned ") + (bytes ? "char " : "short ") + n + "_" + part + "[" +
-            upper + "_COUNT] = {\n";
+    text += CDefinition(o, n + "_" + part, "[" + upper + "_COUNT]", !bytes) + " = {\n";
     text += ValueLines(values.size(), o, "    ", ",", true, [&](std::size_t i) {
       return bytes ? Byte(values[i], o) : FormatWord(values[i], o);
     });
@@ -184,6 +185,7 @@ std::string AsmText(const Table& table, const SheetLayout& l, const GlyphTableOp
     comment(FiguresLine(f));
     comment(Layout(t, o, n));
   }
+  text += AsmPrologue(o);
   for (const Constant& c : Constants(table, l, t)) {
     const std::string label = n + "_" + c.name;
     text += gnu ? "\t.equ " + label + std::string(", ") + std::to_string(c.value) + "\n"
@@ -191,7 +193,9 @@ std::string AsmText(const Table& table, const SheetLayout& l, const GlyphTableOp
   }
   const std::string byte = gnu ? "\t.byte " : defb ? "\tDEFB " : "\tDB ";
   const std::string word = gnu ? "\t.word " : defb ? "\tDEFW " : "\tDW ";
-  text += n + "_glyphs:\n";
+  std::size_t glyphBytes = 0;
+  for (const std::string& b : table.bytes) glyphBytes += b.size();
+  text += AsmSymbol(o, n + "_glyphs", glyphBytes) + n + "_glyphs:\n";
   for (std::size_t g = 0; g < table.bytes.size(); ++g) {
     comment(CharacterName(table.glyphs[g].code, true));
     const std::string& b = table.bytes[g];
@@ -199,7 +203,7 @@ std::string AsmText(const Table& table, const SheetLayout& l, const GlyphTableOp
                        [&](std::size_t i) { return Byte(static_cast<std::uint8_t>(b[i]), o); });
   }
   const auto part = [&](const char* name, const std::vector<unsigned>& values, bool bytes) {
-    text += n + "_" + name + ":\n";
+    text += AsmSymbol(o, n + "_" + name, values.size() * (bytes ? 1 : 2)) + n + "_" + name + ":\n";
     text += ValueLines(values.size(), o, bytes ? byte : word, "", true, [&](std::size_t i) {
       return bytes ? Byte(values[i], o) : FormatWord(values[i], o);
     });
@@ -350,7 +354,7 @@ GlyphTableFigures TableFigures(const std::vector<Glyph>& cells, const SheetLayou
 
 CodeExport ExportGlyphTable(const std::vector<Glyph>& cells, const SheetLayout& layout,
                             const GlyphTableOptions& t, const CodeOptions& o) {
-  if (cells.empty() || o.format == CodeFormat::kDotText) {
+  if (cells.empty() || o.format == CodeFormat::kDotText || o.format == CodeFormat::kXbm) {
     return {"", {CodeFaultKind::kEmpty, 0, "", 0}};
   }
   if (o.format != CodeFormat::kBasic) {
@@ -368,9 +372,11 @@ CodeExport ExportGlyphTable(const std::vector<Glyph>& cells, const SheetLayout& 
     }
   }
   const GlyphTableFigures f = TableFigures(cells, layout, t);
-  if (o.format == CodeFormat::kC) return {CText(table, layout, t, o, f), {}};
-  if (o.format == CodeFormat::kAsm) return {AsmText(table, layout, t, o, f), {}};
-  return BasicText(table, layout, t, o, f);
+  CodeExport out = o.format == CodeFormat::kC     ? CodeExport{CText(table, layout, t, o, f), {}}
+                   : o.format == CodeFormat::kAsm ? CodeExport{AsmText(table, layout, t, o, f), {}}
+                                                  : BasicText(table, layout, t, o, f);
+  out.text = WithLineEnds(std::move(out.text), o.crlf);
+  return out;
 }
 
 std::string WriteBdf(const std::vector<Glyph>& cells, const SheetLayout& l,

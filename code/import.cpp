@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "code/byte_layout.h"
 #include "code/glyph_table.h"
 #include "code/pack_code.h"
 #include "code/readable.h"
@@ -35,6 +36,7 @@ struct Header {
   bool invert = false;
   int top = 0, bottom = -1;  // rows of the region's bands that hold dots; -1: all
   int glyphs = 0;            // a glyph table's count; its glyphs are columns x bands each
+  bool across = false;       // rows of 8 dots across a byte, bottom + 1 of them
 };
 
 bool SaysPacked(std::string_view comment) {
@@ -71,7 +73,10 @@ CodeFault ReadHeader(const std::optional<Token>& comment, Header& header) {
   if (!comment) return {};
   CodeFault fault;
   // Rows packed from the top may be any number; their bytes hold 8 at a time.
-  const bool packed = SaysPacked(comment->text);
+  const bool across =
+      ForEachCommentWord(comment->text, [](const auto& w) { return !Is(w[0], "across"); });
+  const bool packed = across || SaysPacked(comment->text);
+  header.across = across;
   ForEachCommentWord(comment->text, [&](const auto& w) {
     if (!StartsSize(w)) return true;
     const int columns = SmallNumber(w[0], 3), height = SmallNumber(w[2], 3);
@@ -87,7 +92,7 @@ CodeFault ReadHeader(const std::optional<Token>& comment, Header& header) {
   });
   if (fault) return fault;
   ForEachCommentWord(comment->text, [&](const auto& w) {
-    if ((Is(w[0], "lsb") || Is(w[0], "msb")) && Is(w[1], "top")) {
+    if ((Is(w[0], "lsb") || Is(w[0], "msb")) && (Is(w[1], "top") || Is(w[1], "left"))) {
       header.order = Is(w[0], "lsb") ? BitOrder::kLsbTop : BitOrder::kMsbTop;
     } else if (Is(w[0], "inverted")) {
       header.invert = true;
@@ -212,6 +217,26 @@ CodeFault LayGlyphTable(Scan& scan, Header& header, bool invert) {
   return {};
 }
 
+// Rows across: the comment's width and height alone give the count.
+CodeFault LayAcross(const Scan& scan, const Header& header, const CodeReadOptions& options,
+                    CodeRead& read) {
+  const auto& values = scan.values;
+  const int width = *header.columns, height = header.bottom + 1;
+  const int need = AcrossRowBytes(width) * height;
+  const int n = static_cast<int>(values.size());
+  if (n > need) return {CodeFaultKind::kTooManyBytes, values[need].line, values[need].text, need};
+  if (n < need) return {CodeFaultKind::kTooFewBytes, values.back().line, values.back().text, need};
+  std::string bytes;
+  for (const Token& v : values)
+    bytes += static_cast<char>(*Number(v.text, read.syntax, options.decimal));
+  PlaceAcross(bytes, width, height,
+              options.bitOrder.value_or(header.order.value_or(BitOrder::kLsbTop)),
+              options.invert.value_or(header.invert), read.dots);
+  read.columns = width;
+  read.bands = (height + 7) / 8;
+  return {};
+}
+
 // Places the values once the size is known: from the options, the comment or
 // the count.
 CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& options,
@@ -219,6 +244,7 @@ CodeFault Lay(const Scan& scan, const Header& header, const CodeReadOptions& opt
   const auto& values = scan.values;
   const int n = static_cast<int>(values.size());
   if (n == 0) return {CodeFaultKind::kEmpty, 0, "", 0};
+  if (header.across) return LayAcross(scan, header, options, read);
   const std::optional<int> columns = options.columns ? options.columns : header.columns;
   const std::optional<int> bands = options.bands ? options.bands : header.bands;
   const int lastLine = values.back().line;
@@ -336,6 +362,13 @@ CodeRead ReadCode(std::string_view input, const CodeReadOptions& options) {
   Header header;
   if (!scan.fault && read.syntax != CodeSyntax::kDotText)
     scan.fault = ReadHeader(scan.sizeComment, header);
+  // An XBM file of another program's, without our comment, says its size in defines.
+  if (!scan.fault && read.syntax == CodeSyntax::kC && !scan.sizeComment) {
+    if (const auto size = XbmSize(text)) {
+      header.columns = size->first, header.bands = (size->second + 7) / 8;
+      header.bottom = size->second - 1, header.across = true;
+    }
+  }
   if (!scan.fault && header.glyphs > 0 && !options.columns && !options.bands)
     scan.fault = LayGlyphTable(scan, header, options.invert.value_or(header.invert));
   if (!scan.fault && read.syntax != CodeSyntax::kDotText)

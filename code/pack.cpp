@@ -1,11 +1,14 @@
 #include "code/pack.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -143,6 +146,112 @@ void WritePrefix(BitWriter& bits, After after, Command command) {
   if (place + 1 < kFollows[after].count) bits.Bit(false);
 }
 
+// One command of a frame: it writes OUT[from, to); number is a move's G or a
+// repeat's K.
+struct Op {
+  Command command;
+  std::uint16_t from, to, number;
+};
+
+// The most a literal byte may cost the parse, whatever its code's length.
+constexpr int kMostLiteralBits = 32;
+
+// How literal bytes are written: whole bytes, or a canonical code whose
+// counts and bytes the header carries.
+struct LiteralCode {
+  bool whole = true;
+  std::array<int, 256> bits{};  // each byte's code length, 0: none
+  std::array<std::uint32_t, 256> code{};
+  std::vector<Byte> table{0};  // M, the counts, the bytes
+
+  // The code of least bits for bytes seen counts[b] times (none for bytes
+  // never seen): Huffman's lengths, then canonical codes in byte order.
+  static LiteralCode Of(const std::array<std::uint64_t, 256>& counts) {
+    LiteralCode c;
+    c.whole = false;
+    // Nodes 0..255 the bytes, then the merged ones; parent[] leads to the root.
+    std::vector<std::pair<std::uint64_t, int>> heap;
+    std::vector<int> parent(512, -1);
+    for (int b = 0; b < 256; ++b) {
+      if (counts[b] > 0) heap.push_back({counts[b], b});
+    }
+    if (heap.empty()) return {};
+    const auto greater = [](const auto& x, const auto& y) { return x > y; };
+    std::make_heap(heap.begin(), heap.end(), greater);
+    for (int next = 256; heap.size() > 1; ++next) {
+      std::pop_heap(heap.begin(), heap.end(), greater);
+      const auto low = heap.back();
+      heap.pop_back();
+      std::pop_heap(heap.begin(), heap.end(), greater);
+      const auto high = heap.back();
+      heap.pop_back();
+      parent[low.second] = parent[high.second] = next;
+      heap.push_back({low.first + high.first, next});
+      std::push_heap(heap.begin(), heap.end(), greater);
+    }
+    int longest = 0;
+    for (int b = 0; b < 256; ++b) {
+      if (counts[b] == 0) continue;
+      int depth = 0;
+      for (int node = b; parent[node] >= 0; node = parent[node]) ++depth;
+      c.bits[b] = std::max(depth, 1);  // a lone byte still takes a bit
+      longest = std::max(longest, c.bits[b]);
+    }
+    c.table.assign(1 + longest, 0);
+    c.table[0] = static_cast<Byte>(longest);
+    std::uint32_t next = 0;
+    for (int length = 1; length <= longest; ++length) {
+      for (int b = 0; b < 256; ++b) {
+        if (c.bits[b] != length) continue;
+        c.code[b] = next++;
+        ++c.table[length];
+        c.table.push_back(static_cast<Byte>(b));
+      }
+      next <<= 1;
+    }
+    return c;
+  }
+};
+
+// A frame's bits, its literal bytes costing literalBits each.
+int OpBits(const std::vector<Op>& ops, const Byte* cur, const std::array<int, 256>& literalBits) {
+  int bits = 0;
+  After after = kAfterRepeat;
+  for (const Op& op : ops) {
+    bits += PrefixBits(after, op.command) + NumberBits(op.to - op.from);
+    if (op.command == kMove || op.command == kRepeat) bits += NumberBits(op.number);
+    if (op.command == kLiteral) {
+      for (int i = op.from; i < op.to; ++i) bits += literalBits[cur[i]];
+    }
+    after = kAfter[op.command];
+  }
+  return bits;
+}
+
+// Appends a frame's commands to out.
+void WriteOps(const std::vector<Op>& ops, const Byte* cur, const LiteralCode& literals,
+              std::vector<Byte>& out) {
+  BitWriter bits(out);
+  After after = kAfterRepeat;
+  for (const Op& op : ops) {
+    WritePrefix(bits, after, op.command);
+    if (op.command == kMove || op.command == kRepeat) bits.Number(op.number);
+    bits.Number(op.to - op.from);
+    if (op.command == kLiteral) {
+      for (int i = op.from; i < op.to; ++i) {
+        if (literals.whole) {
+          bits.Whole(cur[i]);
+        } else {
+          for (int digit = literals.bits[cur[i]] - 1; digit >= 0; --digit) {
+            bits.Bit(literals.code[cur[i]] >> digit & 1);
+          }
+        }
+      }
+    }
+    after = kAfter[op.command];
+  }
+}
+
 // Codes one frame after another in the fewest bits. D is carried from
 // command to command, so the parse keeps a state for each displacement it
 // may copy from: cost(after, D, j), the fewest bits that code the first j
@@ -153,21 +262,33 @@ void WritePrefix(BitWriter& bits, After after, Command command) {
 // the few that match most of the changed bytes, and it is optimal for them.
 class FrameCoder {
  public:
-  explicit FrameCoder(int frameBytes) : n_(frameBytes), need_(frameBytes) {}
+  explicit FrameCoder(int frameBytes)
+      : n_(frameBytes), need_(frameBytes), literalSum_(frameBytes + 1) {
+    literalBits_.fill(8);
+  }
 
-  // Appends the frame's commands to out; a key frame reads nothing of prev.
-  PackCoding Code(const Byte* prev, const Byte* cur, bool key, std::vector<Byte>& out) {
+  // What each literal byte costs the parse, in bits (at most kMostLiteralBits).
+  void SetLiteralBits(const std::array<int, 256>& bits) { literalBits_ = bits; }
+
+  // The frame's commands; a key frame reads nothing of prev.
+  PackCoding Plan(const Byte* prev, const Byte* cur, bool key, std::vector<Op>& ops) {
+    ops.clear();
     if (!key && std::equal(cur, cur + n_, prev)) {
-      BitWriter bits(out);
-      WritePrefix(bits, kAfterRepeat, kKeep);
-      bits.Number(static_cast<unsigned>(n_));
+      ops.push_back({kKeep, 0, static_cast<std::uint16_t>(n_), 0});
       return PackCoding::kHold;
     }
+    for (int j = 0; j < n_; ++j) literalSum_[j + 1] = literalSum_[j] + literalBits_[cur[j]];
     Choose(prev, cur, key);
     Parse(prev, cur, key);
-    const bool literalsAlone = Emit(cur, out);
+    const bool literalsAlone = Emit(ops);
     if (!key) return PackCoding::kChange;
     return literalsAlone ? PackCoding::kRaw : PackCoding::kKey;
+  }
+
+  // About the bytes a frame takes, its literals costing what the parse was told.
+  std::size_t Bytes(const Byte* prev, const Byte* cur) {
+    Plan(prev, cur, false, scratch_);
+    return static_cast<std::size_t>(OpBits(scratch_, cur, literalBits_) + 7) / 8;
   }
 
   // The bytes of a frame held.
@@ -189,6 +310,7 @@ class FrameCoder {
     std::uint16_t distance = 0;
     Command command = kLiteral;
   };
+  static constexpr int kBias = kMostLiteralBits * static_cast<int>(kMaxPackFrameBytes);
   struct Where {
     After after = kAfterRepeat;
     std::uint8_t state = 0;
@@ -273,7 +395,6 @@ class FrameCoder {
     states_ = static_cast<int>(displacements_.size());
     // A literal's cost less its bytes' bits, so that one table serves every
     // length; the bias keeps it above zero.
-    constexpr int kBias = 8 * static_cast<int>(kMaxPackFrameBytes);
     literals_.resize(states_);
     keeps_.resize(states_);
     repeats_.resize(states_);
@@ -294,7 +415,7 @@ class FrameCoder {
     auto settle = [&](int j) {
       int move = kNever;
       for (int s = 0; s < states_; ++s) {
-        literals_[s].Push((Before(kLiteral, s, j).first - 8 * j + kBias) << kFromBits | j);
+        literals_[s].Push((Before(kLiteral, s, j).first - literalSum_[j] + kBias) << kFromBits | j);
         if (!key) keeps_[s].Push(Before(kKeep, s, j).first << kFromBits | j);
         repeats_[s].Push(Before(kRepeat, s, j).first << kFromBits | j);
         if (const auto [bits, after] = Before(kMove, s, j); bits < move) {
@@ -328,7 +449,8 @@ class FrameCoder {
           steps_[At(after, s, j)] = {static_cast<std::uint16_t>(packed & kFromMask),
                                      static_cast<std::uint16_t>(distance), command};
         };
-        set(kAfterLiteral, CheapestFrom(literals_[s], 0, j) + (8 * j - kBias) * (1 << kFromBits),
+        set(kAfterLiteral,
+            CheapestFrom(literals_[s], 0, j) + (literalSum_[j] - kBias) * (1 << kFromBits),
             kLiteral);
         if (!key && back_[s] > 0) {
           const int first = j - back_[s];
@@ -352,8 +474,8 @@ class FrameCoder {
     }
   }
 
-  // Writes the cheapest parse out; true when it is literals alone.
-  bool Emit(const Byte* cur, std::vector<Byte>& out) {
+  // The cheapest parse as commands; true when it is literals alone.
+  bool Emit(std::vector<Op>& ops) {
     const int n = n_;
     int state = 0, best = kNever;
     After after = kAfterRepeat;
@@ -378,21 +500,15 @@ class FrameCoder {
         after = Before(step.command, state, j).second;
       }
     }
-    BitWriter bits(out);
     bool literalsAlone = true;
-    after = kAfterRepeat;
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
       const auto& [step, to, s] = *it;
-      const unsigned length = static_cast<unsigned>(to - step.from);
       literalsAlone = literalsAlone && step.command == kLiteral;
-      WritePrefix(bits, after, step.command);
-      if (step.command == kMove) bits.Number(DisplacementNumber(displacements_[s]));
-      if (step.command == kRepeat) bits.Number(step.distance);
-      bits.Number(length);
-      if (step.command == kLiteral) {
-        for (int i = step.from; i < to; ++i) bits.Whole(cur[i]);
-      }
-      after = kAfter[step.command];
+      const unsigned number = step.command == kMove     ? DisplacementNumber(displacements_[s])
+                              : step.command == kRepeat ? step.distance
+                                                        : 0;
+      ops.push_back({step.command, step.from, static_cast<std::uint16_t>(to),
+                     static_cast<std::uint16_t>(number)});
     }
     return literalsAlone;
   }
@@ -404,6 +520,9 @@ class FrameCoder {
 
   int n_, states_ = 0;
   std::vector<Byte> need_;
+  std::array<int, 256> literalBits_;
+  std::vector<int> literalSum_;
+  std::vector<Op> scratch_;
   std::vector<std::pair<int, int>> scored_;
   std::vector<int> displacements_, distances_;
   std::vector<RangeMin> literals_, keeps_, repeats_;
@@ -417,37 +536,108 @@ class FrameCoder {
 
 const Byte* Bytes(const std::string& frame) { return reinterpret_cast<const Byte*>(frame.data()); }
 
-// The stream of packed.shown, with its keys, codings and figures; the bytes
-// of each frame's coding in frameBytes.
-void Encode(Packed& packed, const PackOptions& options, FrameCoder& coder,
+// Frames a first parse looks at to guess what literal bytes the stream
+// will have.
+constexpr int kSampleFrames = 64;
+
+void CountLiterals(const std::vector<Op>& ops, const Byte* cur,
+                   std::array<std::uint64_t, 256>& counts) {
+  for (const Op& op : ops) {
+    if (op.command != kLiteral) continue;
+    for (int i = op.from; i < op.to; ++i) ++counts[cur[i]];
+  }
+}
+
+// The stream of the frames packed.shown codes (the first P of shownCount),
+// with its keys, codings and figures; the bytes of each frame's coding in
+// frameBytes. Literal bytes get a code of their own when it and its table
+// take fewer bytes than the bytes themselves: the parse is told what the
+// code will cost from a first parse of a sample of the frames.
+void Encode(Packed& packed, int shownCount, const PackOptions& options, FrameCoder& coder,
             std::vector<std::size_t>& frameBytes) {
   const std::vector<std::string>& frames = packed.shown;
   const std::size_t n = frames[0].size();
   const int count = static_cast<int>(frames.size());
-  packed.stream = {static_cast<Byte>(kPackVersion), static_cast<Byte>(n & 0xFF),
-                   static_cast<Byte>(n >> 8), static_cast<Byte>(count & 0xFF),
-                   static_cast<Byte>(count >> 8)};
+  const std::string zero(n, '\0');
+  const auto prev = [&](int k) { return Bytes(k == 0 ? zero : frames[k - 1]); };
+
+  std::array<int, 256> bits;
+  bits.fill(8);
+  coder.SetLiteralBits(bits);
+  std::array<std::uint64_t, 256> seen{};
+  const int step = std::max(1, count / kSampleFrames);
+  int sampled = 0;
+  std::vector<std::vector<Op>> plans(count);
+  std::vector<PackCoding> codings(count);
+  for (int k = 0; k < count; k += step, ++sampled) {
+    codings[k] = coder.Plan(prev(k), Bytes(frames[k]), IsKey(k, options.keyEvery), plans[k]);
+    CountLiterals(plans[k], Bytes(frames[k]), seen);
+  }
+  const LiteralCode guess = LiteralCode::Of(seen);
+  std::uint64_t saved = 0;
+  for (int b = 0; b < 256; ++b) saved += seen[b] * static_cast<std::uint64_t>(8 - guess.bits[b]);
+  const bool guessPays = !guess.whole && saved * static_cast<std::uint64_t>(count) /
+                                                 static_cast<std::uint64_t>(sampled) >
+                                             8 * guess.table.size();
+  if (guessPays) {
+    // A byte the sample never had as a literal is guessed a little dearer
+    // than the dearest it had.
+    for (int b = 0; b < 256; ++b) {
+      bits[b] = std::min(guess.bits[b] > 0 ? guess.bits[b] : guess.table[0] + 2, kMostLiteralBits);
+    }
+    coder.SetLiteralBits(bits);
+  }
+  std::array<std::uint64_t, 256> counts{};
+  for (int k = 0; k < count; ++k) {
+    if (guessPays || step > 1) {
+      codings[k] = coder.Plan(prev(k), Bytes(frames[k]), IsKey(k, options.keyEvery), plans[k]);
+    }
+    CountLiterals(plans[k], Bytes(frames[k]), counts);
+  }
+
+  // The stream with whole literal bytes and with their code: the shorter.
+  const auto write = [&](const LiteralCode& literals, std::vector<Byte>& stream,
+                         std::vector<std::size_t>& starts) {
+    stream = {static_cast<Byte>(kPackVersion),    static_cast<Byte>(n & 0xFF),
+              static_cast<Byte>(n >> 8),          static_cast<Byte>(shownCount & 0xFF),
+              static_cast<Byte>(shownCount >> 8), static_cast<Byte>(count & 0xFF),
+              static_cast<Byte>(count >> 8)};
+    stream.insert(stream.end(), literals.table.begin(), literals.table.end());
+    starts.clear();
+    for (int k = 0; k < count; ++k) {
+      starts.push_back(stream.size());
+      WriteOps(plans[k], Bytes(frames[k]), literals, stream);
+    }
+    starts.push_back(stream.size());
+  };
+  std::vector<std::size_t> starts, codedStarts;
+  write(LiteralCode{}, packed.stream, starts);
+  const LiteralCode code = LiteralCode::Of(counts);
+  if (!code.whole) {
+    std::vector<Byte> coded;
+    write(code, coded, codedStarts);
+    if (coded.size() < packed.stream.size()) {
+      packed.stream = std::move(coded);
+      starts = codedStarts;
+    }
+  }
+
   packed.keyOffsets.clear();
   packed.keyFrames.clear();
-  packed.codings.clear();
+  packed.codings = codings;
   frameBytes.clear();
   PackStats& stats = packed.stats;
   stats = {};
-  stats.rawBytes = n * frames.size();
-  stats.frames = count;
-  const std::string zero(n, '\0');
+  stats.rawBytes = n * static_cast<std::size_t>(shownCount);
+  stats.frames = shownCount;
+  stats.literalCode = packed.stream[7] != 0;
   for (int k = 0; k < count; ++k) {
-    const bool key = IsKey(k, options.keyEvery);
-    const std::size_t start = packed.stream.size();
-    if (key) {
-      packed.keyOffsets.push_back(start);
+    if (IsKey(k, options.keyEvery)) {
+      packed.keyOffsets.push_back(starts[k]);
       packed.keyFrames.push_back(k);
     }
-    const PackCoding coding =
-        coder.Code(Bytes(k == 0 ? zero : frames[k - 1]), Bytes(frames[k]), key, packed.stream);
-    packed.codings.push_back(coding);
-    frameBytes.push_back(packed.stream.size() - start);
-    switch (coding) {
+    frameBytes.push_back(starts[k + 1] - starts[k]);
+    switch (codings[k]) {
       case PackCoding::kHold:
         ++stats.holds;
         break;
@@ -459,6 +649,8 @@ void Encode(Packed& packed, const PackOptions& options, FrameCoder& coder,
         break;
       case PackCoding::kRaw:
         ++stats.raws;
+        break;
+      case PackCoding::kReplay:
         break;
     }
   }
@@ -533,7 +725,6 @@ int HoldFrames(std::vector<std::string>& frames, const PackOptions& options, Fra
   }
   const std::size_t hold = coder.HoldBytes();
   int held = 0;
-  std::vector<Byte> scratch;
   while (total > budget && !queue.empty()) {
     const int k = queue.begin()->second;
     queue.erase(queue.begin());
@@ -549,10 +740,9 @@ int HoldFrames(std::vector<std::string>& frames, const PackOptions& options, Fra
     queue.erase({changes[m], m});
     changes[m] = changed(m);
     if (changes[m] > 0) queue.insert({changes[m], m});
-    scratch.clear();
-    coder.Code(Bytes(frames[m - 1]), Bytes(frames[m]), false, scratch);
-    total = total - frameBytes[m] + scratch.size();
-    frameBytes[m] = scratch.size();
+    const std::size_t bytes = coder.Bytes(Bytes(frames[m - 1]), Bytes(frames[m]));
+    total = total - frameBytes[m] + bytes;
+    frameBytes[m] = bytes;
   }
   return held;
 }
@@ -601,6 +791,24 @@ class BitReader {
   unsigned bits_ = 0, mask_ = 0;
 };
 
+// The fewest frames P whose playing over and over gives all of them: frame
+// k is frame k - P from P on, P divides the frames (so that playing them
+// all over again is playing the P over again), and each key frame from P
+// on falls on one.
+int Period(std::span<const std::string> frames, int keyEvery) {
+  const int count = static_cast<int>(frames.size());
+  std::map<std::string_view, int> ids;
+  std::vector<int> id(count);
+  for (int k = 0; k < count; ++k) id[k] = ids.emplace(frames[k], k).first->second;
+  for (int p = 1; p < count; ++p) {
+    if (count % p != 0) continue;  // the last frame shown must be the last coded
+    int k = p;
+    while (k < count && id[k] == id[k - p] && (!IsKey(k, keyEvery) || IsKey(k % p, keyEvery))) ++k;
+    if (k == count) return p;
+  }
+  return count;
+}
+
 }  // namespace
 
 Packed PackFrames(std::span<const std::string> frames, const PackOptions& options) {
@@ -613,29 +821,42 @@ Packed PackFrames(std::span<const std::string> frames, const PackOptions& option
   for (const std::string& frame : frames) {
     if (frame.size() != n) return {};
   }
+  const int shown = static_cast<int>(frames.size());
+  const int period = Period(frames, options.keyEvery);
   Packed packed;
-  packed.shown.assign(frames.begin(), frames.end());
+  packed.shown.assign(frames.begin(), frames.begin() + period);
   FrameCoder coder(static_cast<int>(n));
   std::vector<std::size_t> frameBytes;
-  Encode(packed, options, coder, frameBytes);
-  if (!options.budget || packed.stream.size() <= *options.budget) return packed;
-
-  const std::size_t budget = *options.budget;
-  const int flickers = DropFlickers(packed.shown);
-  if (flickers > 0) Encode(packed, options, coder, frameBytes);
-  int dots = 0, held = 0;
-  if (packed.stream.size() > budget) {
-    dots = DropLoneDots(packed.shown, options.columns);
-    if (dots > 0) Encode(packed, options, coder, frameBytes);
-  }
-  if (packed.stream.size() > budget) {
-    held = HoldFrames(packed.shown, options, coder, frameBytes, packed.stream.size(), budget);
-    if (held > 0) Encode(packed, options, coder, frameBytes);
+  Encode(packed, shown, options, coder, frameBytes);
+  int flickers = 0, dots = 0, held = 0;
+  // What a budget gave up may leave the frames repeating themselves sooner.
+  const auto encodeAgain = [&] {
+    packed.shown.resize(static_cast<std::size_t>(Period(packed.shown, options.keyEvery)));
+    Encode(packed, shown, options, coder, frameBytes);
+  };
+  if (options.budget && packed.stream.size() > *options.budget) {
+    const std::size_t budget = *options.budget;
+    flickers = DropFlickers(packed.shown);
+    if (flickers > 0) encodeAgain();
+    if (packed.stream.size() > budget) {
+      dots = DropLoneDots(packed.shown, options.columns);
+      if (dots > 0) encodeAgain();
+    }
+    if (packed.stream.size() > budget) {
+      held = HoldFrames(packed.shown, options, coder, frameBytes, packed.stream.size(), budget);
+      if (held > 0) encodeAgain();
+    }
+    packed.stats.fits = packed.stream.size() <= budget;
   }
   packed.stats.flickersDropped = flickers;
   packed.stats.dotsDropped = dots;
   packed.stats.framesHeld = held;
-  packed.stats.fits = packed.stream.size() <= budget;
+  const int coded = static_cast<int>(packed.shown.size());
+  packed.stats.replays = shown - coded;
+  for (int k = coded; k < shown; ++k) {
+    packed.shown.push_back(packed.shown[k - coded]);
+    packed.codings.push_back(PackCoding::kReplay);
+  }
   return packed;
 }
 
@@ -657,13 +878,37 @@ Unpacked UnpackFrames(std::span<const unsigned char> stream,
     return fail(UnpackFaultKind::kBadFrameBytes, 1,
                 static_cast<int>(expectFrameBytes.value_or(kMaxPackFrameBytes)));
   }
-  if (size < kPackHeaderBytes) return fail(UnpackFaultKind::kCut, size);
-  const int count = stream[3] | stream[4] << 8;
-  if (count == 0 || count > kMaxPackFrames) {
+  if (size < 5) return fail(UnpackFaultKind::kCut, size);
+  const int shown = stream[3] | stream[4] << 8;
+  if (shown == 0 || shown > kMaxPackFrames) {
     return fail(UnpackFaultKind::kBadFrameCount, 3, kMaxPackFrames);
   }
+  if (size < 7) return fail(UnpackFaultKind::kCut, size);
+  const int count = stream[5] | stream[6] << 8;
+  if (count == 0 || count > shown) return fail(UnpackFaultKind::kBadFrameCount, 5, shown);
+  if (size < kPackHeaderBytes) return fail(UnpackFaultKind::kCut, size);
+  // The literal code: every length's codes must fit in what the shorter
+  // ones leave, and the codes not yet given stay below 256, as a decoder
+  // keeping r in a byte needs.
+  const std::size_t longest = stream[7];
+  if (size < kPackHeaderBytes + longest) return fail(UnpackFaultKind::kCut, size);
+  const unsigned char* counts = stream.data() + kPackHeaderBytes;
+  std::size_t symbols = 0;
+  for (std::size_t length = 0, open = 2; length < longest; ++length, open *= 2) {
+    if (counts[length] > open || open > 256) {
+      return fail(UnpackFaultKind::kBadCode, kPackHeaderBytes + length);
+    }
+    open -= counts[length];
+    symbols += counts[length];
+  }
+  if (longest > 0 && (symbols == 0 || symbols > 256)) {
+    return fail(UnpackFaultKind::kBadCode, kPackHeaderBytes + longest - 1);
+  }
+  const std::size_t first = kPackHeaderBytes + longest + symbols;
+  if (size < first) return fail(UnpackFaultKind::kCut, size);
+  const unsigned char* symbol = stream.data() + kPackHeaderBytes + longest;
 
-  BitReader in(stream, kPackHeaderBytes);
+  BitReader in(stream, first);
   std::string prev(n, '\0');
   for (; frame < count; ++frame) {
     std::string out(n, '\0');
@@ -699,8 +944,22 @@ Unpacked UnpackFrames(std::span<const unsigned char> stream,
       if (!number(length)) return result;
       if (length > n - c) return fail(UnpackFaultKind::kPastFrame, at);
       // Every source is checked here, before a byte is written.
-      if (command == kLiteral) {
+      if (command == kLiteral && longest == 0) {
         if (!in.Bytes(length, out.data() + c)) return fail(UnpackFaultKind::kCut, size);
+      } else if (command == kLiteral) {
+        for (std::size_t i = c; i < c + length; ++i) {
+          unsigned r = 0, passed = 0;
+          for (std::size_t l = 0;; ++l) {
+            if (l == longest) return fail(UnpackFaultKind::kBadCode, at);
+            bool one = false;
+            if (!in.Bit(one)) return fail(UnpackFaultKind::kCut, size);
+            r = 2 * r + one;
+            if (r < counts[l]) break;
+            r -= counts[l];
+            passed += counts[l];
+          }
+          out[i] = static_cast<char>(symbol[passed + r]);
+        }
       } else if (command != kRepeat) {
         const long from = static_cast<long>(c) + d;
         if (from < 0 || static_cast<std::size_t>(from) + length > n) {
@@ -719,6 +978,7 @@ Unpacked UnpackFrames(std::span<const unsigned char> stream,
     prev = std::move(out);
   }
   if (in.At() != size) return fail(UnpackFaultKind::kTrailingBytes, in.At());
+  for (int k = count; k < shown; ++k) result.frames.push_back(result.frames[k - count]);
   return result;
 }
 

@@ -6,13 +6,28 @@
 // top), so the stream knows nothing of dots but where the lossy budget looks
 // for neighbouring dots.
 //
-// The stream, version 2. It is read a byte at a time from its start; the
-// first five bytes are whole numbers, little-endian:
+// The stream, version 3. It is read a byte at a time from its start; its
+// header's numbers are whole bytes, the pairs little-endian:
 //
-//   byte 0      version, 2
+//   byte 0      version, 3
 //   bytes 1-2   N, the bytes of a frame (1..65535; our reader takes 1..864)
-//   bytes 3-4   F, the frames (1..65535; our reader takes 1..4000)
-//   then F frames.
+//   bytes 3-4   F, the frames shown (1..65535; our reader takes 1..4000)
+//   bytes 5-6   P, the frames the stream codes (1..F, our encoder's a
+//               divisor of F): frame k, k >= P, is frame k - P again (an
+//               animation that repeats itself is coded once)
+//   byte 7      M, the longest code of a literal byte; 0: literal bytes are
+//               whole bytes of the stream
+//   then M bytes, the codes of each length 1..M; then S bytes, S their sum
+//   (1..256), the literal bytes those codes stand for, shortest code first;
+//   then P frames.
+//
+// The literal codes are canonical: codes of one length are consecutive
+// numbers standing for the bytes in their order, and the first code of a
+// length is twice the one after the last code of the length before (the
+// first code of length 1 is 0). To read one: r = 0, i = 0 and the counts
+// from length 1; then r = 2r + the next bit; if r < the count, the byte is
+// symbol i + r; else r -= the count, i += the count, take the next length's
+// count and read on. r stays below 256 and i + r below S.
 //
 // A decoder keeps two buffers of N bytes: OUT, the frame being decoded, and
 // PREV, the frame decoded before it (all zero before the first frame, though
@@ -32,7 +47,8 @@
 // then its numbers in the order shown; each writes L >= 1 bytes of OUT from
 // C on (C + L <= N) and advances C by L:
 //
-//   literal  L; then L bytes, copied to OUT.
+//   literal  L; then L bytes to OUT: with M = 0 the stream's next L
+//            bytes, else L codes read as above.
 //   keep     L: OUT[C+i] = PREV[C+D+i], the frame before (moved by D).
 //   move     G, L: D becomes the displacement G stands for (G = 1 is 0,
 //            then -1, +1, -2, +2, ...: D = G odd ? (G-1)/2 : -G/2), then
@@ -53,8 +69,8 @@
 // hand are not used. So a frame the same as the one before (a hold) is "10"
 // and L = N. A key frame uses literals and repeats alone, reading nothing of
 // PREV, so that a program can start playing at it; the first frame is always
-// one. After the last frame a decoder starts again at the first (the
-// animation loops).
+// one. After the P-th frame a decoder starts again at the first (the
+// animation loops), so frames P and on need nothing of their own.
 #pragma once
 
 #include <cstddef>
@@ -65,8 +81,9 @@
 
 namespace code {
 
-inline constexpr int kPackVersion = 2;
-inline constexpr std::size_t kPackHeaderBytes = 5;
+inline constexpr int kPackVersion = 3;
+// Without a literal code: the header up to M, M = 0.
+inline constexpr std::size_t kPackHeaderBytes = 8;
 // The most bytes a frame of the screen has (144 columns x 6 bands).
 inline constexpr std::size_t kMaxPackFrameBytes = 864;
 inline constexpr int kMaxPackFrames = 4000;
@@ -92,6 +109,7 @@ enum class PackCoding {
   kChange,  // against the frame before
   kKey,     // a key frame with more than literals
   kRaw,     // a key frame of literals alone
+  kReplay,  // frame k - P again, where the stream starts over
 };
 
 struct PackStats {
@@ -99,6 +117,8 @@ struct PackStats {
   std::size_t packedBytes = 0;  // the whole stream, header included
   int frames = 0;
   int holds = 0, changes = 0, keys = 0, raws = 0;  // frames of each coding
+  int replays = 0;                                 // frames shown again from the start (F - P)
+  bool literalCode = false;                        // literal bytes coded by a code in the header
   // What a budget took away (all 0 when exact).
   int flickersDropped = 0;  // dots that flipped for one frame and back
   int dotsDropped = 0;      // lone changed dots kept as they were
@@ -129,7 +149,9 @@ enum class UnpackFaultKind {
   kCut,            // the stream ends inside its header, a frame or a command
   kBadVersion,     // limit: the version byte
   kBadFrameBytes,  // limit: N, 0 or past kMaxPackFrameBytes (or the size expected)
-  kBadFrameCount,  // limit: F, 0 or past kMaxPackFrames
+  kBadFrameCount,  // limit: F, 0 or past kMaxPackFrames; or P, 0 or past F
+  kBadCode,        // the literal code's counts overfill their lengths, name
+                   // more than 256 bytes or a code stands for no byte
   kPastFrame,      // a command writes past the frame's N bytes
   kBadSource,      // a keep or move reads outside the frame before, a repeat before OUT
   kBadNumber,      // a number past 65535
@@ -150,7 +172,9 @@ struct Unpacked {
 // Decodes a whole stream, trusting nothing: every command is checked against
 // the frame's bounds before it writes, so no input writes outside a frame's
 // bytes; memory stays within the stated frames (at most kMaxPackFrames of
-// kMaxPackFrameBytes). expectFrameBytes, when given, must equal N.
+// kMaxPackFrameBytes). expectFrameBytes, when given, must equal N. Streams
+// of any other version, the earlier version 2 among them, are refused, as
+// their decoders differ.
 Unpacked UnpackFrames(std::span<const unsigned char> stream,
                       std::optional<std::size_t> expectFrameBytes = std::nullopt);
 

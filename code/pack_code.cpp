@@ -18,6 +18,8 @@ struct Stream {
   std::vector<std::size_t> keys;
   unsigned frameBytes = 0;
   unsigned frames = 0;
+  std::size_t symbols = 0;  // the literal code's bytes
+  std::size_t start = 0;    // the first frame
 };
 
 std::string Upper(std::string s) {
@@ -30,6 +32,14 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     text.replace(at, from.size(), to);
     at += to.size();
   }
+}
+
+// A decoder text with the stream's offsets in it.
+std::string Placed(std::string text, const Stream& s) {
+  ReplaceAll(text, "{end}", std::to_string(s.bytes.size()));
+  ReplaceAll(text, "{start}", std::to_string(s.start));
+  ReplaceAll(text, "{symbols}", std::to_string(s.symbols));
+  return text;
 }
 
 // A decoder text with the export's name (and its upper case) for "walk".
@@ -127,7 +137,7 @@ std::string CText(const Stream& s, const PackCodeOptions& p) {
   text += "const unsigned char " + n + "[] = {\n" + ByteLines(s, o, "    ", ",");
   text += "};\nconst unsigned short " + n + "_key[" + upper + "_KEYS] = {\n" +
           KeyLines(s, o, "    ", ",") + "};\n";
-  if (p.decoder) text += Named(kPackedCDecoder, n);
+  if (p.decoder) text += Placed(Named(kPackedCDecoder, n), s);
   return text;
 }
 
@@ -180,12 +190,15 @@ std::string AsmText(const Stream& s, const PackCodeOptions& p) {
   text += n + ":\n" + ByteLines(s, o, gnu ? "\t.byte " : defb ? "\tDEFB " : "\tDB ", "");
   text += n + "_key:\n" + KeyLines(s, o, words, "");
   if (!p.decoder) return text;
-  std::string decoder = Named(kPackedZ80Decoder, n);
-  ReplaceAll(decoder, "{end}", std::to_string(s.bytes.size()));
+  std::string decoder(kPackedZ80Decoder);
+  ReplaceAll(decoder, "{literals}",
+             s.start > s.symbols ? kPackedZ80CodedLiterals : kPackedZ80WholeLiterals);
+  decoder = Placed(Named(decoder, n), s);
   text += gnu ? GnuComments(decoder) : decoder;
   const std::string space = gnu ? "\t.space " : defb ? "\tDEFS " : "\tDS ";
-  text += n + "_at:\n" + words + n + "+5\n" + n + "_dist:\n" + words + "0\n" + n + "_from:\n" +
-          words + "0\n" + n + "_prev:\n" + space + std::to_string(s.frameBytes) + "\n";
+  text += n + "_at:\n" + words + n + "+" + std::to_string(s.start) + "\n" + n + "_dist:\n" + words +
+          "0\n" + n + "_from:\n" + words + "0\n" + n + "_prev:\n" + space +
+          std::to_string(s.frameBytes) + "\n";
   return text;
 }
 
@@ -200,8 +213,8 @@ CodeExport BasicText(const Stream& s, const PackCodeOptions& p) {
     if (o.header) {
       const std::string call =
           "GOSUB~{init} once, then each GOSUB~{next} puts the next frame in O(0..N-1), the first "
-          "again after the last; GOSUB~{rewind} plays from the first. It uses O() P() N F K C D M "
-          "R B X V S E.";
+          "again after the last; GOSUB~{rewind} plays from the first. It uses O() P() H() T() N F "
+          "K C D M R B X V S E L I G Y Z.";
       const std::string what = (o.name.empty() ? "The stream" : o.name) +
                                " holds the frames packed, each against the one before. " + call;
       // A line number of five digits and "REM " leave this much of a line.
@@ -260,6 +273,10 @@ CodeExport ExportPacked(const Packed& packed, const PackCodeOptions& options) {
   s.keys = packed.keyOffsets;
   s.frameBytes = b[1] | unsigned{b[2]} << 8;
   s.frames = b[3] | unsigned{b[4]} << 8;
+  s.symbols = kPackHeaderBytes + b[7];
+  s.start = s.symbols;
+  for (std::size_t length = 0; length < b[7] && kPackHeaderBytes + length < b.size(); ++length)
+    s.start += b[kPackHeaderBytes + length];
   if (options.code.format == CodeFormat::kC) return {CText(s, options), {}};
   if (options.code.format == CodeFormat::kAsm) return {AsmText(s, options), {}};
   return BasicText(s, options);

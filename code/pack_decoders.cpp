@@ -6,7 +6,7 @@ namespace code {
 // a different one each time.
 const std::string_view kPackedCDecoder = R"(
 /* The decoder trusts its stream: no command is checked against the frame. */
-static const unsigned char *walk_at = walk + 5;
+static const unsigned char *walk_at = walk + {start};
 static unsigned char walk_prev[WALK_FRAME_BYTES], walk_bits, walk_mask;
 
 void walk_seek(unsigned key) { walk_at = walk + walk_key[key]; }
@@ -29,6 +29,24 @@ static unsigned walk_number(void)
     return n;
 }
 
+/* A literal byte: whole, or by the code whose counts of each length follow
+   walk[7], the bytes they stand for after them. */
+static unsigned char walk_literal(void)
+{
+    const unsigned char *count = walk + 8;
+    unsigned r = 0, i = 8 + walk[7];
+
+    if (!walk[7])
+        return *walk_at++;
+    for (;;) {
+        r = r << 1 | walk_bit();
+        if (r < *count)
+            return walk[i + r];
+        r -= *count;
+        i += *count++;
+    }
+}
+
 void walk_next(unsigned char *out)
 {
     /* The commands that may follow (0 literal, 1 keep, 2 move, 3 repeat):
@@ -39,7 +57,7 @@ void walk_next(unsigned char *out)
     int d = 0;
 
     if (walk_at == walk + sizeof walk)
-        walk_at = walk + 5;
+        walk_at = walk + {start};
     walk_mask = 0;
     while (at < WALK_FRAME_BYTES) {
         c = 0;
@@ -48,18 +66,18 @@ void walk_next(unsigned char *out)
         c = follow[row][c];
         if (c == 0) {
             n = walk_number();
-            from = walk_at;
-            walk_at += n;
             row = 1;
-        } else {
-            if (c == 2) {
-                n = walk_number();
-                d = n & 1 ? (int)(n >> 1) : -(int)(n >> 1);
-            }
-            from = c == 3 ? out + at - walk_number() : walk_prev + at + d;
-            n = walk_number();
-            row = c == 3 ? 0 : 2;
+            while (n--)
+                out[at++] = walk_literal();
+            continue;
         }
+        if (c == 2) {
+            n = walk_number();
+            d = n & 1 ? (int)(n >> 1) : -(int)(n >> 1);
+        }
+        from = c == 3 ? out + at - walk_number() : walk_prev + at + d;
+        n = walk_number();
+        row = c == 3 ? 0 : 2;
         /* One byte after the other: a repeat may read what it has just written. */
         while (n--)
             out[at++] = *from++;
@@ -146,11 +164,7 @@ walk_check:		; C: after a literal, else Z: after a repeat, else after a copy
 	call z,walk_byte
 	jr nc,walk_lit
 	jr walk_move_rep
-walk_lit:
-	call walk_num		; which ends with the carry set: after a literal
-	ldir
-	jr walk_check
-walk_rep:
+{literals}walk_rep:
 	call walk_num		; K
 	push bc
 	call walk_num
@@ -169,7 +183,7 @@ walk_done:
 	sbc hl,bc
 	add hl,bc
 	jr nz,walk_on
-	ld hl,walk+5
+	ld hl,walk+{start}
 walk_on:
 	ld (walk_at),hl
 	ex de,hl		; the frame into walk_prev from its last byte down
@@ -196,15 +210,84 @@ walk_byte:		; eight more bits, the marker below them
 	ret
 )";
 
+const std::string_view kPackedZ80WholeLiterals = R"(walk_lit:
+	call walk_num		; which ends with the carry set: after a literal
+	ldir
+	jr walk_check
+)";
+
+// A literal's code a bit at a time: C is r, B the bytes of shorter codes
+// passed, and the counts are read through DE while the stream waits in it.
+const std::string_view kPackedZ80CodedLiterals = R"(walk_lit:
+	call walk_num
+walk_lit_next:
+	push bc			; the literals left
+	push de
+	ld de,walk+8		; the count of codes of length 1
+	ld bc,0
+walk_lit_bit:
+	add a,a
+	call z,walk_byte
+	rl c
+	push af
+	ex de,hl
+	ld a,c
+	sub (hl)
+	jr c,walk_lit_byte
+	ld c,a
+	ld a,b
+	add a,(hl)
+	ld b,a
+	inc hl
+	ex de,hl
+	pop af
+	jr walk_lit_bit
+walk_lit_byte:
+	ld a,b
+	add a,c
+	ld c,a
+	ld b,0
+	ld hl,walk+{symbols}
+	add hl,bc
+	ld b,(hl)
+	ex de,hl
+	pop af
+	pop de
+	ex de,hl
+	ld (hl),b
+	inc hl
+	ex de,hl
+	pop bc
+	dec bc
+	push af
+	ld a,b
+	or c
+	jr z,walk_lit_end
+	pop af
+	jr walk_lit_next
+walk_lit_end:
+	pop af
+	scf			; after a literal
+	jr walk_check
+)";
+
 // A frame's bytes go through O() and P() as numbers, the bits in hand
 // through B and M, and R says which commands may follow the last (0 all,
 // 1 no literal, 2 no keep); the stream is read in order, so READ alone
-// walks it and RESTORE starts it again. The loops are IF ... GOTO: some
+// walks it and RESTORE starts it again, F frames on. The literal code's
+// counts go into H(1..L) and its bytes into T(), as DATA cannot be read
+// out of order. The loops are IF ... GOTO: some
 // BASICs run a FOR body once even for no bytes, and some take a NEXT only
 // at a line's start.
 const std::string_view kPackedBasicDecoder =
-    R"(@init GOSUB {rewind}:DIM O(N-1),P(N-1):RETURN
-@rewind RESTORE {data}:READ D,N,E,F,D:N=N+256*E:F=F+256*D:K=0:RETURN
+    R"(@init RESTORE {data}:READ D,N,E,D,D,D,D,L:N=N+256*E:S=0:I=0
+@sum IF I<L THEN I=I+1:READ D:S=S+D:GOTO {sum}
+DIM O(N-1),P(N-1),H(L),T(S)
+@rewind RESTORE {data}:READ D,D,D,D,D,F,E,L:F=F+256*E:K=0:S=0:I=0
+@counts IF I<L THEN I=I+1:READ H(I):S=S+H(I):GOTO {counts}
+I=0
+@syms IF I<S THEN READ T(I):I=I+1:GOTO {syms}
+RETURN
 @next IF K=F THEN GOSUB {rewind}
 K=K+1:C=0:D=0:M=0:R=0
 @cmd IF R=1 THEN {kmr}
@@ -217,7 +300,11 @@ GOSUB {num}:D=INT(V/2):IF V=2*D THEN D=-D
 @prev O(C)=P(S):C=C+1:S=S+1:V=V-1:IF V>0 THEN {prev}
 GOTO {done}
 @lit GOSUB {num}:R=1
-@byte READ O(C):C=C+1:V=V-1:IF V>0 THEN {byte}
+@byte IF L=0 THEN READ Y:GOTO {put}
+I=0:G=0:Z=1
+@code GOSUB {bit}:I=2*I+X:IF I>=H(Z) THEN I=I-H(Z):G=G+H(Z):Z=Z+1:GOTO {code}
+Y=T(G+I)
+@put O(C)=Y:C=C+1:V=V-1:IF V>0 THEN {byte}
 GOTO {done}
 @rep GOSUB {num}:S=C-V:GOSUB {num}:R=0
 @out O(C)=O(S):C=C+1:S=S+1:V=V-1:IF V>0 THEN {out}

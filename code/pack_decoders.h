@@ -1,6 +1,7 @@
 // The decoders ExportPacked writes beside a packed stream, as texts in which
-// "walk" and "WALK" stand for the export's name and {end} for the stream's
-// size; code/pack.h is the format they play.
+// "walk" and "WALK" stand for the export's name, {end} for the stream's
+// size, {start} for its first frame's offset and {symbols} for its literal
+// bytes' offset; code/pack.h is the format they play.
 #pragma once
 
 #include <string_view>
@@ -15,7 +16,11 @@ extern const std::string_view kPackedCDecoder;
 // comments): walk_rewind, walk_seek (HL = key frame) and walk_next (DE = the
 // output buffer), over walk, walk_key, walk_frame_bytes and the state
 // walk_at, walk_dist, walk_from and walk_prev that the caller lays out.
+// Its line {literals} is one of the two literal commands: whole bytes, or
+// bytes by the stream's code.
 extern const std::string_view kPackedZ80Decoder;
+extern const std::string_view kPackedZ80WholeLiterals;
+extern const std::string_view kPackedZ80CodedLiterals;
 
 // Microsoft-style BASIC, one line body per element; {label} names another
 // line, "label:" at a body's start names that line, and {data} is the first

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "code/declarations.h"
 #include "common/printable.h"
 #include "common/utf8.h"
 
@@ -90,7 +91,7 @@ std::string CGlyphs(const std::vector<Entry>& entries, const std::string& summar
             "from the left;\n   bit " +
             (o.bitOrder == BitOrder::kLsbTop ? "0" : "7") + " is a column's top dot. */\n";
   }
-  text += "const unsigned char " + o.name + "[] = {\n";
+  text += CIncludes(o) + CDefinition(o, o.name, "[]") + " = {\n";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     text += "    /* " + entries[i].name + " */\n";
     if (o.pictureComment) text += PictureComment(entries[i].picture, o, "    ");
@@ -106,7 +107,12 @@ std::string AsmGlyphs(const std::vector<Entry>& entries, const std::string& summ
     return gnu ? "/* " + words + " */\n" : "; " + words + "\n";
   };
   std::string text = o.header ? comment(summary) : "";
-  if (!o.name.empty()) text += o.name + ":\n";
+  text += AsmPrologue(o);
+  if (!o.name.empty()) {
+    std::size_t bytes = 0;
+    for (const Entry& e : entries) bytes += e.bytes.size();
+    text += AsmSymbol(o, o.name, bytes) + o.name + ":\n";
+  }
   const std::string directive = gnu                              ? "\t.byte "
                                 : o.dialect == AsmDialect::kDefb ? "\tDEFB "
                                                                  : "\tDB ";
@@ -242,7 +248,7 @@ std::string FormatValue(std::uint8_t v, const CodeOptions& o) {
     return value;
   }
   const char* form = "%02X";
-  if (o.format == CodeFormat::kC) {
+  if (o.format == CodeFormat::kC || o.format == CodeFormat::kXbm) {
     form = "0x%02X";
   } else if (o.format == CodeFormat::kBasic) {
     form = o.basicDecimal ? "%u" : "&H%02X";
@@ -272,7 +278,10 @@ std::vector<std::string> BasicStringLines(std::string_view bytes, int columns,
   std::vector<std::string> lines;
   if (columns <= 0) return lines;
   const auto width = static_cast<std::size_t>(columns);
-  const auto per = static_cast<std::size_t>(std::clamp(o.bytesPerLine, 1, kMaxBasicStringBytes));
+  // A band is one string wherever the line holds it, whatever bytesPerLine
+  // says: a program reads a band a string.
+  (void)o;
+  const auto per = static_cast<std::size_t>(kMaxBasicStringBytes);
   char pair[4];
   for (std::size_t band = 0; band < bytes.size(); band += width) {
     const std::size_t bandEnd = std::min(bytes.size(), band + width);
@@ -302,14 +311,14 @@ std::optional<std::string> HexStringBytes(std::string_view word) {
   return bytes;
 }
 
-std::optional<std::u32string> GlyphCharacters(std::string_view s) {
+std::optional<std::u32string> GlyphCharacters(std::string_view s, bool keepRepeats) {
   std::u32string out;
   for (std::size_t i = 0; i < s.size();) {
     char32_t c = 0;
     const std::size_t length = common::DecodeUtf8(s.substr(i), c);
     if (length == 0) return std::nullopt;
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return std::nullopt;
-    if (out.find(c) == std::u32string::npos) out += c;
+    if (keepRepeats || out.find(c) == std::u32string::npos) out += c;
     i += length;
   }
   return out;
@@ -348,7 +357,7 @@ CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) 
         {CodeFaultKind::kTooManyGlyphs, 0, common::PrintableCut(character, kMaxFaultToken), most}};
   }
   // Dot-pattern text is LSB top, and ExportCode inverts it itself.
-  const bool dotText = o.format == CodeFormat::kDotText;
+  const bool dotText = o.format == CodeFormat::kDotText || o.format == CodeFormat::kXbm;
   std::vector<Entry> entries;
   for (const Glyph& g : glyphs) {
     // BASIC names only ASCII characters: the pocket computers read no UTF-8.
@@ -370,6 +379,7 @@ CodeExport ExportGlyphs(const std::vector<Glyph>& glyphs, const CodeOptions& o) 
     case CodeFormat::kBasic:
       return BasicGlyphs(entries, summary, width, o);
     case CodeFormat::kDotText:
+    case CodeFormat::kXbm:
       break;
   }
   // Laid as they are read back, the glyphs are dots like any others.

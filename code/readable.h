@@ -41,10 +41,12 @@ bool WritesBinary(const CodeOptions& options);
 // One value as the format, dialect and choices write it.
 std::string FormatValue(std::uint8_t value, const CodeOptions& options);
 
-// The BASIC string form: each band's bytes as quoted hex pairs after DATA,
-// a band cut into strings of at most min(bytesPerLine, kMaxBasicStringBytes)
-// bytes so that a line stays within kMaxBasicLineLength with any line
-// number; a string never runs across two bands. Returns the line bodies.
+// The BASIC string form: each band's bytes as one quoted string of hex
+// pairs after DATA, whatever bytesPerLine says. A band wider than
+// kMaxBasicStringBytes (the most a line holds within kMaxBasicLineLength
+// with any line number) is cut into strings of that many bytes, the last
+// holding the rest; a string never runs across two bands. Returns the line
+// bodies.
 inline constexpr int kMaxBasicStringBytes = 33;
 std::vector<std::string> BasicStringLines(std::string_view bytes, int columns,
                                           const CodeOptions& options);
@@ -82,9 +84,10 @@ struct Glyph {
 };
 
 // The characters of UTF-8 text in order, each once (a character set holds a
-// character once); std::nullopt for text that is not UTF-8 or holds a
-// control character.
-std::optional<std::u32string> GlyphCharacters(std::string_view utf8);
+// character once), or with keepRepeats every one in its place (entry k is
+// the text's character k); std::nullopt for text that is not UTF-8 or holds
+// a control character.
+std::optional<std::u32string> GlyphCharacters(std::string_view utf8, bool keepRepeats = false);
 
 // How a table's glyphs lie on the screen when read back: side by side from
 // the top left, a new row of glyphs when the next would pass column 143.

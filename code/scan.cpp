@@ -248,6 +248,11 @@ bool AsmLine(std::string_view l, int line, Scan& scan) {
   if (words.empty()) return true;
   // An equate (".equ name, 16", "name EQU 16", "name = 16") names a number, no data.
   const std::string first = Lower(words[0]);
+  // What places or exports the data (".section .rodata", ".globl dots",
+  // "ORG 0C000H") holds none of it.
+  if (first == ".section" || first == ".globl" || first == ".global" || first == ".type" ||
+      first == ".size" || first == "org" || first == ".org")
+    return true;
   if (first == ".equ" || first == ".set" ||
       (words.size() > 1 && (Lower(words[1]) == "equ" || words[1] == "="))) {
     return true;

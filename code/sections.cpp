@@ -131,7 +131,10 @@ PartValues ReadParts(std::string_view text, CodeSyntax syntax, std::span<const C
       }
       t = Uncommented(t, syntax);
       const std::size_t space = t.find_first_of(" \t");
-      if (space == std::string_view::npos || t.starts_with(".equ") || t.starts_with(".globl"))
+      // The lines that place or link the data hold none of its values.
+      if (space == std::string_view::npos || t.starts_with(".equ") || t.starts_with(".globl") ||
+          t.starts_with(".type") || t.starts_with(".size") || t.starts_with(".section") ||
+          t.starts_with("ORG"))
         return true;
       list = t.substr(space + 1);
     } else {

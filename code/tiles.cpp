@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "code/declarations.h"
 #include "code/readable.h"
 #include "code/sections.h"
 #include "common/printable.h"
@@ -166,6 +167,7 @@ std::string CText(const TileSet& s, const CodeOptions& o) {
             " the top dot);\n   the map gives each cell's tile, row by row from the top left." +
             FlagWords(s) + " */\n";
   }
+  text += CIncludes(o);
   for (const Constant& c : Constants(s)) {
     text += "#define " + upper + std::string("_") + Upper(c.name) + " " +
             (c.name.starts_with("flip") || c.name == "inverse" || c.name == "tile_mask"
@@ -174,7 +176,7 @@ std::string CText(const TileSet& s, const CodeOptions& o) {
             "\n";
   }
   text +=
-      "const unsigned char " + n + "_tiles[" + upper + "_TILES * " + upper + "_TILE_BYTES] = {\n";
+      CDefinition(o, n + "_tiles", "[" + upper + "_TILES * " + upper + "_TILE_BYTES]") + " = {\n";
   for (std::size_t t = 0; t < w.tileBytes.size(); ++t) {
     text += std::string("    /* tile ") + std::to_string(t) + " */\n";
     const std::string& b = w.tileBytes[t];
@@ -183,8 +185,11 @@ std::string CText(const TileSet& s, const CodeOptions& o) {
     });
   }
   const bool bytes = ByteEntries(s);
-  text += "};\nconst unsigned " + std::string(bytes ? "char " : "short ") + n + "_map[" + upper +
-          "_FRAMES * " + upper + "_MAP_ROWS * " + upper + "_MAP_COLUMNS] = {\n";
+  text += "};\n" +
+          CDefinition(o, n + "_map",
+                      "[" + upper + "_FRAMES * " + upper + "_MAP_ROWS * " + upper + "_MAP_COLUMNS]",
+                      !bytes) +
+          " = {\n";
   const auto frames = s.maps.size();
   for (std::size_t f = 0; f < frames; ++f) {
     if (frames > 1) text += std::string("    /* frame ") + std::to_string(f + 1) + " */\n";
@@ -220,15 +225,20 @@ std::string AsmText(const TileSet& s, const CodeOptions& o) {
     comment(std::string("The map gives each cell's tile, row by row from the top left.") +
             FlagWords(s));
   }
+  text += AsmPrologue(o);
   for (const Constant& c : Constants(s)) {
     const std::string label = n + "_" + c.name;
     text += gnu ? "\t.equ " + label + std::string(", ") + std::to_string(c.value) + "\n"
                 : label + std::string("\tEQU ") + std::to_string(c.value) + "\n";
   }
-  if (gnu) text += "\t.globl " + n + "_tiles, " + n + "_map\n";
+  // Linkable objects say each symbol's own type and size instead.
+  const bool linkable = o.linkage != AsmLinkage::kNone;
+  if (gnu && !linkable) text += "\t.globl " + n + "_tiles, " + n + "_map\n";
   const std::string byte = gnu ? "\t.byte " : defb ? "\tDEFB " : "\tDB ";
   const std::string word = gnu ? "\t.word " : defb ? "\tDEFW " : "\tDW ";
-  text += n + "_tiles:\n";
+  std::size_t tileBytes = 0;
+  for (const std::string& b : w.tileBytes) tileBytes += b.size();
+  text += AsmSymbol(o, n + "_tiles", tileBytes) + n + "_tiles:\n";
   for (std::size_t t = 0; t < w.tileBytes.size(); ++t) {
     comment(std::string("tile ") + std::to_string(t));
     const std::string& b = w.tileBytes[t];
@@ -237,7 +247,7 @@ std::string AsmText(const TileSet& s, const CodeOptions& o) {
     });
   }
   const bool bytes = ByteEntries(s);
-  text += n + "_map:\n";
+  text += AsmSymbol(o, n + "_map", w.entries.size() * (bytes ? 1 : 2)) + n + "_map:\n";
   const auto frames = s.maps.size();
   for (std::size_t f = 0; f < frames; ++f) {
     if (frames > 1) comment(std::string("frame ") + std::to_string(f + 1));
@@ -438,16 +448,22 @@ TileFigures FiguresOf(const TileSet& s) {
 }
 
 CodeExport ExportTiles(const TileSet& set, const CodeOptions& options) {
-  if (set.tiles.empty() || set.maps.empty() || options.format == CodeFormat::kDotText) {
+  if (set.tiles.empty() || set.maps.empty() || options.format == CodeFormat::kDotText ||
+      options.format == CodeFormat::kXbm) {
     return {"", {CodeFaultKind::kEmpty, 0, "", 0}};
   }
   if (options.format != CodeFormat::kBasic) {
     if (CodeFault f = CheckName(options.name, options.format == CodeFormat::kC)) return {"", f};
   }
   if (CodeFault f = CheckLines(options)) return {"", f};
-  if (options.format == CodeFormat::kC) return {CText(set, options), {}};
-  if (options.format == CodeFormat::kAsm) return {AsmText(set, options), {}};
-  return BasicText(set, options);
+  if (options.format == CodeFormat::kC)
+    return {WithLineEnds(CText(set, options), options.crlf), {}};
+  if (options.format == CodeFormat::kAsm) {
+    return {WithLineEnds(AsmText(set, options), options.crlf), {}};
+  }
+  CodeExport out = BasicText(set, options);
+  out.text = WithLineEnds(std::move(out.text), options.crlf);
+  return out;
 }
 
 std::optional<CodeFramesRead> ReadTileFrames(std::string_view text, CodeSyntax syntax,

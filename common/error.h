@@ -32,6 +32,11 @@ enum class ErrorKind {
   kCropOutside,      // width, height: a crop's window lies wholly outside the picture
   kEmptyImage,       // an image with no pixels to save
   kOutOfMemory,
+  // Videos (format kVideo):
+  kNoVideoStream,  // a container with no video stream in it
+  kNoDecoder,      // detail: the codec's name; the libraries have no decoder for it
+  kVideoStalled,   // limit (seconds): the file gave nothing for that long, or no end
+  kTooManyFrames,  // value (frames), limit (frames the text holds), millis (the range), rate
 };
 
 // What kind of thing stands where a regular file was wanted.
@@ -40,9 +45,9 @@ enum class FileType { kOther, kFolder, kDevice, kFifo, kSocket };
 // The picture formats, told from a file's first bytes. The picture library's
 // table (picture/formats.def) has a row for each, in this order and with
 // these names; it checks so when it is compiled.
-enum class PictureFormat { kUnknown, kPng, kBmp, kGif, kJpeg, kWebp, kPnm, kTga };
-inline constexpr std::string_view kPictureFormatNames[] = {"picture", "PNG",  "BMP", "GIF",
-                                                           "JPEG",    "WebP", "PNM", "TGA"};
+enum class PictureFormat { kUnknown, kPng, kBmp, kGif, kJpeg, kWebp, kPnm, kVideo, kTga };
+inline constexpr std::string_view kPictureFormatNames[] = {"picture", "PNG", "BMP",   "GIF", "JPEG",
+                                                           "WebP",    "PNM", "video", "TGA"};
 
 // What is wrong inside a broken picture.
 enum class PictureFault {
@@ -72,6 +77,10 @@ struct Error {
   std::uint64_t value = 0;
   std::int64_t width = 0;
   std::int64_t height = 0;
+  // Where in a video: a broken one's place (value is then the frame, from
+  // 1) or a range's length; -1 where none is given.
+  std::int64_t millis = -1;
+  int rate = 0;  // kTooManyFrames: frames a second
 
   explicit operator bool() const { return kind != ErrorKind::kNone; }
 };

@@ -1,5 +1,7 @@
 #include "drawing/paint.h"
 
+#include <algorithm>
+
 #include "drawing/operations.h"
 #include "screen/ordered_matrix.h"
 
@@ -25,6 +27,13 @@ bool PatternCovers(const Pattern& pattern, int x, int y) {
       return ((mx - my) & 3) == 0;
   }
   return false;
+}
+
+int MirrorAxisAt(int dot, int within, int size, int dots) {
+  int axis = 2 * dot;
+  if (size > 0 && 4 * within < size) axis -= 1;
+  if (size > 0 && 4 * within >= 3 * size) axis += 1;
+  return std::clamp(axis, 0, 2 * dots - 2);
 }
 
 screen::DotScreen Mirrored(const screen::DotScreen& mask, const Mirror& mirror) {

@@ -38,6 +38,14 @@ struct Mirror {
   bool operator==(const Mirror&) const = default;
 };
 
+// Where an axis goes, in the doubled coordinates above, for a point `within`
+// pixels (0 .. size-1) into dot `dot` of a row of `dots` shown `size` pixels
+// each: through the dot's middle from its middle half, and on the line
+// between it and its neighbour from the quarter nearest that edge, so that
+// a sprite an even number of dots wide can mirror about its own middle.
+// Kept to the row (0 .. 2 dots - 2).
+int MirrorAxisAt(int dot, int within, int size, int dots);
+
 // The mask with its mirror images added: about the vertical axis, the
 // horizontal one, and (with both) the point where they cross. Images that
 // fall off the screen are lost.

@@ -170,6 +170,8 @@ void TMainForm::createActions() {
            &TMainForm::A1Click);
   N2 = add(File1, "N2", QStringLiteral(u"画像を保存(&P)"), QKeySequence("Alt+S"),
            &TMainForm::SaveButtonClick);
+  SaveFrames1 = add(File1, "SaveFrames1", QStringLiteral(u"フレームを画像に保存(&G)..."),
+                    QKeySequence(), &TMainForm::SaveFrames1Click);
   X1 = add(File1, "X1", QStringLiteral(u"コードとして書き出す(&E)..."), QKeySequence(),
            &TMainForm::X1Click);
   File1->addSeparator()->setObjectName("N1");
@@ -220,6 +222,7 @@ void TMainForm::FormCreate() {
   workspace_->ImportSetting = choices::ReadImportChoices(store.store());
   workspace_->EditorSetting = choices::ReadEditorChoices(store.store());
   workspace_->ExportSetting = choices::ReadExportChoices(store.store());
+  FramesPictureSetting = choices::ReadFramesPictureChoices(store.store());
   // Open again once the window itself shows, as it was when the program ended.
   if (workspace_->EditorSetting.open)
     QMetaObject::invokeMethod(this, &TMainForm::D1Click, Qt::QueuedConnection);
@@ -272,6 +275,7 @@ void TMainForm::FormClose() {
   if (Editor != nullptr && Editor->isVisible()) workspace_->EditorSetting = Editor->Choices();
   choices::WriteEditorChoices(store.store(), workspace_->EditorSetting);
   choices::WriteExportChoices(store.store(), workspace_->ExportSetting);
+  choices::WriteFramesPictureChoices(store.store(), FramesPictureSetting);
   if (const common::Error error = store.Save()) {
     ReportFileError(dialogs(), this, QStringLiteral(u"設定を保存できませんでした。"), settingsPath_,
                     error);

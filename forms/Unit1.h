@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "choices/frames_picture_settings.h"
 #include "common/common.h"
 #include "common/error.h"
 #include "drawing/text_edits.h"
@@ -64,9 +65,11 @@ class TMainForm : public QMainWindow {
   QAction* I1;  // pictures in and out (picture_commands.cpp)
   QAction* Y1;
   QAction* V1;
-  QAction* R1;  // the text kept when the window last closed unsaved
-  QAction* D1;  // the dot editor window
-  QAction* X1;  // the dots as code for a program
+  QAction* R1;           // the text kept when the window last closed unsaved
+  QAction* D1;           // the dot editor window
+  QAction* X1;           // the dots as code for a program
+  QAction* SaveFrames1;  // every frame as an animated GIF or a sprite sheet
+  choices::FramesPictureChoices FramesPictureSetting;  // its last choices
 
   TDotEditor* Editor = nullptr;  // made at its first opening
 
@@ -76,6 +79,7 @@ class TMainForm : public QMainWindow {
   void S1Click();
   void A1Click();
   void SaveButtonClick();
+  void SaveFrames1Click();
   void Exit1Click();
   void N6Click();
   void AboutClick();
@@ -100,6 +104,11 @@ class TMainForm : public QMainWindow {
   // Reads and decodes a picture file and imports it through the import
   // dialog; false when the file was refused or the dialog cancelled.
   bool ImportPictureFile(const QString& name);
+  // A video file through the video import dialog, as new frames.
+  bool ImportVideoFile(const QString& name);
+  // Whether name is a regular file that starts as a video; a FIFO or a
+  // device is never opened to look.
+  static bool IsVideoFile(const QString& name);
   // A file dropped on the window: dot-pattern text (.lxv, .txt) is opened,
   // anything else imported as a picture.
   void DropFile(const QString& name);

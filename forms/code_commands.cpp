@@ -49,6 +49,12 @@ void TMainForm::X1Click() {
       {Setting.BackColor, Setting.WordColor,
        Editor != nullptr && Editor->isVisible() ? Editor->Choices().playRate
                                                 : workspace_->EditorSetting.playRate});
+  dialog.OpenTemplate = [this](QWidget* parent) {
+    return dialogs().openFile(
+        parent, StartFolder(Setting.LvxPath, lastCodeFolder_),
+        QStringLiteral(u"テンプレート(*.tmpl *.template);;すべてのファイル(*)"), QString());
+  };
+  dialog.TemplateButton->setEnabled(true);
   dialogs().exec(dialog);
   workspace_->ExportSetting = dialog.Choices;
 }

@@ -16,9 +16,12 @@
 #include "drawing/frame_edits.h"
 #include "forms/Unit1.h"
 #include "forms/editor/dot_editor.h"
+#include "forms/frames_save_dialog.h"
 #include "forms/support/error_text.h"
 #include "picture/formats.h"
+#include "picture/frames_picture.h"
 #include "picture/picture.h"
+#include "picture/video.h"
 #include "screen/data_file.h"
 #include "screen/dot_pattern.h"
 #include "screen/frames.h"
@@ -93,6 +96,7 @@ void TMainForm::I1Click() {
 }
 
 bool TMainForm::ImportPictureFile(const QString& name) {
+  if (IsVideoFile(name)) return ImportVideoFile(name);
   const common::ReadResult read =
       common::ReadRegularFile(LocalPath(name), picture::kMaxPictureFileBytes);
   if (read.error) {
@@ -194,6 +198,68 @@ void TMainForm::V1Click() {
     return;
   }
   if (imported.text) TakePicture(imported, QStringLiteral(u"画像を貼り付けました"));
+}
+
+void TMainForm::SaveFrames1Click() {
+  ForgetStatus();
+  const screen::FramesRead read = document_->ReadAllFrames();
+  if (!read.faults.empty()) {
+    const screen::FrameFault& fault = read.faults.front();
+    dialogs().error(this, "Q_LVX",
+                    QStringLiteral(u"%L1 フレーム目の %L2 行目 %L3 文字目に不正な文字列があるので、"
+                                   u"フレームを画像に保存できません。")
+                        .arg(fault.frame + 1)
+                        .arg(fault.line)
+                        .arg(fault.character));
+    return;
+  }
+  // The rate the frames play at in the dot editor, as it stands.
+  const int rate =
+      Editor != nullptr ? Editor->RateBox->value() : workspace_->EditorSetting.playRate;
+  const int count = static_cast<int>(read.frames.size());
+  TFramesSaveDialog choice(this, count, rate, FramesPictureSetting);
+  if (dialogs().exec(choice) != QDialog::Accepted) return;
+  FramesPictureSetting = choice.Choices();
+  const bool gif = !FramesPictureSetting.sheet;
+  const QString name =
+      dialogs().saveFile(this, StartFolder(Setting.BmpPath, lastImageFolder_),
+                         gif ? QStringLiteral(u"GIF アニメーション(*.gif);;すべてのファイル(*)")
+                             : QStringLiteral(u"PNG 画像(*.png);;windows ビットマップ(*.bmp);;"
+                                              u"すべてのファイル(*)"),
+                         gif ? "gif" : "png");
+  if (name.isEmpty()) return;
+  lastImageFolder_ = QFileInfo(name).absolutePath();
+  const std::string path = LocalPath(name);
+  picture::FramesPictureOptions options;
+  options.gif = gif;
+  options.sheetColumns = FramesPictureSetting.columns;
+  options.cropToDots = FramesPictureSetting.cropToDots;
+  // At the display's scale, as 画像を保存 writes the one frame it shows.
+  options.factor = Setting.ViewSize + 1;
+  options.image = screen::ImageOptionsForName(path, Setting.BackColor, Setting.WordColor);
+  options.time = {1000, rate};
+  // 4,000 frames of noise take about half a second.
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const picture::FramesPicture written = picture::EncodeFrames(read.frames, options);
+  QGuiApplication::restoreOverrideCursor();
+  common::Error error = written.error;
+  if (!error) error = common::WriteFileAtomically(path, written.bytes);
+  ReportSaved(name, error);
+  if (!error || error.kind == common::ErrorKind::kNotDurable) {
+    QString detail = gif ? QStringLiteral(u"%L1 フレーム、%2 コマ/秒").arg(count).arg(rate)
+                         : QStringLiteral(u"%L1 フレーム、1 行に %2")
+                               .arg(count)
+                               .arg(std::min(options.sheetColumns, count));
+    if (options.cropToDots) {
+      detail += QStringLiteral(u"、%1 × %2 ドットの範囲")
+                    .arg(written.part.Width())
+                    .arg(written.part.Height());
+    }
+    StatusText->setText(StatusText->text() + QStringLiteral(u"（%1）").arg(detail));
+  }
+  if (error) {
+    ReportFileError(dialogs(), this, QStringLiteral(u"画像を保存できませんでした。"), name, error);
+  }
 }
 
 void TMainForm::DropFile(const QString& name) {

@@ -1,7 +1,8 @@
 // Any bytes through the picture decoders and the conversion to text: no crash,
 // no sanitizer report, and what comes out is well formed: a picture of the
 // size it claims and within the cap, a crop that is the picture's own pixels
-// and white beyond them, the streamed placement the same as placing the whole
+// and white beyond them (placed in a part of the screen too, from its top
+// left, white around it), the streamed placement the same as placing the whole
 // picture (where no decoder reduces it), text of six lines of 288 upper-case
 // hex characters that reads back as the same dots, and inverting that gives
 // exactly the other dots. Then the way back must be exact: those dots (or, for
@@ -10,7 +11,10 @@
 // back to the same dots. A JPEG is also read at an eighth by both its
 // readers, the DC reader and libjpeg, which must give the same answer. A GIF
 // or WebP is also read as frames: every canvas the size the first had, within
-// the cap and the frame limit, and a lone frame the single picture itself.
+// the cap and the frame limit, a lone frame the single picture itself, and
+// a file cut after whole frames keeping those. A video is also read as
+// frames over its first second: as many as the range has ticks, or none
+// with a one-line reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +27,7 @@
 #include "picture/animation.h"
 #include "picture/jpeg_dc.h"
 #include "picture/picture.h"
+#include "picture/video.h"
 #include "screen/dot_pattern.h"
 #include "screen/image_file.h"
 #include "screen/renderer.h"
@@ -134,6 +139,56 @@ void CheckFrames(std::string_view bytes, const picture::PlaceOptions& place,
       picture::AnimationToDots(bytes, place, options, kFuzzMaxPixels);
   Check(dots.frames.size() == dots.delaysMs.size());
   Check(dots.error ? dots.frames.empty() : !dots.frames.empty());
+  // A file cut after whole frames keeps them, the cut one left out.
+  if (dots.cutFrame != 0) {
+    Check(dots.error && dots.cutFrame >= 2 &&
+          dots.completeFrames.size() == static_cast<std::size_t>(dots.cutFrame - 1) &&
+          dots.completeDelaysMs.size() == dots.completeFrames.size());
+    const picture::AnimationDots kept = picture::KeepComplete(dots);
+    Check(!kept.error && kept.frames.size() == kept.delaysMs.size() && !kept.frames.empty());
+  }
+}
+
+// The picture placed in a part of the screen (a selection): white around it,
+// and a crop the picture's own pixels from the part's top left.
+void CheckArea(const picture::Picture& picture, picture::PlaceOptions place, std::uint8_t a,
+               std::uint8_t b) {
+  place.areaX = b % 40;
+  place.areaY = b / 40 % 20;
+  place.areaWidth = 1 + a % 60;
+  place.areaHeight = 1 + b % 30;
+  const picture::GreyScreen grey = picture::PlacePicture(picture, place);
+  for (int y = 0; y < screen::kScreenRows; ++y) {
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      const int ax = x - place.areaX, ay = y - place.areaY;
+      const bool inArea = ax >= 0 && ay >= 0 && ax < place.areaWidth && ay < place.areaHeight;
+      if (!inArea) {
+        Check(grey[y * 144 + x] == 255);
+      } else if (place.placement == picture::Placement::kCrop) {
+        const int px = place.cropX + ax, py = place.cropY + ay;
+        const bool inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
+        Check(grey[y * 144 + x] ==
+              (inside ? picture.luma[static_cast<std::size_t>(py) * picture.width + px] : 255));
+      }
+    }
+  }
+}
+
+// A video's first second at 5 a second, as img2lvx and the dialog read it.
+void CheckVideo(std::string_view bytes, const picture::PlaceOptions& place,
+                const picture::DotOptions& options, bool steady) {
+  picture::VideoFile video;
+  const common::Error opened = video.OpenBytes(bytes, kFuzzMaxPixels);
+  Check(cli::EnglishReason(opened).find('\n') == std::string::npos);
+  if (opened) return;
+  const picture::VideoTicks ticks = video.Plan({0, 1000, 5});
+  const picture::VideoDots dots = picture::VideoToDots(video, ticks, place, options, steady);
+  Check(cli::EnglishReason(dots.error).find('\n') == std::string::npos);
+  if (dots.error) {
+    Check(dots.frames.empty());
+  } else {
+    Check(static_cast<int>(dots.frames.size()) == ticks.count && ticks.count > 0);
+  }
 }
 
 }  // namespace
@@ -156,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.gamma = (a & 0x10) ? 0.1 + b / 25.5 : 1.0;
 
   if (picture::detail::IsJpeg(bytes)) CheckJpegReaders(bytes);
+  if (picture::LooksLikeVideo(bytes)) CheckVideo(bytes, place, options, b & 1);
   if (picture::detail::IsGif(bytes) || picture::detail::IsWebp(bytes)) {
     CheckFrames(bytes, place, options);
   }
@@ -176,10 +232,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(picture.luma.size() == static_cast<std::size_t>(picture.width) * picture.height);
 
   const picture::GreyScreen grey = picture::PlacePicture(picture, place);
-  // JPEG and WebP may be reduced while decoding for fit and fill, and WebP's
-  // crop window starts on even pixels; everything else must agree exactly.
+  // JPEG, WebP and videos may be reduced while decoding for fit and fill,
+  // and WebP's crop window starts on even pixels; everything else must agree
+  // exactly.
   const bool webp = bytes.substr(0, 4) == "RIFF";
-  const bool jpeg = bytes.find_first_not_of('\xFF') > 0;
+  const bool jpeg = bytes.find_first_not_of('\xFF') > 0 || picture::LooksLikeVideo(bytes);
   if (!placed.error && !webp && (!jpeg || place.placement == picture::Placement::kCrop)) {
     Check(placed.grey == grey);
   }
@@ -194,6 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  CheckArea(picture, place, a, b);
   const int otsu = picture::OtsuThreshold(grey);
   Check(otsu >= 0 && otsu <= 256);
 

@@ -28,9 +28,11 @@ common::Error Unsupported(PictureFormat format, std::string detail) {
 common::Error GifFrames(std::string_view bytes, const AnimationFrameSink& sink,
                         long long maxPixels) {
   detail::GifIndex gif;
-  if (common::Error e = detail::IndexGif(bytes, maxPixels, detail::GifWalk::kEvery, gif)) {
-    return e;
-  }
+  common::Error indexed = detail::IndexGif(bytes, maxPixels, detail::GifWalk::kEvery, gif);
+  // A file cut between frames still gives the whole ones before the cut.
+  const bool cut = indexed.kind == common::ErrorKind::kBrokenPicture &&
+                   indexed.fault == PictureFault::kTruncated && !gif.frames.empty();
+  if (indexed && !cut) return indexed;
   detail::GifCanvas canvas(gif);
   Picture picture{gif.width, gif.height, {}};
   for (std::size_t k = 0; k < gif.frames.size(); ++k) {
@@ -38,7 +40,7 @@ common::Error GifFrames(std::string_view bytes, const AnimationFrameSink& sink,
     picture.luma = canvas.levels();
     sink(picture, gif.frames[k].delayCs * 10);
   }
-  return {};
+  return indexed;
 }
 
 bool IsAnimatedWebp(std::string_view bytes) {
@@ -183,12 +185,27 @@ AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
       },
       maxPixels);
   if (!out.error) out.error = std::move(outside);
+  if (out.error.kind == common::ErrorKind::kBrokenPicture &&
+      out.error.fault == PictureFault::kTruncated && !out.frames.empty()) {
+    out.cutFrame = static_cast<int>(out.frames.size()) + 1;
+    out.completeFrames = std::move(out.frames);
+    out.completeDelaysMs = std::move(out.delaysMs);
+  }
   if (out.error) {
     out.frames.clear();
     out.delaysMs.clear();
   }
   out.format = DetectPictureFormat(bytes);
   return out;
+}
+
+AnimationDots KeepComplete(AnimationDots cut) {
+  AnimationDots kept;
+  kept.frames = std::move(cut.completeFrames);
+  kept.delaysMs = std::move(cut.completeDelaysMs);
+  kept.format = cut.format;
+  if (kept.frames.empty()) kept.error = std::move(cut.error);
+  return kept;
 }
 
 HeldFrames HoldAtRate(const AnimationDots& animation, int rate) {

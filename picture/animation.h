@@ -57,6 +57,12 @@ struct AnimationDots {
   std::vector<int> delaysMs;  // one for each frame
   common::Error error;        // kNone on success; then there is at least one frame
   common::PictureFormat format = common::PictureFormat::kUnknown;  // what the file was
+  // A file that ends within a frame after whole ones (error a truncation,
+  // naming that frame): the frame it ends in, from 1, and the whole frames
+  // before it, which KeepComplete gives. 0 and none otherwise.
+  int cutFrame = 0;
+  std::vector<screen::DotScreen> completeFrames;
+  std::vector<int> completeDelaysMs;
 };
 
 // Every frame as dots, each placed (PlacePicture) and turned into dots
@@ -65,6 +71,11 @@ struct AnimationDots {
 // On an error no frame is given.
 AnimationDots AnimationToDots(std::string_view bytes, const PlaceOptions& place,
                               const DotOptions& dots, long long maxPixels = kMaxPicturePixels);
+
+// The whole frames before a cut as an animation without error; the cut
+// frame itself is left out, its rows past the cut being no picture. A file
+// not cut after whole frames keeps its error.
+AnimationDots KeepComplete(AnimationDots cut);
 
 // The frames as a text holds them at rate frames a second, where a frame
 // shown longer is the same frame repeated: each comes screen::HeldCount(its

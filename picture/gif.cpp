@@ -18,7 +18,7 @@ bool IsGif(std::string_view bytes) {
 namespace {
 
 // A lone first frame's rows on the screen, its part outside it decoded and
-// dropped; the rows it does not cover are the background's.
+// dropped; the rows it does not cover are clear.
 class FrameRows {
  public:
   FrameRows(std::string_view bytes, const GifIndex& gif, RowSink& sink)
@@ -28,13 +28,15 @@ class FrameRows {
         w_(gif.width),
         lzw_(bytes, frame_.data, frame_.minCodeSize) {
     std::copy(std::begin(frame_.levels), std::end(frame_.levels), levels_);
-    if (frame_.transparent >= 0 && frame_.transparent < 256) levels_[frame_.transparent] = 255;
+    // A transparent pixel leaves the screen as it was: clear, as around the frame.
+    if (frame_.transparent >= 0 && frame_.transparent < 256)
+      levels_[frame_.transparent] = kGifClear;
     left_ = std::clamp(frame_.left, 0, w_);
     right_ = std::clamp(frame_.left + frame_.width, 0, w_);
     top_ = std::clamp(frame_.top, 0, gif.height);
     bottom_ = std::clamp(frame_.top + frame_.height, 0, gif.height);
     line_.resize(static_cast<std::size_t>(frame_.width));
-    luma_.assign(static_cast<std::size_t>(w_), GifBackground(gif, frame_.transparent));
+    luma_.assign(static_cast<std::size_t>(w_), kGifClear);
     for (int y = 0; y < gif.height; ++y) {
       if (y < top_ || y >= bottom_) sink_.Row(y, luma_.data());
     }

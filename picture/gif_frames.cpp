@@ -19,6 +19,9 @@ struct Source {
   std::string_view bytes;
   std::size_t at = 0;
   bool ranOut = false;
+  // A frame's minimum code size past giflib's 8 (our own reader decodes the
+  // codes) is shown to giflib as 8, which it takes and only passes over.
+  std::size_t wideCodeSizeAt = std::string_view::npos;
 };
 
 int Read(GifFileType* gif, GifByteType* out, int n) {
@@ -26,9 +29,25 @@ int Read(GifFileType* gif, GifByteType* out, int n) {
   const std::size_t have =
       std::min<std::size_t>(static_cast<std::size_t>(n), s.bytes.size() - s.at);
   std::memcpy(out, s.bytes.data() + s.at, have);
+  if (s.wideCodeSizeAt >= s.at && s.wideCodeSizeAt < s.at + have) out[s.wideCodeSizeAt - s.at] = 8;
   s.at += have;
   if (have < static_cast<std::size_t>(n)) s.ranOut = true;
   return static_cast<int>(have);
+}
+
+// GIF allows minimum code sizes up to 11, where the codes still stay within
+// 12 bits; giflib refuses those past 8.
+constexpr int kMaxMinCodeSize = 11;
+
+// Where the minimum code size byte of the image descriptor starting at at
+// (after its ',') lies: past the position, size and flags and any local
+// palette the flags give.
+std::size_t CodeSizeAt(std::string_view bytes, std::size_t at) {
+  constexpr std::size_t kFlags = 8;
+  if (at + kFlags >= bytes.size()) return std::string_view::npos;
+  const auto flags = static_cast<unsigned char>(bytes[at + kFlags]);
+  const std::size_t palette = flags & 0x80 ? 3u << ((flags & 7) + 1) : 0;
+  return at + kFlags + 1 + palette;
 }
 
 struct Control {
@@ -137,9 +156,14 @@ class Walker {
   // One image descriptor and its codes, passed over; done when the walk
   // ends with it.
   common::Error Frame(int number, bool& done) {
-    if (DGifGetImageDesc(gif_) == GIF_ERROR) {
-      return GifFault(gif_->Error, source_.ranOut, 0);
+    const std::size_t sizeAt = CodeSizeAt(source_.bytes, source_.at);
+    if (sizeAt < source_.bytes.size()) {
+      const auto size = static_cast<unsigned char>(source_.bytes[sizeAt]);
+      if (size > 8 && size <= kMaxMinCodeSize) source_.wideCodeSizeAt = sizeAt;
     }
+    const bool described = DGifGetImageDesc(gif_) != GIF_ERROR;
+    source_.wideCodeSizeAt = std::string_view::npos;
+    if (!described) return GifFault(gif_->Error, source_.ranOut, 0);
     const GifImageDesc& d = gif_->Image;
     if (common::Error e = CheckSize(PictureFormat::kGif, d.Width, d.Height, maxPixels_)) return e;
     GifFrame f;
@@ -229,18 +253,15 @@ common::Error IndexGif(std::string_view bytes, long long maxPixels, GifWalk walk
   }
   out.width = gif->SWidth;
   out.height = gif->SHeight;
-  if (gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
-    const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
-    out.backgroundIndex = gif->SBackGroundColor;
-    out.backgroundLevel = Luma(c.Red, c.Green, c.Blue);
-  }
   Walker walker(gif, source, walk, maxPixels, out);
-  if (common::Error e = walker.Run()) return e;
-  return walk == GifWalk::kEvery ? CheckTotals(out) : common::Error{};
-}
-
-std::uint8_t GifBackground(const GifIndex& gif, int transparent) {
-  return gif.backgroundIndex < 0 || gif.backgroundIndex == transparent ? 255 : gif.backgroundLevel;
+  common::Error walked = walker.Run();
+  if (walk != GifWalk::kEvery) return walked;
+  // A file cut after whole frames keeps them in out, so the limits that
+  // bound decoding hold for them too.
+  if (!walked || walked.fault == PictureFault::kTruncated) {
+    if (common::Error totals = CheckTotals(out)) return totals;
+  }
+  return walked;
 }
 
 common::Error DecodeGifFrame(std::string_view bytes, const GifFrame& frame, int number,
@@ -270,15 +291,7 @@ common::Error LzwFault(LzwReader::Status status, int frame) {
 }
 
 GifCanvas::GifCanvas(const GifIndex& gif) : gif_(gif) {
-  const GifFrame& first = gif.frames.front();
-  levels_.assign(static_cast<std::size_t>(gif.width) * gif.height,
-                 GifBackground(gif, first.transparent));
-  const int x0 = std::clamp(first.left, 0, gif.width),
-            x1 = std::clamp(first.left + first.width, 0, gif.width);
-  for (int y = std::clamp(first.top, 0, gif.height);
-       y < std::clamp(first.top + first.height, 0, gif.height); ++y) {
-    std::fill_n(levels_.begin() + static_cast<std::ptrdiff_t>(y) * gif.width + x0, x1 - x0, 255);
-  }
+  levels_.assign(static_cast<std::size_t>(gif.width) * gif.height, kGifClear);
 }
 
 namespace {
@@ -327,7 +340,7 @@ void GifCanvas::Dispose(std::size_t k) {
   for (int y = c.y0; y < c.y1; ++y) {
     std::uint8_t* row = levels_.data() + y * w + c.x0;
     if (f.disposal == 2) {
-      std::fill_n(row, span, GifBackground(gif_, f.transparent));
+      std::fill_n(row, span, kGifClear);
     } else if (f.disposal == 3 && saved_.size() == span * (c.y1 - c.y0)) {
       std::copy_n(saved_.begin() + static_cast<std::ptrdiff_t>((y - c.y0) * span), span, row);
     }

@@ -27,8 +27,6 @@ struct GifFrame {
 
 struct GifIndex {
   int width = 0, height = 0;  // the logical screen
-  int backgroundIndex = -1;   // -1: no global palette or an index past it
-  std::uint8_t backgroundLevel = 255;
   std::vector<GifFrame> frames;
 };
 
@@ -42,6 +40,8 @@ enum class GifWalk {
   kEvery,
 };
 
+// A kEvery walk of a file cut short (a kTruncated error) leaves the whole
+// frames before the cut in out.
 common::Error IndexGif(std::string_view bytes, long long maxPixels, GifWalk walk, GifIndex& out);
 
 // The frame's faults worded as giflib words them; frame (from 1) is named
@@ -51,15 +51,17 @@ common::Error GifFault(int giflibCode, bool ranOut, int frame);
 // A code reader's fault, worded as giflib words its own.
 common::Error LzwFault(LzwReader::Status status, int frame);
 
-// Where a frame is not drawn: the background colour, unless that is the
-// frame's transparent index, then white.
-std::uint8_t GifBackground(const GifIndex& gif, int transparent);
+// The logical screen before any frame, and wherever a frame is not drawn,
+// its pixel is transparent or disposal clears it: clear, which shows white
+// as transparency does in every picture. The file's background colour is
+// not drawn, as browsers do not draw it: around a smaller frame and under
+// its transparent pixels alike the screen shows what was there.
+inline constexpr std::uint8_t kGifClear = 255;
 
 // The logical screen as levels, the frames drawn onto it in turn.
 class GifCanvas {
  public:
-  // Before the first frame: the background around the first frame, white
-  // under it (its transparent dots show white, as a lone frame's do).
+  // Before the first frame: clear everywhere.
   explicit GifCanvas(const GifIndex& gif);
 
   // Decodes frame k (from 0, each after the one before) and draws it,

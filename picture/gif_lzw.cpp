@@ -77,6 +77,9 @@ LzwReader::Status LzwReader::Read(std::uint8_t* out, int n) {
       continue;
     }
     if (code == clear_ + 1) return Status::kEarlyEnd;
+    // Past a minimum code size of 8 the first codes reach beyond any
+    // palette, which holds at most 256 colours.
+    if (code < clear_ && code > 255) return Status::kDefect;
     int string = code;
     if (prev_ < 0) {
       if (code > clear_) return Status::kDefect;  // no table entry yet

@@ -21,7 +21,7 @@ class LzwReader {
   };
 
   // bytes is the whole file; at the first data sub-block, after the minimum
-  // code size (0 to 8) byte. A file that stops within the sub-blocks reads
+  // code size (0 to 11) byte. A file that stops within the sub-blocks reads
   // as if a terminator came there.
   LzwReader(std::string_view bytes, std::size_t at, int minCodeSize);
 

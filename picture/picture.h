@@ -51,6 +51,13 @@ struct PlaceOptions {
   Placement placement = Placement::kFit;
   int cropX = 0;  // kCrop only: the picture pixel at the screen's top left
   int cropY = 0;
+  // The part of the screen, in dots, the picture is placed in (a selection):
+  // fit and fill size the picture to it, a crop's picture pixel lands at its
+  // top left, and the screen around it stays white. Clipped to the screen.
+  int areaX = 0;
+  int areaY = 0;
+  int areaWidth = 144;
+  int areaHeight = 48;
 };
 
 // The screen as grey levels, 144 x 48, row-major; where the picture does not
@@ -60,7 +67,8 @@ using GreyScreen = std::array<std::uint8_t, 144 * 48>;
 // Places picture on the screen: kFit scales it to fit keeping its aspect,
 // centred, by area averaging; kFill covers the screen, cropped centred; kCrop
 // takes it 1:1 from (cropX, cropY). A picture of exactly 144k x 48k is sampled
-// dot for dot whatever the placement other than kCrop.
+// dot for dot whatever the placement other than kCrop, on the whole screen.
+// Placed in a smaller area, the same in the area's place and shape.
 GreyScreen PlacePicture(const Picture& picture, const PlaceOptions& options);
 
 struct PlaceResult {
@@ -89,6 +97,9 @@ struct DotOptions {
   int brightness = 0;   // -100..100: added to every level, in hundredths of white
   int contrast = 0;     // -100..100: the levels' spread around the middle grey
   double gamma = 1.0;   // 0.1..10: above 1 lightens the middle greys
+  // The levels autoThreshold looks at: the part of the screen a picture was
+  // placed in (PlaceOptions' area), so that the white around it counts not.
+  screen::DotRect autoArea = screen::kWholeScreen;
 };
 
 // The levels after brightness, contrast and gamma; the defaults give the
@@ -102,5 +113,7 @@ screen::DotScreen ToDots(const GreyScreen& grey, const DotOptions& options);
 // Otsu's threshold of the levels (ToDots uses it on the adjusted levels for
 // autoThreshold).
 int OtsuThreshold(const GreyScreen& grey);
+// The same of area's levels alone (clipped to the screen).
+int OtsuThreshold(const GreyScreen& grey, screen::DotRect area);
 
 }  // namespace picture

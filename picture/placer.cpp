@@ -14,6 +14,13 @@ int RoundedRatio(long long num, long long den) {
 
 }  // namespace
 
+Placer::Placer(const PlaceOptions& options) : options_(options) {
+  areaX_ = std::clamp(options.areaX, 0, kW - 1);
+  areaY_ = std::clamp(options.areaY, 0, kH - 1);
+  areaW_ = std::clamp(options.areaWidth, 1, kW - areaX_);
+  areaH_ = std::clamp(options.areaHeight, 1, kH - areaY_);
+}
+
 // What our own save writes: each dot a k x k block of one colour; those are
 // sampled at the block's middle pixel, away from any edge a resampling viewer
 // might have softened.
@@ -24,30 +31,33 @@ void Placer::Plan(int w, int h) {
     mode_ = Mode::kCrop;
     return;
   }
-  if (w % kW == 0 && h % kH == 0 && h == w / kW * kH) {
+  const bool wholeScreen = areaW_ == kW && areaH_ == kH;
+  if (wholeScreen && w % kW == 0 && h % kH == 0 && h == w / kW * kH) {
     mode_ = Mode::kSample;
     factor_ = w / kW;
     return;
   }
   mode_ = Mode::kResample;
-  const bool wider = static_cast<long long>(w) * kH >= static_cast<long long>(h) * kW;
+  const long long aw = areaW_, ah = areaH_;
+  const bool wider = static_cast<long long>(w) * ah >= static_cast<long long>(h) * aw;
   if (options_.placement == Placement::kFit) {
     srcX_ = srcY_ = 0;
     srcW_ = w;
     srcH_ = h;
-    dstW_ = wider ? kW : std::clamp(RoundedRatio(static_cast<long long>(w) * kH, h), 1, kW);
-    dstH_ = wider ? std::clamp(RoundedRatio(static_cast<long long>(h) * kW, w), 1, kH) : kH;
-    atX_ = (kW - dstW_) / 2;
-    atY_ = (kH - dstH_) / 2;
+    dstW_ = wider ? areaW_ : std::clamp(RoundedRatio(w * ah, h), 1, areaW_);
+    dstH_ = wider ? std::clamp(RoundedRatio(h * aw, w), 1, areaH_) : areaH_;
+    atX_ = areaX_ + (areaW_ - dstW_) / 2;
+    atY_ = areaY_ + (areaH_ - dstH_) / 2;
   } else {
-    // The largest centred part of the screen's shape.
-    srcW_ = wider ? static_cast<int>(std::min<long long>(w, 3LL * h)) : w;
-    srcH_ = wider ? h : std::clamp(RoundedRatio(w, 3), 1, h);
+    // The largest centred part of the area's shape.
+    srcW_ = wider ? static_cast<int>(std::clamp<long long>(RoundedRatio(h * aw, ah), 1, w)) : w;
+    srcH_ = wider ? h : static_cast<int>(std::clamp<long long>(RoundedRatio(w * ah, aw), 1, h));
     srcX_ = (w - srcW_) / 2;
     srcY_ = (h - srcH_) / 2;
-    dstW_ = kW;
-    dstH_ = kH;
-    atX_ = atY_ = 0;
+    dstW_ = areaW_;
+    dstH_ = areaH_;
+    atX_ = areaX_;
+    atY_ = areaY_;
   }
 }
 
@@ -66,23 +76,23 @@ common::Error Placer::Begin(int width, int height) {
   screen_.fill(255);
   if (mode_ == Mode::kCrop) {
     const long long x = options_.cropX, y = options_.cropY;
-    if (x >= width || y >= height || x + kW <= 0 || y + kH <= 0) {
+    if (x >= width || y >= height || x + areaW_ <= 0 || y + areaH_ <= 0) {
       common::Error error{common::ErrorKind::kCropOutside};
       error.width = width;
       error.height = height;
       return error;
     }
     rowBegin = static_cast<int>(std::max(0LL, y));
-    rowEnd = static_cast<int>(std::min<long long>(height, y + kH));
+    rowEnd = static_cast<int>(std::min<long long>(height, y + areaH_));
     colBegin = static_cast<int>(std::max(0LL, x));
-    colEnd = static_cast<int>(std::min<long long>(width, x + kW));
+    colEnd = static_cast<int>(std::min<long long>(width, x + areaW_));
     return {};
   }
   if (mode_ == Mode::kSample && width != fullWidth_) {
     // A decoder that had to reduce the picture anyway: the blocks are
     // averaged instead.
     mode_ = Mode::kResample;
-    srcX_ = srcY_ = atX_ = atY_ = 0;
+    srcX_ = srcY_ = atX_ = atY_ = 0;  // only ever the whole screen
     srcW_ = fullWidth_;
     srcH_ = fullHeight_;
     dstW_ = kW;
@@ -135,7 +145,8 @@ common::Error Placer::Begin(int width, int height) {
 void Placer::Row(int y, const std::uint8_t* luma) {
   if (y < rowBegin || y >= rowEnd) return;
   if (mode_ == Mode::kCrop) {
-    std::uint8_t* out = screen_.data() + static_cast<std::size_t>(y - options_.cropY) * kW;
+    std::uint8_t* out =
+        screen_.data() + static_cast<std::size_t>(areaY_ + y - options_.cropY) * kW + areaX_;
     for (int x = colBegin; x < colEnd; ++x) out[x - options_.cropX] = luma[x];
     return;
   }

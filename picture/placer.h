@@ -13,7 +13,7 @@ namespace picture::detail {
 
 class Placer : public RowSink {
  public:
-  explicit Placer(const PlaceOptions& options) : options_(options) {}
+  explicit Placer(const PlaceOptions& options);
 
   // The largest reduction that still leaves at least two decoded pixels a
   // dot each way; 1 where the dots must be the picture's own pixels.
@@ -45,6 +45,8 @@ class Placer : public RowSink {
   int dstW_ = 0, dstH_ = 0, atX_ = 0, atY_ = 0;
   // ... and in decoded pixels.
   int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;
+  // The part of the screen placed in, clipped to it.
+  int areaX_ = 0, areaY_ = 0, areaW_ = 144, areaH_ = 48;
   std::vector<Span> spansX_;
   std::array<unsigned long long, 144 * 48> sums_{};
   GreyScreen screen_{};

@@ -23,20 +23,49 @@ std::uint8_t Luma555(unsigned v) {
   return Luma(scale(v >> 10 & 31), scale(v >> 5 & 31), scale(v & 31));
 }
 
+// What a pixel's attribute byte is: TGA 2.0's Attributes Type says so
+// (0 to 2 no alpha, 3 alpha, 4 alpha the colour is already multiplied by).
+enum class Alpha { kNone, kStraight, kPremultiplied };
+
+// level over white by a.
+std::uint8_t WithAlpha(std::uint8_t level, std::uint8_t a, Alpha alpha) {
+  if (alpha == Alpha::kNone || a == 255) return level;
+  if (alpha == Alpha::kStraight) return OverWhite(level, a);
+  // The colour already holds its share: white shows through the rest.
+  return static_cast<std::uint8_t>(std::min(255, level + 255 - a));
+}
+
 // A pixel's level from its bytes: a colour of the given depth (BGR order),
 // with alpha where the file says it has some.
-std::uint8_t ColourLevel(const unsigned char* p, int depth, bool alpha) {
+std::uint8_t ColourLevel(const unsigned char* p, int depth, Alpha alpha) {
   switch (depth) {
     case 15:
     case 16:
       return Luma555(Le16(p));
     case 24:
       return Luma(p[2], p[1], p[0]);
-    default: {
-      const std::uint8_t level = Luma(p[2], p[1], p[0]);
-      return !alpha || p[3] == 255 ? level : OverWhite(level, p[3]);
-    }
+    default:
+      return WithAlpha(Luma(p[2], p[1], p[0]), p[3], alpha);
   }
+}
+
+std::uint32_t Le32(const unsigned char* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// The Attributes Type of a TGA 2.0 file's extension area, found through the
+// footer; -1 where there is none (an older file, an area past the file's
+// end or too short, or a type no version defines).
+int AttributesType(std::string_view b) {
+  constexpr std::string_view kSignature("TRUEVISION-XFILE.\0", 18);
+  constexpr std::size_t kFooter = 26, kArea = 495, kTypeAt = 494;
+  if (b.size() < 18 + kFooter || b.substr(b.size() - kSignature.size()) != kSignature) return -1;
+  const auto* u = reinterpret_cast<const unsigned char*>(b.data());
+  const std::size_t area = Le32(u + b.size() - kFooter);
+  if (area < 18 || area > b.size() - kFooter || b.size() - kFooter - area < kArea) return -1;
+  if (Le16(u + area) < kArea) return -1;
+  const int type = u[area + kTypeAt];
+  return type <= 4 ? type : -1;
 }
 
 }  // namespace
@@ -58,7 +87,9 @@ namespace {
 
 struct Layout {
   int width = 0, height = 0, depth = 0, pixelBytes = 0;
-  bool mapped = false, grey = false, runLength = false, alpha = false;
+  bool mapped = false, grey = false, runLength = false;
+  Alpha alpha = Alpha::kNone;
+  int attributesType = -1;  // the extension area's, -1 without one
   bool topDown = false, rightToLeft = false;
   unsigned mapFirst = 0;
   std::vector<std::uint8_t> map;  // the colour map, as levels
@@ -103,7 +134,14 @@ common::Error ParseHeader(std::string_view b, long long maxPixels, Layout& l) {
   if (!depthOk || (l.mapped && mapType != 1)) return Broken(PictureFault::kBadHeader);
   l.width = static_cast<int>(width);
   l.height = static_cast<int>(height);
-  l.alpha = (descriptor & 15) != 0;
+  // Without an extension area the attribute bits the descriptor counts are
+  // alpha (grey's second byte always is); with one its type alone says.
+  l.attributesType = AttributesType(b);
+  l.alpha = l.attributesType == 3              ? Alpha::kStraight
+            : l.attributesType == 4            ? Alpha::kPremultiplied
+            : l.attributesType >= 0            ? Alpha::kNone
+            : l.grey || (descriptor & 15) != 0 ? Alpha::kStraight
+                                               : Alpha::kNone;
   l.topDown = descriptor & 0x20;
   l.rightToLeft = descriptor & 0x10;
   l.pixelBytes = (depth + 7) / 8;
@@ -167,9 +205,10 @@ class PixelRows {
   const unsigned char* runPixel_ = nullptr;
 };
 
-// Attribute bits that are zero everywhere carry no transparency: such a
-// file is shown opaque, as BMP's all-zero alpha is. (A cut file is said so
-// by the reading proper.)
+// Attribute bits that are zero everywhere carry no transparency in a file
+// without an extension area to say what they are: such a file is shown
+// opaque, as BMP's all-zero alpha is. (A cut file is said so by the
+// reading proper.)
 bool AlphaAllZero(std::string_view b, const Layout& l) {
   PixelRows rows(b, l);
   std::vector<unsigned char> row(static_cast<std::size_t>(l.width) * l.pixelBytes);
@@ -188,7 +227,7 @@ std::uint8_t PixelLevel(const Layout& l, const unsigned char* p) {
     const unsigned index = l.depth == 8 ? p[0] : Le16(p);
     return index >= l.mapFirst && index - l.mapFirst < l.map.size() ? l.map[index - l.mapFirst] : 0;
   }
-  if (l.grey) return l.depth == 8 || p[1] == 255 ? p[0] : OverWhite(p[0], p[1]);
+  if (l.grey) return l.depth == 8 ? p[0] : WithAlpha(p[0], p[1], l.alpha);
   return ColourLevel(p, l.depth, l.alpha);
 }
 
@@ -197,7 +236,10 @@ std::uint8_t PixelLevel(const Layout& l, const unsigned char* p) {
 common::Error DecodeTga(std::string_view b, long long maxPixels, RowSink& sink) {
   Layout l;
   if (common::Error e = ParseHeader(b, maxPixels, l)) return e;
-  if (l.alpha && !l.mapped && !l.grey && l.depth == 32 && AlphaAllZero(b, l)) l.alpha = false;
+  if (l.alpha != Alpha::kNone && l.attributesType < 0 && !l.mapped && !l.grey && l.depth == 32 &&
+      AlphaAllZero(b, l)) {
+    l.alpha = Alpha::kNone;
+  }
   if (common::Error e = sink.Begin(l.width, l.height)) return e;
   std::vector<std::uint8_t> luma(static_cast<std::size_t>(l.width));
   std::vector<unsigned char> row(static_cast<std::size_t>(l.width) * l.pixelBytes);

@@ -9,7 +9,8 @@
 # With a folder, the editor is saved there as dot-editor.png, and with a
 # tracing picture under a drawing as tracing.png. Then, on a small screen, a
 # size kept from a large one is fitted onto it, and on a larger one the
-# default size shows every column at 8x.
+# default size shows every column at 8x, and the export dialog of a text of
+# frames fits a 1024 x 600 and a 960 x 540 screen.
 set -eu
 exe=$(realpath "$1")
 shots=${2:+$(realpath "$2")}
@@ -43,7 +44,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
   sleep 0.5
   xdotool windowactivate --sync "$main" key ctrl+e
-  editor=$(xh_window "^ドットエディタ\$") || fail "no editor after Ctrl+E"
+  editor=$(xh_window " - ドットエディタ\$") || fail "no editor after Ctrl+E"
   sleep 1
   # The dots start where the background colour does: down the middle for
   # the top, along a row inside the first dot row for the left.
@@ -104,7 +105,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   "$WORK/q_lvx" 2>>"$WORK/stderr" &
   pid=$!
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared the second time"
-  editor=$(xh_window "^ドットエディタ\$") || fail "the editor did not open again at the start"
+  editor=$(xh_window " - ドットエディタ\$") || fail "the editor did not open again at the start"
   sleep 0.5
   again=$(xdotool getwindowgeometry "$editor" | grep Position)
   [ -n "$placed" ] && [ "$again" = "$placed" ] || fail "the editor came back at $again, not $placed"
@@ -147,7 +148,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   "$WORK/q_lvx" 2>>"$WORK/stderr" &
   pid=$!
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
-  editor=$(xh_window "^ドットエディタ\$") || fail "the editor did not open at the start"
+  editor=$(xh_window " - ドットエディタ\$") || fail "the editor did not open at the start"
   sleep 1
   xh_shot "$editor" "$WORK/before.png"
   # The disc shows under the clear dots: darker than the background there.
@@ -170,7 +171,7 @@ kept=$(ls -t "$work/state/q_lvx"/* 2>/dev/null | head -n 1)
 [ -n "$kept" ] && [ "$(tr -d "0\r\n" <"$kept" | wc -c)" -gt 0 ] || {
   echo "editor_x11: the circle was not drawn"; exit 1; }
 
-# Sizes: kept from a 4K screen, opened on 1024 x 600, the window is fitted
+# Sizes: kept from a 4K screen or from 1366 x 768, opened on 1024 x 600, the window is fitted
 # onto the screen; on 1280 x 1024 the default size shows all 144 columns.
 fits() {  # SCREEN INI-TEXT CHECK
   rm -f "$work/q_lvx.ini"
@@ -185,7 +186,7 @@ fits() {  # SCREEN INI-TEXT CHECK
     main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
     sleep 0.5
     xdotool windowactivate --sync "$main" key ctrl+e
-    editor=$(xh_window "^ドットエディタ\$") || fail "no editor"
+    editor=$(xh_window " - ドットエディタ\$") || fail "no editor"
     sleep 1
     set -- $(xh_frame "$editor")
     screen=$(xdpyinfo | awk "/dimensions:/ { print \$2 }")
@@ -195,6 +196,39 @@ fits() {  # SCREEN INI-TEXT CHECK
 }
 fits 1024x600x24 "[editor]\r\nleft=0\r\ntop=0\r\nwidth=3800\r\nheight=2000\r\n" \
   "[ \$1 -ge 0 ] && [ \$2 -ge 0 ] && [ \$((\$1 + \$3)) -le 1024 ] && [ \$((\$2 + \$4)) -le 600 ]"
+# Kept near the bottom right of 1366 x 768: moved as well as shrunk.
+fits 1024x600x24 "[editor]\r\nleft=340\r\ntop=160\r\nwidth=1000\r\nheight=560\r\n" \
+  "[ \$1 -ge 0 ] && [ \$2 -ge 0 ] && [ \$((\$1 + \$3)) -le 1024 ] && [ \$((\$2 + \$4)) -le 600 ]"
 fits 1280x1024x24 "" \
   "[ \$3 -ge $((144 * 8 + 12)) ] && [ \$((\$1 + \$3)) -le 1280 ] && [ \$((\$2 + \$4)) -le 1024 ]"
-echo "editor_x11: 4 passed, 0 failed"
+# The export dialog of a text of frames (the tallest it gets) on 1024 x 600
+# and on 960 x 540 (1920 x 1080 at 200 %): its whole frame, buttons
+# included, is on the screen.
+printf '01\r\n\r\n\r\n\r\n\r\n\r\n02\r\n\r\n\r\n\r\n\r\n\r\n03\r\n' >"$work/frames.lxv"
+export_fits() {  # WIDTH HEIGHT
+  rm -f "$work/q_lvx.ini"
+  export W="$1" H="$2"
+  xvfb-run -a -s "-screen 0 ${1}x${2}x24" sh -c '
+    . "$HARNESS"
+    fail() { echo "editor_x11: $*"; kill $pid 2>/dev/null; exit 1; }
+    xh_openbox || fail "openbox did not start"
+    "$WORK/q_lvx" "$WORK/frames.lxv" 2>>"$WORK/stderr" &
+    pid=$!
+    main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
+    sleep 0.5
+    xdotool windowactivate --sync "$main" key alt+f
+    sleep 0.5
+    xdotool key e
+    dialog=$(xh_window "^コードとして書き出す\$") || fail "no export dialog"
+    sleep 1
+    set -- $(xh_frame "$dialog")
+    [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$W" ] && [ $(($2 + $4)) -le "$H" ] ||
+      fail "the export dialog frame $* on a ${W}x${H} screen"
+    xdotool key Escape
+    sleep 0.3
+    xh_close "$main" $pid alt+F4 || fail "the window did not close"
+  '
+}
+export_fits 1024 600
+export_fits 960 540
+echo "editor_x11: 7 passed, 0 failed"

@@ -29,7 +29,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   main=$(xh_window "^Q_LVX\$") || fail "no window appeared"
   sleep 0.5
   xdotool windowactivate --sync "$main" key ctrl+e
-  editor=$(xh_window "^ドットエディタ\$") || fail "no editor after Ctrl+E"
+  editor=$(xh_window " - ドットエディタ\$") || fail "no editor after Ctrl+E"
   sleep 1
   origin=$(xh_dots_origin "$editor" "#58C177") || fail "no dots found in the editor"
   set -- $origin

@@ -20,6 +20,9 @@ struct Frame {
   bool control = true;  // write a graphic control block
   bool deferredClear = false;
   bool interlaced = false;
+  // 2 suits the four colours; GIF allows up to 11 (codes within 12 bits),
+  // which some encoders write.
+  int minCodeSize = 2;
 };
 
 // Four grey colours: 0 black, 1 white, 2 level 64, 3 level 192.
@@ -36,7 +39,8 @@ inline void Put16(std::string& out, int v) {
 inline std::string Codes(const Frame& f) {
   std::string bytes;
   std::uint32_t bits = 0;
-  int count = 0, size = 3, decoderNext = 6, encoderNext = 6;
+  const int clearCode = 1 << f.minCodeSize;
+  int count = 0, size = f.minCodeSize + 1, decoderNext = clearCode + 2, encoderNext = clearCode + 2;
   bool first = true;
   std::map<int, int> table;  // (string's code << 8 | pixel) -> code
   const auto put = [&](int code) {
@@ -55,9 +59,9 @@ inline std::string Codes(const Frame& f) {
     if (decoderNext >= (1 << size) && size < 12) ++size;
   };
   const auto clear = [&] {
-    put(4);
-    size = 3;
-    decoderNext = encoderNext = 6;
+    put(clearCode);
+    size = f.minCodeSize + 1;
+    decoderNext = encoderNext = clearCode + 2;
     first = true;
     table.clear();
   };
@@ -90,7 +94,7 @@ inline std::string Codes(const Frame& f) {
     string = p;
   }
   if (string >= 0) emit(string);
-  put(5);
+  put(clearCode + 1);
   if (count > 0) bytes.push_back(static_cast<char>(bits & 0xFF));
   std::string blocks;
   for (std::size_t at = 0; at < bytes.size(); at += 255) {
@@ -124,7 +128,7 @@ inline std::string Make(int width, int height, const std::vector<Frame>& frames,
     Put16(out, f.width);
     Put16(out, f.height);
     out.push_back(f.interlaced ? '\x40' : '\0');
-    out += '\x02';  // the minimum code size
+    out.push_back(static_cast<char>(f.minCodeSize));
     out += Codes(f);
   }
   return out + ';';

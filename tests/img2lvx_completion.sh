@@ -16,6 +16,7 @@ expect "auto" img2lvx --threshold=
 expect "auto" img2lvx -t a
 expect "" img2lvx --crop ""
 expect "--rate=" img2lvx --ra
+expect "--start= --steady" img2lvx --st
 expect "" img2lvx --rate ""
 expect "photo.png" img2lvx pho
 expect "pictures" img2lvx --invert pic

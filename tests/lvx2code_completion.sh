@@ -8,7 +8,7 @@ expect "--format=" lvx2code --for
 expect "--format= --font=" lvx2code --fo
 expect "--reverse" lvx2code -i --rev
 expect "--dialect= --decimal" lvx2code --d
-expect "c asm basic text list" lvx2code --format ""
+expect "c asm basic text xbm list" lvx2code --format ""
 expect "asm" lvx2code -f a
 expect "basic" lvx2code --format = b
 expect "db-h db-dollar defb" lvx2code --dialect=d
@@ -21,11 +21,16 @@ expect "demo.lxv" lvx2code dem
 expect "--picture-comment" lvx2code --pic
 expect "all" lvx2code --frames a
 expect "all 1" lvx2code -k ""
-expect "--columns= --crop --constants --counts" lvx2code --c
+expect "--columns= --crop --constants --counts --crlf" lvx2code --c
 expect "--counts" lvx2code -k all --cou
-expect "--step= --sprite --sheet= --spacing= --size=" lvx2code --s
+expect "--step= --sprite --sheet= --spacing= --size= --static" lvx2code --s
 expect "--bands= --binary --basic-strings --budget=" lvx2code --b
 expect "" lvx2code --glyphs ""
 touch font.bdf notes.txt
 expect "font.bdf code" lvx2code -F ""
+expect "elf coff" lvx2code --linkable ""
+expect "--uint8" lvx2code --ui
+expect "" lvx2code -t ""
+expect "" lvx2code -y 8x8 -W ""
+expect "" lvx2code -J ""
 finish

@@ -77,7 +77,8 @@ echo "Depends: $depends"
 # Every library is linked shared, the tools' libpng, zlib and C++ runtime and
 # the picture libraries too; dpkg-shlibdeps names their packages.
 for dep in libc6 libqt6widgets6 qt6-translations-l10n qt6-qpa-plugins libpng16-16 zlib1g \
-  libstdc++6 libjpeg62-turbo libgif7 libwebp7 libwebpdemux2; do
+  libstdc++6 libjpeg62-turbo libgif7 libwebp7 libwebpdemux2 libavformat59 libavcodec59 \
+  libswscale6 libavutil57; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done
 description=$(dpkg-deb -f "$deb" Description)
@@ -94,7 +95,8 @@ for f in /usr/bin/q_lvx /usr/bin/lvx2bmp /usr/bin/img2lvx /usr/bin/lvx2code \
   /usr/share/applications/q_lvx.desktop \
   /usr/share/mime/packages/q_lvx.xml /usr/share/metainfo/io.github.q_lvx.metainfo.xml \
   /usr/share/icons/hicolor/48x48/apps/q_lvx.png /usr/share/doc/q-lvx/copyright \
-  /usr/share/doc/q-lvx/changelog.Debian.gz /usr/share/doc/q-lvx/examples/demo.lxv; do
+  /usr/share/doc/q-lvx/changelog.Debian.gz /usr/share/doc/q-lvx/examples/demo.lxv \
+  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/q-lvx/libqlvx_video.so"; do
   grep -qx "$f" "$work/files" || fail "the package lacks $f"
 done
 for page in q_lvx lvx2bmp img2lvx lvx2code; do

@@ -10,6 +10,7 @@
 #include "common/file_io.h"
 #include "picture/animation.h"
 #include "picture/picture.h"
+#include "picture/video.h"
 #include "tools/cli.h"
 #include "tools/words.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kUsage =
     "usage: img2lvx [--fit|--fill|--crop X,Y] [--threshold N|auto]\n"
     "               [--dither none|fs|ordered|atkinson] [--invert]\n"
     "               [--brightness N] [--contrast N] [--gamma G] [--all-frames]\n"
-    "               [--rate FPS]\n"
+    "               [--rate FPS] [--start T] [--end T|--duration T] [--steady]\n"
     "               IN OUT\n"
     "  -f, --fit              scale the whole picture into the screen, centred (default)\n"
     "  -F, --fill             cover the whole screen, cutting off the overhang evenly\n"
@@ -37,9 +38,19 @@ constexpr const char* kUsage =
     "  -r, --rate FPS         1 to 60: every frame (as -a), each repeated for as many\n"
     "                         frames at FPS a second as its delay lasts, at least once\n"
     "                         (at 10, 100 ms is one frame and 250 ms three)\n"
-    "IN is a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture; OUT receives six lines of\n"
-    "288 hexadecimal characters (the picture as it first shows). Either may be - for\n"
-    "standard input or output.\n"
+    "IN is a PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA picture; OUT receives\n"
+    "six lines of 288 hexadecimal characters (the picture as it first shows).\n"
+    "Either may be - for standard input or output.\n"
+    "IN may also be a video (MP4, MOV, MKV, WebM, AVI, any codec FFmpeg reads): OUT\n"
+    "then receives a frame for each tick of the rate over the range, the frame the\n"
+    "video shows at that moment, FPS ticks a second (--rate; default the video's own\n"
+    "rate, at most 30). T is seconds (12.5) or m:ss.fff (1:05.250).\n"
+    "  -s, --start T          for a video, where the range starts (default 0)\n"
+    "  -e, --end T            for a video, where it ends (default the video's end)\n"
+    "  -D, --duration T       for a video, how long it lasts (instead of --end)\n"
+    "  -S, --steady           for a video, a dot keeps its state from the last frame\n"
+    "                         unless its level moved clearly past the threshold, so\n"
+    "                         still parts keep their pattern\n"
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n";
 
@@ -86,8 +97,45 @@ enum {
   kContrast = 'C',
   kGamma = 'g',
   kAllFrames = 'a',
-  kRate = 'r'
+  kRate = 'r',
+  kStart = 's',
+  kEnd = 'e',
+  kDuration = 'D',
+  kSteady = 'S'
 };
+
+// What a video takes besides the picture options: its range and steadiness.
+struct VideoChoice {
+  picture::VideoRange range;
+  long long durationMs = -1;
+  bool steady = false;
+  bool given = false;  // any of them was given
+};
+
+// Every tick's dots as text, or the first fault.
+std::optional<std::string> VideoText(const std::string& input, picture::VideoFile& video,
+                                     const common::Error& opened,
+                                     const picture::PlaceOptions& place,
+                                     const picture::DotOptions& dots, const VideoChoice& choice,
+                                     int rate, int& status) {
+  if (opened) {
+    status = FileError(input, cli::EnglishReason(opened));
+    return std::nullopt;
+  }
+  picture::VideoRange range = choice.range;
+  range.rate = rate;
+  if (choice.durationMs >= 0) range.endMs = range.startMs + choice.durationMs;
+  const picture::VideoTicks ticks = video.Plan(range);
+  const picture::VideoDots made = picture::VideoToDots(video, ticks, place, dots, choice.steady);
+  if (made.error) {
+    status = FileError(input, cli::EnglishReason(made.error));
+    return std::nullopt;
+  }
+  std::string text;
+  text.reserve(made.frames.size() * 6 * 290);
+  for (const screen::DotScreen& frame : made.frames) text += screen::DotsToText(frame);
+  return text;
+}
 
 // --crop X,Y.
 std::optional<int> TakeCrop(picture::PlaceOptions& place, const std::string& value) {
@@ -180,15 +228,31 @@ std::optional<std::string> Text(const std::string& input, std::string_view bytes
 
 // Reads the picture, places it and writes its dots as text.
 int Convert(const std::string& input, const std::string& output, const picture::PlaceOptions& place,
-            const picture::DotOptions& dots, bool allFrames, int rate) {
+            const picture::DotOptions& dots, bool allFrames, int rate, const VideoChoice& choice) {
   if (cli::SameFile(input, output)) {
     return FileError(input, "is also the output " + output + "; nothing written");
   }
-  const common::ReadResult read = common::ReadInputFile(input, picture::kMaxPictureFileBytes);
-  if (read.error) return FileError(input, cli::EnglishReason(read.error));
   int status = cli::kWritten;
-  const std::optional<std::string> made =
-      Text(input, read.bytes, place, dots, allFrames, rate, status);
+  std::optional<std::string> made;
+  picture::VideoFile video;
+  common::ReadResult read;
+  // A video file is read as the libraries need it, not whole: it may be far
+  // larger than any picture.
+  if (input != "-" && picture::FileLooksLikeVideo(input)) {
+    const common::Error opened = video.Open(input);
+    made = VideoText(input, video, opened, place, dots, choice, rate, status);
+  } else {
+    read = common::ReadInputFile(input, picture::kMaxPictureFileBytes);
+    if (read.error) return FileError(input, cli::EnglishReason(read.error));
+    if (picture::LooksLikeVideo(read.bytes)) {
+      const common::Error opened = video.OpenBytes(read.bytes);
+      made = VideoText(input, video, opened, place, dots, choice, rate, status);
+    } else if (choice.given) {
+      return UsageError("", "--start, --end, --duration and --steady take a video");
+    } else {
+      made = Text(input, read.bytes, place, dots, allFrames, rate, status);
+    }
+  }
   if (!made) return status;
   const std::string& text = *made;
   if (output == "-") {
@@ -217,12 +281,31 @@ int main(int argc, char** argv) {
       {"gamma", required_argument, nullptr, kGamma},
       {"all-frames", no_argument, nullptr, kAllFrames},
       {"rate", required_argument, nullptr, kRate},
+      {"start", required_argument, nullptr, kStart},
+      {"end", required_argument, nullptr, kEnd},
+      {"duration", required_argument, nullptr, kDuration},
+      {"steady", no_argument, nullptr, kSteady},
   };
   picture::PlaceOptions place;
   picture::DotOptions dots;
   bool allFrames = false;
   int rate = 0;  // none: each frame once, as ever
+  VideoChoice video;
   const auto take = [&](int letter, const std::string& value) -> std::optional<int> {
+    if (letter == kSteady) {
+      video.steady = video.given = true;
+      return std::nullopt;
+    }
+    if (letter == kStart || letter == kEnd || letter == kDuration) {
+      const char* name = letter == kStart ? "--start" : letter == kEnd ? "--end" : "--duration";
+      const auto ms = picture::ParseVideoTime(value);
+      if (!ms) return UsageError(name, "'" + value + "' is not seconds (12.5) or m:ss.fff");
+      if (letter == kStart) video.range.startMs = *ms;
+      if (letter == kEnd) video.range.endMs = *ms;
+      if (letter == kDuration) video.durationMs = *ms;
+      video.given = true;
+      return std::nullopt;
+    }
     if (letter == kAllFrames) {
       allFrames = true;
       return std::nullopt;
@@ -242,5 +325,12 @@ int main(int argc, char** argv) {
   };
   if (const auto end = cli::ReadOptions(kTool, argc, argv, kOptions, take)) return *end;
   if (argc - optind != 2) return UsageError("", "expected IN and OUT");
-  return Convert(argv[optind], argv[optind + 1], place, dots, allFrames, rate);
+  if (video.range.endMs >= 0 && video.durationMs >= 0) {
+    return UsageError("--duration", "give --end or --duration, not both");
+  }
+  if (video.range.endMs >= 0 && video.range.endMs <= video.range.startMs) {
+    return UsageError("--end", "the end must come after the start");
+  }
+  if (video.durationMs == 0) return UsageError("--duration", "the duration must be above 0");
+  return Convert(argv[optind], argv[optind + 1], place, dots, allFrames, rate, video);
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "choices/export_settings.h"
+#include "code/declarations.h"
 #include "code/glyph_table.h"
 #include "code/import.h"
 #include "code/pack_code.h"
 #include "code/readable.h"
+#include "code/template_export.h"
 #include "code/tiles.h"
 #include "common/file_io.h"
 #include "drawing/font_sheet.h"
@@ -34,12 +36,13 @@ constexpr const char* kUsage =
     "       lvx2code [OPTION]... -o DIR INPUT...\n"
     "       lvx2code -r [OPTION]... INPUT OUTPUT\n"
     "       lvx2code -g TEXT [OPTION]... OUTPUT\n"
-    "       lvx2code -G WxH (-g TEXT | -E A-B) [OPTION]... [SHEET] OUTPUT\n"
+    "       lvx2code -y WxH (-g TEXT | -W A-B) [OPTION]... [SHEET] OUTPUT\n"
     "Writes the dots of dot-pattern text as C, assembler or BASIC data, or reads\n"
     "such code back into dot-pattern text (-r).\n"
     "INPUT - reads standard input; OUTPUT - writes standard output.\n"
     "\n"
-    "  -f, --format=FORMAT     c, asm, basic or text (default: OUTPUT's extension, else c);\n"
+    "  -f, --format=FORMAT     c, asm, basic, text or xbm (default: OUTPUT's extension,\n"
+    "                          else c);\n"
     "                          with -r also list, and the default is to recognise it\n"
     "  -a, --dialect=DIALECT   gnu (.byte 0x3C, the default), db-h (DB 03CH),\n"
     "                          db-dollar (DB $3C) or defb (DEFB &3C)\n"
@@ -74,23 +77,25 @@ constexpr const char* kUsage =
     "                          the figures go to standard error\n"
     "  -e, --key-every=N       with --pack: every Nth frame a key frame, to start at\n"
     "  -u, --budget=BYTES      with --pack: give up the least detail needed to fit\n"
-    "  -T, --tiles=W[xH]       the frames as tiles of W x H dots (1 to 32) and a map of\n"
+    "  -t, --tiles=W[xH]       the frames as tiles of W x H dots (1 to 32) and a map of\n"
     "                          them, each different cell once; the figures go to\n"
     "                          standard error\n"
-    "  -H, --flips             with --tiles: a cell flipped left to right or top to\n"
+    "  -X, --flips             with --tiles: a cell flipped left to right or top to\n"
     "                          bottom is the same tile, the flip in the map entry\n"
-    "  -I, --inverse-tiles     with --tiles: a cell with every dot the other way is the\n"
+    "  -v, --inverse-tiles     with --tiles: a cell with every dot the other way is the\n"
     "                          same tile\n"
     "  -g, --glyphs=TEXT       a glyph table of TEXT's characters instead of INPUT's dots\n"
+    "  -E, --every-character   with --glyphs: an entry for every character of TEXT in its\n"
+    "                          place, repeats included (default each character once)\n"
     "  -F, --font=FILE         the BDF font for --glyphs (default the Misaki font)\n"
     "                          or any font FreeType reads for --sheet\n"
-    "  -G, --sheet=WxH         a font sheet of cells of W x H dots (3 x 5 to 32 x 32), one\n"
+    "  -y, --sheet=WxH         a font sheet of cells of W x H dots (3 x 5 to 32 x 32), one\n"
     "                          character a cell, a page a frame: without SHEET made from\n"
     "                          --font (any font FreeType reads; default the Misaki font),\n"
     "                          with SHEET read from it; OUTPUT .lxv is the sheet, .bdf a\n"
     "                          BDF font, any other a glyph table\n"
-    "  -E, --range=A-B         the sheet's characters A to B (U+0020, 0x20 or 32)\n"
-    "  -A, --ascent=N          the baseline's row from a cell's top (default the font's,\n"
+    "  -W, --range=A-B         the sheet's characters A to B (U+0020, 0x20 or 32)\n"
+    "  -J, --ascent=N          the baseline's row from a cell's top (default the font's,\n"
     "                          or the cell's height less 1 for a SHEET)\n"
     "  -Y, --spacing=N         dots after a proportional glyph, 0 to 8 (default 1)\n"
     "  -Z, --size=PX           the font's size in pixels (default the cell's height)\n"
@@ -99,6 +104,19 @@ constexpr const char* kUsage =
     "  -r, --reverse           read code, dot-pattern text or a list of numbers back\n"
     "  -w, --width=N           with -r: the width in columns where the code does not say\n"
     "  -o, --output-dir=DIR    write DIR/NAME.c (.s, .bas or .lxv) for every INPUT\n"
+    "  -A, --across            rows of 8 dots across a byte, each row padded to a whole\n"
+    "                          byte (bit 0 the left dot; with --msb-top bit 7)\n"
+    "  -U, --uint8             C: uint8_t elements, with #include <stdint.h>\n"
+    "  -I, --static            C: static arrays\n"
+    "  -M, --mutable           C: arrays without const\n"
+    "  -Q, --qualifier=TEXT    C: TEXT after each array's declarator (PROGMEM,\n"
+    "                          __attribute__((section(\".rodata.gfx\"))))\n"
+    "  -H, --header=FILE       C: also write FILE, a header declaring the arrays, which\n"
+    "                          OUTPUT includes\n"
+    "  -G, --linkable=elf|coff gnu: .section .rodata and .globl (elf: .type, .size too)\n"
+    "  -O, --org=ADDRESS       db-h, db-dollar and defb: ORG ADDRESS first (0 to 0xFFFF)\n"
+    "  -D, --crlf              lines end in CR LF\n"
+    "  -T, --template=FILE     write through FILE, a template of one's own\n"
     "  -h, --help              show this help and exit\n"
     "  -V, --version           show the version and exit\n"
     "\n"
@@ -149,6 +167,13 @@ struct Options {
   int pixelSize = 0;                       // --size
   bool proportional = false;               // --proportional
   const char* sheetChoice = nullptr;       // the first sheet option given
+  bool everyCharacter = false;             // --every-character
+  bool across = false;                     // --across
+  bool cDeclaration = false;               // --uint8, --static, --mutable or --qualifier was given
+  bool orgGiven = false, linkable = false;
+  std::string headerPath;    // --header
+  std::string templatePath;  // --template
+  std::string templateText;  // its text, read once
 };
 
 // --format's words: the settings file's, and "list", which -r alone reads.
@@ -162,6 +187,7 @@ constexpr FormatWord kFormats[] = {
     {choices::kFormatWords[1].word, choices::kFormatWords[1].value, code::CodeSyntax::kAsm},
     {choices::kFormatWords[2].word, choices::kFormatWords[2].value, code::CodeSyntax::kBasic},
     {choices::kFormatWords[3].word, choices::kFormatWords[3].value, code::CodeSyntax::kDotText},
+    {choices::kFormatWords[4].word, choices::kFormatWords[4].value, code::CodeSyntax::kC},
     {"list", std::nullopt, code::CodeSyntax::kPlainList},
 };
 
@@ -172,6 +198,7 @@ code::CodeFormat FormatOfName(const std::string& path) {
   if (ext == ".s" || ext == ".S" || ext == ".asm" || ext == ".inc") return code::CodeFormat::kAsm;
   if (ext == ".bas" || ext == ".BAS") return code::CodeFormat::kBasic;
   if (ext == ".lxv" || ext == ".txt") return code::CodeFormat::kDotText;
+  if (ext == ".xbm") return code::CodeFormat::kXbm;
   return code::CodeFormat::kC;
 }
 
@@ -288,8 +315,8 @@ std::optional<int> TakeFraming(Options& options, int letter, const std::string& 
 
 // --tiles, --flips and --inverse-tiles.
 std::optional<int> TakeTiles(Options& options, int letter, const std::string& value) {
-  if (letter == 'H' || letter == 'I') {
-    (letter == 'H' ? options.tileChoices.flips : options.tileChoices.inverse) = true;
+  if (letter == 'X' || letter == 'v') {
+    (letter == 'X' ? options.tileChoices.flips : options.tileChoices.inverse) = true;
     options.tileChoice = true;
     return std::nullopt;
   }
@@ -327,15 +354,15 @@ std::optional<char32_t> ParseCode(std::string_view text) {
 
 // --sheet, --range, --ascent, --spacing, --size and --proportional.
 std::optional<int> TakeSheet(Options& options, int letter, const std::string& value) {
-  if (letter != 'G' && !options.sheetChoice) {
-    options.sheetChoice = letter == 'E'   ? "--range"
-                          : letter == 'A' ? "--ascent"
+  if (letter != 'y' && !options.sheetChoice) {
+    options.sheetChoice = letter == 'W'   ? "--range"
+                          : letter == 'J' ? "--ascent"
                           : letter == 'Y' ? "--spacing"
                           : letter == 'Z' ? "--size"
                                           : "--proportional";
   }
   code::SheetLayout& layout = options.sheet ? *options.sheet : options.sheetDefaults;
-  if (letter == 'G') {
+  if (letter == 'y') {
     const auto by = value.find('x');
     const auto w = cli::ParseInt(std::string_view(value).substr(0, by), drawing::kMinCellWidth,
                                  drawing::kMaxCellSize);
@@ -348,7 +375,7 @@ std::optional<int> TakeSheet(Options& options, int letter, const std::string& va
     }
     options.sheetDefaults.cellWidth = *w, options.sheetDefaults.cellHeight = *h;
     options.sheet = options.sheetDefaults;
-  } else if (letter == 'E') {
+  } else if (letter == 'W') {
     const auto dash = value.find('-', 1);
     const auto a = ParseCode(std::string_view(value).substr(0, dash));
     const auto b =
@@ -362,16 +389,100 @@ std::optional<int> TakeSheet(Options& options, int letter, const std::string& va
     options.proportional = true;
   } else {
     const int high = letter == 'Y'   ? 8
-                     : letter == 'A' ? drawing::kMaxCellSize
+                     : letter == 'J' ? drawing::kMaxCellSize
                                      : drawing::kMaxPixelSize;
     const auto n = cli::ParseInt(value, letter == 'Z' ? 1 : 0, high);
-    const char* name = letter == 'A' ? "--ascent" : letter == 'Y' ? "--spacing" : "--size";
+    const char* name = letter == 'J' ? "--ascent" : letter == 'Y' ? "--spacing" : "--size";
     if (!n)
       return UsageError(name, "'" + value + "' is not " + (letter == 'Z' ? "1" : "0") + " to " +
                                   std::to_string(high));
-    if (letter == 'A') options.ascent = *n;
+    if (letter == 'J') options.ascent = *n;
     if (letter == 'Y') layout.spacing = *n;
     if (letter == 'Z') options.pixelSize = *n;
+  }
+  return std::nullopt;
+}
+
+// "49152", "0xC000", "$C000" or "0C000H" within 0..0xFFFF.
+std::optional<int> ParseAddress(std::string value) {
+  int base = 10;
+  if (value.size() > 2 && (value.starts_with("0x") || value.starts_with("0X"))) {
+    value = value.substr(2), base = 16;
+  } else if (value.size() > 1 && value[0] == '$') {
+    value = value.substr(1), base = 16;
+  } else if (value.size() > 1 && (value.back() == 'h' || value.back() == 'H')) {
+    value.pop_back(), base = 16;
+  }
+  if (value.empty() || value.size() > 6) return std::nullopt;
+  int n = 0;
+  for (const char c : value) {
+    int d = -1;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+      d = (c | 0x20) - 'a' + 10;
+    }
+    if (d < 0) return std::nullopt;
+    n = n * base + d;
+  }
+  if (n > code::kMaxOrg) return std::nullopt;
+  return n;
+}
+
+// The declarations, line ends, layout and template options.
+std::optional<int> TakeDeclaration(Options& options, int letter, const std::string& value) {
+  code::CodeOptions& c = options.code;
+  switch (letter) {
+    case 'A':
+      options.across = true;
+      break;
+    case 'U':
+      c.elementType = code::ElementType::kUint8;
+      options.cDeclaration = true;
+      break;
+    case 'I':
+      c.staticStorage = true;
+      options.cDeclaration = true;
+      break;
+    case 'M':
+      c.constant = false;
+      options.cDeclaration = true;
+      break;
+    case 'Q':
+      c.qualifier = value;
+      options.cDeclaration = true;
+      break;
+    case 'H':
+      if (value.empty()) return UsageError("--header", "needs a file name");
+      options.headerPath = value;
+      c.headerName = value.substr(value.find_last_of('/') + 1);
+      break;
+    case 'G':
+      if (value != "elf" && value != "coff") {
+        return UsageError("--linkable", "must be elf or coff, not '" + value + "'");
+      }
+      c.linkage = value == "elf" ? code::AsmLinkage::kElf : code::AsmLinkage::kCoff;
+      options.linkable = true;
+      break;
+    case 'O': {
+      const auto address = ParseAddress(value);
+      if (!address) {
+        return UsageError("--org", "'" + value + "' is not an address from 0 to 0xFFFF");
+      }
+      c.org = *address;
+      options.orgGiven = true;
+      break;
+    }
+    case 'D':
+      c.crlf = true;
+      break;
+    case 'T':
+      if (value.empty()) return UsageError("--template", "needs a file");
+      options.templatePath = value;
+      break;
+    default:
+      options.everyCharacter = true;
+      break;
   }
   return std::nullopt;
 }
@@ -381,7 +492,8 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
   switch (letter) {
     case 'f':
       if (std::none_of(std::begin(kFormats), std::end(kFormats), named)) {
-        return UsageError("--format", "must be c, asm, basic, text or list, not '" + value + "'");
+        return UsageError("--format",
+                          "must be c, asm, basic, text, xbm or list, not '" + value + "'");
       }
       options.format = value;
       break;
@@ -443,13 +555,13 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
     case 'e':
     case 'u':
       return TakeFraming(options, letter, value);
-    case 'T':
-    case 'H':
-    case 'I':
+    case 't':
+    case 'X':
+    case 'v':
       return TakeTiles(options, letter, value);
-    case 'G':
-    case 'E':
-    case 'A':
+    case 'y':
+    case 'W':
+    case 'J':
     case 'Y':
     case 'Z':
     case 'j':
@@ -458,8 +570,66 @@ std::optional<int> TakeOption(Options& options, int letter, const std::string& v
       if (value.empty()) return UsageError("--output-dir", "needs a folder");
       options.outputDir = value;
       break;
+    case 'A':
+    case 'U':
+    case 'I':
+    case 'M':
+    case 'Q':
+    case 'H':
+    case 'G':
+    case 'O':
+    case 'D':
+    case 'T':
+    case 'E':
+      return TakeDeclaration(options, letter, value);
     default:
       return TakeNumber(options, letter, value);
+  }
+  return std::nullopt;
+}
+
+// The declarations', layout's and template's refused pairs.
+std::optional<int> SettleDeclarations(Options& options) {
+  code::CodeOptions& c = options.code;
+  if (options.everyCharacter && !options.glyphs) {
+    return UsageError("--every-character", "only with --glyphs");
+  }
+  // A font sheet holds each character once: a repeat would be a second glyph
+  // of the same code.
+  if (options.everyCharacter && options.sheet) {
+    return UsageError("--every-character", "not with --sheet");
+  }
+  if (options.across) {
+    if (c.packing == code::RowPacking::kRows) return UsageError("--across", "not with --sprite");
+    c.packing = code::RowPacking::kAcross;
+  }
+  if (!options.headerPath.empty() && !options.outputDir.empty()) {
+    return UsageError("--header", "not with -o (one header for each output)");
+  }
+  if (!options.headerPath.empty() && !options.templatePath.empty()) {
+    return UsageError("--header", "not with --template");
+  }
+  const bool extra = !options.headerPath.empty() || !options.templatePath.empty() ||
+                     c.packing == code::RowPacking::kAcross;
+  // Tiles and glyph tables have layouts of their own, and no header or
+  // template that knows their parts.
+  if (extra &&
+      (options.reverse || options.glyphs || options.sheet || options.pack || options.tiles)) {
+    return UsageError(!options.templatePath.empty() ? "--template"
+                      : !options.headerPath.empty() ? "--header"
+                                                    : "--across",
+                      "not with -r, --glyphs, --sheet, --pack or --tiles");
+  }
+  if (options.pack && (options.cDeclaration || options.linkable || options.orgGiven)) {
+    return UsageError("--pack",
+                      "not with --uint8, --static, --mutable, --qualifier, --linkable or --org "
+                      "(the packed code has its own)");
+  }
+  if (const code::CodeFault f = code::CheckDeclaration(c)) {
+    const char* about = f.kind == code::CodeFaultKind::kBadQualifier    ? "--qualifier"
+                        : f.kind == code::CodeFaultKind::kBadHeaderName ? "--header"
+                                                                        : "--static";
+    return UsageError(about, cli::EnglishReason(f));
   }
   return std::nullopt;
 }
@@ -532,6 +702,7 @@ std::optional<int> Settle(Options& options) {
       !(options.frames && options.frames->Table())) {
     return UsageError("--counts", "only with a table of frames (--frames all or A-B)");
   }
+  if (const auto s = SettleDeclarations(options)) return s;
   if (!options.format) return std::nullopt;
   const FormatWord& f =
       *std::find_if(std::begin(kFormats), std::end(kFormats),
@@ -555,6 +726,11 @@ class Converter {
     if (cli::SameFile(input, output)) {
       return Report(kFailed, input, "is also the output " + output + "; nothing written");
     }
+    const std::string& header = options_.headerPath;
+    if (!header.empty() &&
+        (cli::SameFile(header, input) || cli::SameFile(header, output) || header == output)) {
+      return Report(kFailed, header, "is also the input or the output; nothing written");
+    }
     const common::ReadResult read = common::ReadInputFile(input, kMaxInputBytes);
     if (read.error) return Report(kFailed, input, cli::EnglishReason(read.error));
     std::string text;
@@ -575,10 +751,15 @@ class Converter {
       if (outcome.kind != screen::ReadOutcome::kComplete) {
         return Report(kBadText, input, cli::DotTextReason(read.bytes, outcome));
       }
-      const code::CodeExport out =
-          code::ExportCode(*screen::DotsOfText(read.bytes), options_.region, code);
+      const screen::DotScreen dots = *screen::DotsOfText(read.bytes);
+      const code::CodeExport out = Written({&dots, 1}, options_.region, code, false);
       if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
       text = out.text;
+    }
+    if (!options_.headerPath.empty()) {
+      if (const std::string error = cli::EnglishReason(batch_.Add(options_.headerPath, header_));
+          !error.empty())
+        return Report(kFailed, options_.headerPath, error);
     }
     const std::string error =
         output == "-" ? cli::WriteToStdout(text) : cli::EnglishReason(batch_.Add(output, text));
@@ -634,11 +815,25 @@ class Converter {
     // table, even of one frame.
     if (options_.pack) return Packed(chosen, region, input, code, text);
     if (options_.tiles) return Tiled(chosen, region, input, code, text);
-    const code::CodeExport out = choice.Table() ? code::ExportFrames(chosen, region, code)
-                                                : code::ExportCode(chosen[0], region, code);
+    const code::CodeExport out = choice.Table() ? Written(chosen, region, code, true)
+                                                : Written({chosen.data(), 1}, region, code, false);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
     text = out.text;
     return kWritten;
+  }
+
+  // The frames as a screen or a table, through the template when there is
+  // one; the header of a pair is kept for Convert to write.
+  code::CodeExport Written(std::span<const screen::DotScreen> frames, const screen::DotRect& region,
+                           const code::CodeOptions& code, bool table) {
+    if (!options_.templatePath.empty())
+      return code::ExportTemplate(options_.templateText, frames, region, code);
+    if (!options_.headerPath.empty()) {
+      header_ = table ? code::ExportFramesHeader(frames, region, code).text
+                      : code::ExportCodeHeader(frames[0], region, code).text;
+    }
+    return table ? code::ExportFrames(frames, region, code)
+                 : code::ExportCode(frames[0], region, code);
   }
 
   // The frames' bytes packed, with the figures a user fits them by.
@@ -656,15 +851,15 @@ class Converter {
     if (!packed.stats.fits) return kBadText;
     const code::CodeExport out = code::ExportPacked(packed, write);
     if (out.fault) return Report(kFailed, input, cli::EnglishReason(out.fault));
-    text = out.text;
+    text = code::WithLineEnds(out.text, code.crlf);
     return kWritten;
   }
 
   // The frames as tiles and a map, with the figures a user weighs them by.
   Status Tiled(const std::vector<screen::DotScreen>& frames, const screen::DotRect& region,
                const std::string& input, const code::CodeOptions& code, std::string& text) {
-    if (code.format == code::CodeFormat::kDotText) {
-      return Report(kFailed, input, "tiles are written as c, asm or basic, not as text");
+    if (code.format == code::CodeFormat::kDotText || code.format == code::CodeFormat::kXbm) {
+      return Report(kFailed, input, "tiles are written as c, asm or basic, not as text or xbm");
     }
     const code::TileSet set = code::CutTiles(frames, region, *options_.tiles);
     if (set.tooMany) {
@@ -683,11 +878,34 @@ class Converter {
 
   const Options& options_;
   common::AtomicWriteBatch batch_;
+  std::string header_;
 };
 
 // Choices that would fail for every input are refused once, as usage.
 Status CheckChoices(const Options& options, const code::CodeOptions& code) {
   if (options.reverse) return kWritten;
+  const bool c = code.format == code::CodeFormat::kC;
+  if (!options.templatePath.empty() && options.formatGiven) {
+    return UsageError("--template", "not with --format (the template is the format)");
+  }
+  if (options.templatePath.empty()) {
+    if ((options.cDeclaration || !options.headerPath.empty()) && !c) {
+      return UsageError(options.headerPath.empty() ? "--qualifier" : "--header",
+                        "--uint8, --static, --mutable, --qualifier and --header are for C");
+    }
+    const bool gnu =
+        code.format == code::CodeFormat::kAsm && code.dialect == code::AsmDialect::kGnu;
+    if (options.linkable && !gnu) return UsageError("--linkable", "only for the gnu dialect");
+    if (options.orgGiven && (code.format != code::CodeFormat::kAsm || gnu)) {
+      return UsageError("--org", "only for the db-h, db-dollar and defb dialects");
+    }
+  }
+  if (options.across && code.format == code::CodeFormat::kDotText && options.templatePath.empty()) {
+    return UsageError("--across", "not with dot-pattern text, which is columns of 8 dots");
+  }
+  if (code.format == code::CodeFormat::kXbm && options.frames && options.frames->Table()) {
+    return UsageError("--format", "xbm holds one picture, not a table of frames");
+  }
   const code::CodeFault fault = code::ExportCode({}, options.region, code).fault;
   if (!fault) return kWritten;
   const bool name = fault.kind == code::CodeFaultKind::kBadIdentifier ||
@@ -701,8 +919,10 @@ int ConvertAll(const Options& options, char** inputs, int count) {
   if (::stat(options.outputDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     if (const Status s = CheckChoices(options, options.code)) return s;
   }
-  const char* extension =
-      code::ExtensionOf(options.reverse ? code::CodeFormat::kDotText : options.code.format);
+  const std::string extension =
+      !options.templatePath.empty()
+          ? code::TemplateExtension(options.templatePath)
+          : code::ExtensionOf(options.reverse ? code::CodeFormat::kDotText : options.code.format);
   Converter converter(options);
   const Status status = cli::ConvertInto(kTool.name, options.outputDir, inputs, count, extension,
                                          [&](const std::string& input, const std::string& output) {
@@ -728,7 +948,7 @@ struct Fonts {
 
 // --glyphs: the characters' glyphs as a table, written to output.
 int WriteGlyphTable(const Options& options, const std::string& output) {
-  const auto characters = code::GlyphCharacters(*options.glyphs);
+  const auto characters = code::GlyphCharacters(*options.glyphs, options.everyCharacter);
   if (!characters || characters->empty()) {
     return UsageError("--glyphs", "needs characters in UTF-8, and no control characters");
   }
@@ -754,7 +974,8 @@ int WriteGlyphTable(const Options& options, const std::string& output) {
       {fonts.misaki ? &*fonts.misaki : nullptr, fonts.bdf.font ? &*fonts.bdf.font : nullptr});
   if (text.missing)
     return Report(kBadText, fontName, "has no glyph for " + code::CharacterName(*text.missing));
-  const code::CodeExport out = code::ExportGlyphs(text.glyphs, code);
+  code::CodeExport out = code::ExportGlyphs(text.glyphs, code);
+  out.text = code::WithLineEnds(std::move(out.text), code.crlf);
   if (out.fault) {
     const bool name = out.fault.kind == code::CodeFaultKind::kBadIdentifier ||
                       out.fault.kind == code::CodeFaultKind::kKeywordName;
@@ -798,6 +1019,9 @@ int WriteSheet(const Options& options, char** operands, int count) {
   command.code = options.code;
   command.formatGiven = options.formatGiven;
   command.formatOfName = FormatOfName;
+  command.checkChoices = [&options](const code::CodeOptions& code) {
+    return CheckChoices(options, code);
+  };
   return cli::WriteSheet(kTool, command, operands, count);
 }
 
@@ -834,15 +1058,26 @@ int main(int argc, char** argv) {
       {"pack", no_argument, nullptr, 'z'},
       {"key-every", required_argument, nullptr, 'e'},
       {"budget", required_argument, nullptr, 'u'},
-      {"tiles", required_argument, nullptr, 'T'},
-      {"flips", no_argument, nullptr, 'H'},
-      {"inverse-tiles", no_argument, nullptr, 'I'},
-      {"sheet", required_argument, nullptr, 'G'},
-      {"range", required_argument, nullptr, 'E'},
-      {"ascent", required_argument, nullptr, 'A'},
+      {"tiles", required_argument, nullptr, 't'},
+      {"flips", no_argument, nullptr, 'X'},
+      {"inverse-tiles", no_argument, nullptr, 'v'},
+      {"sheet", required_argument, nullptr, 'y'},
+      {"range", required_argument, nullptr, 'W'},
+      {"ascent", required_argument, nullptr, 'J'},
       {"spacing", required_argument, nullptr, 'Y'},
       {"size", required_argument, nullptr, 'Z'},
       {"proportional", no_argument, nullptr, 'j'},
+      {"across", no_argument, nullptr, 'A'},
+      {"uint8", no_argument, nullptr, 'U'},
+      {"static", no_argument, nullptr, 'I'},
+      {"mutable", no_argument, nullptr, 'M'},
+      {"qualifier", required_argument, nullptr, 'Q'},
+      {"header", required_argument, nullptr, 'H'},
+      {"linkable", required_argument, nullptr, 'G'},
+      {"org", required_argument, nullptr, 'O'},
+      {"crlf", no_argument, nullptr, 'D'},
+      {"template", required_argument, nullptr, 'T'},
+      {"every-character", no_argument, nullptr, 'E'},
   };
   Options options;
   if (const auto end =
@@ -852,6 +1087,14 @@ int main(int argc, char** argv) {
     return *end;
   }
   if (const auto end = Settle(options)) return *end;
+  if (!options.templatePath.empty()) {
+    const common::ReadResult read =
+        common::ReadInputFile(options.templatePath, code::kMaxTemplateBytes);
+    if (read.error) return Report(kFailed, options.templatePath, cli::EnglishReason(read.error));
+    if (const code::CodeFault f = code::CheckTemplate(read.bytes))
+      return Report(kBadText, options.templatePath, cli::EnglishReason(f));
+    options.templateText = read.bytes;
+  }
   const int count = argc - optind;
   if (options.sheet) return WriteSheet(options, argv + optind, count);
   if (options.glyphs) {

@@ -104,6 +104,19 @@ class SheetWriter {
     if (count == 1 && !c_.font.empty() && SameFile(c_.font, output)) {
       return Report(kFailed, c_.font, "is also the output " + output + "; nothing written");
     }
+    const SheetOutput kind = SheetOutputOf(output);
+    code::CodeOptions code = c_.code;
+    if (kind != SheetOutput::kTable) {
+      code.format = code::CodeFormat::kDotText;
+    } else if (!c_.formatGiven && output != "-") {
+      code.format = c_.formatOfName(output);
+    }
+    if (kind == SheetOutput::kTable && code.format == code::CodeFormat::kXbm) {
+      return UsageError("--format", "a glyph table is written as c, asm or basic, not xbm");
+    }
+    if (c_.checkChoices) {
+      if (const Status s = c_.checkChoices(code)) return s;
+    }
     std::vector<screen::DotScreen> pages;
     const Status made =
         count == 1 ? SheetFromFont(layout, pages) : SheetFromText(operands[0], layout, pages);
@@ -111,7 +124,7 @@ class SheetWriter {
     const std::vector<code::Glyph> glyphs = code::SheetGlyphs(pages, layout);
     const code::GlyphTableOptions table{c_.proportional};
     std::string text;
-    switch (SheetOutputOf(output)) {
+    switch (kind) {
       case SheetOutput::kSheet:
         text = screen::FramesToText(pages);
         break;
@@ -119,8 +132,6 @@ class SheetWriter {
         text = code::WriteBdf(glyphs, layout, table, c_.code.name);
         break;
       case SheetOutput::kTable: {
-        code::CodeOptions code = c_.code;
-        if (!c_.formatGiven && output != "-") code.format = c_.formatOfName(output);
         const code::CodeExport out = code::ExportGlyphTable(glyphs, layout, table, code);
         if (out.fault) {
           const bool name = out.fault.kind == code::CodeFaultKind::kBadIdentifier ||

@@ -4,6 +4,7 @@
 // tool's option handling so that each can change without the other.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,10 @@ struct SheetCommand {
   bool formatGiven = false;
   // The format an output's name suggests, as the tool tells them.
   code::CodeFormat (*formatOfName)(const std::string&) = nullptr;
+  // The tool's refusal of choices the output's format cannot take (C
+  // declarations for assembler, say), asked before any font is read; the
+  // sheet and the BDF font are asked as dot-pattern text, which takes none.
+  std::function<Status(const code::CodeOptions&)> checkChoices;
 };
 
 // With one operand the sheet is made from the font, with two read from the

@@ -53,6 +53,29 @@ std::string FaultWords(const common::Error& error) {
   return error.detail.empty() ? "unreadable" : error.detail;
 }
 
+// A count grouped for reading: "6,570".
+std::string Grouped(std::uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), 1, ',');
+  }
+  return digits;
+}
+
+// A place in a video: "3:39", or "0:01.500" where it has milliseconds.
+std::string VideoTime(std::int64_t ms) {
+  const std::int64_t seconds = ms / 1000, rest = ms % 1000;
+  char text[48];
+  if (rest == 0) {
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60), static_cast<long long>(rest));
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string EnglishReason(const common::Error& error) {
@@ -95,6 +118,9 @@ std::string EnglishReason(const common::Error& error) {
       if (error.fault != common::PictureFault::kOther && !error.detail.empty()) {
         words += ": " + error.detail;
       }
+      if (error.millis >= 0) {
+        words += " at frame " + Grouped(error.value) + " (" + VideoTime(error.millis) + ")";
+      }
       return words;
     }
     case common::ErrorKind::kUnsupported:
@@ -111,6 +137,17 @@ std::string EnglishReason(const common::Error& error) {
       return "the image is empty";
     case common::ErrorKind::kOutOfMemory:
       return "out of memory";
+    case common::ErrorKind::kNoVideoStream:
+      return "the file holds no video stream";
+    case common::ErrorKind::kNoDecoder:
+      return "no decoder for its video codec (" + error.detail + ")";
+    case common::ErrorKind::kVideoStalled:
+      return "the video gave no frame for " + std::to_string(error.limit) + " seconds";
+    case common::ErrorKind::kTooManyFrames:
+      if (error.value == 0) return "the range is empty: it starts at or past the video's end";
+      return VideoTime(error.millis) + " at " + std::to_string(error.rate) +
+             " frames a second is " + Grouped(error.value) + " frames; the text holds " +
+             Grouped(error.limit) + ": choose a lower rate or a shorter range";
   }
   return "unknown error";
 }
@@ -127,7 +164,9 @@ std::string PackedReason(code::UnpackFaultKind kind) {
     case U::kBadFrameBytes:
       return "the packed stream's frame size is not the size comment's";
     case U::kBadFrameCount:
-      return "the packed stream's frame count is 0 or past 4000";
+      return "the packed stream's frame count is 0 or past its limit";
+    case U::kBadCode:
+      return "the packed stream's literal code is broken";
     case U::kPastFrame:
       return "the packed stream writes past the end of a frame";
     case U::kBadSource:
@@ -224,6 +263,21 @@ std::string EnglishReason(const code::CodeFault& f) {
       break;
     case K::kBadPackedStream:
       why = PackedReason(f.packed) + " (frame " + limit + ")";
+      break;
+    case K::kBadQualifier:
+      why = token + " is not a qualifier (C words, numbers, strings and balanced parentheses)";
+      break;
+    case K::kBadHeaderName:
+      why = token + " is not a header file name (letters, digits, '.', '_', '-' and '+')";
+      break;
+    case K::kBadOrg:
+      why = token + " is not an address from 0 to " + limit;
+      break;
+    case K::kChoicesClash:
+      why = "the choices " + token + " do not go together";
+      break;
+    case K::kBadPlaceholder:
+      why = token + " is not a placeholder of a template here";
       break;
   }
   return f.line > 0 ? "line " + std::to_string(f.line) + ": " + why : why;
@@ -338,6 +392,8 @@ std::string PackFigures(const code::PackStats& stats, std::size_t frameBytes,
       " packed (" + ratio + "; " + count(stats.keys + stats.raws, "key", "keys") + " (" +
       std::to_string(stats.raws) + " raw), " + count(stats.changes, "change", "changes") + ", " +
       count(stats.holds, "hold", "holds");
+  if (stats.replays > 0)
+    words += ", " + std::to_string(stats.replays) + " played again from the first";
   if (!budget) return words;
   if (!stats.fits) {
     return words + "; does not fit " + std::to_string(*budget) +

@@ -100,6 +100,7 @@ common::Error DotDocument::Open(std::string bytes, const std::string& path) {
   first = std::max(first, PieceEnd(bytes, 0));
   StartLoad(TextOf(std::string_view(bytes).substr(0, first)));
   path_ = path;
+  emit pathChanged();
   emit opened();
   if (first < bytes.size()) {
     pendingBytes_ = std::move(bytes);
@@ -325,6 +326,7 @@ common::Error DotDocument::Save(const std::string& path) {
   if (!error || error.kind == common::ErrorKind::kNotDurable) {
     doc_->setModified(false);
     path_ = path;
+    emit pathChanged();
   }
   return error;
 }
@@ -443,5 +445,6 @@ common::Error DotDocument::Restore(const std::string& path) {
   if (read.error) return read.error;
   ReplaceAll(QString::fromUtf8(read.bytes.data(), static_cast<qsizetype>(read.bytes.size())));
   path_ = common::RecoverySource(path);
+  emit pathChanged();
   return {};
 }

@@ -126,6 +126,8 @@ class DotDocument : public QObject {
   void loadingChanged(bool loading);
   // A file was opened in place of the text: its frames start anew.
   void opened();
+  // path() has changed, or the text has just been saved to it.
+  void pathChanged();
 
  private:
   // Edits the lines of frames frame..frame+frames-1 (offsets within them) as

@@ -149,6 +149,16 @@ void TDotCanvas::setCaret(std::optional<screen::DotPoint> caret) {
   update();
 }
 
+void TDotCanvas::setKeyCursor(std::optional<screen::DotPoint> cursor) {
+  if (cursor == keyCursor_) return;
+  const auto area = [this](screen::DotPoint d) {
+    return PixelsOf({d.x, d.y, d.x, d.y}).adjusted(-3, -3, 3, 3);
+  };
+  if (keyCursor_) update(area(*keyCursor_));
+  keyCursor_ = cursor;
+  if (keyCursor_) update(area(*keyCursor_));
+}
+
 screen::DotPoint TDotCanvas::DotAt(QPoint position) const {
   // Floor division: a position left of or above the dots is a negative dot.
   auto dot = [this](int pixels) {
@@ -316,6 +326,15 @@ void TDotCanvas::paintEvent(QPaintEvent*) {
     p.setPen(dashes);
     p.drawRect(r);
   }
+  if (keyCursor_) {
+    // A dark ring inside a light one: one of them stands out on any colour.
+    const QRect dot = PixelsOf({keyCursor_->x, keyCursor_->y, keyCursor_->x, keyCursor_->y});
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(dot.adjusted(-2, -2, 1, 1));
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(dot.adjusted(-1, -1, 0, 0));
+  }
   if (caret_) {
     const QRect cell = PixelsOf({caret_->x, caret_->y, caret_->x, caret_->y + 7});
     p.fillRect(cell.left() - 1, cell.top(), std::max(2, zoom_ / 4), cell.height(),
@@ -352,6 +371,11 @@ void TDotCanvas::leaveEvent(QEvent* event) {
 void TDotCanvas::keyPressEvent(QKeyEvent* event) {
   if (OnKey && OnKey(event)) return;
   QWidget::keyPressEvent(event);
+}
+
+void TDotCanvas::keyReleaseEvent(QKeyEvent* event) {
+  if (OnKeyRelease && OnKeyRelease(event)) return;
+  QWidget::keyReleaseEvent(event);
 }
 
 void TDotCanvas::inputMethodEvent(QInputMethodEvent* event) {

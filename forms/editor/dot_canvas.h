@@ -1,5 +1,6 @@
 // The dot editor's drawing surface: the 144 x 48 dots enlarged, with a grid,
-// band lines and column ticks, a selection's marching ants and a text caret.
+// band lines and column ticks, a selection's marching ants, a text caret
+// and the keyboard's dot cursor.
 // It only shows and reports: what a press or a key does is the editor's.
 #pragma once
 
@@ -52,6 +53,10 @@ class TDotCanvas : public QWidget {
   // The text caret, its cell's top-left dot; none hides it. While a caret
   // shows, typed keys come here before any shortcut.
   void setCaret(std::optional<screen::DotPoint> caret);
+  // The keyboard's dot cursor, outlined in two colours so that it shows on
+  // set and clear dots alike; none hides it.
+  void setKeyCursor(std::optional<screen::DotPoint> cursor);
+  std::optional<screen::DotPoint> keyCursor() const { return keyCursor_; }
 
   // The dot under a widget position; may lie off the screen.
   screen::DotPoint DotAt(QPoint position) const;
@@ -62,6 +67,7 @@ class TDotCanvas : public QWidget {
   std::function<void(QMouseEvent*, screen::DotPoint)> OnPress, OnMove, OnRelease, OnDoubleClick;
   std::function<void()> OnLeave;
   std::function<bool(QKeyEvent*)> OnKey;  // true when the key was used
+  std::function<bool(QKeyEvent*)> OnKeyRelease;
   std::function<void(QInputMethodEvent*)> OnInputMethod;
   // Ctrl+wheel: zoom steps (positive: in) with the pointer at canvas position at.
   std::function<void(int steps, QPoint at)> OnZoomWheel;
@@ -78,6 +84,7 @@ class TDotCanvas : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
@@ -100,6 +107,7 @@ class TDotCanvas : public QWidget {
   std::optional<screen::DotRect> selection_;
   drawing::Mirror mirror_;
   std::optional<screen::DotPoint> caret_;
+  std::optional<screen::DotPoint> keyCursor_;
   QImage enlarged_;
   QImage underlay_;
   std::array<std::optional<screen::DotScreen>, 2> onion_;

@@ -1,20 +1,25 @@
 #include "forms/editor/dot_editor.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor_icons.h"
 #include "forms/support/error_text.h"
+#include "forms/support/screen_fit.h"
 #include "forms/support/ui_support.h"
 #include "forms/workspace/workspace.h"
 #include "screen/frames.h"
@@ -29,7 +34,6 @@ constexpr const char16_t* kFontPackage = u"fonts-misaki";
 TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
     : QMainWindow(parent, Qt::Window), workspace_(workspace), document_(workspace->document()) {
   setObjectName("DotEditor");
-  setWindowTitle(QStringLiteral(u"ドットエディタ"));
   const std::string fontPath = drawing::FindMisakiFont();
   if (!fontPath.empty()) font_ = drawing::BitmapFont::Open(fontPath);
 
@@ -59,6 +63,7 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
     PositionText->clear();
   };
   Canvas->OnKey = [this](QKeyEvent* e) { return Key(e); };
+  Canvas->OnKeyRelease = [this](QKeyEvent* e) { return CursorKeyRelease(e); };
   Canvas->OnInputMethod = [this](QInputMethodEvent* e) { InputMethod(e); };
   Canvas->OnZoomWheel = [this](int steps, QPoint at) {
     ZoomAround(zoom() + steps, Canvas->mapTo(Scroller->viewport(), at));
@@ -70,10 +75,17 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   createActions();
   createToolBar();
   createFrameActions();
+  ChainFocus();
   connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
   // Another file's frames are not the last one's: frame 37 of one text is
   // no place to start the next.
   connect(document_, &DotDocument::opened, this, [this] { GoToFrame(0); });
+  // The title names the text's file and marks a change since it was saved.
+  connect(document_, &DotDocument::pathChanged, this, &TDotEditor::ShowTitle);
+  connect(document_->textDocument(), &QTextDocument::modificationChanged, this,
+          &TDotEditor::ShowTitle);
+  connect(document_, &DotDocument::loadingChanged, this, &TDotEditor::ShowTitle);
+  ShowTitle();
   const auto showColors = [this] {
     Canvas->setColors(workspace_->settings().BackColor, workspace_->settings().WordColor);
     UpdateTracing();
@@ -146,6 +158,7 @@ void TDotEditor::createActions() {
       QStringLiteral(u"ポインタの下のドットのペアを本体のテキストで選択 (Alt+ダブルクリック)"));
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral(u"ツール(&T)"));
+  toolsMenu_ = tools;
   auto* group = new QActionGroup(this);
   const struct {
     Tool tool;
@@ -188,7 +201,8 @@ void TDotEditor::createViewActions(QMenu* view) {
                             {QKeySequence(Qt::CTRL | Qt::Key_0)});
   connect(ZoomFitAction, &QAction::triggered, this, &TDotEditor::ZoomToFit);
   view->addSeparator();
-  GridAction = AddAction(view, "Grid", QStringLiteral(u"グリッド(&G)"), {});
+  GridAction = AddAction(view, "Grid", QStringLiteral(u"グリッド(&G)"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_Apostrophe)});
   GridAction->setCheckable(true);
   GridAction->setChecked(true);
   connect(GridAction, &QAction::toggled, Canvas, &TDotCanvas::setGrid);
@@ -200,6 +214,10 @@ void TDotEditor::createViewActions(QMenu* view) {
 }
 
 void TDotEditor::createToolBar() {
+  // One row that shows whole at the window's first size, down to 800 dots
+  // wide: the tools, the zoom, the pattern, the mirrors and (added with the
+  // frames) playback. The grid, the lines, the text's background and a
+  // paste's clear dots are set once in a while, from the menus.
   ToolBar = addToolBar(QStringLiteral(u"ツール"));
   ToolBar->setObjectName("ToolBar");
   ToolBar->setMovable(false);
@@ -208,7 +226,7 @@ void TDotEditor::createToolBar() {
   ZoomBox = new QComboBox(ToolBar);
   ZoomBox->setObjectName("ZoomBox");
   ZoomBox->setToolTip(QStringLiteral(u"拡大率 (Ctrl++ / Ctrl+- / Ctrl+ホイール / Ctrl+0 で全体)"));
-  ZoomBox->setFocusPolicy(Qt::ClickFocus);
+  ZoomBox->setFocusPolicy(Qt::StrongFocus);
   for (int z = choices::kMinEditorZoom; z <= choices::kMaxEditorZoom; ++z) {
     ZoomBox->addItem(QStringLiteral(u"%1×").arg(z), z);
   }
@@ -218,14 +236,33 @@ void TDotEditor::createToolBar() {
     Canvas->setFocus();  // the arrows move the selection, not the zoom
   });
   ToolBar->addWidget(ZoomBox);
-  ToolBar->addAction(GridAction);
-  ToolBar->addAction(GuidesAction);
   ToolBar->addSeparator();
   createPatternBox();
+  MirrorXAction->setIcon(MirrorIcon(true));
+  MirrorYAction->setIcon(MirrorIcon(false));
   ToolBar->addAction(MirrorXAction);
   ToolBar->addAction(MirrorYAction);
-  ToolBar->addAction(OpaqueTextAction);
-  ToolBar->addAction(PasteTransparentAction);
+  // A choice made at the keyboard in the tool bar goes back to drawing.
+  connect(ToolBar, &QToolBar::actionTriggered, this, [this] {
+    if (ToolBar->isAncestorOf(QApplication::focusWidget())) Canvas->setFocus();
+  });
+  auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), ToolBar);
+  back->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(back, &QShortcut::activated, Canvas, [this] { Canvas->setFocus(); });
+}
+
+void TDotEditor::ChainFocus() {
+  // Tab goes from the canvas through the tool bar's controls in the order
+  // they show, and round to the canvas again.
+  QWidget* last = Canvas;
+  for (QAction* action : ToolBar->actions()) {
+    QWidget* control = ToolBar->widgetForAction(action);
+    if (control == nullptr || action->isSeparator()) continue;
+    if (qobject_cast<QToolButton*>(control) != nullptr) control->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(last, control);
+    last = control;
+  }
+  QWidget::setTabOrder(last, Canvas);
 }
 
 void TDotEditor::setTool(Tool tool) {
@@ -266,14 +303,6 @@ void TDotEditor::ZoomToFit() {
                            (room.height() - 2 * TDotCanvas::kMargin) / screen::kScreenRows);
   setZoom(fit);
 }
-
-namespace {
-
-// The frame a window manager puts round the window is not known before the
-// window shows: room for a title bar and borders is kept free for it.
-const QSize kWindowFrameAllowance(16, 48);
-
-}  // namespace
 
 QSize TDotEditor::FittedSize(const QRect& room) const {
   // What the window adds around the view: menus, tool bar, status line and
@@ -333,18 +362,25 @@ void TDotEditor::ApplyChoices(const choices::EditorChoices& choices) {
   fitOnShow_ = false;  // the size the user gave it
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-  // A size kept on a larger screen is fitted to the one the window lands on.
-  QRect kept(QPoint(choices.left, choices.top), QSize(choices.width, choices.height));
-  const QScreen* on = QGuiApplication::screenAt(kept.center());
-  if (on == nullptr) on = QGuiApplication::primaryScreen();
-  kept.setSize(kept.size().boundedTo(on->availableGeometry().size() - kWindowFrameAllowance));
-  resize(kept.size());
-  const QPoint place = PlaceOnScreens(kept, screens);
+  // A size and place kept on a larger screen are fitted onto the one the
+  // window lands on: shrunk, and moved so that its strip and status line show.
+  const QRect kept(QPoint(choices.left, choices.top), QSize(choices.width, choices.height));
+  const QRect fitted = FitOntoScreen(kept, ScreenFor(kept, screens));
+  resize(fitted.size());
   // The outer frame's corner, as kept; set on the native window as the main
   // window does, so that it survives until the window manager frames it.
-  move(place);
+  move(fitted.topLeft());
   create();
-  windowHandle()->setFramePosition(place);
+  windowHandle()->setFramePosition(fitted.topLeft());
+}
+
+void TDotEditor::ShowTitle() {
+  const std::string& path = document_->path();
+  const QString name =
+      path.empty() ? QStringLiteral(u"無題")
+                   : QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+  setWindowTitle(name + QStringLiteral(u"[*] - ドットエディタ"));
+  setWindowModified(document_->modified());
 }
 
 void TDotEditor::PutDown() {

@@ -98,6 +98,11 @@ class TDotEditor : public QMainWindow {
   // Drawing aids: the paint's pattern, mirror drawing, wrapping shifts, quarter
   // turns and scaling of the selection, text on its own background.
   QComboBox* PatternBox;
+  // The same patterns in ツール → 模様, in the box's order; B and Shift+B
+  // step to the next and the one before.
+  std::vector<QAction*> PatternActions;
+  QAction* PatternNextAction;
+  QAction* PatternPreviousAction;
   QAction* MirrorXAction;  // left and right of a vertical axis
   QAction* MirrorYAction;  // above and below a horizontal axis
   QAction* AxisHereAction;
@@ -127,6 +132,10 @@ class TDotEditor : public QMainWindow {
   QDockWidget* FrameDock;
   QLabel* FrameText;  // フレーム n / N, and (×k) for a picture held k frames
   QSpinBox* RateBox;  // playback's frames a second
+  // フレーム → 再生の速さ: faster and slower by one, and the usual rates.
+  QAction* RateUpAction;
+  QAction* RateDownAction;
+  std::vector<QAction*> RateActions;
   QAction* FrameAddAction;
   QAction* FrameDuplicateAction;
   QAction* FrameDeleteAction;
@@ -149,6 +158,9 @@ class TDotEditor : public QMainWindow {
   // Puts down what floats and what is being typed into the text, as closing
   // the editor does, for the program's end however it comes.
   void PutDown();
+  // "name[*] - ドットエディタ": the file the text came from or was last saved
+  // as (無題 for none), marked while the text differs from it.
+  void ShowTitle();
   // The fault of the frame shown, in the editor's words, with its frame.
   QString FrameFaultText() const;
   // Shows the picture of frame (clamped to the text's frames) from the first
@@ -183,8 +195,14 @@ class TDotEditor : public QMainWindow {
   std::optional<screen::DotRect> selection() const { return selection_; }
   drawing::Pattern pattern() const { return pattern_; }
   void setPattern(const drawing::Pattern& pattern);
+  // The pattern by steps in the box's order, round from the last to the first.
+  void StepPattern(int by);
   drawing::Mirror mirror() const { return mirror_; }
   void setMirror(const drawing::Mirror& mirror);
+  // Ctrl+M: the axes through the dot under the pointer, or on the line
+  // between two dots where the pointer is near that edge of its dot; at the
+  // keyboard's cursor, through its dot and then on its right and bottom edges.
+  void AxisHere();
 
   // The state the settings file keeps; open is whether the window shows.
   choices::EditorChoices Choices() const;
@@ -252,6 +270,7 @@ class TDotEditor : public QMainWindow {
   QAction* NewAction(QMenu* menu, const char* name, const QString& text,
                      const QList<QKeySequence>& keys);
   void createToolBar();
+  void ChainFocus();
   void createAidActions(QMenu* edit, QMenu* view);
   void createPatternBox();
   void createTracingActions(QMenu* view);
@@ -318,6 +337,17 @@ class TDotEditor : public QMainWindow {
   void Press(QMouseEvent* event, screen::DotPoint dot);
   void Move(QMouseEvent* event, screen::DotPoint dot);
   void Release(QMouseEvent* event, screen::DotPoint dot);
+  // What a press, a move and a release of the pointer or the keys do with
+  // the tool at dot; on for the left button (dots set), off for the right.
+  void Begin(screen::DotPoint dot, bool on, Qt::KeyboardModifiers modifiers);
+  void Continue(screen::DotPoint dot, Qt::KeyboardModifiers modifiers);
+  void Finish(screen::DotPoint dot, Qt::KeyboardModifiers modifiers);
+  // The keyboard's dot cursor (forms/editor/dot_editor_keys.cpp): the arrows
+  // move it and Space or Return draws there; true when the key was used.
+  bool CursorKey(QKeyEvent* event);
+  bool CursorKeyRelease(QKeyEvent* event);
+  void MoveKeyCursor(int dx, int dy);
+  void HideKeyCursor();
   void DoubleClick(QMouseEvent* event, screen::DotPoint dot);
   bool Key(QKeyEvent* event);
   screen::DotScreen Shape(screen::DotPoint to, Qt::KeyboardModifiers modifiers) const;
@@ -354,6 +384,7 @@ class TDotEditor : public QMainWindow {
 
   Workspace* workspace_;
   DotDocument* document_;
+  QMenu* toolsMenu_ = nullptr;
   std::optional<drawing::BitmapFont> font_;
   // The BDF font the text tool draws with instead of the Misaki font, and its file.
   std::optional<drawing::BdfFont> bdfFont_;
@@ -392,6 +423,8 @@ class TDotEditor : public QMainWindow {
     bool moving = false;           // the selection's dots are being carried
     screen::DotPoint carriedFrom;  // the floating part's place when the drag began
     bool dragged = false;
+    bool byKeys = false;  // begun with Space or Return at the keyboard's cursor
+    bool held = false;    // a pen stroke drawn while Space is held
   } drag_;
 
   struct Typing {

@@ -50,14 +50,28 @@ void TDotEditor::createPatternBox() {
   PatternBox = new QComboBox(ToolBar);
   PatternBox->setObjectName("PatternBox");
   PatternBox->setToolTip(
-      QStringLiteral(u"模様: ペン・図形・塗りつぶしで描くドット（右ボタンは同じ模様で消す）"));
-  PatternBox->setFocusPolicy(Qt::ClickFocus);
+      QStringLiteral(u"模様: ペン・図形・塗りつぶしで描くドット（右ボタンは同じ模様で消す。B / "
+                     u"Shift+B で次 / 前）"));
+  PatternBox->setFocusPolicy(Qt::StrongFocus);
+  QMenu* menu = toolsMenu_->addMenu(QStringLiteral(u"模様(&N)"));
+  PatternNextAction = AddAction(menu, "PatternNext", QStringLiteral(u"次の模様(&N)"),
+                                {QKeySequence("B")}, [this] { StepPattern(1); });
+  PatternPreviousAction = AddAction(menu, "PatternPrevious", QStringLiteral(u"前の模様(&P)"),
+                                    {QKeySequence("Shift+B")}, [this] { StepPattern(-1); });
+  menu->addSeparator();
+  auto* group = new QActionGroup(this);
   for (const PatternEntry& e : PatternEntries()) {
     const QString name = e.name != nullptr ? QString::fromUtf16(e.name)
                                            : QStringLiteral(u"濃さ %1/16").arg(e.pattern.level);
-    PatternBox->addItem(PatternIcon(e.pattern), name,
-                        QVariant::fromValue(e.pattern.kind * 100 + e.pattern.level));
+    const QIcon icon = PatternIcon(e.pattern);
+    PatternBox->addItem(icon, name, QVariant::fromValue(e.pattern.kind * 100 + e.pattern.level));
+    QAction* item = menu->addAction(icon, name);
+    item->setCheckable(true);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, p = e.pattern] { setPattern(p); });
+    PatternActions.push_back(item);
   }
+  PatternActions.front()->setChecked(true);
   connect(PatternBox, &QComboBox::activated, this, [this](int index) {
     const int v = PatternBox->itemData(index).toInt();
     setPattern({static_cast<drawing::Pattern::Kind>(v / 100), v % 100});
@@ -66,9 +80,19 @@ void TDotEditor::createPatternBox() {
   ToolBar->addWidget(PatternBox);
 }
 
+void TDotEditor::StepPattern(int by) {
+  const int count = PatternBox->count();
+  const int index = ((PatternBox->currentIndex() + by) % count + count) % count;
+  const int v = PatternBox->itemData(index).toInt();
+  setPattern({static_cast<drawing::Pattern::Kind>(v / 100), v % 100});
+  StatusText->setText(QStringLiteral(u"模様: %1").arg(PatternBox->itemText(index)));
+}
+
 void TDotEditor::setPattern(const drawing::Pattern& pattern) {
   pattern_ = pattern;
-  PatternBox->setCurrentIndex(PatternBox->findData(pattern.kind * 100 + pattern.level));
+  const int index = PatternBox->findData(pattern.kind * 100 + pattern.level);
+  PatternBox->setCurrentIndex(index);
+  if (index >= 0) PatternActions[static_cast<std::size_t>(index)]->setChecked(true);
 }
 
 void TDotEditor::setMirror(const drawing::Mirror& mirror) {
@@ -111,14 +135,9 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
       setMirror(m);
     });
   }
-  AxisHereAction = AddAction(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタのドットへ(&P)"),
+  AxisHereAction = AddAction(mirror, "AxisHere", QStringLiteral(u"対称軸をポインタの位置へ(&P)"),
                              {QKeySequence("Ctrl+M")});
-  connect(AxisHereAction, &QAction::triggered, this, [this] {
-    drawing::Mirror m = mirror_;
-    m.axis2x = 2 * std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
-    m.axis2y = 2 * std::clamp(pointer_.y, 0, screen::kScreenRows - 1);
-    setMirror(m);
-  });
+  connect(AxisHereAction, &QAction::triggered, this, &TDotEditor::AxisHere);
   AxisCentreAction = AddAction(mirror, "AxisCentre", QStringLiteral(u"対称軸を画面の中央へ(&C)"));
   connect(AxisCentreAction, &QAction::triggered, this, [this] {
     drawing::Mirror m = mirror_;
@@ -126,10 +145,39 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
     m.axis2y = drawing::Mirror{}.axis2y;
     setMirror(m);
   });
-  OpaqueTextAction = AddAction(nullptr, "OpaqueText", QStringLiteral(u"文字の背景を塗る"));
+  toolsMenu_->addSeparator();
+  OpaqueTextAction = AddAction(toolsMenu_, "OpaqueText", QStringLiteral(u"文字の背景を塗る(&B)"));
   OpaqueTextAction->setCheckable(true);
   OpaqueTextAction->setToolTip(
       QStringLiteral(u"文字ツールで字の枠 (8 × 8) の残りを反対の色で塗る"));
+}
+
+void TDotEditor::AxisHere() {
+  drawing::Mirror m = mirror_;
+  const int x = std::clamp(pointer_.x, 0, screen::kScreenColumns - 1);
+  const int y = std::clamp(pointer_.y, 0, screen::kScreenRows - 1);
+  if (hover_) {
+    // Where in the dot the pointer is: its middle, or the edge it is nearest.
+    const QPoint at = Canvas->mapFrom(Scroller->viewport(), *hover_) -
+                      QPoint(TDotCanvas::kMargin, TDotCanvas::kMargin);
+    const int z = zoom();
+    m.axis2x = drawing::MirrorAxisAt(x, at.x() - x * z, z, screen::kScreenColumns);
+    m.axis2y = drawing::MirrorAxisAt(y, at.y() - y * z, z, screen::kScreenRows);
+  } else if (m.axis2x == 2 * x && m.axis2y == 2 * y) {
+    // At the keyboard's cursor: through the dot, and pressed again, on its
+    // right and bottom edges.
+    m.axis2x = std::min(2 * x + 1, 2 * screen::kScreenColumns - 2);
+    m.axis2y = std::min(2 * y + 1, 2 * screen::kScreenRows - 2);
+  } else {
+    m.axis2x = 2 * x;
+    m.axis2y = 2 * y;
+  }
+  setMirror(m);
+  const auto place = [](int axis2) {
+    return axis2 % 2 != 0 ? QStringLiteral(u"%1 と %2 の間").arg(axis2 / 2).arg(axis2 / 2 + 1)
+                          : QString::number(axis2 / 2);
+  };
+  StatusText->setText(QStringLiteral(u"対称軸: x=%1、y=%2").arg(place(m.axis2x), place(m.axis2y)));
 }
 
 screen::DotScreen TDotEditor::Painted(const screen::DotScreen& base, const screen::DotScreen& mask,

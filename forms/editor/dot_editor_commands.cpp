@@ -90,7 +90,9 @@ void TDotEditor::Select(screen::DotRect rect) {
 }
 
 bool TDotEditor::PastePicture(const QImage& image) {
-  const Workspace::PictureImport picture = workspace_->ImportPicture(this, image);
+  // The picture is placed in the selection's rectangle, not on the screen.
+  const Workspace::PictureImport picture =
+      workspace_->ImportPicture(this, image, selection_.value_or(screen::kWholeScreen));
   if (picture.error) {
     StatusText->setText(QStringLiteral(u"画像を読み込めませんでした。") +
                         JapaneseReason(picture.error));

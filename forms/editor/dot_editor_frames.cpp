@@ -5,11 +5,13 @@
 // in a row are one picture held for as many frames (screen/frame_runs.h):
 // stepping, playback and the strip take them as one, and a command on the
 // picture shown takes it from the frame shown to the end of its run.
+#include <QActionGroup>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "drawing/frame_edits.h"
@@ -81,6 +83,8 @@ void TDotEditor::createFrameActions() {
   PlayAction = AddAction(menu, "Play", QStringLiteral(u"再生(&Y)"), {QKeySequence("F5")},
                          [this](bool on) { Play(on); });
   PlayAction->setCheckable(true);
+  PlayAction->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  PlayAction->setToolTip(QStringLiteral(u"再生 (F5)"));
 
   FrameStrip = new TFrameStrip(this);
   FrameStrip->OnPick = [this](int frame) { GoToFrame(frame); };
@@ -99,8 +103,31 @@ void TDotEditor::createFrameActions() {
   RateBox->setToolTip(
       QStringLiteral(u"再生の速さ（%1 コマ/秒まで。GIF に書き出せるのは 50 コマ/秒まで）")
           .arg(choices::kMaxPlayRate));
-  connect(RateBox, &QSpinBox::valueChanged, this,
-          [this](int rate) { play_.setInterval(1000 / rate); });
+  RateBox->setFocusPolicy(Qt::StrongFocus);
+  QMenu* rates = menu->addMenu(QStringLiteral(u"再生の速さ(&V)"));
+  RateUpAction = AddAction(rates, "RateUp", QStringLiteral(u"速く(&U)"), {QKeySequence("Alt+Up")},
+                           [this] { RateBox->stepBy(1); });
+  RateDownAction = AddAction(rates, "RateDown", QStringLiteral(u"遅く(&D)"),
+                             {QKeySequence("Alt+Down")}, [this] { RateBox->stepBy(-1); });
+  rates->addSeparator();
+  auto* usual = new QActionGroup(this);
+  usual->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const int rate : {1, 2, 4, 5, 6, 8, 10, 12, 15, 20, 24, 25, 30, 50, 60}) {
+    QAction* item = rates->addAction(QStringLiteral(u"%1 コマ/秒").arg(rate));
+    item->setCheckable(true);
+    item->setData(rate);
+    usual->addAction(item);
+    connect(item, &QAction::triggered, this, [this, rate] { RateBox->setValue(rate); });
+    RateActions.push_back(item);
+  }
+  const auto showRate = [this](int rate) {
+    play_.setInterval(1000 / rate);
+    for (QAction* item : RateActions) item->setChecked(item->data().toInt() == rate);
+    RateUpAction->setEnabled(rate < RateBox->maximum());
+    RateDownAction->setEnabled(rate > RateBox->minimum());
+  };
+  connect(RateBox, &QSpinBox::valueChanged, this, showRate);
+  showRate(RateBox->value());
   play_.setInterval(1000 / RateBox->value());
   connect(&play_, &QTimer::timeout, this, &TDotEditor::PlayTick);
   FrameDock = new QDockWidget(QStringLiteral(u"フレーム"), this);

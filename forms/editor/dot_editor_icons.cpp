@@ -84,3 +84,27 @@ QIcon ToolIcon(int tool) {
   p.end();
   return QIcon(picture);
 }
+
+QIcon MirrorIcon(bool vertical) {
+  QPixmap picture(kSize, kSize);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (!vertical) {
+    // The same picture turned a quarter: the axis lies across.
+    p.translate(kSize, 0);
+    p.rotate(90);
+  }
+  const QColor ink(40, 40, 40);
+  QPen axis(ink, 2, Qt::CustomDashLine);
+  axis.setDashPattern({2, 2});
+  p.setPen(axis);
+  p.drawLine(16, 3, 16, 29);
+  p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(90, 140, 200));
+  p.drawPolygon(QPolygonF({{12, 8}, {12, 24}, {4, 24}}));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolygon(QPolygonF({{20, 8}, {20, 24}, {28, 24}}));
+  p.end();
+  return QIcon(picture);
+}

@@ -8,3 +8,6 @@
 
 // The picture of tool; an empty icon for any other value.
 QIcon ToolIcon(int tool);
+// Mirror drawing's pictures: a shape and its image across a dashed axis,
+// upright for left and right (vertical) or lying for above and below.
+QIcon MirrorIcon(bool vertical);

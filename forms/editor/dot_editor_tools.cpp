@@ -12,13 +12,23 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
   pointer_ = dot;
   ShowPosition(dot);
   Canvas->setFocus();
+  HideKeyCursor();
+  if (drag_.active && drag_.byKeys) {
+    // A shape begun at the keys gives way to the pointer.
+    drag_ = Drag{};
+    Canvas->setSelection(selection_);
+    ShowDots(dots_);
+  }
   if (DragTracing(event, dot)) return;
   // Alt with a double click finds the dot's pair in the text; it draws nothing.
   if (event->modifiers() & Qt::AltModifier) return;
   const Qt::MouseButton button = event->button();
   if ((button != Qt::LeftButton && button != Qt::RightButton) || drag_.active) return;
   if (FloatingPress(event, dot)) return;
-  const bool on = button == Qt::LeftButton;
+  Begin(dot, button == Qt::LeftButton, event->modifiers());
+}
+
+void TDotEditor::Begin(screen::DotPoint dot, bool on, Qt::KeyboardModifiers modifiers) {
   if (tool_ == kText) {
     CommitText();
     if (!Refused() && HasTextFont()) BeginText(dot, on);
@@ -45,7 +55,7 @@ void TDotEditor::Press(QMouseEvent* event, screen::DotPoint dot) {
       drag_.moving = on && selection_ && selection_->Contains(dot);
       break;
     default:
-      ShowDots(Shape(dot, event->modifiers()));
+      ShowDots(Shape(dot, modifiers));
       break;
   }
 }
@@ -54,6 +64,9 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
   pointer_ = dot;
   ShowPosition(dot);
   if (DragTracing(event, dot)) return;
+  // The pointer takes over from the keys, except in a shape the keys began.
+  if (drag_.active && drag_.byKeys) return;
+  HideKeyCursor();
   if (!drag_.active) {
     // Over what a drag would carry, the pointer says so.
     const bool carried = floating_ ? floating_->Rect().Contains(dot)
@@ -63,6 +76,10 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
                                        : Qt::CrossCursor);
     return;
   }
+  Continue(dot, event->modifiers());
+}
+
+void TDotEditor::Continue(screen::DotPoint dot, Qt::KeyboardModifiers modifiers) {
   if (dot != drag_.start) drag_.dragged = true;
   switch (tool_) {
     case kPen: {
@@ -82,7 +99,7 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
       DragSelection(dot, false);
       break;
     default:
-      ShowDots(Shape(dot, event->modifiers()));
+      ShowDots(Shape(dot, modifiers));
       break;
   }
   drag_.last = dot;
@@ -90,14 +107,21 @@ void TDotEditor::Move(QMouseEvent* event, screen::DotPoint dot) {
 
 void TDotEditor::Release(QMouseEvent* event, screen::DotPoint dot) {
   if (DragTracing(event, dot)) return;
-  if (!drag_.active || event->button() != (drag_.on ? Qt::LeftButton : Qt::RightButton)) return;
+  if (!drag_.active || drag_.byKeys ||
+      event->button() != (drag_.on ? Qt::LeftButton : Qt::RightButton)) {
+    return;
+  }
+  Finish(dot, event->modifiers());
+}
+
+void TDotEditor::Finish(screen::DotPoint dot, Qt::KeyboardModifiers modifiers) {
   if (tool_ == kPen) {
-    Move(event, dot);
+    Continue(dot, modifiers);
   } else if (tool_ == kSelect) {
     if (dot != drag_.start) drag_.dragged = true;
     DragSelection(dot, true);
   } else {
-    const screen::DotScreen next = Shape(dot, event->modifiers());
+    const screen::DotScreen next = Shape(dot, modifiers);
     drag_ = Drag{};
     Commit(next, false);
   }
@@ -206,6 +230,7 @@ bool TDotEditor::Key(QKeyEvent* event) {
     }
   }
   if (FloatingKey(event)) return true;
+  if (CursorKey(event)) return true;
   if (event->key() == Qt::Key_Escape && selection_) {
     setSelection(std::nullopt);
     return true;

@@ -1,5 +1,7 @@
 #include "forms/editor/frame_strip.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -86,6 +88,7 @@ TFrameStrip::TFrameStrip(QWidget* parent) : QListWidget(parent) {
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragDropMode(QAbstractItemView::InternalMove);
+  setDropIndicatorShown(false);  // the strip marks the gap itself
   setDefaultDropAction(Qt::MoveAction);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -97,16 +100,77 @@ TFrameStrip::TFrameStrip(QWidget* parent) : QListWidget(parent) {
   });
   connect(model(), &QAbstractItemModel::rowsMoved, this,
           [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
-            if (setting_ || !OnMove) return;
-            // row is where the cell went before the rows below it closed up.
-            const int to = row > start ? row - 1 : row;
-            const screen::FrameRun moved = Run(start);
-            if (to == start) {
-              OnMove(moved, moved.first);
-            } else {
-              OnMove(moved, to > start ? Run(to).End() - moved.count : Run(to).first);
-            }
+            // row is the gap the cell went to, before the rows below it closed up.
+            if (!setting_) MoveToGap(start, row);
           });
+}
+
+void TFrameStrip::MoveToGap(int start, int gap) {
+  if (!OnMove || start < 0 || start >= count()) return;
+  const int to = gap > start ? gap - 1 : gap;
+  const screen::FrameRun moved = Run(start);
+  if (to == start) {
+    OnMove(moved, moved.first);
+  } else {
+    OnMove(moved, to > start ? Run(to).End() - moved.count : Run(to).first);
+  }
+}
+
+int TFrameStrip::GapAt(QPoint at) const {
+  if (count() == 0) return 0;
+  const QModelIndex under = indexAt(at);
+  if (!under.isValid()) {
+    return at.x() < visualRect(model()->index(0, 0)).left() ? 0 : count();
+  }
+  const QRect cell = visualRect(under);
+  return under.row() + (at.x() > cell.center().x() ? 1 : 0);
+}
+
+void TFrameStrip::SetDropGap(int gap) {
+  if (gap == dropGap_) return;
+  dropGap_ = gap;
+  viewport()->update();
+}
+
+void TFrameStrip::dragMoveEvent(QDragMoveEvent* event) {
+  QListWidget::dragMoveEvent(event);  // scrolls near the ends
+  if (event->source() != this) return;
+  SetDropGap(GapAt(event->position().toPoint()));
+  event->acceptProposedAction();
+}
+
+void TFrameStrip::dragLeaveEvent(QDragLeaveEvent* event) {
+  SetDropGap(-1);
+  QListWidget::dragLeaveEvent(event);
+}
+
+void TFrameStrip::dropEvent(QDropEvent* event) {
+  const int gap = GapAt(event->position().toPoint());
+  SetDropGap(-1);
+  stopAutoScroll();
+  setState(NoState);
+  if (event->source() != this) {
+    event->ignore();
+    return;
+  }
+  // The text moves, and the strip is drawn again from it: the list's own
+  // move of its rows is never made, so that it cannot differ from the mark.
+  event->setDropAction(Qt::IgnoreAction);
+  event->accept();
+  MoveToGap(currentRow(), gap);
+}
+
+void TFrameStrip::paintEvent(QPaintEvent* event) {
+  QListWidget::paintEvent(event);
+  if (dropGap_ < 0 || count() == 0) return;
+  const bool after = dropGap_ >= count();
+  const QRect cell = visualRect(model()->index(after ? count() - 1 : dropGap_, 0));
+  const int x = after ? cell.right() + 1 : cell.left();
+  QPainter p(viewport());
+  const QColor mark = palette().color(QPalette::Highlight);
+  p.fillRect(x - 2, cell.top(), 4, cell.height(), mark);
+  p.fillRect(x - 5, cell.top(), 10, 3, mark);
+  p.fillRect(x - 5, cell.bottom() - 2, 10, 3, mark);
 }
 
 QSize TFrameStrip::sizeHint() const {

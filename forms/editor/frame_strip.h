@@ -2,7 +2,8 @@
 // text, the current one marked, scrolling sideways for thousands of them.
 // Equal frames in a row are one picture held (screen/frame_runs.h), so they
 // are one cell, its number marked ×N. A click picks a cell and a drag moves
-// one; what that does to the text is the editor's.
+// one, a mark between the cells showing where it will land; what that does
+// to the text is the editor's.
 #pragma once
 
 #include <QColor>
@@ -43,7 +44,22 @@ class TFrameStrip : public QListWidget {
 
   QSize sizeHint() const override;
 
+  // Where a cell dragged to viewport position `at` goes: the gap before cell
+  // g (count() for after the last), the one nearest the pointer.
+  int GapAt(QPoint at) const;
+  // The gap marked as where a dragged cell will land; -1 for none.
+  void SetDropGap(int gap);
+  int dropGap() const { return dropGap_; }
+
+ protected:
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  // Cell `start` moved into gap g, as OnMove hears of it.
+  void MoveToGap(int start, int gap);
   // The cell that holds frame k (0 when none does).
   int CellOf(int frame) const;
 
@@ -52,4 +68,5 @@ class TFrameStrip : public QListWidget {
   std::vector<screen::FrameRun> runs_;
   QColor back_, word_;
   bool setting_ = false;  // the strip itself changes the current row
+  int dropGap_ = -1;
 };

@@ -5,6 +5,14 @@
 
 #include "common/file_io.h"
 
+namespace {
+
+// The guide's dots at full strength are this far from the background
+// towards their tint: a drawn dot goes all the way.
+constexpr double kMaxGuideStrength = 0.8;
+
+}  // namespace
+
 common::Error TracingPicture::Open(const std::string& path) {
   common::ReadResult read = common::ReadRegularFile(path, picture::kMaxPictureFileBytes);
   if (read.error) return read.error;
@@ -58,14 +66,25 @@ QImage TracingPicture::Underlay(int zoom, QColor back, QColor word, const Tracin
   out.fill(back);
   const double alpha = std::clamp(view.opacity, 0, 100) / 100.0;
   if (view.asDots) {
+    // Never the colour of a drawn dot, whatever the strength: the word
+    // colour turned towards violet and never all the way from the
+    // background, and from 4x up a dot smaller than a drawn one.
     const screen::DotScreen guide = GuideDots(view, dots);
-    const QColor faded = QColor::fromRgbF(back.redF() + (word.redF() - back.redF()) * alpha,
-                                          back.greenF() + (word.greenF() - back.greenF()) * alpha,
-                                          back.blueF() + (word.blueF() - back.blueF()) * alpha);
+    const auto mix = [](const QColor& a, const QColor& b, double t) {
+      return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                              static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                              static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+    };
+    const QColor tinted = mix(word, QColor(150, 60, 200), 0.4);
+    const QColor faded = mix(back, tinted, kMaxGuideStrength * alpha);
+    const int inset = zoom >= 4 ? std::max(1, zoom / 8) : 0;
     QPainter painter(&out);
     for (int y = 0; y < screen::kScreenRows; ++y) {
       for (int x = 0; x < screen::kScreenColumns; ++x) {
-        if (screen::GetDot(guide, x, y)) painter.fillRect(x * zoom, y * zoom, zoom, zoom, faded);
+        if (screen::GetDot(guide, x, y)) {
+          painter.fillRect(x * zoom + inset, y * zoom + inset, zoom - 2 * inset, zoom - 2 * inset,
+                           faded);
+        }
       }
     }
     return out;

@@ -34,8 +34,9 @@ class TracingPicture {
   int height() const { return picture_.height; }
 
   // The screen at zoom (144 zoom x 48 zoom pixels): the picture placed by
-  // view and laid over back at its opacity, or the guide's dots in a faded
-  // word colour. A null image when there is no picture.
+  // view and laid over back at its opacity, or the guide's dots in a tint
+  // of the word colour that a drawn dot never has (smaller than a dot from
+  // 4x up). A null image when there is no picture.
   QImage Underlay(int zoom, QColor back, QColor word, const TracingView& view,
                   const picture::DotOptions& dots) const;
 

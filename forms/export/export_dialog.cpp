@@ -1,9 +1,12 @@
 #include "forms/export/export_dialog.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,22 +14,33 @@
 #include <QPixmap>
 #include <QPromise>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "code/byte_layout.h"
+#include "code/declarations.h"
 #include "code/import.h"
 #include "code/pack_code.h"
+#include "code/template_export.h"
 #include "code/tiles.h"
 #include "common/file_io.h"
 #include "forms/support/error_text.h"
+#include "forms/support/screen_fit.h"
 #include "screen/raster.h"
 
 namespace {
 
 // The format and dialect lists' entries, in the order the lists show them.
 constexpr code::CodeFormat kFormats[] = {code::CodeFormat::kC, code::CodeFormat::kAsm,
-                                         code::CodeFormat::kBasic, code::CodeFormat::kDotText};
+                                         code::CodeFormat::kBasic, code::CodeFormat::kDotText,
+                                         code::CodeFormat::kXbm};
+constexpr code::ElementType kTypes[] = {code::ElementType::kUnsignedChar,
+                                        code::ElementType::kUint8};
+constexpr code::AsmLinkage kLinkages[] = {code::AsmLinkage::kNone, code::AsmLinkage::kElf,
+                                          code::AsmLinkage::kCoff};
 constexpr code::AsmDialect kDialects[] = {code::AsmDialect::kGnu, code::AsmDialect::kDbH,
                                           code::AsmDialect::kDbDollar, code::AsmDialect::kDefb};
 
@@ -36,10 +50,10 @@ int IndexIn(const E (&list)[N], E value) {
 }
 // What a copy holds, by format; packed, for the three with a decoder.
 const char16_t* const kCopiedWhat[] = {u"C の配列", u"アセンブラのデータ", u"BASIC の DATA 文",
-                                       u"ドットパターン文字列"};
+                                       u"ドットパターン文字列", u"XBM"};
 const char16_t* const kPackedWhat[] = {u"圧縮した C の配列とデコーダー",
                                        u"圧縮したアセンブラのデータとデコーダー",
-                                       u"圧縮した BASIC の DATA 文とデコーダー", u""};
+                                       u"圧縮した BASIC の DATA 文とデコーダー", u"", u""};
 
 // The player's box: the whole screen at twice its size. A smaller region is
 // shown at the largest whole scale that fits, up to the editor's usual 8.
@@ -59,6 +73,7 @@ QString PackFigures(const code::PackStats& s, std::optional<std::size_t> budget)
           .arg(s.keys + s.raws)
           .arg(s.changes)
           .arg(s.holds);
+  if (s.replays > 0) words += QStringLiteral(u"、初めから繰り返し %1").arg(s.replays);
   if (!budget) return words;
   if (s.flickersDropped + s.dotsDropped + s.framesHeld == 0) {
     return words + QStringLiteral(u"。上限 %1 バイトにそのまま収まります").arg(*budget);
@@ -68,6 +83,22 @@ QString PackFigures(const code::PackStats& s, std::optional<std::size_t> budget)
                      .arg(s.flickersDropped)
                      .arg(s.dotsDropped)
                      .arg(s.framesHeld);
+}
+
+// The exporter's options for a packed stream: its bytes are columns of 8
+// dots, whatever the layout chosen for code that is not packed.
+code::CodeOptions PackedOptions(const choices::ExportChoices& c) {
+  code::CodeOptions o = ToCodeOptions(c);
+  if (o.packing == code::RowPacking::kAcross) o.packing = code::RowPacking::kBands;
+  return o;
+}
+
+// The exporter's options for tiles: their bytes are a tile's columns of 8
+// dots, and no header of a pair declares their parts.
+code::CodeOptions TiledOptions(const choices::ExportChoices& c) {
+  code::CodeOptions o = PackedOptions(c);
+  o.headerName.clear();
+  return o;
 }
 
 // A range typed back to front: said so, as the exporter would only say that
@@ -106,6 +137,14 @@ QString BasicLineNote(const QString& text, int asked) {
 
 }  // namespace
 
+QSize WholeScrollArea::sizeHint() const {
+  // A scroll area's own hint stops at a few lines of text; this one asks
+  // for all of its widget, and scrolls only where the screen says no.
+  if (widget() == nullptr) return QScrollArea::sizeHint();
+  const int frame = 2 * frameWidth();
+  return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+}
+
 TExportDialog::TExportDialog(QWidget* parent, const screen::DotScreen& dots,
                              std::optional<screen::DotRect> selection,
                              const choices::ExportChoices& choices, SaveFileFn saveFile)
@@ -136,7 +175,16 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   packWatcher_ = new QFutureWatcher<SharedPack>(this);
   connect(packWatcher_, &QFutureWatcherBase::finished, this, &TExportDialog::PackFinished);
   auto* top = new QHBoxLayout;
-  top->addWidget(createFormatGroup());
+  // The details on a page of their own beside the format: below it they
+  // would make the dialog too tall for a 1024 x 600 screen.
+  auto* pages = new QTabWidget(this);
+  QWidget* format = createFormatGroup();
+  // The tab names the page; the box's own title would take a line of its height.
+  static_cast<QGroupBox*>(format)->setTitle(QString());
+  static_cast<QGroupBox*>(format)->setFlat(true);
+  pages->addTab(format, QStringLiteral(u"形式"));
+  pages->addTab(createDetailsGroup(), QStringLiteral(u"並べ方・宣言・行末"));
+  top->addWidget(pages);
   auto* right = new QVBoxLayout;
   right->addWidget(createRegionGroup());
   right->addStretch(1);
@@ -154,7 +202,7 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   PreviewMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   // Low enough that the dialog fits a 1024 x 600 screen; it opens taller
   // where the screen has room (below).
-  PreviewMemo->setMinimumSize(560, 80);
+  PreviewMemo->setMinimumSize(320, 80);
   StatusLabel = new QLabel(this);
   // Two lines kept for what the label says, however long: the dialog keeps
   // its size whatever the choices make it say.
@@ -174,8 +222,19 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   connect(SaveButton, &QPushButton::clicked, this, &TExportDialog::SaveButtonClick);
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 
+  // The choices scroll where the screen is too small for them (1024 x 600,
+  // or 1920 x 1080 at 200 %): the preview and the buttons stay in view.
+  ChoicesArea = new WholeScrollArea(this);
+  ChoicesArea->setObjectName("ChoicesArea");
+  ChoicesArea->setFrameShape(QFrame::NoFrame);
+  ChoicesArea->setWidgetResizable(true);
+  auto* choicesPanel = new QWidget(ChoicesArea);
+  top->setContentsMargins(0, 0, 0, 0);
+  choicesPanel->setLayout(top);
+  ChoicesArea->setWidget(choicesPanel);
+
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
+  layout->addWidget(ChoicesArea);
   layout->addWidget(PreviewMemo, 1);
   layout->addLayout(buttons);
   ShowChoices();
@@ -183,15 +242,17 @@ TExportDialog::TExportDialog(QWidget* parent, std::vector<screen::DotScreen> fra
   // Some room for the preview beyond its least, as far as the screen goes
   // (the window manager's frame kept free).
   const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  const QSize room = on->availableGeometry().size() - QSize(16, 48);
-  resize((sizeHint() + QSize(0, 120)).boundedTo(room).expandedTo(minimumSizeHint()));
+  resize(FitOntoScreen(QRect(QPoint(), sizeHint() + QSize(0, 120)), on->availableGeometry())
+             .size()
+             .expandedTo(minimumSizeHint()));
 }
 
 QWidget* TExportDialog::createFormatGroup() {
   auto* group = new QGroupBox("形式", this);
   auto* form = new QFormLayout(group);
   FormatSelect = new QComboBox(group);
-  FormatSelect->addItems({"C の配列", "アセンブラ", "BASIC の DATA 文", "ドットパターン文字列"});
+  FormatSelect->addItems(
+      {"C の配列", "アセンブラ", "BASIC の DATA 文", "ドットパターン文字列", "XBM"});
   DialectSelect = new QComboBox(group);
   DialectSelect->addItems({".byte 0x3C (GNU as)", "DB 03CH", "DB $3C", "DEFB &3C"});
   NameEdit = new QLineEdit(group);
@@ -230,6 +291,68 @@ QWidget* TExportDialog::createFormatGroup() {
     connect(check, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
   }
   return group;
+}
+
+QWidget* TExportDialog::createDetailsGroup() {
+  auto* page = new QWidget(this);
+  auto* form = new QFormLayout(page);
+  LayoutSelect = new QComboBox(page);
+  LayoutSelect->addItems(
+      {QStringLiteral(u"縦 8 ドット（画面のとおり）"), QStringLiteral(u"横 8 ドット（XBM など）")});
+  TypeSelect = new QComboBox(page);
+  TypeSelect->addItems({"unsigned char", "uint8_t"});
+  StaticCheck = new QCheckBox("static", page);
+  ConstCheck = new QCheckBox("const", page);
+  QualifierEdit = new QLineEdit(page);
+  QualifierEdit->setPlaceholderText("PROGMEM");
+  QualifierEdit->setToolTip(QStringLiteral(
+      u"配列の宣言子の後ろに置く語（PROGMEM、__attribute__((section(\".rodata.gfx\"))) など）"));
+  HeaderCheck = new QCheckBox(QStringLiteral(u"ヘッダー（名前.h）も保存する"), page);
+  LinkSelect = new QComboBox(page);
+  LinkSelect->addItems({QStringLiteral(u"なし"), "ELF (.globl .type .size)", "COFF (.globl)"});
+  OrgEdit = new QSpinBox(page);
+  OrgEdit->setRange(-1, code::kMaxOrg);
+  OrgEdit->setDisplayIntegerBase(16);
+  OrgEdit->setSpecialValueText(QStringLiteral(u"なし"));
+  LineEndSelect = new QComboBox(page);
+  LineEndSelect->addItems({"LF", "CR LF"});
+  TemplateEdit = new QLineEdit(page);
+  TemplateEdit->setPlaceholderText(QStringLiteral(u"なし"));
+  TemplateEdit->setMinimumWidth(80);
+  QualifierEdit->setMinimumWidth(80);
+  TemplateButton = new QPushButton(QStringLiteral(u"参照…"), page);
+  auto* storage = new QHBoxLayout;
+  storage->addWidget(StaticCheck);
+  storage->addWidget(ConstCheck);
+  storage->addStretch(1);
+  auto* file = new QHBoxLayout;
+  file->addWidget(TemplateEdit, 1);
+  file->addWidget(TemplateButton);
+  form->addRow(QStringLiteral(u"並べ方:"), LayoutSelect);
+  form->addRow(QStringLiteral(u"C の型:"), TypeSelect);
+  form->addRow(QString(), storage);
+  form->addRow(QStringLiteral(u"C の修飾子:"), QualifierEdit);
+  form->addRow(HeaderCheck);
+  form->addRow(QStringLiteral(u"リンク:"), LinkSelect);
+  form->addRow(QStringLiteral(u"ORG:"), OrgEdit);
+  form->addRow(QStringLiteral(u"行末:"), LineEndSelect);
+  form->addRow(QStringLiteral(u"テンプレート:"), file);
+  for (QComboBox* select : {LayoutSelect, TypeSelect, LinkSelect, LineEndSelect}) {
+    connect(select, &QComboBox::currentIndexChanged, this, &TExportDialog::ChoicesChange);
+  }
+  for (QCheckBox* check : {StaticCheck, ConstCheck, HeaderCheck}) {
+    connect(check, &QCheckBox::toggled, this, &TExportDialog::ChoicesChange);
+  }
+  for (QLineEdit* edit : {QualifierEdit, TemplateEdit}) {
+    connect(edit, &QLineEdit::textChanged, this, &TExportDialog::ChoicesChange);
+  }
+  connect(OrgEdit, &QSpinBox::valueChanged, this, &TExportDialog::ChoicesChange);
+  connect(TemplateButton, &QPushButton::clicked, this, [this] {
+    if (!OpenTemplate) return;
+    const QString path = OpenTemplate(this);
+    if (!path.isEmpty()) TemplateEdit->setText(path);
+  });
+  return page;
 }
 
 QWidget* TExportDialog::createRegionGroup() {
@@ -428,6 +551,16 @@ void TExportDialog::ShowChoices() {
   PackCheck->setChecked(Choices.pack);
   KeyEveryEdit->setValue(Choices.keyEvery);
   BudgetEdit->setValue(Choices.budget);
+  LayoutSelect->setCurrentIndex(Choices.across ? 1 : 0);
+  TypeSelect->setCurrentIndex(IndexIn(kTypes, Choices.elementType));
+  StaticCheck->setChecked(Choices.staticStorage);
+  ConstCheck->setChecked(Choices.constant);
+  QualifierEdit->setText(QString::fromStdString(Choices.qualifier));
+  HeaderCheck->setChecked(Choices.headerPair);
+  LinkSelect->setCurrentIndex(IndexIn(kLinkages, Choices.linkage));
+  OrgEdit->setValue(Choices.org);
+  LineEndSelect->setCurrentIndex(Choices.crlf ? 1 : 0);
+  TemplateEdit->setText(QString::fromStdString(Choices.templatePath));
   // The part and the frames last written, where this text and selection
   // still offer them.
   using Part = choices::ExportPart;
@@ -477,6 +610,16 @@ void TExportDialog::ChoicesChange() {
   Choices.pack = PackCheck->isChecked();
   Choices.keyEvery = KeyEveryEdit->value();
   Choices.budget = BudgetEdit->value();
+  Choices.across = LayoutSelect->currentIndex() == 1;
+  Choices.elementType = kTypes[TypeSelect->currentIndex()];
+  Choices.staticStorage = StaticCheck->isChecked();
+  Choices.constant = ConstCheck->isChecked();
+  Choices.qualifier = QualifierEdit->text().toStdString();
+  Choices.headerPair = HeaderCheck->isChecked();
+  Choices.linkage = kLinkages[LinkSelect->currentIndex()];
+  Choices.org = OrgEdit->value();
+  Choices.crlf = LineEndSelect->currentIndex() == 1;
+  Choices.templatePath = TemplateEdit->text().toStdString();
   const bool numbers = NumbersRadio->isChecked();
   // What was first offered is kept as such: a dialog opened and closed
   // leaves the settings file as it was.
@@ -525,7 +668,9 @@ void TExportDialog::ChoicesChange() {
   const bool basic = Choices.format == choices::ExportChoices::kBasic;
   const bool text = Choices.format == choices::ExportChoices::kDotText;
   DialectSelect->setEnabled(asm_);
-  NameEdit->setEnabled(Choices.format == choices::ExportChoices::kC || asm_);
+  NameEdit->setEnabled(Choices.format == choices::ExportChoices::kC || asm_ ||
+                       Choices.format == choices::ExportChoices::kXbm ||
+                       !Choices.templatePath.empty());
   BytesPerLineEdit->setEnabled(!text);
   for (QWidget* w : std::initializer_list<QWidget*>{FirstLineEdit, StepEdit, DecimalCheck}) {
     w->setEnabled(basic);
@@ -536,10 +681,14 @@ void TExportDialog::ChoicesChange() {
   // no readable form: its bytes are not the dots.
   const bool table = Choice().Table();
   const bool packed = PackChosen();
-  PackCheck->setEnabled(!text && table && !TilesCheck->isChecked());
-  TilesCheck->setEnabled(!text && !packed);
+  PackCheck->setEnabled(!text && Choices.format != choices::ExportChoices::kXbm && table &&
+                        Choices.templatePath.empty() && !TilesCheck->isChecked());
+  TilesCheck->setEnabled(!text && Choices.format != choices::ExportChoices::kXbm && !packed &&
+                         Choices.templatePath.empty());
   TileSizeSelect->setEnabled(TilesCheck->isEnabled() && TilesCheck->isChecked());
   TileFlipsCheck->setEnabled(TileSizeSelect->isEnabled());
+  // Tiles have a layout of their own, and no template or header knows their parts.
+  const bool tiled = TilesChosen();
   KeyEveryEdit->setEnabled(packed);
   BudgetEdit->setEnabled(packed);
   PackRowsCheck->setEnabled(!text);
@@ -552,6 +701,23 @@ void TExportDialog::ChoicesChange() {
   BinaryCheck->setEnabled(!text && !basic && !packed);
   StringsCheck->setEnabled(basic && !packed);
   DecimalCheck->setEnabled(basic && (!Choices.basicStrings || packed));
+  const bool templated = !Choices.templatePath.empty();
+  const bool c = Choices.format == choices::ExportChoices::kC && !templated;
+  const bool xbm = Choices.format == choices::ExportChoices::kXbm;
+  // XBM and dot-pattern text have layouts of their own; a sprite's rows go down.
+  LayoutSelect->setEnabled(!text && !xbm && !Choices.packRows && !packed && !tiled);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{TypeSelect, StaticCheck, ConstCheck, QualifierEdit}) {
+    w->setEnabled(c && !packed);
+  }
+  HeaderCheck->setEnabled(c && !packed && !tiled);
+  LinkSelect->setEnabled(asm_ && Choices.dialect == choices::ExportChoices::kGnu && !packed &&
+                         !templated);
+  OrgEdit->setEnabled(asm_ && Choices.dialect != choices::ExportChoices::kGnu && !packed &&
+                      !templated);
+  LineEndSelect->setEnabled(!text || templated);
+  TemplateEdit->setEnabled(!packed && !tiled);
+  TemplateButton->setEnabled(!packed && !tiled && OpenTemplate != nullptr);
 
   ShowExport();
 }
@@ -601,18 +767,24 @@ void TExportDialog::ShowExport() {
     const screen::ChosenFrames taken = Taken();
     const std::span<const screen::DotScreen> chosen = std::span(frames_).subspan(
         static_cast<std::size_t>(taken.first), static_cast<std::size_t>(taken.count));
-    out = TilesCheck->isChecked() && TilesCheck->isEnabled() ? TilesExport(chosen, tileFigures)
-          : several ? code::ExportFrames(chosen, Region, ToCodeOptions(Choices))
-                    : code::ExportCode(chosen.front(), Region, ToCodeOptions(Choices));
+    templateFault_.clear();
+    out = TilesChosen() ? TilesExport(chosen, tileFigures) : Exported(chosen, several);
   }
   Text = QString::fromStdString(out.text);
   PreviewMemo->setPlainText(Text);
-  const bool refused = !refusal.isEmpty() || out.fault;
-  QString status = !refusal.isEmpty()       ? refusal
-                   : !tileFigures.isEmpty() ? tileFigures
-                   : out.fault              ? CodeFaultText(out.fault)
-                                            : SizeText();
-  if (!refused && ToCodeOptions(Choices).format == code::CodeFormat::kBasic) {
+  const bool refused = !refusal.isEmpty() || !templateFault_.isEmpty() || out.fault;
+  QString status = !refusal.isEmpty()          ? refusal
+                   : !templateFault_.isEmpty() ? templateFault_
+                   : !tileFigures.isEmpty()    ? tileFigures
+                   : out.fault                 ? CodeFaultText(out.fault)
+                                               : SizeText();
+  if (!refused && !TilesChosen() && !ToCodeOptions(Choices).headerName.empty()) {
+    status += QStringLiteral(u"。ヘッダー %1 も一緒に保存します")
+                  .arg(QString::fromStdString(ToCodeOptions(Choices).headerName));
+  }
+  // Strings hold a band each, whatever the bytes a line: no note for them.
+  if (!refused && ToCodeOptions(Choices).format == code::CodeFormat::kBasic &&
+      !Choices.basicStrings && Choices.templatePath.empty()) {
     const QString note = BasicLineNote(Text, Choices.bytesPerLine);
     if (!note.isEmpty()) status += QStringLiteral(u"。") + note;
   }
@@ -621,10 +793,35 @@ void TExportDialog::ShowExport() {
   SaveButton->setEnabled(!refused);
 }
 
+code::CodeExport TExportDialog::Exported(std::span<const screen::DotScreen> chosen, bool table) {
+  templateFault_.clear();
+  const code::CodeOptions options = ToCodeOptions(Choices);
+  if (Choices.templatePath.empty()) {
+    return table ? code::ExportFrames(chosen, Region, options)
+                 : code::ExportCode(chosen.front(), Region, options);
+  }
+  const QString path = QString::fromStdString(Choices.templatePath);
+  const common::ReadResult read =
+      common::ReadInputFile(QFile::encodeName(path).toStdString(), code::kMaxTemplateBytes);
+  if (read.error) {
+    templateFault_ =
+        QStringLiteral(u"テンプレート %1 を読めません: %2").arg(path, JapaneseReason(read.error));
+    return {};
+  }
+  const code::CodeExport out = code::ExportTemplate(read.bytes, chosen, Region, options);
+  if (out.fault.kind == code::CodeFaultKind::kBadPlaceholder) {
+    templateFault_ = QStringLiteral(u"テンプレート %1: ").arg(path) + CodeFaultText(out.fault);
+  }
+  return out;
+}
+
 QString TExportDialog::SizeText() const {
-  const code::RowPacking packing = ToCodeOptions(Choices).packing;
+  const code::RowPacking packing =
+      PackChosen() ? PackedOptions(Choices).packing : ToCodeOptions(Choices).packing;
   const int height = code::CodeHeight(Region, packing);
-  const int bytes = Region.Width() * ((height + 7) / 8);
+  const int bytes = packing == code::RowPacking::kAcross
+                        ? code::AcrossRowBytes(Region.Width()) * height
+                        : Region.Width() * ((height + 7) / 8);
   const screen::ChosenFrames taken = Taken();
   if (frames_.size() < 2 || !Choice().Table()) {
     return QStringLiteral(u"%1 × %2 ドット、%3 バイト").arg(Region.Width()).arg(height).arg(bytes);
@@ -671,21 +868,42 @@ void TExportDialog::SaveButtonClick() {
   if (Text.isEmpty()) return;
   const QString base =
       Choices.name.empty() ? QString("dots") : QString::fromStdString(Choices.name);
-  const QString path = saveFile_(this, base + code::ExtensionOf(Choices.format));
+  const QString extension = QString::fromStdString(
+      Choices.templatePath.empty() ? std::string(code::ExtensionOf(Choices.format))
+                                   : code::TemplateExtension(Choices.templatePath));
+  const QString path = saveFile_(this, base + extension);
   if (path.isEmpty()) return;
-  const common::Error error =
+  common::Error error =
       common::WriteFileAtomically(QFile::encodeName(path).toStdString(), Text.toStdString());
+  // The pair's header beside the source, under the name the source includes.
+  const code::CodeOptions options = ToCodeOptions(Choices);
+  if (!error && !options.headerName.empty() && Choices.templatePath.empty() && !TilesChosen()) {
+    const screen::ChosenFrames taken = Taken();
+    const std::span<const screen::DotScreen> chosen = std::span(frames_).subspan(
+        static_cast<std::size_t>(taken.first), static_cast<std::size_t>(taken.count));
+    const code::CodeExport header = Choice().Table()
+                                        ? code::ExportFramesHeader(chosen, Region, options)
+                                        : code::ExportCodeHeader(chosen.front(), Region, options);
+    const QString headerPath =
+        QFileInfo(path).dir().filePath(QString::fromStdString(options.headerName));
+    error = common::WriteFileAtomically(QFile::encodeName(headerPath).toStdString(), header.text);
+  }
   StatusLabel->setText(error ? QString("保存できませんでした: %1").arg(JapaneseReason(error))
                              : QString("%1 に保存しました").arg(path));
 }
 
+bool TExportDialog::TilesChosen() const {
+  return TilesCheck->isChecked() && TilesCheck->isEnabled();
+}
+
 bool TExportDialog::PackChosen() const {
-  return Choices.pack && Choice().Table() && Choices.format != choices::ExportChoices::kDotText;
+  return Choices.pack && Choice().Table() && Choices.format != choices::ExportChoices::kDotText &&
+         Choices.format != choices::ExportChoices::kXbm && Choices.templatePath.empty();
 }
 
 TExportDialog::PackKey TExportDialog::CurrentPackKey() const {
   const screen::ChosenFrames taken = Taken();
-  const code::CodeOptions code = ToCodeOptions(Choices);
+  const code::CodeOptions code = PackedOptions(Choices);
   const code::PackOptions pack = ToPackOptions(Choices, Region.Width());
   return {Region,      taken.first,  taken.count,   code.bitOrder,
           code.invert, code.packing, pack.keyEvery, pack.budget};
@@ -726,9 +944,10 @@ void TExportDialog::ShowPacked() {
                  .arg(code::kMaxPackedCodeBytes);
   } else {
     code::PackCodeOptions write;
-    write.code = ToCodeOptions(Choices);
+    write.code = PackedOptions(Choices);
     write.summary = code::PackSummary(key.region, write.code, key.count);
     out = code::ExportPacked(packed, write);
+    out.text = code::WithLineEnds(std::move(out.text), write.code.crlf);
     status =
         out.fault ? CodeFaultText(out.fault) : SizeText() + PackFigures(packed.stats, key.budget);
   }
@@ -847,7 +1066,7 @@ code::CodeExport TExportDialog::TilesExport(std::span<const screen::DotScreen> c
                   .arg(code::MaxTiles(tiles));
     return {"", {code::CodeFaultKind::kEmpty, 0, "", 0}};
   }
-  code::CodeExport out = code::ExportTiles(set, ToCodeOptions(Choices));
+  code::CodeExport out = code::ExportTiles(set, TiledOptions(Choices));
   if (out.fault) {
     figures = CodeFaultText(out.fault);
     return out;

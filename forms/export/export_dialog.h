@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -41,11 +42,20 @@ struct ExportPlayback {
   int rate = choices::EditorChoices{}.playRate;  // frames a second
 };
 
+// A scroll area as large as its widget wants, where there is room.
+class WholeScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override;
+};
+
 class TExportDialog : public QDialog {
  public:
   // Returns the file name chosen for suggestedName, or the empty text when
   // the user cancels.
   using SaveFileFn = std::function<QString(QWidget* parent, const QString& suggestedName)>;
+  // Returns a template file chosen to open, or the empty text.
+  using OpenFileFn = std::function<QString(QWidget* parent)>;
 
   // selection, when given, is offered as the region and chosen at the start.
   TExportDialog(QWidget* parent, const screen::DotScreen& dots,
@@ -119,11 +129,27 @@ class TExportDialog : public QDialog {
   QSpinBox* Y0Edit;
   QSpinBox* X1Edit;
   QSpinBox* Y1Edit;
+  QScrollArea* ChoicesArea;  // every control above the preview
   QPlainTextEdit* PreviewMemo;
   QLabel* StatusLabel;
   QPushButton* CopyButton;
   QPushButton* SaveButton;
   QPushButton* CloseButton;
+  // How the bytes are laid and declared, the line ends, and a template of
+  // one's own (choices::ExportChoices); a pair's header is saved beside the
+  // source as NAME.h.
+  QComboBox* LayoutSelect;  // columns of 8 dots, or rows of 8 dots across
+  QComboBox* TypeSelect;    // unsigned char or uint8_t
+  QCheckBox* StaticCheck;
+  QCheckBox* ConstCheck;
+  QLineEdit* QualifierEdit;
+  QCheckBox* HeaderCheck;
+  QComboBox* LinkSelect;  // GNU as: none, ELF or COFF
+  QSpinBox* OrgEdit;      // the DB dialects' ORG; -1 shown as none
+  QComboBox* LineEndSelect;
+  QLineEdit* TemplateEdit;
+  QPushButton* TemplateButton;  // asks OpenTemplate for the file
+  OpenFileFn OpenTemplate;
 
   // Reads every control into Choices and Region and writes the preview again.
   void ChoicesChange();
@@ -159,6 +185,11 @@ class TExportDialog : public QDialog {
   using SharedPack = std::shared_ptr<const PackResult>;
 
   QWidget* createFormatGroup();
+  QWidget* createDetailsGroup();
+  // The export of the chosen frames as the choices say: through the
+  // template when one is named (its fault in templateFault_), else the format.
+  code::CodeExport Exported(std::span<const screen::DotScreen> chosen, bool table);
+  QString templateFault_;  // why the template cannot be used; empty when it can
   QWidget* createRegionGroup();
   QGroupBox* createFramesGroup();
   QWidget* createPlayer();
@@ -187,6 +218,8 @@ class TExportDialog : public QDialog {
   QString FramesRefusal() const;
   // The tiles of the frames chosen, and the figures the status line gives.
   code::CodeExport TilesExport(std::span<const screen::DotScreen> chosen, QString& figures) const;
+  // Tiles are asked for and can be written with the choices made.
+  bool TilesChosen() const;
 
   std::vector<screen::DotScreen> frames_;
   int current_ = 0;

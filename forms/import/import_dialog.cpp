@@ -22,10 +22,12 @@ constexpr int kSourceSide = 1024;
 
 TImportDialog::TImportDialog(QWidget* parent, std::string_view bytes,
                              const picture::PlaceResult& placed,
-                             const choices::ImportChoices& choices, const QLVXSetting& setting)
+                             const choices::ImportChoices& choices, const QLVXSetting& setting,
+                             const screen::DotRect& area)
     : QDialog(parent),
       Choices(choices),
       bytes_(bytes),
+      area_(area),
       frames_(picture::CountAnimationFrames(bytes)),
       pictureWidth_(placed.width),
       pictureHeight_(placed.height),
@@ -139,6 +141,15 @@ void TImportDialog::createAllFramesCheck() {
   if (frames_.error) {
     AllFramesCheck->setToolTip(QStringLiteral(u"すべてのフレームは読み込めません：") +
                                JapaneseReason(frames_.error));
+  }
+  if (frames_.error.kind == common::ErrorKind::kBrokenPicture &&
+      frames_.error.fault == common::PictureFault::kTruncated && frames_.frames > 1) {
+    // A file cut after whole frames: those can still come in.
+    AllFramesCheck->setToolTip(
+        QStringLiteral(u"ファイルが %L1 フレーム目の途中で切れています。読み込むときに、"
+                       u"切れる前の %L2 フレームを読み込むかたずねます")
+            .arg(frames_.frames + 1)
+            .arg(frames_.frames));
   }
   AllFramesCheck->setVisible(frames_.frames > 1);
   FrameRateEdit = new QSpinBox(this);
@@ -298,10 +309,12 @@ void TImportDialog::PlacementChange() {
   // A crop outside the picture (a stored one, larger than this picture) is
   // said so in place of the size, and cannot be taken.
   placedOk_ = !placed.error;
-  SizeLabel->setText(
-      placedOk_
-          ? QStringLiteral(u"元の画像：%1 × %2 ピクセル").arg(pictureWidth_).arg(pictureHeight_)
-          : JapaneseReason(placed.error));
+  QString size =
+      QStringLiteral(u"元の画像：%1 × %2 ピクセル").arg(pictureWidth_).arg(pictureHeight_);
+  if (area_ != screen::kWholeScreen) {
+    size += QStringLiteral(u" → 選択範囲 %1 × %2 ドット").arg(area_.Width()).arg(area_.Height());
+  }
+  SizeLabel->setText(placedOk_ ? size : JapaneseReason(placed.error));
   // The size is short and always wanted whole, however crowded its row is
   // (an animation's choices share it); a reason may be long and wraps.
   SizeLabel->setMinimumWidth(
@@ -312,17 +325,29 @@ void TImportDialog::PlacementChange() {
 
 QRect TImportDialog::ScreenPart() const {
   const int w = pictureWidth_, h = pictureHeight_;
+  const int areaW = area_.Width(), areaH = area_.Height();
   if (Choices.placement == choices::ImportChoices::kCrop) {
-    return {Choices.cropX, Choices.cropY, screen::kScreenColumns, screen::kScreenRows};
+    return {Choices.cropX, Choices.cropY, areaW, areaH};
   }
   if (Choices.placement == choices::ImportChoices::kFit) return {0, 0, w, h};
-  // Fill takes the largest centred part of the screen's shape, as the
+  // Fill takes the largest centred part of the area's shape, as the
   // placement does.
-  const bool wider = static_cast<long long>(w) * screen::kScreenRows >=
-                     static_cast<long long>(h) * screen::kScreenColumns;
-  const int partW = wider ? static_cast<int>(std::min<long long>(w, 3LL * h)) : w;
-  const int partH = wider ? h : std::clamp((w + 1) / 3, 1, std::max(1, h));
+  const long long aw = areaW, ah = areaH;
+  const bool wider = w * ah >= h * aw;
+  const int partW =
+      wider ? static_cast<int>(std::clamp<long long>((2 * h * aw + ah) / (2 * ah), 1, w)) : w;
+  const int partH =
+      wider ? h : static_cast<int>(std::clamp<long long>((2 * w * ah + aw) / (2 * aw), 1, h));
   return {(w - partW) / 2, (h - partH) / 2, partW, partH};
+}
+
+picture::PlaceOptions TImportDialog::AreaOptions() const {
+  picture::PlaceOptions options = PlaceOptionsOf(Choices);
+  options.areaX = area_.left;
+  options.areaY = area_.top;
+  options.areaWidth = area_.Width();
+  options.areaHeight = area_.Height();
+  return options;
 }
 
 const picture::PlaceResult& TImportDialog::Placed() {
@@ -330,7 +355,7 @@ const picture::PlaceResult& TImportDialog::Placed() {
       Choices.placement == choices::ImportChoices::kFill   ? fill_
       : Choices.placement == choices::ImportChoices::kCrop ? crop_
                                                            : fit_;
-  const picture::PlaceOptions options = PlaceOptionsOf(Choices);
+  const picture::PlaceOptions options = AreaOptions();
   const bool current = kept && (Choices.placement != choices::ImportChoices::kCrop ||
                                 (kept->error.kind == common::ErrorKind::kNone &&
                                  cropAt_ == std::pair(options.cropX, options.cropY)));
@@ -354,8 +379,9 @@ void TImportDialog::DotsChange() {
   Choices.brightness = BrightnessEdit->value();
   Choices.contrast = ContrastEdit->value();
   Choices.gamma = static_cast<std::int32_t>(std::lround(GammaEdit->value() * 100));
-  const picture::DotOptions options = DotOptionsOf(Choices);
-  const int automatic = picture::OtsuThreshold(picture::AdjustLevels(grey_, options));
+  picture::DotOptions options = DotOptionsOf(Choices);
+  options.autoArea = area_;
+  const int automatic = picture::OtsuThreshold(picture::AdjustLevels(grey_, options), area_);
   ThresholdBar->setEnabled(!Choices.autoThreshold);
   ThresholdEdit->setEnabled(!Choices.autoThreshold);
   {
@@ -387,7 +413,27 @@ void TImportDialog::DrawPreview() {
   if (surface.pixels.empty()) return;  // not yet given its size
   screen::DobleScreenClear(surface, back_);
   screen::DrawDotPattern(Text, pallet_, back_, surface);
+  DimOutsideArea();
   PreviewImage->update();
+}
+
+void TImportDialog::DimOutsideArea() {
+  if (area_ == screen::kWholeScreen) return;
+  screen::Raster& surface = PreviewImage->Surface;
+  const int scale = surface.width / screen::kScreenColumns;
+  const QRect inside(area_.left * scale, area_.top * scale, area_.Width() * scale,
+                     area_.Height() * scale);
+  // Halfway to a mid grey, whatever the colours: the dots around still
+  // show, and the area stands out as the only part at full strength.
+  for (int y = 0; y < surface.height; ++y) {
+    screen::Pixel* row = surface.row(y);
+    for (int x = 0; x < surface.width; ++x) {
+      if (inside.contains(x, y)) continue;
+      const screen::Pixel p = row[x];
+      auto half = [p](int shift) { return ((((p >> shift) & 0xFFu) + 0x80u) / 2) << shift; };
+      row[x] = 0xFF000000u | half(16) | half(8) | half(0);
+    }
+  }
 }
 
 void TImportDialog::DefaultsButtonClick() {
@@ -408,7 +454,7 @@ void TImportDialog::SourceDrag(QPoint moved) {
   if (Choices.placement != choices::ImportChoices::kCrop) {
     // A drag where the picture is fitted or filled crops it instead, the
     // screen's part centred where the drag started.
-    dragFrom_ = pressedAt_ - QPoint(screen::kScreenColumns / 2, screen::kScreenRows / 2);
+    dragFrom_ = pressedAt_ - QPoint(area_.Width() / 2, area_.Height() / 2);
     const QSignalBlocker quietCrop(PlaceCrop);
     PlaceCrop->setChecked(true);
   }

@@ -34,9 +34,12 @@ class TImportDialog : public QDialog {
   // bytes (a picture file's) must outlive the dialog; placed is what
   // PlaceFile gave for choices' placement (a crop outside the picture
   // included); choices are the ones to start from and setting gives the
-  // preview's scale and colours.
+  // preview's scale and colours. area is the part of the screen the picture
+  // goes into (a selection), the one placed was placed in; the preview
+  // shows the screen around it dimmed.
   TImportDialog(QWidget* parent, std::string_view bytes, const picture::PlaceResult& placed,
-                const choices::ImportChoices& choices, const QLVXSetting& setting);
+                const choices::ImportChoices& choices, const QLVXSetting& setting,
+                const screen::DotRect& area = screen::kWholeScreen);
 
   choices::ImportChoices Choices;  // what the controls show
   std::string Text;                // the previewed dots as dot-pattern text, CR LF lines
@@ -94,8 +97,12 @@ class TImportDialog : public QDialog {
   QGroupBox* createAdjustGroup();
   void ShowSource();
   void ShowChoices();
-  // The part of the picture that becomes the screen, in its pixels.
+  // The part of the picture that becomes the screen (or the area), in its pixels.
   QRect ScreenPart() const;
+  // The choices' placement, in the area.
+  picture::PlaceOptions AreaOptions() const;
+  // The screen around the area dimmed on the preview.
+  void DimOutsideArea();
   void DrawPreview();
   // A drag on the source picture moves the crop.
   void SourcePress(QPoint at);
@@ -106,6 +113,7 @@ class TImportDialog : public QDialog {
   void createAllFramesCheck();
 
   std::string_view bytes_;
+  screen::DotRect area_;
   picture::AnimationCount frames_;
   int pictureWidth_, pictureHeight_;
   std::optional<picture::PlaceResult> fit_, fill_, crop_;

@@ -57,3 +57,27 @@ PictureOffer OfferPictureImport(const DialogSeam& dialogs, QWidget* parent, cons
   if (box.clickedButton() != import) return PictureOffer::kDeclined;
   return picture ? PictureOffer::kImportThis : PictureOffer::kChoosePicture;
 }
+
+bool OfferCompleteFrames(const DialogSeam& dialogs, QWidget* parent, int cutFrame,
+                         const QString& reason) {
+  const int complete = cutFrame - 1;
+  QMessageBox box(
+      QMessageBox::Question, "Q_LVX",
+      QStringLiteral(u"アニメーションは %L1 フレーム目の途中で切れています。\n").arg(cutFrame) +
+          reason +
+          QStringLiteral(u"\n\n切れる前の %L1 フレームだけを読み込みますか？"
+                         u"（切れた %L2 フレーム目は読み込みません）")
+              .arg(complete)
+              .arg(cutFrame),
+      QMessageBox::NoButton, parent);
+  box.setObjectName("CompleteFramesBox");
+  QPushButton* take = box.addButton(QStringLiteral(u"%L1 フレームを読み込む").arg(complete),
+                                    QMessageBox::AcceptRole);
+  take->setObjectName("TakeButton");
+  QPushButton* cancel = box.addButton(QStringLiteral(u"キャンセル"), QMessageBox::RejectRole);
+  cancel->setObjectName("CancelButton");
+  // Taking part of a file is never the choice Enter makes.
+  box.setDefaultButton(cancel);
+  dialogs.exec(box);
+  return box.clickedButton() == take;
+}

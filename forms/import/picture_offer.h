@@ -34,3 +34,10 @@ enum class PictureOffer { kDeclined, kImportThis, kChoosePicture };
 // a binary file the picture chooser. Returns what was chosen.
 PictureOffer OfferPictureImport(const DialogSeam& dialogs, QWidget* parent, const QString& name,
                                 const FileNature& nature);
+
+// Says that an animation's file ends within frame cutFrame (from 1), with
+// reason (the error's own words), and offers to take the complete frames
+// before it, which are cutFrame - 1; the cut frame itself is not taken.
+// True when they are to be taken.
+bool OfferCompleteFrames(const DialogSeam& dialogs, QWidget* parent, int cutFrame,
+                         const QString& reason);

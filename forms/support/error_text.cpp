@@ -94,6 +94,14 @@ QString AnimationLimitText(const common::Error& error, const QString& format) {
   return {};
 }
 
+// A place in a video: "3:39", or "0:01.500" where it has milliseconds.
+QString VideoTime(std::int64_t ms) {
+  const std::int64_t seconds = ms / 1000, rest = ms % 1000;
+  QString text = QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
+  if (rest != 0) text += QStringLiteral(".%1").arg(rest, 3, 10, QChar(u'0'));
+  return text;
+}
+
 QString SystemAside(int err) { return err != 0 ? Aside(std::strerror(err)) : QString(); }
 
 }  // namespace
@@ -158,7 +166,10 @@ QString JapaneseReason(const common::Error& error) {
           .arg(QString::fromStdString(common::PictureFormatList("、", "、")));
     case ErrorKind::kBrokenPicture:
       return QStringLiteral(u"%1 ファイルが壊れています：").arg(format) + FaultText(error) +
-             Aside(error.detail);
+             Aside(error.detail) +
+             (error.millis >= 0 ? QStringLiteral(u"（%1 フレーム目、%2）")
+                                      .arg(GroupedNumber(error.value), VideoTime(error.millis))
+                                : QString());
     case ErrorKind::kUnsupported:
       if (const QString limit = AnimationLimitText(error, format); !limit.isEmpty()) return limit;
       return QStringLiteral(u"この種類の %1 ファイルには対応していません").arg(format) +
@@ -176,6 +187,21 @@ QString JapaneseReason(const common::Error& error) {
       return QStringLiteral(u"画像が空です");
     case ErrorKind::kOutOfMemory:
       return QStringLiteral(u"メモリが足りません");
+    case ErrorKind::kNoVideoStream:
+      return QStringLiteral(u"動画のストリームがありません");
+    case ErrorKind::kNoDecoder:
+      return QStringLiteral(u"この動画の形式（%1）を読み込むデコーダーがありません")
+          .arg(QString::fromStdString(error.detail));
+    case ErrorKind::kVideoStalled:
+      return QStringLiteral(u"動画の読み込みが %1 秒間進まなかったため中止しました")
+          .arg(error.limit);
+    case ErrorKind::kTooManyFrames:
+      if (error.value == 0) return QStringLiteral(u"範囲が空です（開始が動画の終わり以降です）");
+      return QStringLiteral(
+                 u"%1 を毎秒 %2 フレームで読み込むと %3 フレームになりますが、"
+                 u"文字列に入るのは %4 フレームまでです。レートを下げるか範囲を短くしてください")
+          .arg(VideoTime(error.millis), QString::number(error.rate), GroupedNumber(error.value),
+               GroupedNumber(error.limit));
   }
   return QStringLiteral(u"不明なエラーです");
 }
@@ -255,6 +281,18 @@ QString CodeFaultText(const code::CodeFault& fault) {
       break;
     case K::kBadPackedStream:
       words = QStringLiteral(u"圧縮されたフレームが壊れています（フレーム %1）").arg(limit);
+      break;
+    case K::kBadQualifier:
+      return QStringLiteral(u"「%1」は修飾子に使えません（C の語・数・文字列と対応した括弧だけ）")
+          .arg(token);
+    case K::kBadHeaderName:
+      return QStringLiteral(u"「%1」はヘッダーのファイル名に使えません").arg(token);
+    case K::kBadOrg:
+      return QStringLiteral(u"アドレス %1 は 0 から %2 までにしてください").arg(token, limit);
+    case K::kChoicesClash:
+      return QStringLiteral(u"%1 は一緒には選べません").arg(token);
+    case K::kBadPlaceholder:
+      words = QStringLiteral(u"「%1」はテンプレートの差し込み語として使えません").arg(token);
       break;
   }
   return fault.line > 0 ? QStringLiteral(u"%1 行目：").arg(fault.line) + words : words;

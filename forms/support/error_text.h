@@ -14,6 +14,13 @@
 inline constexpr const char16_t* kEmptyTextMessage = u"文字列がありません";
 inline constexpr const char16_t* kEmptyTextCaption = u"もじ";
 
+// The video import's words: what its box and status line say.
+inline constexpr const char16_t* kVideoCannotImport = u"動画を読み込めませんでした。";
+inline constexpr const char16_t* kVideoImported = u"動画を読み込みました";
+inline constexpr const char16_t* kVideoStopped = u"中止しました。テキストは変わっていません";
+inline constexpr const char16_t* kVideoFailed = u"読み込めませんでした：";
+inline constexpr const char16_t* kVideoCountUnknown = u"フレーム数は読み込むまでわかりません";
+
 // The status line's words for a faulty pair:
 // "Line:2 Char:5 に不正な文字列が発見されました".
 QString FaultMessage(const screen::ReadOutcome& fault);

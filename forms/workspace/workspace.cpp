@@ -7,6 +7,8 @@
 
 #include "forms/document/dot_document.h"
 #include "forms/import/import_dialog.h"
+#include "forms/import/picture_offer.h"
+#include "forms/support/error_text.h"
 #include "picture/animation.h"
 #include "picture/picture.h"
 #include "screen/frames.h"
@@ -28,22 +30,54 @@ void Workspace::setCurrentFrame(int frame) {
   if (currentFrame() != before) emit currentFrameChanged(currentFrame());
 }
 
-Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_view bytes) {
+namespace {
+
+picture::PlaceOptions PlaceOptionsIn(const choices::ImportChoices& choices,
+                                     const screen::DotRect& area) {
+  picture::PlaceOptions options = PlaceOptionsOf(choices);
+  options.areaX = area.left;
+  options.areaY = area.top;
+  options.areaWidth = area.Width();
+  options.areaHeight = area.Height();
+  return options;
+}
+
+// The automatic threshold looks at the area's levels alone.
+picture::DotOptions DotOptionsIn(const choices::ImportChoices& choices,
+                                 const screen::DotRect& area) {
+  picture::DotOptions options = DotOptionsOf(choices);
+  options.autoArea = area;
+  return options;
+}
+
+}  // namespace
+
+Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_view bytes,
+                                                  const screen::DotRect& area) {
   // The dialog opens only on a picture that can be read; a stored crop
   // outside this picture is the dialog's to show.
-  const picture::PlaceResult placed = picture::PlaceFile(bytes, PlaceOptionsOf(ImportSetting));
+  const picture::PlaceResult placed =
+      picture::PlaceFile(bytes, PlaceOptionsIn(ImportSetting, area));
   if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
     return {placed.error, std::nullopt, {}};
   }
-  TImportDialog dialog(parent, bytes, placed, ImportSetting, settings_);
+  TImportDialog dialog(parent, bytes, placed, ImportSetting, settings_, area);
   if (dialogs_.exec(dialog) != QDialog::Accepted) return {};
   ImportSetting = dialog.Choices;
   if (!dialog.AllFramesCheck->isChecked()) return {{}, std::move(dialog.Text), {}};
   // Every frame is decoded now, with the choices the first one was previewed with.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  picture::AnimationDots animation =
-      picture::AnimationToDots(bytes, PlaceOptionsOf(ImportSetting), DotOptionsOf(ImportSetting));
+  picture::AnimationDots animation = picture::AnimationToDots(
+      bytes, PlaceOptionsIn(ImportSetting, area), DotOptionsIn(ImportSetting, area));
   QGuiApplication::restoreOverrideCursor();
+  if (animation.cutFrame > 1) {
+    // A file cut short after whole frames: those may still come in.
+    if (!OfferCompleteFrames(dialogs_, parent, animation.cutFrame,
+                             JapaneseReason(animation.error))) {
+      return {};
+    }
+    animation = picture::KeepComplete(std::move(animation));
+  }
   if (animation.error) return {std::move(animation.error), std::nullopt, {}};
   // A frame shown longer comes in repeated, at the rate chosen.
   picture::HeldFrames held = picture::HoldAtRate(animation, ImportSetting.frameRate);
@@ -51,11 +85,12 @@ Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_v
   return {{}, std::move(dialog.Text), std::move(held.frames)};
 }
 
-Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, const QImage& image) {
+Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, const QImage& image,
+                                                  const screen::DotRect& area) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  return ImportPicture(parent,
-                       std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  return ImportPicture(
+      parent, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), area);
 }

@@ -60,11 +60,14 @@ class Workspace : public QObject {
     std::optional<std::string> text;
     std::vector<screen::DotScreen> frames;
   };
-  // bytes are a picture file's.
-  PictureImport ImportPicture(QWidget* parent, std::string_view bytes);
+  // bytes are a picture file's. area is the part of the screen the picture
+  // is placed in (a selection); the screen around it has no dots.
+  PictureImport ImportPicture(QWidget* parent, std::string_view bytes,
+                              const screen::DotRect& area = screen::kWholeScreen);
   // A picture from the clipboard goes through PNG bytes, so that it takes
   // the same decoding as a file and gives the same dots.
-  PictureImport ImportPicture(QWidget* parent, const QImage& image);
+  PictureImport ImportPicture(QWidget* parent, const QImage& image,
+                              const screen::DotRect& area = screen::kWholeScreen);
 
  signals:
   // The settings record has changed (colours, scale, folders); sent by its owner.

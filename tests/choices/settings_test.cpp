@@ -8,6 +8,7 @@
 
 #include "choices/editor_settings.h"
 #include "choices/export_settings.h"
+#include "choices/frames_picture_settings.h"
 #include "choices/import_settings.h"
 #include "code/pack_code.h"
 
@@ -152,6 +153,29 @@ TEST(ExportChoices, ReadingRules) {
   }
 }
 
+// The frames' picture: a sheet's columns clamped to the frames a text holds.
+TEST(FramesPictureChoices, ReadingRules) {
+  const struct {
+    const char* text;
+    int columns;
+    bool sheet, crop;
+  } cases[] = {
+      {"", 8, false, false},
+      {"[frames_picture]\ncolumns=0\nsheet=1\n", 1, true, false},
+      {"[frames_picture]\ncolumns=99999\ncrop_to_dots=1\n", 4000, false, true},
+      {"[frames_picture]\ncolumns=many\n", 8, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    common::IniStore ini;
+    ini.Load(c.text);
+    const choices::FramesPictureChoices read = choices::ReadFramesPictureChoices(ini);
+    EXPECT_EQ(read.columns, c.columns);
+    EXPECT_EQ(read.sheet, c.sheet);
+    EXPECT_EQ(read.cropToDots, c.crop);
+  }
+}
+
 // A section's write rule, for any of the three: the same file bytes whatever
 // the section.
 struct WriteCase {
@@ -186,7 +210,13 @@ std::vector<WriteCase> WriteCases() {
   ExportChoices exported;
   exported.dialect = ExportChoices::kDefb;
   exported.basicStep = 20;
+  choices::FramesPictureChoices frames;
+  frames.sheet = true;
+  frames.columns = 4;
   return {
+      Section("frames_picture", choices::ReadFramesPictureChoices,
+              choices::WriteFramesPictureChoices, frames,
+              "[frames_picture]\r\nsheet=1\r\ncolumns=4\r\n\r\n", "columns=8\r\n"),
       Section("import", choices::ReadImportChoices, choices::WriteImportChoices, import,
               "[import]\r\nplacement=fit\r\ncrop_x=0\r\ncrop_y=7\r\nthreshold=128\r\n"
               "auto_threshold=0\r\ndither=fs\r\ninvert=0\r\n\r\n",
@@ -315,4 +345,50 @@ TEST(EditorChoices, CellsWrittenOnceSet) {
   // Out of range is clamped, as the zoom is.
   EXPECT_EQ(choices::ReadEditorChoices(odd).cellWidth, choices::kMinCellWidth);
   EXPECT_EQ(choices::ReadEditorChoices(odd).cellHeight, choices::kMaxCellSize);
+}
+
+// The layout, declarations, line ends and template: kept once set, read back
+// as written, and handed to the exporter as its options.
+TEST(ExportChoices, DeclarationsKeptOnceSet) {
+  common::IniStore ini;
+  ExportChoices exported;
+  exported.basicStep = 20;
+  choices::WriteExportChoices(ini, exported);
+  for (const char* key : {"across", "element_type", "static", "const", "qualifier",
+                          "header=", "linkable", "org", "crlf", "template"}) {
+    EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
+  }
+  exported.name = "walk";
+  exported.across = exported.staticStorage = exported.headerPair = exported.crlf = true;
+  exported.constant = false;
+  exported.elementType = code::ElementType::kUint8;
+  exported.qualifier = "__attribute__((section(\".rodata.gfx\")))";
+  exported.linkage = code::AsmLinkage::kCoff;
+  exported.org = 0xC000;
+  exported.templatePath = "/home/u/json.tmpl";
+  choices::WriteExportChoices(ini, exported);
+  EXPECT_NE(ini.Serialize().find("across=1\r\nelement_type=uint8_t\r\nstatic=1\r\nconst=0\r\n"
+                                 "qualifier=__attribute__((section(\".rodata.gfx\")))\r\n"
+                                 "header=1\r\nlinkable=coff\r\norg=49152\r\ncrlf=1\r\n"
+                                 "template=/home/u/json.tmpl\r\n"),
+            std::string::npos)
+      << ini.Serialize();
+  EXPECT_EQ(choices::ReadExportChoices(ini), exported);
+
+  const code::CodeOptions o = choices::ToCodeOptions(exported);
+  EXPECT_EQ(o.packing, code::RowPacking::kAcross);
+  EXPECT_EQ(o.headerName, "walk.h");
+  EXPECT_EQ(o.org, 0xC000);
+  EXPECT_TRUE(o.crlf && o.staticStorage && !o.constant);
+  exported.packRows = true;  // a sprite's rows go down, whatever was chosen before
+  exported.format = ExportChoices::kAsm;
+  EXPECT_EQ(choices::ToCodeOptions(exported).packing, code::RowPacking::kRows);
+  EXPECT_EQ(choices::ToCodeOptions(exported).headerName, "");
+
+  common::IniStore odd;
+  odd.Load("[export]\norg=-7\nelement_type=UINT8_T\nlinkable=pe\n");
+  ExportChoices read = choices::ReadExportChoices(odd);
+  EXPECT_EQ(read.org, -1);
+  EXPECT_EQ(read.elementType, code::ElementType::kUint8);
+  EXPECT_EQ(read.linkage, code::AsmLinkage::kNone);
 }

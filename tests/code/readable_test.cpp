@@ -98,7 +98,7 @@ TEST(ReadableCode, BasicStringsAreCutAtBandsAndWithinALine) {
     int perLine;
     std::size_t strings;  // for two bands of 144
     std::size_t first;    // bytes in the first string
-  } cases[] = {{16, 18, 16}, {33, 10, 33}, {255, 10, 33}, {144, 10, 33}, {1, 288, 1}};
+  } cases[] = {{16, 10, 33}, {33, 10, 33}, {255, 10, 33}, {144, 10, 33}, {1, 10, 33}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.perLine);
     CodeOptions o = With(CodeFormat::kBasic);
@@ -120,6 +120,11 @@ TEST(ReadableCode, BasicStringsAreCutAtBandsAndWithinALine) {
   o.bytesPerLine = 4;
   EXPECT_EQ(code::BasicStringLines("\x01\x02\x03\x04\x05\x06", 3, o),
             (Lines{"DATA \"010203\"", "DATA \"040506\""}));
+  // A band that fits the line is one string, whatever the bytes per line:
+  // 17 bytes under the default 16.
+  o.bytesPerLine = 16;
+  EXPECT_EQ(code::BasicStringLines(std::string(17, '\x3C'), 17, o),
+            (Lines{"DATA \"3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C3C\""}));
 }
 
 TEST(ReadableCode, HexStringsReadBackOrNot) {

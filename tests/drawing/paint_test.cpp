@@ -112,6 +112,20 @@ TEST(Mirror, ImagesAboutOddAndEvenAxes) {
 }
 
 // Whatever a tool draws, its mirrored mask is symmetric about the axes.
+TEST(Mirror, AnAxisFromWhereInTheDotThePointerIs) {
+  const struct {
+    int dot, within, size, axis2;
+  } cases[] = {
+      {7, 0, 8, 13},  {7, 1, 8, 13},  {7, 2, 8, 14},   {7, 5, 8, 14},
+      {7, 6, 8, 15},  {7, 7, 8, 15},  {0, 0, 8, 0},    {143, 7, 8, 286},
+      {10, 0, 2, 19}, {10, 1, 2, 20}, {5, 15, 16, 11},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(drawing::MirrorAxisAt(c.dot, c.within, c.size, 144), c.axis2)
+        << c.dot << " " << c.within << "/" << c.size;
+  }
+}
+
 TEST(Mirror, EveryToolsMaskComesOutSymmetric) {
   using Draw = void (*)(DotScreen&, DotPoint, DotPoint, bool);
   const Draw tools[] = {drawing::DrawLine, drawing::DrawRectangle, drawing::FillRectangle,

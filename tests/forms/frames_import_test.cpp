@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <fstream>
 
@@ -64,9 +66,15 @@ class FramesImportTest : public MainFormTest {
   void SetUp() override {
     MainFormTest::SetUp();
     fake.onExec = [this](QDialog& d) {
+      if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+        asked = box->text();
+        box->findChild<QPushButton*>(takeComplete ? "TakeButton" : "CancelButton")->click();
+        return 0;
+      }
       auto& dialog = dynamic_cast<TImportDialog&>(d);
       shownLabel =
           dialog.AllFramesCheck->isVisibleTo(&dialog) ? dialog.AllFramesCheck->text() : QString();
+      shownTip = dialog.AllFramesCheck->toolTip();
       dialog.AllFramesCheck->setChecked(allFrames);
       rateShown = dialog.FrameRateEdit->isVisibleTo(&dialog) && dialog.FrameRateEdit->isEnabled();
       // Beside an animation's choices the picture's size is still shown whole.
@@ -130,9 +138,12 @@ class FramesImportTest : public MainFormTest {
   }
 
   bool allFrames = false;
-  int frameRate = 0;       // the rate the frames come in at; 0: as the dialog has it
-  QString shownLabel;      // the all-frames choice as the dialog showed it; empty when hidden
-  bool rateShown = false;  // the rate could be chosen
+  bool takeComplete = false;  // the answer to the offer of a cut animation's whole frames
+  QString asked;              // that offer's words
+  QString shownTip;           // the all-frames choice's tool tip
+  int frameRate = 0;          // the rate the frames come in at; 0: as the dialog has it
+  QString shownLabel;         // the all-frames choice as the dialog showed it; empty when hidden
+  bool rateShown = false;     // the rate could be chosen
 };
 
 TEST_F(FramesImportTest, APictureGoesIntoTheCurrentFrameAlone) {
@@ -273,8 +284,6 @@ TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
   for (gif_bytes::Frame& f : many) f.delayCs = 1;
   std::vector<gif_bytes::Frame> three(3, gif_bytes::Filled(0, 0, 144, 48, 0));
   for (gif_bytes::Frame& f : three) f.delayCs = 10;
-  std::string cut = gif_bytes::Make(144, 48, three);
-  cut.resize(cut.size() - 8);  // inside the last frame's codes
   std::vector<gif_bytes::Frame> slow(2, gif_bytes::Filled(0, 0, 144, 48, 0));
   slow[1].delayCs = 65535;  // 6,554 frames at 10 a second
   struct Case {
@@ -286,8 +295,6 @@ TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
       {"too many frames", gif_bytes::Make(1, 1, many),
        QStringLiteral(u"すべてのフレームを読み込む(&A)"),
        QStringLiteral(u"GIF ファイルのフレームが多すぎます（4,000 フレームまで）")},
-      {"cut short", cut, QStringLiteral(u"すべてのフレームを読み込む（3 フレーム）(&A)"),
-       QStringLiteral(u"3 フレーム目")},
       {"held past the frames a text holds", gif_bytes::Make(144, 48, slow),
        QStringLiteral(u"すべてのフレームを読み込む（2 フレーム）(&A)"),
        QStringLiteral(u"GIF ファイルのフレームが多すぎます（4,000 フレームまで）")},
@@ -304,6 +311,42 @@ TEST_F(FramesImportTest, AnAnimationThatCannotComeInChangesNothing) {
     EXPECT_TRUE(fake.errors[0].contains(c.words)) << fake.errors[0].toStdString();
     EXPECT_EQ(Text(*form), kThree);
     EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
+  }
+}
+
+// A GIF cut in its third frame: the window says which frame was cut and
+// offers the two whole ones before it; declined, the text is as it was and
+// nothing more is said; taken, they come in as frames, the cut one left out.
+TEST_F(FramesImportTest, ACutAnimationOffersItsWholeFrames) {
+  std::ifstream in(Animation().toStdString(), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* name;
+    std::size_t size;
+    bool toldBefore;  // the cut shows before any frame is decoded, in the tool tip
+  } cuts[] = {
+      {"in the last frame's codes", whole.size() - 8, false},
+      {"in the last frame's descriptor", whole.rfind("\x21\xF9") + 8 + 4, true},
+  };
+  allFrames = true;
+  for (const auto& c : cuts) {
+    const QString file = Save("cut.gif", whole.substr(0, c.size));
+    for (const bool take : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (take ? ", taken" : ", declined"));
+      takeComplete = take;
+      asked.clear();
+      fake.errors.clear();
+      auto form = Start();
+      EXPECT_EQ(form->ImportPictureFile(file), take);
+      EXPECT_EQ(shownTip.contains(QStringLiteral(u"切れる前の 2 フレームを読み込むかたずねます")),
+                c.toldBefore)
+          << shownTip.toStdString();
+      EXPECT_TRUE(asked.contains(QStringLiteral(u"3 フレーム目の途中で切れています")))
+          << asked.toStdString();
+      EXPECT_TRUE(asked.contains(QStringLiteral(u"切れる前の 2 フレームだけ")));
+      EXPECT_TRUE(fake.errors.isEmpty());
+      EXPECT_EQ(Text(*form), take ? kLeftHalf + kRightHalf : QString());
+    }
   }
 }
 

@@ -15,8 +15,10 @@
 
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/frames_save_dialog.h"
 #include "forms/support/ui_support.h"
 #include "main_form_fixture.h"
+#include "picture/animation.h"
 #include "screen/data_file.h"
 #include "screen/raster.h"
 
@@ -395,6 +397,85 @@ TEST_F(FormsTest, SavedImageHasTheSurfaceSizeAndColours) {
   fake.fileToSave = QString::fromStdString(dir / "no/such/shot.bmp");
   form->N2->trigger();
   EXPECT_EQ(fake.errors.size(), 1);
+}
+
+// フレームを画像に保存: every frame as an animated GIF at the dot editor's
+// rate or as a sprite sheet, at the display's scale, the whole screen or the
+// drawn dots' part; cancelled, nothing is asked or written; a faulty frame is
+// named and nothing is written.
+TEST_F(FormsTest, FramesAreSavedAsAnAnimatedGifOrASheet) {
+  auto form = Start();
+  form->Setting.ViewSize = 1;  // two pixels a dot
+  form->ViewSizeChange();
+  form->workspace()->EditorSetting.playRate = 10;
+  // Frame 1 lights column 0, frame 2 column 1, both rows 0..7.
+  form->DataMemo->setPlainText("FF\n\n\n\n\n\n00FF");
+  const struct {
+    const char* name;
+    bool sheet, crop;
+    int columns;
+    QSize size;  // of the GIF's frames or the sheet
+  } cases[] = {
+      {"frames.gif", false, false, 1, {288, 96}},
+      {"cropped.gif", false, true, 1, {4, 16}},
+      {"sheet.png", true, false, 2, {576, 96}},
+      {"column.bmp", true, true, 1, {4, 32}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.onExec = [&](QDialog& d) {
+      auto& dialog = dynamic_cast<TFramesSaveDialog&>(d);
+      EXPECT_TRUE(dialog.GifRadio->text().contains(QStringLiteral(u"10 コマ/秒")));
+      (c.sheet ? dialog.SheetRadio : dialog.GifRadio)->click();
+      dialog.ColumnsEdit->setValue(c.columns);
+      dialog.CropCheck->setChecked(c.crop);
+      dialog.OkButton->click();
+      return dialog.result();
+    };
+    fake.fileToSave = QString::fromStdString(dir / c.name);
+    form->SaveFrames1->trigger();
+    EXPECT_TRUE(fake.errors.isEmpty());
+    const std::string bytes = ReadAll(dir / c.name);
+    std::vector<picture::Picture> frames;
+    std::vector<int> delays;
+    ASSERT_FALSE(picture::DecodeAnimationFrames(bytes, [&](const picture::Picture& p, int ms) {
+      frames.push_back(p);
+      delays.push_back(ms);
+    }));
+    ASSERT_EQ(frames.size(), c.sheet ? 1u : 2u);
+    EXPECT_EQ(QSize(frames[0].width, frames[0].height), c.size);
+    if (!c.sheet) {
+      EXPECT_EQ(delays, (std::vector<int>{100, 100}));
+    }
+    EXPECT_TRUE(form->StatusText->text().contains(QStringLiteral(u"（2 フレーム、")))
+        << form->StatusText->text().toStdString();
+    // The first frame's column 0 is lit and its column 1 is not.
+    EXPECT_NE(frames[0].luma[0], frames[0].luma[2]);
+  }
+
+  // The last choices are offered again, and kept in the settings file.
+  const int runs = fake.runs, saves = fake.saves;
+  fake.onExec = [](QDialog& d) {
+    auto& dialog = dynamic_cast<TFramesSaveDialog&>(d);
+    EXPECT_TRUE(dialog.SheetRadio->isChecked());
+    EXPECT_TRUE(dialog.CropCheck->isChecked());
+    EXPECT_EQ(dialog.ColumnsEdit->value(), 1);
+    dialog.CancelButton->click();
+    return d.result();
+  };
+  form->SaveFrames1->trigger();
+  EXPECT_EQ(fake.runs, runs + 1);
+  EXPECT_EQ(fake.saves, saves);
+
+  form->DataMemo->setPlainText("FF\n\n\n\n\n\n0G");
+  form->SaveFrames1->trigger();
+  EXPECT_EQ(fake.runs, runs + 1);
+  ASSERT_EQ(fake.errors.size(), 1);
+  EXPECT_TRUE(fake.errors[0].contains(QStringLiteral(u"2 フレーム目の 7 行目 1 文字目")))
+      << fake.errors[0].toStdString();
+  form->close();
+  EXPECT_NE(Ini().find("[frames_picture]\r\nsheet=1\r\ncolumns=1\r\ncrop_to_dots=1\r\n"),
+            std::string::npos);
 }
 
 TEST_F(FormsTest, EveryByteSurvivesOpenAndSave) {

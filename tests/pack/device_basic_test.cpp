@@ -30,6 +30,8 @@ constexpr BasicCase kBasicCases[] = {
     {{"16 x 16 sprite", 16, 2, 24, 0, 1}, false, 2000, 7, true, true},
     {{"13 x 24 (3 bands)", 13, 3, 17, 4, 5}, true, 100, 1, false, false},
     {{"the full screen", 144, 6, 4, 0, 3}, false, 32000, 1, true, true},
+    {{"16 x 16 sprite, all 256 bytes coded", 16, 2, 6, 0, 4}, true, 500, 5, false, false},
+    {{"the full screen, a cycle of 3 shown twice", 144, 6, 6, 3, 9, 3}, false, 3000, 2, true, true},
 };
 
 // The number of the line whose statements start with words.
@@ -61,8 +63,8 @@ TEST(PackedBasic, BwbasicPlaysEveryFrame) {
           << out.text.substr(at, end - at);
       at = end + 1;
     }
-    const std::string init = LineOf(out.text, "GOSUB [0-9]+:DIM");
-    const std::string rewind = LineOf(out.text, "RESTORE");
+    const std::string init = LineOf(out.text, "RESTORE [0-9]+:READ D,N");
+    const std::string rewind = LineOf(out.text, "RESTORE [0-9]+:READ D,D");
     const std::string next = LineOf(out.text, "IF K=F");
     // The player's lines come before the first of the decoder's; its loops
     // are GOTOs, as the decoder's are, for bwbasic's FOR takes its NEXT only

@@ -1,6 +1,8 @@
 #include "device_cases.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace pack_device {
 namespace {
@@ -77,10 +79,28 @@ std::string NextFrame(const std::string& before, int columns, std::mt19937& rand
 // takes the next byte when it has no bits left; a frame starts with none.
 class Builder {
  public:
-  Builder(std::size_t frameBytes, int frames) : n_(frameBytes), prev_(frameBytes, '\0') {
-    s_ = {static_cast<unsigned char>(code::kPackVersion), static_cast<unsigned char>(n_),
-          static_cast<unsigned char>(n_ >> 8), static_cast<unsigned char>(frames),
-          static_cast<unsigned char>(frames >> 8)};
+  // counts: the literal code's codes of each length, standing for symbols
+  // in order; none: whole bytes.
+  Builder(std::size_t frameBytes, int frames, const std::vector<int>& counts,
+          const std::vector<unsigned char>& symbols)
+      : n_(frameBytes), symbols_(symbols), prev_(frameBytes, '\0') {
+    const auto lo = static_cast<unsigned char>(frames),
+               hi = static_cast<unsigned char>(frames >> 8);
+    s_ = {static_cast<unsigned char>(code::kPackVersion),
+          static_cast<unsigned char>(n_),
+          static_cast<unsigned char>(n_ >> 8),
+          lo,
+          hi,
+          lo,
+          hi,
+          static_cast<unsigned char>(counts.size())};
+    unsigned next = 0;
+    std::size_t i = 0;
+    for (std::size_t length = 1; length <= counts.size(); ++length, next <<= 1) {
+      s_.push_back(static_cast<unsigned char>(counts[length - 1]));
+      for (int k = 0; k < counts[length - 1]; ++k, ++i) code_[symbols[i]] = {next++, length};
+    }
+    s_.insert(s_.end(), symbols.begin(), symbols.end());
   }
 
   void Frame(bool key, bool hold, std::mt19937& random) {
@@ -168,8 +188,15 @@ class Builder {
       case kLiteral:
         Number(u);
         for (std::size_t i = 0; i < u; ++i) {
-          out_[at + i] = static_cast<char>(random());
-          s_.push_back(static_cast<unsigned char>(out_[at + i]));
+          if (symbols_.empty()) {
+            out_[at + i] = static_cast<char>(random());
+            s_.push_back(static_cast<unsigned char>(out_[at + i]));
+            continue;
+          }
+          const unsigned char byte = symbols_[random() % symbols_.size()];
+          out_[at + i] = static_cast<char>(byte);
+          const auto [code, length] = code_[byte];
+          for (std::size_t bit = length; bit-- > 0;) Bit((code >> bit) & 1);
         }
         break;
       case kKeep:
@@ -195,6 +222,8 @@ class Builder {
 
   enum { kLiteral, kKeep, kMove, kRepeat };
   std::size_t n_;
+  std::vector<unsigned char> symbols_;
+  std::pair<unsigned, std::size_t> code_[256] = {};
   int last_ = kRepeat;
   std::vector<unsigned char> s_;
   std::size_t bits_ = 0;
@@ -214,8 +243,12 @@ Case PackedCase(const FrameSet& set, const std::string& name) {
   std::mt19937 random(set.seed);
   const auto size = static_cast<std::size_t>(set.columns * set.byteRows);
   std::vector<std::string> frames{Picture(size, random)};
-  while (static_cast<int>(frames.size()) < set.frames)
-    frames.push_back(NextFrame(frames.back(), set.columns, random));
+  while (static_cast<int>(frames.size()) < set.frames) {
+    const int k = static_cast<int>(frames.size());
+    frames.push_back(set.cycle > 0 && k >= set.cycle
+                         ? frames[k - set.cycle]
+                         : NextFrame(frames.back(), set.columns, random));
+  }
   code::PackOptions options;
   options.columns = set.columns;
   options.keyEvery = set.keyEvery;
@@ -226,7 +259,19 @@ Case PackedCase(const FrameSet& set, const std::string& name) {
 
 Case CommandCase(const FrameSet& set, const std::string& name) {
   std::mt19937 random(set.seed * 7919u + 1);
-  Builder builder(static_cast<std::size_t>(set.columns * set.byteRows), set.frames);
+  std::vector<int> counts;
+  std::vector<unsigned char> symbols;
+  if (set.seed % 3 == 1) {
+    // One code of 7 bits, 253 of 8, 2 of 9: r reaches 253.
+    counts = {0, 0, 0, 0, 0, 0, 1, 253, 2};
+    for (int b = 0; b < 256; ++b) symbols.push_back(static_cast<unsigned char>(b));
+    std::shuffle(symbols.begin(), symbols.end(), random);
+  } else if (set.seed % 3 == 2) {
+    counts = {1, 1, 1, 2};
+    symbols = {0x00, 0xFF, 0x3C, 0x81, 0x7E};
+  }
+  Builder builder(static_cast<std::size_t>(set.columns * set.byteRows), set.frames, counts,
+                  symbols);
   for (int k = 0; k < set.frames; ++k) {
     const bool key = IsKey(set, k);
     builder.Frame(key, !key && Below(random, 6) == 0, random);

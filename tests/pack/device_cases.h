@@ -31,6 +31,7 @@ struct FrameSet {
   int frames;
   int keyEvery;
   unsigned seed;
+  int cycle = 0;  // frames k >= cycle are frame k - cycle again; 0: none
 };
 
 // Frames that move, hold, change a little and change wholly, packed by
@@ -42,7 +43,8 @@ Case PackedCase(const FrameSet& set, const std::string& name);
 // frame, a repeat from the frame's first byte, moves to either end of the
 // frame before, repeats that read what they write, holds), built together
 // with the frames it decodes to; so every command is played whichever ones
-// the encoder happens to choose.
+// the encoder happens to choose. By the set's seed its literals are whole
+// bytes, a code of all 256 bytes of 7 to 9 bits, or a code of five bytes.
 Case CommandCase(const FrameSet& set, const std::string& name);
 
 // What a player does, in order: the next frame, a seek to key frame arg, or

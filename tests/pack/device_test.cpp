@@ -40,6 +40,8 @@ constexpr FrameSet kSets[] = {
     {"13 x 24 (3 bands)", 13, 3, 17, 4, 5},
     {"one byte", 1, 1, 9, 0, 6},
     {"7 x 8, a key frame every 7", 7, 1, 30, 7, 7},
+    {"16 x 16 sprite, a cycle of 4 shown 3 times", 16, 2, 12, 0, 8, 4},
+    {"the full screen, a cycle of 3 shown twice", 144, 6, 6, 3, 9, 3},
 };
 
 // Every case, each kind of stream for each frame set.

@@ -68,10 +68,17 @@ struct Walked {
 // a read out of place into a failed test.
 Walked Walk(const Bytes& s) {
   Walked walked;
-  EXPECT_EQ(s.at(0), 2);
+  EXPECT_EQ(s.at(0), 3);
   const std::size_t n = s.at(1) | s.at(2) << 8;
-  const int count = s.at(3) | s.at(4) << 8;
-  std::size_t at = 5, bitsAt = 0;
+  const int shown = s.at(3) | s.at(4) << 8, count = s.at(5) | s.at(6) << 8;
+  const std::size_t longest = s.at(7);
+  std::vector<int> counts;
+  std::size_t symbols = 8 + longest, at = symbols;
+  for (std::size_t length = 0; length < longest; ++length) {
+    counts.push_back(s.at(8 + length));
+    at += counts.back();
+  }
+  std::size_t bitsAt = 0;
   int left = 0, read = 0;  // bits left in the byte at bitsAt; bits read in the frame
   auto bit = [&] {
     if (left == 0) {
@@ -85,6 +92,18 @@ Walked Walk(const Bytes& s) {
     int n = 1;
     while (bit() == 0) n = 2 * n + bit();
     return n;
+  };
+  // A literal's code: r against each length's count in turn.
+  auto literal = [&] {
+    int r = 0, passed = 0;
+    for (const int c : counts) {
+      r = 2 * r + bit();
+      if (r < c) return static_cast<char>(s.at(symbols + passed + r));
+      r -= c;
+      passed += c;
+    }
+    ADD_FAILURE() << "a code for no byte";
+    return '\0';
   };
   std::string prev(n, '\0');
   for (int k = 0; k < count; ++k) {
@@ -106,9 +125,11 @@ Walked Walk(const Bytes& s) {
       if (command.op == kKeep || command.op == kMove) command.operand = d;
       command.length = number();
       for (int i = c; i < c + command.length; ++i) {
-        if (command.op == kLiteral) {
+        if (command.op == kLiteral && longest == 0) {
           out.at(i) = static_cast<char>(s.at(at++));
           read += 8;
+        } else if (command.op == kLiteral) {
+          out.at(i) = literal();
         } else if (command.op == kRepeat) {
           EXPECT_LE(command.operand, c);
           out.at(i) = out.at(i - command.operand);
@@ -127,6 +148,7 @@ Walked Walk(const Bytes& s) {
     prev = out;
   }
   EXPECT_EQ(at, s.size()) << "bytes after the last frame";
+  for (int k = count; k < shown; ++k) walked.frames.push_back(walked.frames[k - count]);
   return walked;
 }
 
@@ -135,10 +157,11 @@ Walked Walk(const Bytes& s) {
 // need not match the bytes that follow.
 class Writer {
  public:
-  Writer(int n, int count, int version = 2)
-      : bytes_{static_cast<unsigned char>(version), static_cast<unsigned char>(n & 0xFF),
-               static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(count & 0xFF),
-               static_cast<unsigned char>(count >> 8)} {}
+  Writer(int n, int count, int version = 3)
+      : bytes_{static_cast<unsigned char>(version),    static_cast<unsigned char>(n & 0xFF),
+               static_cast<unsigned char>(n >> 8),     static_cast<unsigned char>(count & 0xFF),
+               static_cast<unsigned char>(count >> 8), static_cast<unsigned char>(count & 0xFF),
+               static_cast<unsigned char>(count >> 8), 0} {}
   Writer& Frame() {
     left_ = 0;
     before_ = kStart;
@@ -484,8 +507,12 @@ TEST_P(PackOptimal, EachFrameAsFewBitsAsAnExhaustiveSearch) {
   for (std::size_t k = 0; k < frames.size(); ++k) {
     SCOPED_TRACE("frame " + std::to_string(k));
     const std::string zero(frames[k].size(), '\0');
-    EXPECT_EQ(walked.bits[k], FewestBits(k == 0 ? zero : frames[k - 1], frames[k],
-                                         IsKey(static_cast<int>(k), set.keyEvery)));
+    const int fewest = FewestBits(k == 0 ? zero : frames[k - 1], frames[k],
+                                  IsKey(static_cast<int>(k), set.keyEvery));
+    // The search costs literal bytes whole, as a stream without a code has them.
+    if (packed.stream[7] == 0) {
+      EXPECT_EQ(walked.bits[k], fewest);
+    }
   }
 }
 
@@ -563,14 +590,19 @@ TEST(Pack, BitsWhereTheCommentPutsThem) {
     Bytes stream;
   } cases[] = {
       // 0 001: a literal of 2, then its bytes.
-      {"a literal", {"\xAA\xBB"}, {2, 2, 0, 1, 0, 0x10, 0xAA, 0xBB}},
+      {"a literal", {"\xAA\xBB"}, {3, 2, 0, 1, 0, 1, 0, 0, 0x10, 0xAA, 0xBB}},
       // 0 1, 'q', then after the literal repeat 11, K 1, L 011.
-      {"a repeat after a literal", {"qqqq"}, {2, 4, 0, 1, 0, 0x7B, 'q'}},
+      {"a repeat after a literal", {"qqqq"}, {3, 4, 0, 1, 0, 1, 0, 0, 0x7B, 'q'}},
       // Literal 0 1, its byte, repeat 11, K 1, L 863 (1101011111) as 01 00
-      // 01 00 01 01 01 01 01 1; then a hold: keep 10, L 864 (1101100000).
-      {"a screen of zeros, held",
+      // 01 00 01 01 01 01 01 1; the second frame is the first played again.
+      {"a screen of zeros, shown twice",
        {std::string(864, '\0'), std::string(864, '\0')},
-       {2, 0x60, 3, 2, 0, 0x7A, 0, 0x22, 0xAB, 0x91, 0x40, 0x08}},
+       {3, 0x60, 3, 2, 0, 1, 0, 0, 0x7A, 0, 0x22, 0xAB}},
+      // Each frame literal 0 1, its byte, repeat 11, K 1, L 3 (011): the
+      // cycle of two frames is coded once, and shown twice.
+      {"a cycle of two shown twice",
+       {"xxxx", std::string(4, '\0'), "xxxx", std::string(4, '\0')},
+       {3, 4, 0, 4, 0, 2, 0, 0, 0x7B, 'x', 0x7B, 0x00}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -578,18 +610,49 @@ TEST(Pack, BitsWhereTheCommentPutsThem) {
   }
 }
 
+// Frames that repeat are coded once, when the repeat fills the frames
+// shown and each key frame asked for falls on a key frame coded.
+TEST(Pack, ACycleIsCodedOnce) {
+  const std::string a = RandomBytes(32, 51), b = RandomBytes(32, 52), c = RandomBytes(32, 53);
+  struct Case {
+    const char* name;
+    Frames frames;
+    int keyEvery, replays;
+  } cases[] = {
+      {"a cycle of two, three times", {a, b, a, b, a, b}, 0, 4},
+      {"one frame four times", {a, a, a, a}, 0, 3},
+      {"a cycle of three, twice, keys every 3", {a, b, c, a, b, c}, 3, 3},
+      {"keys every 2 on a cycle of two", {a, b, a, b}, 2, 2},
+      {"a key on frame 3 of a cycle of two", {a, b, a, b, a, b}, 3, 0},
+      {"a cycle cut short", {a, b, a, b, a}, 0, 0},
+      {"no cycle", {a, b, c, b}, 0, 0},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    const code::Packed packed = code::PackFrames(t.frames, Options(16, t.keyEvery));
+    EXPECT_EQ(packed.stats.replays, t.replays);
+    EXPECT_EQ(packed.stats.frames, static_cast<int>(t.frames.size()));
+    EXPECT_EQ(packed.shown, t.frames);
+    EXPECT_EQ(code::UnpackFrames(packed.stream).frames, t.frames);
+    EXPECT_EQ(Walk(packed.stream).frames, t.frames);
+    const int coded = static_cast<int>(t.frames.size()) - t.replays;
+    EXPECT_EQ(packed.stream[5] | packed.stream[6] << 8, coded);
+    EXPECT_LT(packed.keyFrames.back(), coded);
+  }
+}
+
 TEST(Pack, HoldIsOneKeep) {
-  const std::string frame = RandomBytes(864, 33);
-  const code::Packed packed = code::PackFrames(Frames{frame, frame, frame}, Options(144));
+  const std::string frame = RandomBytes(864, 33), other = RandomBytes(864, 34);
+  const code::Packed packed = code::PackFrames(Frames{frame, frame, frame, other}, Options(144));
   const Walked walked = Walk(packed.stream);
   for (int k = 1; k < 3; ++k) {
     ASSERT_EQ(walked.commands[k].size(), 1u);
     EXPECT_EQ(walked.commands[k][0].op, kKeep);
     EXPECT_EQ(walked.commands[k][0].length, 864);
   }
-  EXPECT_EQ(packed.stream.size() - walked.starts[1], 6u) << "three bytes each";
-  EXPECT_EQ(packed.codings, (std::vector{code::PackCoding::kRaw, code::PackCoding::kHold,
-                                         code::PackCoding::kHold}));
+  EXPECT_EQ(walked.starts[3] - walked.starts[1], 6u) << "three bytes each";
+  EXPECT_EQ(packed.codings[1], code::PackCoding::kHold);
+  EXPECT_EQ(packed.codings[2], code::PackCoding::kHold);
   EXPECT_EQ(packed.stats.holds, 2);
 }
 
@@ -655,8 +718,8 @@ TEST(Unpack, CutAtEveryByte) {
 
 TEST(Unpack, RefusesHostileStreams) {
   using K = code::UnpackFaultKind;
-  // Frame 0 of four bytes, byte 5 its bits (0 00001: a literal of 4), bytes
-  // 6-9 its bytes; frame 1 starts at byte 10.
+  // Frame 0 of four bytes, byte 8 its bits (0 00001: a literal of 4), bytes
+  // 9-12 its bytes; frame 1 starts at byte 13.
   auto two = [] { return Writer(4, 2).Frame().Literal("abcd").Frame(); };
   struct Case {
     const char* name;
@@ -667,30 +730,54 @@ TEST(Unpack, RefusesHostileStreams) {
     int frame, limit;
   } cases[] = {
       {"nothing", {}, {}, K::kCut, 0, 0, 0},
-      {"version 1", {1, 4, 0, 1, 0, 0xE0}, {}, K::kBadVersion, 0, 0, 2},
-      {"version 3 alone", {3}, {}, K::kBadVersion, 0, 0, 2},
-      {"cut frame bytes", {2, 4}, {}, K::kCut, 2, 0, 0},
+      {"version 2", {2, 4, 0, 1, 0, 0xE0}, {}, K::kBadVersion, 0, 0, 3},
+      {"version 4 alone", {4}, {}, K::kBadVersion, 0, 0, 3},
+      {"cut frame bytes", {3, 4}, {}, K::kCut, 2, 0, 0},
       {"no frame bytes", Writer(0, 1).Frame().Keep(1).Done(), {}, K::kBadFrameBytes, 1, 0, 864},
       {"past the screen", Writer(865, 1).Done(), {}, K::kBadFrameBytes, 1, 0, 864},
       {"not the size expected", Writer(4, 1).Done(), 5, K::kBadFrameBytes, 1, 0, 5},
-      {"cut frame count", {2, 4, 0, 1}, {}, K::kCut, 4, 0, 0},
+      {"cut frame count", {3, 4, 0, 1}, {}, K::kCut, 4, 0, 0},
+      {"cut frames coded", {3, 4, 0, 1, 0, 1}, {}, K::kCut, 6, 0, 0},
+      {"no frames coded", {3, 4, 0, 2, 0, 0, 0, 0}, {}, K::kBadFrameCount, 5, 0, 2},
+      {"more frames coded than shown", {3, 4, 0, 2, 0, 3, 0, 0}, {}, K::kBadFrameCount, 5, 0, 2},
+      {"cut literal code", {3, 4, 0, 1, 0, 1, 0}, {}, K::kCut, 7, 0, 0},
+      {"cut literal counts", {3, 4, 0, 1, 0, 1, 0, 2, 0}, {}, K::kCut, 9, 0, 0},
+      {"cut literal bytes", {3, 4, 0, 1, 0, 1, 0, 2, 0, 4, 1, 2, 3}, {}, K::kCut, 13, 0, 0},
+      {"more codes than a length has", {3, 4, 0, 1, 0, 1, 0, 2, 1, 3}, {}, K::kBadCode, 9, 0, 0},
+      {"a literal code of no byte", {3, 4, 0, 1, 0, 1, 0, 2, 0, 0}, {}, K::kBadCode, 9, 0, 0},
+      // Counts of 0 up to length 8 leave 256 codes open there, 512 at 9.
+      {"codes past a byte's reach",
+       {3, 4, 0, 1, 0, 1, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 1, 7},
+       {},
+       K::kBadCode,
+       16,
+       0,
+       0},
+      // Lengths 1 and 2 give 0 and 10 to 'a' and 'b'; 11 stands for nothing.
+      {"a code standing for no byte",
+       Bytes{3, 4, 0, 1, 0, 1, 0, 2, 1, 1, 'a', 'b', 0x70},
+       {},
+       K::kBadCode,
+       12,
+       0,
+       0},
       {"no frames", Writer(4, 0).Done(), {}, K::kBadFrameCount, 3, 0, 4000},
       {"too many frames", Writer(4, 4001).Done(), {}, K::kBadFrameCount, 3, 0, 4000},
-      {"no commands", Writer(4, 1).Done(), {}, K::kCut, 5, 0, 0},
-      {"cut in a number", Writer(4, 1).Frame().Code(kLiteral).Bit(0).Done(), {}, K::kCut, 6, 0, 0},
-      {"cut in a literal", Writer(4, 1).Frame().Literal(4, "ab").Done(), {}, K::kCut, 8, 0, 0},
+      {"no commands", Writer(4, 1).Done(), {}, K::kCut, 8, 0, 0},
+      {"cut in a number", Writer(4, 1).Frame().Code(kLiteral).Bit(0).Done(), {}, K::kCut, 9, 0, 0},
+      {"cut in a literal", Writer(4, 1).Frame().Literal(4, "ab").Done(), {}, K::kCut, 11, 0, 0},
       {"cut before a command",
        Writer(16, 1).Frame().Literal("12345678").Done(),
        {},
        K::kCut,
-       14,
+       17,
        0,
        0},
       {"literal past the frame",
        Writer(4, 1).Frame().Literal("abcde").Done(),
        {},
        K::kPastFrame,
-       5,
+       8,
        0,
        0},
       // The keep's first bit is in byte 5, after the literal's: its bytes
@@ -699,33 +786,33 @@ TEST(Unpack, RefusesHostileStreams) {
        Writer(4, 1).Frame().Literal("abc").Keep(2).Done(),
        {},
        K::kPastFrame,
-       5,
+       8,
        0,
        0},
       {"the most a number says",
        Writer(4, 1).Frame().Literal(65535, "").Done(),
        {},
        K::kPastFrame,
-       5,
+       8,
        0,
        0},
       {"a length past 65535",
        Writer(4, 1).Frame().Literal(65536, "").Done(),
        {},
        K::kBadNumber,
-       5,
+       8,
        0,
        0},
-      {"a G past 65535", two().Move(65536, 1).Done(), {}, K::kBadNumber, 10, 1, 0},
+      {"a G past 65535", two().Move(65536, 1).Done(), {}, K::kBadNumber, 13, 1, 0},
       {"a K past 65535",
        Writer(4, 1).Frame().Literal("a").Repeat(65536, 1).Done(),
        {},
        K::kBadNumber,
-       5,
+       8,
        0,
        0},
-      {"move before the frame", two().Move(G(-1), 1).Done(), {}, K::kBadSource, 10, 1, 0},
-      {"move past the frame", two().Move(G(1), 4).Done(), {}, K::kBadSource, 10, 1, 0},
+      {"move before the frame", two().Move(G(-1), 1).Done(), {}, K::kBadSource, 13, 1, 0},
+      {"move past the frame", two().Move(G(1), 4).Done(), {}, K::kBadSource, 13, 1, 0},
       // Move 110 011 001 fills byte 10 and one bit of 11; the literal's
       // code and length follow in 11, its byte is 12, and the keep with
       // D = +1 from the move starts in 11.
@@ -733,24 +820,24 @@ TEST(Unpack, RefusesHostileStreams) {
        two().Move(G(1), 2).Literal("x").Keep(1).Done(),
        {},
        K::kBadSource,
-       11,
+       14,
        1,
        0},
       {"repeat at the frame's start",
        Writer(4, 1).Frame().Repeat(1, 1).Done(),
        {},
        K::kBadSource,
-       5,
+       8,
        0,
        0},
       {"repeat farther than the cursor",
        Writer(4, 1).Frame().Literal("ab").Repeat(3, 1).Done(),
        {},
        K::kBadSource,
-       5,
+       8,
        0,
        0},
-      {"trailing bytes", two().Keep(4).Whole(0).Done(), {}, K::kTrailingBytes, 11, 2, 0},
+      {"trailing bytes", two().Keep(4).Whole(0).Done(), {}, K::kTrailingBytes, 14, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -45,7 +45,8 @@ Frame With(Frame f, int delayCs, int disposal = 0) {
 
 TEST(GifAnimation, EveryFrameOverWhatTheOneBeforeLeft) {
   // 4 x 1: black, then a dark dot at x 1 (put back after), then a light dot
-  // at x 3 (cleared to the light background after), then white at x 0.
+  // at x 3 (cleared after: the file's light background colour is not
+  // drawn), then white at x 0.
   const std::string bytes =
       gif_bytes::Make(4, 1,
                       {With(Filled(0, 0, 4, 1, 0), 10), With(Filled(1, 0, 1, 1, 2), 0, 3),
@@ -54,7 +55,7 @@ TEST(GifAnimation, EveryFrameOverWhatTheOneBeforeLeft) {
   const Frames f = Decode(bytes);
   ASSERT_FALSE(f.error);
   const std::vector<std::vector<std::uint8_t>> expected = {
-      {0, 0, 0, 0}, {0, 64, 0, 0}, {0, 0, 0, 192}, {255, 0, 0, 192}};
+      {0, 0, 0, 0}, {0, 64, 0, 0}, {0, 0, 0, 192}, {255, 0, 0, 255}};
   EXPECT_EQ(f.levels, expected);
   EXPECT_EQ(f.delays, (std::vector<int>{100, 0, 250, 70}));
 }
@@ -91,6 +92,49 @@ TEST(GifAnimation, ACutLaterFrameIsNamedAndNoFrameIsGiven) {
   EXPECT_TRUE(dots.frames.empty());
   // The single picture, shown before the cut frame, is still read.
   EXPECT_FALSE(picture::PlaceFile(cut, {}).error);
+}
+
+// A file cut in a later frame, in its codes or in its blocks before them,
+// still holds the whole frames before it: KeepComplete gives those, the cut
+// frame left out. Cut in the first frame there is nothing whole to keep.
+TEST(GifAnimation, TheWholeFramesBeforeACutCanBeKept) {
+  const std::vector<Frame> frames = {With(Filled(0, 0, 40, 40, 0), 10),
+                                     With(Filled(0, 0, 40, 40, 1), 20),
+                                     With(Filled(0, 0, 40, 40, 2), 10)};
+  const std::string whole = gif_bytes::Make(40, 40, frames);
+  const std::size_t thirdControl = whole.rfind("\x21\xF9");
+  const std::size_t firstControl = whole.find("\x21\xF9");
+  const struct {
+    const char* name;
+    std::size_t size;
+    int cutFrame;
+  } cases[] = {
+      {"in frame 3's codes", whole.size() - 10, 3},
+      {"in frame 3's control block", thirdControl + 4, 3},
+      {"in frame 3's descriptor", thirdControl + 8 + 4, 3},
+      {"in frame 1's descriptor", firstControl + 8 + 4, 0},
+  };
+  const picture::AnimationDots all = picture::AnimationToDots(whole, {}, {});
+  ASSERT_FALSE(all.error);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    picture::AnimationDots cut = picture::AnimationToDots(whole.substr(0, c.size), {}, {});
+    EXPECT_EQ(cut.error.fault, common::PictureFault::kTruncated);
+    EXPECT_TRUE(cut.frames.empty());
+    EXPECT_EQ(cut.cutFrame, c.cutFrame);
+    if (c.cutFrame > 1) {
+      EXPECT_EQ(cli::EnglishReason(cut.error), "broken GIF file (the file ends early): frame 3");
+    }
+    const picture::AnimationDots kept = picture::KeepComplete(std::move(cut));
+    if (c.cutFrame == 0) {
+      EXPECT_TRUE(kept.error);
+      EXPECT_TRUE(kept.frames.empty());
+      continue;
+    }
+    EXPECT_FALSE(kept.error);
+    EXPECT_EQ(kept.frames, (std::vector(all.frames.begin(), all.frames.begin() + 2)));
+    EXPECT_EQ(kept.delaysMs, (std::vector<int>{100, 200}));
+  }
 }
 
 // Frames whose codes are all broken: a limit refused before decoding is

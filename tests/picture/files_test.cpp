@@ -260,7 +260,7 @@ TEST(PictureFiles, EachFindingGivesTheRightPixelsOrRefusal) {
       {"png-bad-adler.png", 0, 0, {}, "broken PNG file (checksum error)"},
       {"png-cut-in-iend.png", 2, 1, {0, 255}, ""},
       {"gif-no-clear-no-trailer.gif", 2, 1, {0, 255}, ""},
-      {"gif-frame-past-screen.gif", 4, 2, {76, 76, 76, 76, 76, 76, 76, 0}, ""},
+      {"gif-frame-past-screen.gif", 4, 2, {255, 255, 255, 255, 255, 255, 255, 0}, ""},
       {"gif-background-transparent.gif", 4, 2, {0, 255, 255, 255, 255, 255, 255, 255}, ""},
       {"gif-control-block-too-long.gif", 2, 1, {255, 0}, ""},
       {"bmp-v5-1555-alpha-zero.bmp", 2, 1, {76, 255}, ""},

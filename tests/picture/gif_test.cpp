@@ -161,6 +161,46 @@ TEST(GifCodes, CorruptAndShortCodesAreRefusedWithTheFormatNamed) {
   }
 }
 
+// GIF allows minimum code sizes up to 11 (the codes still within 12 bits),
+// which giflib refuses: they are read as a first frame and as a later one
+// alike. Past 11, and a first code past any palette, are refused.
+TEST(GifCodes, MinimumCodeSizesUpTo11AreRead) {
+  std::mt19937 random(5);
+  Frame f = Filled(0, 0, 120, 90, 0);
+  for (std::uint8_t& p : f.pixels) p = static_cast<std::uint8_t>(random() % 4);
+  for (const int size : {2, 8, 9, 10, 11}) {
+    SCOPED_TRACE(size);
+    f.minCodeSize = size;
+    const std::string still = gif_bytes::Make(120, 90, {f});
+    const picture::DecodeResult ours = picture::DecodePicture(still);
+    ASSERT_FALSE(ours.error);
+    EXPECT_EQ(ours.picture.luma, Levels(f.pixels));
+    Frame first = Filled(0, 0, 120, 90, 1);
+    first.delayCs = f.delayCs = 10;
+    std::vector<std::vector<std::uint8_t>> frames;
+    const common::Error error = picture::DecodeAnimationFrames(
+        gif_bytes::Make(120, 90, {first, f}),
+        [&](const picture::Picture& p, int) { frames.push_back(p.luma); });
+    ASSERT_FALSE(error);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], Levels(f.pixels));
+  }
+  f.minCodeSize = 12;
+  EXPECT_EQ(picture::DecodePicture(gif_bytes::Make(120, 90, {f})).error.kind,
+            common::ErrorKind::kBrokenPicture);
+  // A 1 x 1 frame of minimum code size 9 whose one code is 300: clear (512),
+  // 300, end (513), ten bits each.
+  Frame one = Filled(0, 0, 1, 1, 0);
+  one.minCodeSize = 9;
+  const std::string good = gif_bytes::Make(1, 1, {one});
+  const std::uint32_t codes = 512u | 300u << 10 | 513u << 20;
+  std::string blocks = "\x04";
+  for (int i = 0; i < 4; ++i) blocks.push_back(static_cast<char>(codes >> (8 * i) & 0xFF));
+  const std::string pastPalette = good.substr(0, 13 + 12 + 8 + 10 + 1) + blocks + '\0' + ';';
+  EXPECT_FALSE(picture::DecodePicture(good).error);
+  EXPECT_EQ(picture::DecodePicture(pastPalette).error.fault, common::PictureFault::kCorruptData);
+}
+
 struct ScreenCase {
   const char* name;
   std::vector<Frame> frames;
@@ -189,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GifFirstMoment,
     testing::Values(
         ScreenCase{
-            "partly off the right and bottom", {Filled(4, 1, 4, 4, 0)}, 3, "LLLLLL LLLLKK LLLLKK"},
-        ScreenCase{"wholly off the screen", {Filled(9, 5, 2, 2, 0)}, 3, "LLLLLL LLLLLL LLLLLL"},
+            "partly off the right and bottom", {Filled(4, 1, 4, 4, 0)}, 3, "WWWWWW WWWWKK WWWWKK"},
+        ScreenCase{"wholly off the screen", {Filled(9, 5, 2, 2, 0)}, 3, "WWWWWW WWWWWW WWWWWW"},
         ScreenCase{"interlaced, partly off",
                    {[] {
                      Frame f = Filled(3, 0, 4, 9, 0);
@@ -199,7 +239,18 @@ INSTANTIATE_TEST_SUITE_P(
                      return f;
                    }()},
                    3,
-                   "LLLKKK LLLDDD LLLKKK"},
+                   "WWWKKK WWWDDD WWWKKK"},
+        // The file's background colour (light) is not drawn: around a
+        // smaller frame and under its transparent pixels the screen is clear.
+        ScreenCase{"a transparent pixel shows what the screen around shows",
+                   {[] {
+                     Frame f = Filled(0, 0, 3, 3, 0);
+                     f.pixels[4] = 2;
+                     f.transparent = 2;
+                     return f;
+                   }()},
+                   3,
+                   "KKKWWW KWKWWW KKKWWW"},
         ScreenCase{"frames without delay shown together",
                    {Filled(0, 0, 3, 3, 0), Filled(3, 0, 3, 3, 2)},
                    1,
@@ -220,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"disposal to the background between frames shown together",
                    {Delayed(Filled(0, 0, 6, 3, 0), 0, 2), Filled(0, 0, 2, 1, 2)},
                    3,
-                   "DDLLLL LLLLLL LLLLLL"},
+                   "DDWWWW WWWWWW WWWWWW"},
         ScreenCase{
             "disposal to what was before",
             {Filled(0, 0, 6, 3, 2), Delayed(Filled(0, 0, 6, 1, 0), 0, 3), Filled(5, 2, 1, 1, 1)},

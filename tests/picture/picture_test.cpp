@@ -118,8 +118,10 @@ const std::vector<int> kBilevel = {0, 255, 255, 255, 0, 0};
 // names, and tells each format from its first bytes; a bare DIB is a BMP.
 TEST(PictureFormats, OneTableForDetectionPatternsAndNames) {
   EXPECT_EQ(picture::PictureFilePatterns(),
-            "*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.tga");
-  EXPECT_EQ(common::PictureFormatList(", ", " or "), "PNG, BMP, GIF, JPEG, WebP, PNM or TGA");
+            "*.png *.bmp *.gif *.jpg *.jpeg *.webp *.pbm *.pgm *.ppm *.pnm *.mp4 *.m4v *.mov *.mkv "
+            "*.webm *.avi *.flv *.ogv *.mpg *.ts *.tga");
+  EXPECT_EQ(common::PictureFormatList(", ", " or "),
+            "PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA");
   using common::PictureFormat;
   const std::string bmp = Fixture("colours-3x2-24bit.bmp");
   const struct {
@@ -211,7 +213,7 @@ TEST(DecodePicture, RefusesBrokenTruncatedAndOversizedFiles) {
     std::string name, bytes, error;
   } cases[] = {
       {"empty", "", "not a PNG"},
-      {"text", "00FF00FF\r\n", "not a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture"},
+      {"text", "00FF00FF\r\n", "not a PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA picture"},
       {"png signature only", png.substr(0, 8), "broken PNG file"},
       {"bmp header only", bmp.substr(0, 20), "broken BMP file"},
       {"jpeg start then noise", "\xFF\xD8\xFF\x01noise", "broken JPEG file"},

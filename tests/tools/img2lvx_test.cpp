@@ -115,7 +115,8 @@ TEST(Img2lvx, ExitCodesAndMessages) {
   } cases[] = {
       {dir / "absent.png" + " " + out, "img2lvx: " + dir / "absent.png" + ": "},
       {dir / "text.txt" + " " + out,
-       "img2lvx: " + dir / "text.txt" + ": not a PNG, BMP, GIF, JPEG, WebP, PNM or TGA picture\n"},
+       "img2lvx: " + dir / "text.txt" +
+           ": not a PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA picture\n"},
       {dir / "folder" + " " + out, "img2lvx: " + dir / "folder" + ": "},
       {in + " " + dir / "no/such/o.lxv", "img2lvx: " + dir / "no/such/o.lxv" + ": "},
       {"--threshold 256 " + in + " " + out, "img2lvx: --threshold: '256' is not 0 to 255 or auto"},

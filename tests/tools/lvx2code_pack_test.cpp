@@ -91,7 +91,7 @@ TEST(Lvx2codePack, UsageAndBrokenTablesAreRefusedWithTheirPlace) {
       dir, "cd " + dir.path().string() + " && lvx2code --pack -R 20,4,35,19 -n w walk.lxv w.c");
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
   std::string code = ReadAll(dir / "w.c");
-  // The stream's bytes: the version (0x02) is the first value of the array.
+  // The stream's bytes: the version (0x03) is the first value of the array.
   const std::size_t array = code.find("const unsigned char w[] = {\n    ");
   ASSERT_NE(array, std::string::npos);
   const std::size_t first = array + std::string("const unsigned char w[] = {\n    ").size();

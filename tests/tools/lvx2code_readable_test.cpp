@@ -36,7 +36,9 @@ TEST(Lvx2codeReadable, EveryReadableFormReadsBack) {
     EXPECT_EQ(run.out.substr(0, 16), "0102040810204080");
   }
   const ToolRun basic = InDir(dir, "lvx2code -s -f basic in.lxv -");
-  EXPECT_NE(basic.out.find("1010 DATA \"01020408102040800000000000000000\"\n"), std::string::npos)
+  // A 144-byte band is cut into the longest strings a line holds, 33 bytes.
+  EXPECT_NE(basic.out.find("1010 DATA \"0102040810204080" + std::string(50, '0') + "\"\n"),
+            std::string::npos)
       << basic.out;
 }
 

@@ -15,7 +15,7 @@ const std::string kPcf = "/usr/share/fonts/X11/misc/4x6.pcf.gz";
 TEST(Lvx2codeSheet, ASheetComesBackThroughItsFontAndItsTable) {
   TempDir dir;
   const std::string at = "cd " + dir.path().string() + " && ";
-  const std::string sheet = " -G 4x6 -E U+0020-U+007E ";
+  const std::string sheet = " -y 4x6 -W U+0020-U+007E ";
   ASSERT_EQ(Shell(dir, at + "lvx2code" + sheet + "-F " + kPcf + " sheet.lxv").exitCode, 0);
   const std::string made = ReadAll(dir / "sheet.lxv");
   EXPECT_EQ(made.size(), 6u * 290u);  // 95 cells of 4 x 6 on one page of 36 x 8
@@ -25,10 +25,16 @@ TEST(Lvx2codeSheet, ASheetComesBackThroughItsFontAndItsTable) {
   } cases[] = {
       {"its BDF font",
        "lvx2code" + sheet + "sheet.lxv font.bdf && lvx2code" + sheet + "-F font.bdf back.lxv"},
-      {"bdftopcf's PCF of it", "lvx2code" + sheet + "-A 5 sheet.lxv font.bdf && bdftopcf -o " +
+      {"bdftopcf's PCF of it", "lvx2code" + sheet + "-J 5 sheet.lxv font.bdf && bdftopcf -o " +
                                    "font.pcf font.bdf && lvx2code" + sheet +
                                    "-F font.pcf back.lxv"},
       {"its C table", "lvx2code" + sheet + "sheet.lxv t.c && lvx2code -r t.c back.lxv"},
+      {"its C table declared otherwise, lines ending CR LF",
+       "lvx2code" + sheet + "-U -I -M -Q PROGMEM -D sheet.lxv t.c && lvx2code -r t.c back.lxv"},
+      {"its linkable ELF table",
+       "lvx2code" + sheet + "-G elf sheet.lxv t.s && lvx2code -r t.s back.lxv"},
+      {"its table with an ORG",
+       "lvx2code" + sheet + "-a db-h -O 0xC000 sheet.lxv t.s && lvx2code -r t.s back.lxv"},
       {"its assembler table",
        "lvx2code" + sheet + "-a defb sheet.lxv t.s && lvx2code -r t.s back.lxv"},
       {"its BASIC table", "lvx2code" + sheet + "-d sheet.lxv t.bas && lvx2code -r t.bas back.lxv"},
@@ -53,16 +59,22 @@ TEST(Lvx2codeSheet, RefusedChoicesAndFonts) {
     int status;
     const char* says;
   } cases[] = {
-      {"lvx2code -E 32-126 out.c", 2, "--range: only with --sheet"},
-      {"lvx2code -G 8x8 out.c", 2, "needs its characters"},
-      {"lvx2code -G 8x8 -g AB -E 32-40 out.c", 2, "--range: not with --glyphs"},
-      {"lvx2code -G 2x8 -g AB out.c", 2, "is not WxH"},
-      {"lvx2code -G 8x8 -E 40-30 out.c", 2, "is not A-B"},
-      {"lvx2code -G 8x8 -g AB -A 9 out.c", 2, "past the cell's height"},
-      {"lvx2code -G 8x8 -g AB -r a.c out.c", 2, "--sheet: not with -r"},
-      {"lvx2code -G 8x8 -g AB -F junk.ttf out.c", 1, "FreeType reads no font in it"},
-      {"lvx2code -G 8x8 -g AB -F broken.bdf out.c", 1, "line 4: a glyph before"},
-      {"lvx2code -G 8x8 -g AB -F none.ttf out.c", 2, "none.ttf"},
+      {"lvx2code -W 32-126 out.c", 2, "--range: only with --sheet"},
+      {"lvx2code -y 8x8 out.c", 2, "needs its characters"},
+      {"lvx2code -y 8x8 -g AB -W 32-40 out.c", 2, "--range: not with --glyphs"},
+      {"lvx2code -y 2x8 -g AB out.c", 2, "is not WxH"},
+      {"lvx2code -y 8x8 -W 40-30 out.c", 2, "is not A-B"},
+      {"lvx2code -y 8x8 -g AB -J 9 out.c", 2, "past the cell's height"},
+      {"lvx2code -y 8x8 -g AB -r a.c out.c", 2, "--sheet: not with -r"},
+      {"lvx2code -y 8x8 -g AB -F junk.ttf out.c", 1, "FreeType reads no font in it"},
+      {"lvx2code -y 8x8 -g AB -F broken.bdf out.c", 1, "line 4: a glyph before"},
+      {"lvx2code -y 8x8 -g AB -F none.ttf out.c", 2, "none.ttf"},
+      {"lvx2code -y 8x8 -W 65-66 -A out.c", 2, "--across: not with"},
+      {"lvx2code -y 8x8 -W 65-66 -H out.h out.c", 2, "--header: not with"},
+      {"lvx2code -y 8x8 -g AB -E out.c", 2, "--every-character: not with --sheet"},
+      {"lvx2code -y 8x8 -W 65-66 -U out.s", 2, "are for C"},
+      {"lvx2code -y 8x8 -W 65-66 -I out.bdf", 2, "are for C"},
+      {"lvx2code -y 8x8 -W 65-66 out.xbm", 2, "not xbm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

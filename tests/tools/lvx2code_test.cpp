@@ -203,7 +203,8 @@ TEST(Lvx2code, ExitCodesAndMessages) {
        "lvx2code: " + dir / "absent.lxv" + ": No such file or directory\n"},
       {in + " " + dir / "no/such/o.c", 2, "lvx2code: " + dir / "no/such/o.c" + ": "},
       {"--format=pascal " + in + o, 2,
-       "lvx2code: --format: must be c, asm, basic, text or list, not 'pascal' (see lvx2code "
+       "lvx2code: --format: must be c, asm, basic, text, xbm or list, not 'pascal' (see "
+       "lvx2code "
        "--help)\n"},
       {"-f list " + in + o, 2, "lvx2code: --format: list is only for -r (see lvx2code --help)\n"},
       {"--dialect=masm " + in + o, 2, "lvx2code: --dialect: must be gnu, db-h, db-dollar or defb"},

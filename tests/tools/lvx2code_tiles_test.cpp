@@ -34,17 +34,20 @@ TEST(Lvx2codeTiles, EveryFormatReadsBackToTheFrames) {
   WriteAll(dir / "wall.lxv", screen::FramesToText(frames));
   const char* cases[] = {
       "-f c",
-      "-f c -H -I -k all",
-      "-f asm -T 4x6 -k 2-3",
-      "-f asm -a db-h -H -m",
+      "-f c -X -v -k all",
+      "-f asm -t 4x6 -k 2-3",
+      "-f asm -a db-h -X -m",
       "-f asm -a defb -k all -i",
-      "-f basic -k all -I",
-      "-f basic -d -T 16x8 -R 3,5,90,40",
+      "-f basic -k all -v",
+      "-f basic -d -t 16x8 -R 3,5,90,40",
+      "-f c -X -U -I -M -Q PROGMEM -D -k all",
+      "-f asm -G elf -k 2-4",
+      "-f asm -a db-dollar -O 0xC000 -D",
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
     const std::string at = "cd " + dir.path().string() + " && ";
-    const std::string tiles = std::string(c).find("-T") == std::string::npos ? " -T 8" : "";
+    const std::string tiles = std::string(c).find("-t") == std::string::npos ? " -t 8" : "";
     const ToolRun run =
         Shell(dir, at + "lvx2code" + tiles + " " + c + " -n wall wall.lxv - | lvx2code -r - -");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -52,7 +55,7 @@ TEST(Lvx2codeTiles, EveryFormatReadsBackToTheFrames) {
     // The same part and frames as the plain table reads back; a rectangle's
     // cells start at its own top row, as a sprite's rows do.
     std::string plain = std::string(c);
-    for (const char* only : {" -H", " -I", " -T 4x6", " -T 16x8"}) {
+    for (const char* only : {" -X", " -v", " -t 4x6", " -t 16x8"}) {
       for (auto p = plain.find(only); p != std::string::npos; p = plain.find(only))
         plain.erase(p, std::string(only).size());
     }
@@ -67,7 +70,7 @@ TEST(Lvx2codeTiles, EveryFormatReadsBackToTheFrames) {
 TEST(Lvx2codeTiles, TheFiguresAndTheRefusedChoices) {
   TempDir dir;
   WriteAll(dir / "blank.lxv", "00\r\n");
-  const ToolRun one = Shell(dir, "lvx2code -T 8 " + dir / "blank.lxv" + " " + dir / "out.c");
+  const ToolRun one = Shell(dir, "lvx2code -t 8 " + dir / "blank.lxv" + " " + dir / "out.c");
   EXPECT_EQ(one.exitCode, 0);
   EXPECT_NE(one.err.find("1 tile for 108 cells of 8 x 8: tiles 8 bytes + map 108 bytes = 116 "
                          "bytes, against 864 bytes plain (13.4%)"),
@@ -78,13 +81,17 @@ TEST(Lvx2codeTiles, TheFiguresAndTheRefusedChoices) {
     int status;
     const char* says;
   } cases[] = {
-      {"-H", 2, "--flips: only with --tiles"},
-      {"-T 8 -r", 2, "--tiles: not with -r"},
-      {"-T 0", 2, "is not W or WxH"},
-      {"-T 8x33", 2, "is not W or WxH"},
-      {"-T 8 --pack", 2, "--tiles: not with --pack"},
-      {"-T 8 -P", 2, "--tiles: not with"},
-      {"-T 8 -f text", 2, "not as text"},
+      {"-X", 2, "--flips: only with --tiles"},
+      {"-t 8 -r", 2, "--tiles: not with -r"},
+      {"-t 0", 2, "is not W or WxH"},
+      {"-t 8x33", 2, "is not W or WxH"},
+      {"-t 8 --pack", 2, "--tiles: not with --pack"},
+      {"-t 8 -P", 2, "--tiles: not with"},
+      {"-t 8 -f text", 2, "not as text"},
+      {"-t 8 -f xbm", 2, "or xbm"},
+      {"-t 8 -A", 2, "--across: not with"},
+      {"-t 8 -T any.tmpl", 2, "--template: not with"},
+      {"-t 8 -f asm -U", 2, "are for C"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -196,6 +196,26 @@ TEST_F(EditorTest, EveryToolMirrorsWhatItDraws) {
     Drag(*editor, tool.path);
     EXPECT_EQ(Dots(*form), drawing::Mirrored(plain, mirror));
   }
+  // Near a dot's edge the axes go on the line between two dots: a sprite
+  // 16 dots wide mirrors about its own middle.
+  const auto pointAt = [editor](QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, editor->Canvas->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->Canvas, &move);
+  };
+  const int z = editor->zoom(), m = TDotCanvas::kMargin;
+  pointAt({m + 7 * z + z - 1, m + 3 * z + 1});  // the right edge of (7, 3), its top edge
+  Key(*editor, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(editor->mirror().axis2x, 15);
+  EXPECT_EQ(editor->mirror().axis2y, 5);
+  // At the keyboard's cursor: through its dot, then on its far edges.
+  Key(*editor, Qt::Key_Left);
+  Key(*editor, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(editor->mirror().axis2x, 12);
+  Key(*editor, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(editor->mirror().axis2x, 13);
+  EXPECT_EQ(editor->mirror().axis2y, 7);
+
   // The axes go through the dot under the pointer.
   form->document()->Clear();
   Key(*editor, Qt::Key_P);
@@ -306,6 +326,23 @@ TEST_F(EditorTest, TheTracingPictureShowsUnderTheDotsAndNeverInTheText) {
                                                       return bytes;
                                                     }())
                                      .text));
+
+  // Even at full strength a guide's dot never passes for a drawn one: a tint
+  // of its own, and smaller than the dot.
+  const screen::DotScreen guide = editor->tracing().GuideDots(editor->tracingView(), options);
+  const QImage shown = editor->Canvas->grab().toImage();
+  const QRgb word = ColorOfValue(form->settings.WordColor).rgb();
+  int guideDots = 0;
+  for (int y = 0; y < screen::kScreenRows; ++y) {
+    for (int x = 0; x < screen::kScreenColumns; ++x) {
+      if (!screen::GetDot(guide, x, y) || screen::GetDot(Dots(*form), x, y)) continue;
+      ++guideDots;
+      const QPoint at(m + x * z, m + y * z);
+      EXPECT_NE(shown.pixel(at + QPoint(z / 2, z / 2)), word) << x << "," << y;
+      EXPECT_EQ(shown.pixel(at + QPoint(z - 1, z / 2)), back) << x << "," << y;
+    }
+  }
+  EXPECT_GT(guideDots, 0);
 
   // Kept with the window's state, and back in a new window.
   const choices::EditorChoices kept = editor->Choices();

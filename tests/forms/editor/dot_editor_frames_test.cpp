@@ -244,6 +244,35 @@ TEST_F(EditorTest, EachFrameCommandIsOneUndoStep) {
   }
 }
 
+// A drag in the strip marks the gap the cell will land in, the one nearest
+// the pointer, and takes the mark away when it ends.
+TEST_F(EditorTest, ADragInTheStripMarksWhereTheFramesWillLand) {
+  auto host = Start();
+  host->document()->Load(kThree);
+  TDotEditor* editor = Open(*host);
+  TFrameStrip& strip = *editor->FrameStrip;
+  ASSERT_TRUE(Soon([&] { return strip.count() == 3; }));
+  const QRect second = strip.visualRect(strip.model()->index(1, 0));
+  const struct {
+    QPoint at;
+    int gap;
+  } cases[] = {
+      {second.topLeft() + QPoint(2, 10), 1},
+      {second.topRight() + QPoint(-2, 10), 2},
+      {second.center() + QPoint(second.width() * 3, 0), 3},  // past the last cell
+  };
+  for (const auto& c : cases) EXPECT_EQ(strip.GapAt(c.at), c.gap) << c.at.x();
+  const QColor mark = strip.palette().color(QPalette::Highlight);
+  const auto shown = [&] {
+    return strip.viewport()->grab().toImage().pixelColor(second.right() + 1, second.center().y());
+  };
+  EXPECT_NE(shown(), mark);
+  strip.SetDropGap(2);
+  EXPECT_EQ(shown(), mark);
+  strip.SetDropGap(-1);
+  EXPECT_NE(shown(), mark);
+}
+
 TEST_F(EditorTest, AHeldPictureIsOneCellSteppedAndPlayedAsOneFrame) {
   auto host = Start();
   host->document()->Load(kHeld);

@@ -2,8 +2,10 @@
 // or a dragged selection floats at any row and column until Enter, a click
 // outside, another tool or another command puts it down as one undo step;
 // Esc drops it; its clear dots cover or let through what is under them.
+#include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <functional>
 
 #include "common/ini_store.h"
 #include "drawing/clip_text.h"
@@ -257,6 +259,128 @@ TEST_F(EditorTest, TheTransparentSwitchIsKeptOnlyOnceSet) {
   TDotEditor again(&form->workspace, nullptr);
   again.ApplyChoices(kept);
   EXPECT_TRUE(again.PasteTransparentAction->isChecked());
+}
+
+// A picture pasted into a 16 x 16 selection at (20, 8) is placed in that
+// rectangle: 1:1 at its corner, fitted or filled to it; the dots around it
+// stay, and the dialog's preview shows the screen around it dimmed.
+TEST_F(EditorTest, APicturePastedIntoASelectionIsPlacedInItsRectangle) {
+  // An L along the top and left edges and a dot at (5, 9): any shift shows.
+  QImage square(16, 16, QImage::Format_RGB32);
+  square.fill(Qt::white);
+  for (int i = 0; i < 16; ++i) {
+    square.setPixel(i, 0, qRgb(0, 0, 0));
+    square.setPixel(0, i, qRgb(0, 0, 0));
+  }
+  square.setPixel(5, 9, qRgb(0, 0, 0));
+  // 32 x 16, dark where x < 12.
+  QImage wide(32, 16, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 12; ++x) wide.setPixel(x, y, qRgb(0, 0, 0));
+  }
+  // 16 x 16 of two greys: 40 where x < 4, 150 beyond; the screen's white
+  // around it would split 150 from white instead.
+  QImage greys(16, 16, QImage::Format_RGB32);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      greys.setPixel(x, y, x < 4 ? qRgb(40, 40, 40) : qRgb(150, 150, 150));
+    }
+  }
+  const DotRect selected{20, 8, 35, 23};
+  auto squareDots = [&](int x, int y) {
+    return x - 20 == 0 || y - 8 == 0 || (x - 20 == 5 && y - 8 == 9);
+  };
+  const struct {
+    const char* name;
+    const QImage* picture;
+    void (*choose)(TImportDialog&);
+    QRect sourcePart;                     // the picture's part the dialog outlines
+    std::function<bool(int, int)> isDot;  // inside the selection
+  } cases[] = {
+      {"1:1 square",
+       &square,
+       [](TImportDialog& d) { d.PlaceCrop->click(); },
+       {0, 0, 16, 16},
+       squareDots},
+      {"fit square",
+       &square,
+       [](TImportDialog& d) { d.PlaceFit->click(); },
+       {0, 0, 16, 16},
+       squareDots},
+      {"fill square",
+       &square,
+       [](TImportDialog& d) { d.PlaceFill->click(); },
+       {0, 0, 16, 16},
+       squareDots},
+      {"1:1 wide",
+       &wide,
+       [](TImportDialog& d) { d.PlaceCrop->click(); },
+       {0, 0, 16, 16},
+       [](int x, int) { return x - 20 < 12; }},
+      // Halved to 16 x 8, centred from row 4 of the selection.
+      {"fit wide",
+       &wide,
+       [](TImportDialog& d) { d.PlaceFit->click(); },
+       {0, 0, 32, 16},
+       [](int x, int y) { return x - 20 < 6 && y - 8 >= 4 && y - 8 < 12; }},
+      // The centred 16 x 16 part, columns 8..23.
+      {"fill wide",
+       &wide,
+       [](TImportDialog& d) { d.PlaceFill->click(); },
+       {8, 0, 16, 16},
+       [](int x, int) { return x - 20 < 4; }},
+      // The automatic threshold splits the selection's levels, not the
+      // white screen around them.
+      {"automatic threshold",
+       &greys,
+       [](TImportDialog& d) {
+         d.PlaceCrop->click();
+         d.AutoThresholdCheck->setChecked(true);
+       },
+       {0, 0, 16, 16},
+       [](int x, int) { return x - 20 < 4; }},
+  };
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  const QString before = Lines({Pairs("FF", 144), Pairs("FF", 144), Pairs("FF", 144)});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->DataMemo->setPlainText(before);
+    const DotScreen under = Dots(*form);
+    editor->Select(selected);
+    QRect outlined;
+    QString size;
+    screen::Pixel inside = 0, outside = 0, back = 0;
+    fake.onExec = [&](QDialog& d) {
+      auto& dialog = static_cast<TImportDialog&>(d);
+      c.choose(dialog);
+      outlined = dialog.SourceView->Part();
+      size = dialog.SizeLabel->text();
+      const screen::Raster& shown = dialog.PreviewImage->Surface;
+      const int scale = shown.width / screen::kScreenColumns;
+      // A clear dot inside the selection and one below it.
+      inside = shown.at(34 * scale, 22 * scale);
+      outside = shown.at(100 * scale, 40 * scale);
+      back = screen::ToPixel(form->settings.BackColor);
+      dialog.OkButton->click();
+      return d.result();
+    };
+    QApplication::clipboard()->setImage(*c.picture);
+    Key(*editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(outlined, c.sourcePart);
+    EXPECT_TRUE(size.endsWith(QStringLiteral(u" → 選択範囲 16 × 16 ドット"))) << size.toStdString();
+    EXPECT_NE(outside, back);
+    EXPECT_EQ(inside, back);
+    DotScreen expected = under;
+    drawing::Clear(expected, selected);
+    for (int y = selected.top; y <= selected.bottom; ++y) {
+      for (int x = selected.left; x <= selected.right; ++x) {
+        if (c.isDot(x, y)) screen::SetDot(expected, x, y, true);
+      }
+    }
+    EXPECT_EQ(Dots(*form), expected);
+  }
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ TEST_F(EditorTest, TheSelectionMovesFlipsCopiesAndPastes) {
   EXPECT_EQ(Dots(*form), expected);
 
   // A picture goes through the import dialog into the selection only.
-  QImage dark(144, 48, QImage::Format_RGB32);
+  QImage dark(8, 8, QImage::Format_RGB32);
   dark.fill(Qt::black);
   QApplication::clipboard()->setImage(dark);
   Key(*editor, Qt::Key_V, Qt::ControlModifier);

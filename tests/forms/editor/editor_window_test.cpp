@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
 
 #include "common/recovery.h"
 #include "forms/Unit3.h"
@@ -53,7 +54,7 @@ TEST_F(EditorTest, CtrlEOpensOneWindowAndRaisesIt) {
   TDotEditor* editor = Open(*form);
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->isVisible());
-  EXPECT_EQ(editor->windowTitle(), QStringLiteral(u"ドットエディタ"));
+  EXPECT_EQ(editor->windowTitle(), QStringLiteral(u"無題[*] - ドットエディタ"));
   EXPECT_EQ(editor->zoom(), 8);
   EXPECT_EQ(editor->Canvas->size(), QSize(144 * 8 + 12, 48 * 8 + 12));
   // The main window keeps its size and its place in the tab order.
@@ -64,6 +65,49 @@ TEST_F(EditorTest, CtrlEOpensOneWindowAndRaisesIt) {
   EXPECT_EQ(Open(*form), editor);
   EXPECT_EQ(form->findChildren<TDotEditor*>().size(), 1);
   EXPECT_EQ(form->size(), mainSize);
+}
+
+// The editor's title names the text's file and marks a change since it
+// was saved; the main window's caption stays as it is.
+TEST_F(EditorTest, TheTitleNamesTheFileAndMarksAChange) {
+  auto form = Start();
+  TDotEditor* editor = Open(*form);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->isWindowModified());
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    const char16_t* title;
+    bool modified;
+  } steps[] = {
+      {"typed in the text area", [&] { form->DataMemo->insertPlainText("01"); }, u"無題", true},
+      {"saved as",
+       [&] {
+         fake.fileToSave = QString::fromStdString(dir / "walk.lxv");
+         form->A1->trigger();
+       },
+       u"walk.lxv", false},
+      {"drawn in the editor",
+       [&] {
+         QTest::mouseClick(editor->Canvas, Qt::LeftButton, {}, At(*editor, {20, 20}));
+       },
+       u"walk.lxv", true},
+      {"undone to the saved text", [&] { editor->UndoAction->trigger(); }, u"walk.lxv", false},
+      {"another file opened",
+       [&] {
+         WriteAll(dir / "run.lxv", "02\r\n");
+         ASSERT_TRUE(form->OpenDataFile(QString::fromStdString(dir / "run.lxv")));
+       },
+       u"run.lxv", false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.step();
+    EXPECT_EQ(editor->windowTitle(),
+              QString::fromUtf16(s.title) + QStringLiteral(u"[*] - ドットエディタ"));
+    EXPECT_EQ(editor->isWindowModified(), s.modified);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Q_LVX"));
+  }
 }
 
 TEST_F(EditorTest, AltDoubleClickFindsThePairInTheText) {

@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QTest>
 
 #include "code/pack_code.h"
 #include "code/tiles.h"
+#include "forms/support/error_text.h"
 #include "temp_dir.h"
 
 namespace {
@@ -592,15 +594,17 @@ TEST(ExportDialog, PackedFiguresOnTheStatusLine) {
   ASSERT_FALSE(least.fits);
   ASSERT_LT(least.packedBytes, exact.packedBytes) << "the sample has detail to give up";
   const auto figures = [](const code::PackStats& s) {
-    return QStringLiteral(
-               u"16 × 16 ドット × 8 フレーム、256 バイトを %1 バイトに圧縮（%2 : 1、"
-               u"1 フレーム %3 バイト）：キーフレーム %4、変化 %5、静止 %6")
-        .arg(s.packedBytes)
-        .arg(256.0 / double(s.packedBytes), 0, 'f', 1)
-        .arg(double(s.packedBytes) / 8, 0, 'f', 1)
-        .arg(s.keys + s.raws)
-        .arg(s.changes)
-        .arg(s.holds);
+    const QString words = QStringLiteral(
+                              u"16 × 16 ドット × 8 フレーム、256 バイトを %1 バイトに圧縮（%2 : 1、"
+                              u"1 フレーム %3 バイト）：キーフレーム %4、変化 %5、静止 %6")
+                              .arg(s.packedBytes)
+                              .arg(256.0 / double(s.packedBytes), 0, 'f', 1)
+                              .arg(double(s.packedBytes) / 8, 0, 'f', 1)
+                              .arg(s.keys + s.raws)
+                              .arg(s.changes)
+                              .arg(s.holds);
+    // Frames that came to repeat the first ones are said so.
+    return s.replays > 0 ? words + QStringLiteral(u"、初めから繰り返し %1").arg(s.replays) : words;
   };
   enum Outcome { kExact, kFitsAsDrawn, kGivesUp, kDoesNotFit };
   const struct {
@@ -755,6 +759,107 @@ TEST(ExportDialog, ThePlayerShowsTheDecodedFrames) {
   EXPECT_TRUE(dialog.PlayerView->pixmap().isNull());
 }
 
+// The page of layout, declarations, line ends and template: each choice in
+// the preview as the exporter writes it, a pair's header saved beside the
+// source, and a template read from its file or refused with its line.
+TEST(ExportDialog, LayoutDeclarationsLineEndsAndTemplate) {
+  TempDir dir;
+  const screen::DotScreen dots = Sample();
+  const screen::DotRect part{0, 0, 9, 11};
+  QString answer = QString::fromStdString(dir / "walk.c");
+  TExportDialog dialog(nullptr, dots, part, {}, [&](QWidget*, const QString&) { return answer; });
+  EXPECT_EQ(dialog.Choices, choices::ExportChoices{}) << "nothing chosen, nothing kept";
+  EXPECT_FALSE(dialog.LinkSelect->isEnabled());
+  EXPECT_FALSE(dialog.TemplateButton->isEnabled()) << "no chooser given";
+  dialog.NameEdit->setText("walk");
+  dialog.LayoutSelect->setCurrentIndex(1);
+  dialog.TypeSelect->setCurrentIndex(1);
+  dialog.ConstCheck->setChecked(false);
+  dialog.QualifierEdit->setText("PROGMEM");
+  dialog.HeaderCheck->setChecked(true);
+  dialog.LineEndSelect->setCurrentIndex(1);
+  choices::ExportChoices want;
+  want.name = "walk";
+  want.across = want.headerPair = want.crlf = true;
+  want.constant = false;
+  want.elementType = code::ElementType::kUint8;
+  want.qualifier = "PROGMEM";
+  EXPECT_EQ(dialog.Choices, want);
+  const std::string source = code::ExportCode(dots, part, ToCodeOptions(want)).text;
+  EXPECT_EQ(dialog.Text.toStdString(), source);
+  EXPECT_NE(source.find("#include \"walk.h\"\r\nuint8_t walk[] PROGMEM = {"), std::string::npos)
+      << source;
+  EXPECT_TRUE(dialog.StatusLabel->text().contains("walk.h"));
+  dialog.SaveButton->click();
+  EXPECT_EQ(ReadAll(dir / "walk.c"), source);
+  EXPECT_EQ(ReadAll(dir / "walk.h"), code::ExportCodeHeader(dots, part, ToCodeOptions(want)).text);
+  // static with a header cannot be: said so, nothing offered.
+  dialog.StaticCheck->setChecked(true);
+  EXPECT_FALSE(dialog.SaveButton->isEnabled());
+  EXPECT_EQ(dialog.StatusLabel->text(),
+            CodeFaultText(code::ExportCode(dots, part, ToCodeOptions(dialog.Choices)).fault));
+  dialog.StaticCheck->setChecked(false);
+
+  // The assembler's own choices: linking for GNU as, ORG for the others.
+  dialog.FormatSelect->setCurrentIndex(1);
+  EXPECT_TRUE(dialog.LinkSelect->isEnabled());
+  EXPECT_FALSE(dialog.OrgEdit->isEnabled());
+  EXPECT_FALSE(dialog.TypeSelect->isEnabled());
+  dialog.DialectSelect->setCurrentIndex(1);
+  dialog.OrgEdit->setValue(0xC000);
+  EXPECT_TRUE(dialog.Text.contains("\tORG 0C000H\r\n"));
+
+  WriteAll(dir / "list.json.tmpl", "[{{bytes form=dec}}]\n");
+  WriteAll(dir / "bad.tmpl", "ok\n{{colour}}\n");
+  dialog.OpenTemplate = [&](QWidget*) { return QString::fromStdString(dir / "bad.tmpl"); };
+  dialog.ChoicesChange();
+  ASSERT_TRUE(dialog.TemplateButton->isEnabled());
+  dialog.TemplateButton->click();
+  EXPECT_EQ(dialog.Choices.templatePath, dir / "bad.tmpl");
+  EXPECT_FALSE(dialog.SaveButton->isEnabled());
+  EXPECT_TRUE(dialog.StatusLabel->text().contains(QStringLiteral(u"2 行目")))
+      << dialog.StatusLabel->text().toStdString();
+  dialog.TemplateEdit->setText(QString::fromStdString(dir / "list.json.tmpl"));
+  EXPECT_TRUE(dialog.SaveButton->isEnabled());
+  EXPECT_TRUE(dialog.Text.startsWith("[")) << dialog.Text.toStdString();
+  EXPECT_TRUE(dialog.Text.endsWith("]\r\n"));
+  dialog.TemplateEdit->setText(QString::fromStdString(dir / "absent.tmpl"));
+  EXPECT_FALSE(dialog.SaveButton->isEnabled());
+  // BASIC strings hold a band each, so no note of bytes a line.
+  dialog.TemplateEdit->clear();
+  dialog.FormatSelect->setCurrentIndex(2);
+  dialog.StringsCheck->setChecked(true);
+  EXPECT_TRUE(dialog.SaveButton->isEnabled());
+  EXPECT_FALSE(dialog.StatusLabel->text().contains(QStringLiteral(u"80 文字")))
+      << dialog.StatusLabel->text().toStdString();
+}
+
+// XBM saved from the dialog as Qt's own XBM reader takes it.
+TEST(ExportDialog, XbmAsQtReadsIt) {
+  TempDir dir;
+  const screen::DotScreen dots = Sample();
+  const screen::DotRect part{3, 5, 21, 16};
+  QString suggested;
+  TExportDialog dialog(nullptr, dots, part, {}, [&](QWidget*, const QString& name) {
+    suggested = name;
+    return QString::fromStdString(dir / "icon.xbm");
+  });
+  dialog.FormatSelect->setCurrentIndex(4);
+  EXPECT_FALSE(dialog.LayoutSelect->isEnabled()) << "XBM has its own layout";
+  dialog.SaveButton->click();
+  EXPECT_EQ(suggested, "dots.xbm");
+  const QImage image(QString::fromStdString(dir / "icon.xbm"), "XBM");
+  ASSERT_EQ(image.size(), QSize(part.Width(), part.Height()));
+  int differ = 0;
+  for (int y = part.top; y <= part.bottom; ++y) {
+    for (int x = part.left; x <= part.right; ++x) {
+      const bool black = qGray(image.pixel(x - part.left, y - part.top)) < 128;
+      differ += black != screen::GetDot(dots, x, y);
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
 // A text of frames, packed, on a 1024 x 600 screen less the window manager's
 // frame and a panel: every control in view, the buttons too.
 TEST(ExportDialog, FitsASmallScreen) {
@@ -767,7 +872,9 @@ TEST(ExportDialog, FitsASmallScreen) {
   EXPECT_LE(dialog.minimumSizeHint().height(), small.height());
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  dialog.resize(dialog.minimumSizeHint());
+  // At the room 1024 x 600 leaves, every choice shows without scrolling
+  // (a smaller screen scrolls them; tests/forms/small_screen_test.cpp).
+  dialog.resize(small);
   QApplication::processEvents();
   for (QWidget* w : std::initializer_list<QWidget*>{
            dialog.CopyButton, dialog.SaveButton, dialog.CloseButton, dialog.StatusLabel,
@@ -776,10 +883,6 @@ TEST(ExportDialog, FitsASmallScreen) {
     EXPECT_TRUE(dialog.rect().contains(at)) << w->metaObject()->className();
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(ExportDialog, TilesAndTheirMapWithTheFigures) {
   screen::DotScreen same{};
@@ -814,6 +917,26 @@ TEST(ExportDialog, TilesAndTheirMapWithTheFigures) {
               chosen.size());
     EXPECT_TRUE(dialog.CopyButton->isEnabled());
   }
+  // The declarations and line ends hold for the tiles as for any array; the
+  // layout across and the header of a pair do not, the tiles having their own.
+  dialog.HeaderCheck->setChecked(true);
+  dialog.LayoutSelect->setCurrentIndex(1);
+  dialog.TypeSelect->setCurrentIndex(1);
+  dialog.QualifierEdit->setText("PROGMEM");
+  dialog.LineEndSelect->setCurrentIndex(1);
+  EXPECT_FALSE(dialog.HeaderCheck->isEnabled());
+  EXPECT_FALSE(dialog.LayoutSelect->isEnabled());
+  EXPECT_TRUE(
+      dialog.Text.contains("const uint8_t dots_tiles[DOTS_TILES * DOTS_TILE_BYTES] "
+                           "PROGMEM = {\r\n"))
+      << dialog.Text.toStdString();
+  EXPECT_FALSE(dialog.Text.contains("dots.h"));
+  EXPECT_FALSE(dialog.StatusLabel->text().contains("dots.h"));
+  EXPECT_EQ(code::ReadCodeFrames(dialog.Text.toStdString()).frames.size(), 2u);
+  // A template is a format of its own: no tiles through it.
+  dialog.TemplateEdit->setText("any.tmpl");
+  EXPECT_FALSE(dialog.TilesCheck->isEnabled());
+  dialog.TemplateEdit->clear();
   // Dot-pattern text has no tiles: it is written as it always was.
   dialog.FormatSelect->setCurrentIndex(3);
   EXPECT_FALSE(dialog.TilesCheck->isEnabled());

@@ -66,6 +66,7 @@ TEST_F(ImportTest, MenuItemsSitAmongTheOthers) {
                        {"S1", u"ＬＶＸファイルを保存(&S)", "Ctrl+S"},
                        {"A1", u"名前を付けて保存(&A)...", "Ctrl+Shift+S"},
                        {"N2", u"画像を保存(&P)", "Alt+S"},
+                       {"SaveFrames1", u"フレームを画像に保存(&G)...", ""},
                        {"X1", u"コードとして書き出す(&E)...", ""},
                        {"N1", u"", ""},
                        {"Exit1", u"終了(&X)", "Ctrl+X"}};

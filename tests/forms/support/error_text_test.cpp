@@ -14,7 +14,7 @@ namespace {
 // One error of every kind, with the details that kind carries.
 std::vector<common::Error> EveryKind() {
   std::vector<common::Error> errors;
-  for (int k = 1; k <= static_cast<int>(common::ErrorKind::kOutOfMemory); ++k) {
+  for (int k = 1; k <= static_cast<int>(common::ErrorKind::kTooManyFrames); ++k) {
     common::Error error(static_cast<common::ErrorKind>(k));
     error.path = "/home/user/my pictures/a file.png";
     error.err = EIO;

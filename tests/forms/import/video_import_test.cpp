@@ -1,0 +1,169 @@
+// A video through the real window, offscreen: the video import dialog's
+// range and rate, the frames it adds in one undo step, its limits checked
+// before decoding, and 中止 leaving the text as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "forms/import/video_import_dialog.h"
+#include "main_form_fixture.h"
+#include "video_clips.h"
+
+namespace {
+
+class VideoImportTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    fake.onExec = [this](QDialog& d) {
+      auto& dialog = dynamic_cast<TVideoImportDialog&>(d);
+      onImport(dialog);
+      // The decoding runs on its own thread; the dialog hears of it through
+      // its event loop.
+      while (dialog.busy()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      return dialog.result();
+    };
+  }
+  std::function<void(TVideoImportDialog&)> onImport = [](TVideoImportDialog& d) {
+    d.OkButton->click();
+  };
+  static int Frames(TMainForm& form) { return Text(form).count('\n') / 6; }
+};
+
+TEST_F(VideoImportTest, TheRangeAndRateBecomeFramesInOneUndoStep) {
+  const std::string clip = MovingClip("mkv");
+  ASSERT_FALSE(clip.empty());
+  auto form = Start();
+  form->DataMemo->setPlainText("00");
+  fake.fileToOpen = QString::fromStdString(clip);
+  const struct {
+    const char* name;
+    std::function<void(TVideoImportDialog&)> choose;
+    int frames;  // added to the text's one
+  } kCases[] = {
+      {"the whole clip at its rate", [](TVideoImportDialog&) {}, 30},
+      {"a second at 5",
+       [](TVideoImportDialog& d) {
+         d.TimeSlider->setValue(1000);
+         d.StartMarkButton->click();
+         d.TimeSlider->setValue(2000);
+         d.EndMarkButton->click();
+         d.RateEdit->setValue(5);
+         EXPECT_EQ(d.CountLabel->text(), QStringLiteral(u"5 フレーム、8,700 バイト"));
+         d.SteadyCheck->click();
+         d.DitherSelect->setCurrentIndex(1);
+       },
+       5},
+  };
+  int frames = 1;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    onImport = [&](TVideoImportDialog& d) {
+      c.choose(d);
+      d.OkButton->click();
+    };
+    form->I1->trigger();
+    frames += c.frames;
+    EXPECT_EQ(Frames(*form), frames);
+  }
+  EXPECT_EQ(form->workspace()->ImportSetting.dither, choices::ImportChoices::kFloydSteinberg);
+  // One undo takes the last import away whole.
+  form->DataMemo->undo();
+  EXPECT_EQ(Frames(*form), 31);
+}
+
+TEST_F(VideoImportTest, ThePreviewFollowsTheSlider) {
+  auto form = Start();
+  fake.fileToOpen = QString::fromStdString(MovingClip("mkv"));
+  onImport = [](TVideoImportDialog& d) {
+    // Decoded on its own thread: the pixmap changes once the frame has come.
+    const auto shown = [&] { return d.PreviewLabel->pixmap().toImage(); };
+    const auto changed = [&](const QImage& from) {
+      for (int i = 0; i < 200 && shown() == from; ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(10);
+      }
+      return shown() != from;
+    };
+    EXPECT_TRUE(changed(QImage()));
+    const QImage first = shown();
+    d.TimeSlider->setValue(2500);
+    EXPECT_EQ(d.TimeLabel->text(), "0:02.500");
+    EXPECT_TRUE(changed(first));
+    d.CancelButton->click();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(fake.runs, 1);
+}
+
+TEST_F(VideoImportTest, StopAndCancelLeaveTheText) {
+  const std::string clip = MovingClip("mkv");
+  auto form = Start();
+  form->DataMemo->setPlainText("01");
+  fake.fileToOpen = QString::fromStdString(clip);
+  onImport = [](TVideoImportDialog& d) {
+    d.RateEdit->setValue(60);
+    d.OkButton->click();
+    EXPECT_TRUE(d.StopButton->isVisibleTo(&d));
+    d.StopButton->click();
+    while (d.busy()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_NE(d.MessageLabel->text().indexOf(QStringLiteral(u"中止しました")), -1);
+    d.CancelButton->click();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(fake.runs, 1);
+  EXPECT_EQ(form->DataMemo->toPlainText(), "01");
+  EXPECT_FALSE(form->DataMemo->document()->isUndoAvailable());
+}
+
+TEST_F(VideoImportTest, TheLimitsAreCheckedBeforeDecoding) {
+  const std::string clip = MovingClip("mkv");
+  auto form = Start();
+  // A text of 3,950 frames takes 50 more: 3 s at 30 a second is 90.
+  form->DataMemo->setPlainText(QString((QString(288, '0') + "\n").repeated(6 * 3950)));
+  const QString before = form->DataMemo->toPlainText();
+  fake.fileToOpen = QString::fromStdString(clip);
+  onImport = [](TVideoImportDialog& d) {
+    d.RateEdit->setValue(30);
+    EXPECT_FALSE(d.OkButton->isEnabled());
+    EXPECT_EQ(d.MessageLabel->text(),
+              QStringLiteral(u"0:03 を毎秒 30 フレームで読み込むと 90 フレームになりますが、"
+                             u"文字列に入るのは 50 フレームまでです。レートを下げるか範囲を短く"
+                             u"してください"));
+    d.RateEdit->setValue(10);
+    EXPECT_TRUE(d.OkButton->isEnabled());
+    d.CancelButton->click();
+  };
+  form->I1->trigger();
+  EXPECT_EQ(form->DataMemo->toPlainText(), before);
+}
+
+TEST_F(VideoImportTest, AFaultIsSaidAndNothingChanges) {
+  const std::string bytes = ReadAll(MovingClip("mkv"));
+  WriteAll(dir / "cut.mkv", bytes.substr(0, bytes.size() / 2));
+  auto form = Start();
+  form->DataMemo->setPlainText("01");
+  fake.fileToOpen = QString::fromStdString(dir / "cut.mkv");
+  QString said;
+  onImport = [&](TVideoImportDialog& d) {
+    d.OkButton->click();
+    while (d.busy()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    said = d.MessageLabel->text();
+    d.CancelButton->click();
+  };
+  form->I1->trigger();
+  EXPECT_NE(
+      said.indexOf(QStringLiteral(u"video ファイルが壊れています：ファイルが途中で切れています")),
+      -1)
+      << said.toStdString();
+  EXPECT_NE(said.indexOf(QStringLiteral(u"フレーム目")), -1) << said.toStdString();
+  EXPECT_EQ(form->DataMemo->toPlainText(), "01");
+  // Sound alone never opens the dialog.
+  fake.fileToOpen = QString::fromStdString(SoundClip());
+  form->I1->trigger();
+  ASSERT_FALSE(fake.errors.isEmpty());
+  EXPECT_NE(fake.errors.back().indexOf(QStringLiteral(u"動画のストリームがありません")), -1);
+}
+
+}  // namespace
