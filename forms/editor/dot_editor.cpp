@@ -554,9 +554,28 @@ void TDotEditor::Step(const std::function<void()>& step, const QString& done) {
   while (changed < before.size() && changed < after.size() && before[changed] == after[changed]) {
     ++changed;
   }
-  if (changed == before.size() && changed == after.size()) return;
+  // Whatever it did, the status line says so for the frame now shown: an
+  // earlier step's words would name a frame it no longer concerns.
+  if (changed == before.size() && changed == after.size()) {
+    StatusText->setText(faulty_ ? FrameFaultText() : done);
+    return;
+  }
+  // A copy put in or taken out changes the frames after it, but the
+  // picture it holds is the one the step was about.
+  if (before.size() != after.size()) {
+    const auto repeats = [](const std::vector<screen::DotScreen>& frames, std::size_t k) {
+      return k > 0 && k < frames.size() && frames[k] == frames[k - 1];
+    };
+    while (changed > 0 && (repeats(before, changed) || repeats(after, changed))) --changed;
+  }
   const int frame = static_cast<int>(std::min(changed, after.empty() ? 0 : after.size() - 1));
-  if (RunAt(frame).first == run_.first) return;
-  GoToFrame(frame);
-  StatusText->setText(QStringLiteral(u"%1（フレーム %2）").arg(done).arg(frame_ + 1));
+  if (RunAt(frame).first != run_.first) GoToFrame(frame);
+  QString words = done + QStringLiteral(u"（フレーム %1").arg(frame_ + 1);
+  if (before.size() != after.size()) {
+    words += QStringLiteral(u"、フレーム数 %L1 → %L2").arg(before.size()).arg(after.size());
+  }
+  words += u'）';
+  // A frame that cannot be read keeps saying why it cannot be edited.
+  if (faulty_) words += QStringLiteral(u"　") + FrameFaultText();
+  StatusText->setText(words);
 }
