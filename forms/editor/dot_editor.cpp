@@ -548,12 +548,16 @@ void TDotEditor::Step(const std::function<void()>& step, const QString& done) {
   // A step may change a frame other than the one shown: the editor goes to
   // it, as pixel editors do, and says so.
   const std::vector<screen::DotScreen> before = document_->ReadAllFrames().frames;
+  const auto shown = static_cast<std::size_t>(frame_);
   step();
   const std::vector<screen::DotScreen> after = document_->ReadAllFrames().frames;
   std::size_t changed = 0;
   while (changed < before.size() && changed < after.size() && before[changed] == after[changed]) {
     ++changed;
   }
+  // A step that takes away the frame shown (or frames before it, so that
+  // another comes in its place) takes the selection made on it.
+  if (after.size() < before.size() && shown >= changed) setSelection(std::nullopt);
   // Whatever it did, the status line says so for the frame now shown: an
   // earlier step's words would name a frame it no longer concerns.
   if (changed == before.size() && changed == after.size()) {

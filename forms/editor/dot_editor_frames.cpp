@@ -159,6 +159,14 @@ screen::FrameRun TDotEditor::RunAt(int frame) const {
 }
 
 void TDotEditor::FrameCommand(FrameOp op) {
+  // A part floating over a frame about to go is not put down in it: it is
+  // carried to the frame shown next, as the paste it now is.
+  const std::optional<floating::Part> before = op == kDeleteFrame ? floating_ : std::nullopt;
+  std::optional<floating::Part> carried = before;
+  if (carried) {
+    carried->lifted.reset();
+    floating_.reset();
+  }
   if (!PlaceFloating()) return;
   CommitText();
   Play(false);
@@ -181,7 +189,10 @@ void TDotEditor::FrameCommand(FrameOp op) {
     }
     return drawing::DeleteFrames(text, frame, last - frame + 1);
   };
-  if (!document_->EditFrames(edits)) return;
+  if (!document_->EditFrames(edits)) {
+    floating_ = before;
+    return;
+  }
   switch (op) {
     case kAddFrame:
     case kDuplicateFrame:
@@ -196,6 +207,14 @@ void TDotEditor::FrameCommand(FrameOp op) {
     case kDeleteFrame:
       // The frames either side may now be one picture.
       ShowFrame(RunAt(std::min(frame, document_->frameCount() - 1)).first);
+      // A selection made on the frames deleted no longer marks anything.
+      if (carried) {
+        floating_ = std::move(carried);
+        UpdateUndoActions();
+        ShowFloating();
+      } else {
+        setSelection(std::nullopt);
+      }
       break;
   }
 }

@@ -577,6 +577,44 @@ TEST_F(EditorTest, EachUndoAndRedoOfFramesSaysWhatItDid) {
   }
 }
 
+// A selection made on frames that go, by a deletion or by an undo, is no
+// longer outlined on the frame shown after; a paste floating over a frame
+// deleted is carried to it, not put down in the frame that went.
+TEST_F(EditorTest, FramesThatGoTakeTheirSelectionAndCarryTheirPaste) {
+  auto host = Start();
+  host->document()->Load(kThree);
+  TDotEditor* editor = Open(*host);
+  editor->GoToFrame(2);
+  editor->Select({0, 0, 7, 7});
+  editor->FrameDeleteAction->trigger();
+  EXPECT_EQ(editor->frame(), 1);
+  EXPECT_FALSE(editor->selection());
+  EXPECT_FALSE(editor->Canvas->selection());
+
+  editor->FrameAddAction->trigger();
+  editor->Select({0, 0, 7, 7});
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->frame(), 1);
+  EXPECT_FALSE(editor->Canvas->selection());
+
+  editor->Select({0, 0, 7, 7});
+  Key(*editor, Qt::Key_C, Qt::ControlModifier);
+  editor->FrameAddAction->trigger();
+  Key(*editor, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(editor->floating());
+  editor->FrameDeleteAction->trigger();
+  EXPECT_EQ(editor->frame(), 1);
+  EXPECT_TRUE(editor->floating());
+  EXPECT_TRUE(editor->Canvas->selection());
+  EXPECT_EQ(FirstPairs(Text(*host)), (std::vector<std::string>{"01", "02"}));
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);  // the paste is taken back first
+  EXPECT_FALSE(editor->floating());
+  EXPECT_FALSE(editor->Canvas->selection());
+  EXPECT_EQ(FirstPairs(Text(*host)), (std::vector<std::string>{"01", "02"}));
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FirstPairs(Text(*host)), (std::vector<std::string>{"01", "02", "00"}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
