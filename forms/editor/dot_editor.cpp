@@ -499,7 +499,11 @@ void TDotEditor::ShowDots(const screen::DotScreen& dots) {
 }
 
 void TDotEditor::RefreshPosition() {
-  if (!hover_) return;
+  // The keyboard's cursor draws where no pointer is: its dot's value changes too.
+  if (!hover_) {
+    if (Canvas->keyCursor()) ShowPosition(*Canvas->keyCursor());
+    return;
+  }
   ShowPosition(Canvas->DotAt(Canvas->mapFrom(Scroller->viewport(), *hover_)));
 }
 

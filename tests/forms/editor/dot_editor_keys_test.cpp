@@ -152,6 +152,10 @@ TEST_F(EditorTest, TheCursorShowsWhereItIsAndKeepsToTheScreen) {
   const QRect dot = editor->Canvas->PixelsOf({143, 47, 143, 47});
   const QImage shown = editor->Canvas->grab().toImage();
   EXPECT_NE(shown.pixel(dot.topLeft() - QPoint(1, 1)), shown.pixel(dot.center()));
+  // A dot drawn there: the status line gives its new value.
+  QTest::keyClick(editor->Canvas, Qt::Key_Space);
+  EXPECT_TRUE(editor->PositionText->text().endsWith(QStringLiteral(u"値 $80")))
+      << editor->PositionText->text().toStdString();
   // The pointer takes over.
   Hover(*editor, {10, 10});
   EXPECT_FALSE(editor->Canvas->keyCursor());
