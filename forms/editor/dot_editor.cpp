@@ -240,6 +240,11 @@ void TDotEditor::createToolBar() {
   MirrorYAction->setIcon(MirrorIcon(false));
   ToolBar->addAction(MirrorXAction);
   ToolBar->addAction(MirrorYAction);
+  // An icon in a menu takes the place of the check box, and an unchecked
+  // one looks like any command: switches show their box there.
+  for (QAction* a : {MirrorXAction, MirrorYAction, PasteTransparentAction}) {
+    a->setIconVisibleInMenu(false);
+  }
   // A choice made at the keyboard in the tool bar goes back to drawing.
   connect(ToolBar, &QToolBar::actionTriggered, this, [this] {
     if (ToolBar->isAncestorOf(QApplication::focusWidget())) Canvas->setFocus();

@@ -239,6 +239,19 @@ TEST_F(EditorTest, EveryToolBarChoiceIsAMenuCommandToo) {
   EXPECT_FALSE(editor->RateUpAction->isEnabled());
   EXPECT_TRUE(inMenus(editor->ZoomInAction));
   EXPECT_TRUE(inMenus(editor->OpaqueTextAction));
+  // A switch shows its box in the menus, not an icon in its place (one of
+  // a group of tools is marked as chosen; playing is a command that stays
+  // pressed while it runs).
+  for (QMenu* menu : editor->menuBar()->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) {
+      if (!action->isCheckable() || action->actionGroup() != nullptr ||
+          action == editor->PlayAction) {
+        continue;
+      }
+      EXPECT_TRUE(action->icon().isNull() || !action->isIconVisibleInMenu())
+          << action->text().toStdString();
+    }
+  }
 }
 
 TEST_F(EditorTest, TheToolBarShowsWholeAtTheFirstSize) {
