@@ -236,6 +236,8 @@ TEST_F(EditorTest, EveryToolBarChoiceIsAMenuCommandToo) {
   for (QAction* rate : editor->RateActions) EXPECT_FALSE(rate->isChecked());
   editor->RateActions.back()->trigger();
   EXPECT_EQ(editor->RateBox->value(), 60);
+  EXPECT_EQ(editor->RateActions.back()->text(),
+            QStringLiteral(u"60 コマ/秒（GIF は 50 コマ/秒まで）"));
   EXPECT_FALSE(editor->RateUpAction->isEnabled());
   EXPECT_TRUE(inMenus(editor->ZoomInAction));
   EXPECT_TRUE(inMenus(editor->OpaqueTextAction));
