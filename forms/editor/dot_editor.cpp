@@ -48,6 +48,8 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   StatusText->setObjectName("StatusText");
   PositionText = new QLabel(this);
   PositionText->setObjectName("PositionText");
+  // A dot's value and the words after it read as one phrase without a gap.
+  PositionText->setContentsMargins(0, 0, PositionText->fontMetrics().averageCharWidth() * 2, 0);
   statusBar()->addWidget(PositionText);
   statusBar()->addWidget(StatusText, 1);
 
