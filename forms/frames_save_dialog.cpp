@@ -6,18 +6,32 @@
 #include <QVBoxLayout>
 
 #include "forms/support/ui_support.h"
+#include "picture/gif_writer.h"
 #include "screen/frames.h"
 
-TFramesSaveDialog::TFramesSaveDialog(QWidget* parent, int frames, int rate,
+TFramesSaveDialog::TFramesSaveDialog(QWidget* parent, int frames, int textFrames, int rate,
                                      const choices::FramesPictureChoices& choices)
     : QDialog(parent) {
   setObjectName("FramesSaveDialog");
   setWindowTitle(QStringLiteral(u"フレームを画像に保存"));
   setFont(PixelFont(kPGothic, 12));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral(u"%L1 フレームを保存します。").arg(frames), this));
-  GifRadio =
-      new QRadioButton(QStringLiteral(u"GIF アニメーション（%1 コマ/秒）(&G)").arg(rate), this);
+  FramesText = new QLabel(
+      textFrames > frames ? QStringLiteral(u"%L1 フレームのうち、最初の %L2 フレームを保存します。")
+                                .arg(textFrames)
+                                .arg(frames)
+                          : QStringLiteral(u"%L1 フレームを保存します。").arg(frames),
+      this);
+  FramesText->setObjectName("FramesText");
+  layout->addWidget(FramesText);
+  // A rate a GIF cannot show is said where the rate shows, not found later.
+  GifRadio = new QRadioButton(
+      rate > picture::kMaxGifRate
+          ? QStringLiteral(u"GIF アニメーション（%1 コマ/秒 → GIF は %2 コマ/秒まで）(&G)")
+                .arg(rate)
+                .arg(picture::kMaxGifRate)
+          : QStringLiteral(u"GIF アニメーション（%1 コマ/秒）(&G)").arg(rate),
+      this);
   GifRadio->setObjectName("GifRadio");
   // The editor plays up to 60 a second; a GIF's delays are whole hundredths,
   // and browsers show the shortest as a tenth.

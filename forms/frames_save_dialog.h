@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -14,14 +15,16 @@
 
 class TFramesSaveDialog : public QDialog {
  public:
-  // frames is how many the text holds, rate the editor's frames a second;
-  // the controls start from choices.
-  TFramesSaveDialog(QWidget* parent, int frames, int rate,
+  // frames is how many are saved of the textFrames the text holds (only
+  // the first 4,000 are read), rate the editor's frames a second; the
+  // controls start from choices.
+  TFramesSaveDialog(QWidget* parent, int frames, int textFrames, int rate,
                     const choices::FramesPictureChoices& choices);
 
   // What the controls show.
   choices::FramesPictureChoices Choices() const;
 
+  QLabel* FramesText;  // how many frames are saved
   QRadioButton* GifRadio;
   QRadioButton* SheetRadio;
   QSpinBox* ColumnsEdit;  // frames to a row of the sheet

@@ -20,6 +20,7 @@
 #include "forms/support/error_text.h"
 #include "picture/formats.h"
 #include "picture/frames_picture.h"
+#include "picture/gif_writer.h"
 #include "picture/picture.h"
 #include "picture/video.h"
 #include "screen/data_file.h"
@@ -217,7 +218,8 @@ void TMainForm::SaveFrames1Click() {
   const int rate =
       Editor != nullptr ? Editor->RateBox->value() : workspace_->EditorSetting.playRate;
   const int count = static_cast<int>(read.frames.size());
-  TFramesSaveDialog choice(this, count, rate, FramesPictureSetting);
+  const int textFrames = std::max(count, document_->frameCount());
+  TFramesSaveDialog choice(this, count, textFrames, rate, FramesPictureSetting);
   if (dialogs().exec(choice) != QDialog::Accepted) return;
   FramesPictureSetting = choice.Choices();
   const bool gif = !FramesPictureSetting.sheet;
@@ -246,10 +248,22 @@ void TMainForm::SaveFrames1Click() {
   if (!error) error = common::WriteFileAtomically(path, written.bytes);
   ReportSaved(name, error);
   if (!error || error.kind == common::ErrorKind::kNotDurable) {
-    QString detail = gif ? QStringLiteral(u"%L1 フレーム、%2 コマ/秒").arg(count).arg(rate)
-                         : QStringLiteral(u"%L1 フレーム、1 行に %2")
+    // As the tools warn: what was left out of the file, and a rate the
+    // GIF could not keep.
+    QString detail = textFrames > count
+                         ? QStringLiteral(u"%L1 フレームのうち最初の %L2 フレームだけ")
+                               .arg(textFrames)
                                .arg(count)
-                               .arg(std::min(options.sheetColumns, count));
+                         : QStringLiteral(u"%L1 フレーム").arg(count);
+    if (!gif) {
+      detail += QStringLiteral(u"、1 行に %1").arg(std::min(options.sheetColumns, count));
+    } else if (rate > picture::kMaxGifRate) {
+      detail += QStringLiteral(u"、%1 コマ/秒は GIF では書けないので %2 コマ/秒")
+                    .arg(rate)
+                    .arg(picture::kMaxGifRate);
+    } else {
+      detail += QStringLiteral(u"、%1 コマ/秒").arg(rate);
+    }
     if (options.cropToDots) {
       detail += QStringLiteral(u"、%1 × %2 ドットの範囲")
                     .arg(written.part.Width())

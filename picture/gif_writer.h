@@ -16,6 +16,8 @@ namespace picture {
 inline constexpr int kMinGifDelayMs = 20;
 inline constexpr int kMaxGifDelayMs = 655'350;
 inline constexpr int kMaxGifDelayCs = kMaxGifDelayMs / 10;
+// The most frames a second a GIF shows: a faster rate is written at this.
+inline constexpr int kMaxGifRate = 1000 / kMinGifDelayMs;
 
 // How long a text frame shows: ms / per milliseconds, {1000, rate} at rate
 // frames a second and {delay, 1} for a delay, kept as a fraction so that a

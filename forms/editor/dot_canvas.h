@@ -40,6 +40,8 @@ class TDotCanvas : public QWidget {
   // it is large enough on the screen; none hides them.
   void setCells(std::optional<QSize> cell);
   void setSelection(std::optional<screen::DotRect> selection);
+  // The selection outlined, if any.
+  std::optional<screen::DotRect> selection() const { return selection_; }
   // What shows under the clear dots instead of the background colour (the
   // tracing picture), 144 zoom x 48 zoom pixels; a null image for none.
   void setUnderlay(const QImage& underlay);

@@ -48,6 +48,8 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   StatusText->setObjectName("StatusText");
   PositionText = new QLabel(this);
   PositionText->setObjectName("PositionText");
+  // A dot's value and the words after it read as one phrase without a gap.
+  PositionText->setContentsMargins(0, 0, PositionText->fontMetrics().averageCharWidth() * 2, 0);
   statusBar()->addWidget(PositionText);
   statusBar()->addWidget(StatusText, 1);
 
@@ -242,6 +244,11 @@ void TDotEditor::createToolBar() {
   MirrorYAction->setIcon(MirrorIcon(false));
   ToolBar->addAction(MirrorXAction);
   ToolBar->addAction(MirrorYAction);
+  // An icon in a menu takes the place of the check box, and an unchecked
+  // one looks like any command: switches show their box there.
+  for (QAction* a : {MirrorXAction, MirrorYAction, PasteTransparentAction}) {
+    a->setIconVisibleInMenu(false);
+  }
   // A choice made at the keyboard in the tool bar goes back to drawing.
   connect(ToolBar, &QToolBar::actionTriggered, this, [this] {
     if (ToolBar->isAncestorOf(QApplication::focusWidget())) Canvas->setFocus();
@@ -506,7 +513,11 @@ void TDotEditor::ShowDots(const screen::DotScreen& dots) {
 }
 
 void TDotEditor::RefreshPosition() {
-  if (!hover_) return;
+  // The keyboard's cursor draws where no pointer is: its dot's value changes too.
+  if (!hover_) {
+    if (Canvas->keyCursor()) ShowPosition(*Canvas->keyCursor());
+    return;
+  }
   ShowPosition(Canvas->DotAt(Canvas->mapFrom(Scroller->viewport(), *hover_)));
 }
 
@@ -556,15 +567,38 @@ void TDotEditor::Step(const std::function<void()>& step, const QString& done) {
   // A step may change a frame other than the one shown: the editor goes to
   // it, as pixel editors do, and says so.
   const std::vector<screen::DotScreen> before = document_->ReadAllFrames().frames;
+  const auto shown = static_cast<std::size_t>(frame_);
   step();
   const std::vector<screen::DotScreen> after = document_->ReadAllFrames().frames;
   std::size_t changed = 0;
   while (changed < before.size() && changed < after.size() && before[changed] == after[changed]) {
     ++changed;
   }
-  if (changed == before.size() && changed == after.size()) return;
+  // A step that takes away the frame shown (or frames before it, so that
+  // another comes in its place) takes the selection made on it.
+  if (after.size() < before.size() && shown >= changed) setSelection(std::nullopt);
+  // Whatever it did, the status line says so for the frame now shown: an
+  // earlier step's words would name a frame it no longer concerns.
+  if (changed == before.size() && changed == after.size()) {
+    StatusText->setText(faulty_ ? FrameFaultText() : done);
+    return;
+  }
+  // A copy put in or taken out changes the frames after it, but the
+  // picture it holds is the one the step was about.
+  if (before.size() != after.size()) {
+    const auto repeats = [](const std::vector<screen::DotScreen>& frames, std::size_t k) {
+      return k > 0 && k < frames.size() && frames[k] == frames[k - 1];
+    };
+    while (changed > 0 && (repeats(before, changed) || repeats(after, changed))) --changed;
+  }
   const int frame = static_cast<int>(std::min(changed, after.empty() ? 0 : after.size() - 1));
-  if (RunAt(frame).first == run_.first) return;
-  GoToFrame(frame);
-  StatusText->setText(QStringLiteral(u"%1（フレーム %2）").arg(done).arg(frame_ + 1));
+  if (RunAt(frame).first != run_.first) GoToFrame(frame);
+  QString words = done + QStringLiteral(u"（フレーム %1").arg(frame_ + 1);
+  if (before.size() != after.size()) {
+    words += QStringLiteral(u"、フレーム数 %L1 → %L2").arg(before.size()).arg(after.size());
+  }
+  words += u'）';
+  // A frame that cannot be read keeps saying why it cannot be edited.
+  if (faulty_) words += QStringLiteral(u"　") + FrameFaultText();
+  StatusText->setText(words);
 }

@@ -177,7 +177,13 @@ void TDotEditor::AxisHere() {
     return axis2 % 2 != 0 ? QStringLiteral(u"%1 と %2 の間").arg(axis2 / 2).arg(axis2 / 2 + 1)
                           : QString::number(axis2 / 2);
   };
-  StatusText->setText(QStringLiteral(u"対称軸: x=%1、y=%2").arg(place(m.axis2x), place(m.axis2y)));
+  QString words = QStringLiteral(u"対称軸: x=%1、y=%2").arg(place(m.axis2x), place(m.axis2y));
+  // The axis is drawn only while drawing mirrors: without this, the key
+  // would seem to do nothing.
+  if (!m.vertical && !m.horizontal) {
+    words += QStringLiteral(u"（対称に描くのは M で左右、Shift+M で上下）");
+  }
+  StatusText->setText(words);
 }
 
 screen::DotScreen TDotEditor::Painted(const screen::DotScreen& base, const screen::DotScreen& mask,

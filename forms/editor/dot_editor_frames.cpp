@@ -18,6 +18,7 @@
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor.h"
 #include "forms/workspace/workspace.h"
+#include "picture/gif_writer.h"
 #include "screen/dot_pattern.h"
 #include "screen/frame_runs.h"
 #include "screen/frames.h"
@@ -101,8 +102,9 @@ void TDotEditor::createFrameActions() {
   // GIF counts hundredths of a second and players hold a frame for at least
   // two: a GIF written by lvx2bmp stops at 50 a second.
   RateBox->setToolTip(
-      QStringLiteral(u"再生の速さ（%1 コマ/秒まで。GIF に書き出せるのは 50 コマ/秒まで）")
-          .arg(choices::kMaxPlayRate));
+      QStringLiteral(u"再生の速さ（%1 コマ/秒まで。GIF に書き出せるのは %2 コマ/秒まで）")
+          .arg(choices::kMaxPlayRate)
+          .arg(picture::kMaxGifRate));
   RateBox->setFocusPolicy(Qt::StrongFocus);
   QMenu* rates = menu->addMenu(QStringLiteral(u"再生の速さ(&V)"));
   RateUpAction = AddAction(rates, "RateUp", QStringLiteral(u"速く(&U)"), {QKeySequence("Alt+Up")},
@@ -113,7 +115,12 @@ void TDotEditor::createFrameActions() {
   auto* usual = new QActionGroup(this);
   usual->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const int rate : {1, 2, 4, 5, 6, 8, 10, 12, 15, 20, 24, 25, 30, 50, 60}) {
-    QAction* item = rates->addAction(QStringLiteral(u"%1 コマ/秒").arg(rate));
+    // Where a rate is picked, it says that a GIF cannot keep it.
+    QAction* item = rates->addAction(rate > picture::kMaxGifRate
+                                         ? QStringLiteral(u"%1 コマ/秒（GIF は %2 コマ/秒まで）")
+                                               .arg(rate)
+                                               .arg(picture::kMaxGifRate)
+                                         : QStringLiteral(u"%1 コマ/秒").arg(rate));
     item->setCheckable(true);
     item->setData(rate);
     usual->addAction(item);
@@ -159,6 +166,14 @@ screen::FrameRun TDotEditor::RunAt(int frame) const {
 }
 
 void TDotEditor::FrameCommand(FrameOp op) {
+  // A part floating over a frame about to go is not put down in it: it is
+  // carried to the frame shown next, as the paste it now is.
+  const std::optional<floating::Part> before = op == kDeleteFrame ? floating_ : std::nullopt;
+  std::optional<floating::Part> carried = before;
+  if (carried) {
+    carried->lifted.reset();
+    floating_.reset();
+  }
   if (!PlaceFloating()) return;
   CommitText();
   Play(false);
@@ -181,7 +196,10 @@ void TDotEditor::FrameCommand(FrameOp op) {
     }
     return drawing::DeleteFrames(text, frame, last - frame + 1);
   };
-  if (!document_->EditFrames(edits)) return;
+  if (!document_->EditFrames(edits)) {
+    floating_ = before;
+    return;
+  }
   switch (op) {
     case kAddFrame:
     case kDuplicateFrame:
@@ -196,6 +214,14 @@ void TDotEditor::FrameCommand(FrameOp op) {
     case kDeleteFrame:
       // The frames either side may now be one picture.
       ShowFrame(RunAt(std::min(frame, document_->frameCount() - 1)).first);
+      // A selection made on the frames deleted no longer marks anything.
+      if (carried) {
+        floating_ = std::move(carried);
+        UpdateUndoActions();
+        ShowFloating();
+      } else {
+        setSelection(std::nullopt);
+      }
       break;
   }
 }

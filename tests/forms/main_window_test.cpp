@@ -20,6 +20,7 @@
 #include "main_form_fixture.h"
 #include "picture/animation.h"
 #include "screen/data_file.h"
+#include "screen/frames.h"
 #include "screen/raster.h"
 
 namespace {
@@ -476,6 +477,53 @@ TEST_F(FormsTest, FramesAreSavedAsAnAnimatedGifOrASheet) {
   form->close();
   EXPECT_NE(Ini().find("[frames_picture]\r\nsheet=1\r\ncolumns=1\r\ncrop_to_dots=1\r\n"),
             std::string::npos);
+}
+
+// What the file cannot hold is said before and after it is written: a rate
+// faster than a GIF shows, and the frames past the 4,000 a text is read to.
+TEST_F(FormsTest, FramesSavedSayWhatTheFileCouldNotHold) {
+  auto form = Start();
+  const struct {
+    const char* name;
+    int rate, frames;
+    const char16_t* dialogWords;  // in the dialog
+    const char16_t* savedWords;   // on the status line
+    int delayMs;                  // of the GIF's first frame
+  } cases[] = {
+      {"fast.gif", 60, 2, u"GIF アニメーション（60 コマ/秒 → GIF は 50 コマ/秒まで）(&G)",
+       u"（2 フレーム、60 コマ/秒は GIF では書けないので 50 コマ/秒、", 20},
+      {"long.gif", 50, screen::kMaxFrames + 1,
+       u"4,001 フレームのうち、最初の 4,000 フレームを保存します。",
+       u"（4,001 フレームのうち最初の 4,000 フレームだけ、50 コマ/秒、", 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->workspace()->EditorSetting.playRate = c.rate;
+    QString text;
+    for (int k = 0; k < c.frames; ++k)
+      text += k % 2 ? QStringLiteral("00\n\n\n\n\n\n") : QStringLiteral("FF\n\n\n\n\n\n");
+    form->DataMemo->setPlainText(text);
+    QStringList shown;
+    fake.onExec = [&](QDialog& d) {
+      auto& dialog = dynamic_cast<TFramesSaveDialog&>(d);
+      shown = {dialog.FramesText->text(), dialog.GifRadio->text()};
+      dialog.GifRadio->click();
+      dialog.CropCheck->setChecked(true);
+      dialog.OkButton->click();
+      return dialog.result();
+    };
+    fake.fileToSave = QString::fromStdString(dir / c.name);
+    form->SaveFrames1->trigger();
+    EXPECT_TRUE(shown.contains(QString::fromUtf16(c.dialogWords)))
+        << shown.join(" | ").toStdString();
+    EXPECT_TRUE(form->StatusText->text().contains(QString::fromUtf16(c.savedWords)))
+        << form->StatusText->text().toStdString();
+    std::vector<int> delays;
+    EXPECT_FALSE(picture::DecodeAnimationFrames(
+        ReadAll(dir / c.name), [&](const picture::Picture&, int ms) { delays.push_back(ms); }));
+    ASSERT_FALSE(delays.empty());
+    EXPECT_EQ(delays[0], c.delayMs);
+  }
 }
 
 TEST_F(FormsTest, EveryByteSurvivesOpenAndSave) {

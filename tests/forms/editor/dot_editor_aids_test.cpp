@@ -229,6 +229,14 @@ TEST_F(EditorTest, EveryToolMirrorsWhatItDraws) {
     screen::SetDot(expected, p.x, p.y, true);
   }
   EXPECT_EQ(Dots(*form), expected);
+
+  // With no mirror on, the axis is not drawn: the status line says how to
+  // mirror, so that the key does not seem to do nothing.
+  EXPECT_FALSE(editor->StatusText->text().contains(u'M'));
+  editor->setMirror({});
+  Key(*editor, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_TRUE(editor->StatusText->text().contains(QStringLiteral(u"Shift+M で上下")))
+      << editor->StatusText->text().toStdString();
 }
 
 TEST_F(EditorTest, TheSelectionTurnsAndScalesAndShiftsWrap) {

@@ -14,6 +14,7 @@
 namespace {
 
 using editor_host::EditorTest;
+using editor_host::Host;
 using screen::DotPoint;
 using screen::DotScreen;
 
@@ -517,6 +518,101 @@ TEST_F(EditorTest, AnUndoOfAnotherFrameGoesThere) {
   Key(*editor, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(editor->frame(), 0);
   EXPECT_TRUE(screen::GetDot(editor->Canvas->dots(), 40, 30));
+}
+
+// Every undo and redo of a frame command says what it did for the frame it
+// leaves shown, whether it went to another frame or stayed: never the words
+// of the step before, which name a frame they no longer concern.
+TEST_F(EditorTest, EachUndoAndRedoOfFramesSaysWhatItDid) {
+  const auto trigger = [](QAction* TDotEditor::*action) {
+    return [action](Host& h) { (h.editor.get()->*action)->trigger(); };
+  };
+  const struct {
+    const char* name;
+    const QString& text;
+    int frame;  // the frame shown when the command is given
+    std::function<void(Host&)> command;
+    int undone;  // the frame shown after Ctrl+Z, and what the status line says
+    const char16_t* undoWords;
+    int redone;  // the same after Ctrl+Y
+    const char16_t* redoWords;
+  } cases[] = {
+      {"add after the last", kThree, 2, trigger(&TDotEditor::FrameAddAction), 2,
+       u"元に戻しました（フレーム 3、フレーム数 4 → 3）", 3,
+       u"やり直しました（フレーム 4、フレーム数 3 → 4）"},
+      {"add in the middle", kThree, 0, trigger(&TDotEditor::FrameAddAction), 1,
+       u"元に戻しました（フレーム 2、フレーム数 4 → 3）", 1,
+       u"やり直しました（フレーム 2、フレーム数 3 → 4）"},
+      {"delete the last", kThree, 2, trigger(&TDotEditor::FrameDeleteAction), 2,
+       u"元に戻しました（フレーム 3、フレーム数 2 → 3）", 1,
+       u"やり直しました（フレーム 2、フレーム数 3 → 2）"},
+      {"delete the first", kThree, 0, trigger(&TDotEditor::FrameDeleteAction), 0,
+       u"元に戻しました（フレーム 1、フレーム数 2 → 3）", 0,
+       u"やり直しました（フレーム 1、フレーム数 3 → 2）"},
+      {"move later", kThree, 0, trigger(&TDotEditor::FrameLaterAction), 0,
+       u"元に戻しました（フレーム 1）", 0, u"やり直しました（フレーム 1）"},
+      {"hold longer", kThree, 1, trigger(&TDotEditor::HoldLongerAction), 1,
+       u"元に戻しました（フレーム 2、フレーム数 4 → 3）", 1,
+       u"やり直しました（フレーム 2、フレーム数 3 → 4）"},
+      {"hold shorter", kHeld, 1, trigger(&TDotEditor::HoldShorterAction), 1,
+       u"元に戻しました（フレーム 2、フレーム数 4 → 5）", 1,
+       u"やり直しました（フレーム 2、フレーム数 5 → 4）"},
+      {"clear of every frame", kThree, 2, [](Host& h) { h.document()->Clear(); }, 0,
+       u"元に戻しました（フレーム 1、フレーム数 1 → 3）", 0,
+       u"やり直しました（フレーム 1、フレーム数 3 → 1）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = Start();
+    host->document()->Load(c.text);
+    TDotEditor* editor = Open(*host);
+    editor->GoToFrame(c.frame);
+    c.command(*host);
+    Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->frame(), c.undone);
+    EXPECT_EQ(editor->StatusText->text(), QString::fromUtf16(c.undoWords));
+    Key(*editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor->frame(), c.redone);
+    EXPECT_EQ(editor->StatusText->text(), QString::fromUtf16(c.redoWords));
+  }
+}
+
+// A selection made on frames that go, by a deletion or by an undo, is no
+// longer outlined on the frame shown after; a paste floating over a frame
+// deleted is carried to it, not put down in the frame that went.
+TEST_F(EditorTest, FramesThatGoTakeTheirSelectionAndCarryTheirPaste) {
+  auto host = Start();
+  host->document()->Load(kThree);
+  TDotEditor* editor = Open(*host);
+  editor->GoToFrame(2);
+  editor->Select({0, 0, 7, 7});
+  editor->FrameDeleteAction->trigger();
+  EXPECT_EQ(editor->frame(), 1);
+  EXPECT_FALSE(editor->selection());
+  EXPECT_FALSE(editor->Canvas->selection());
+
+  editor->FrameAddAction->trigger();
+  editor->Select({0, 0, 7, 7});
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(editor->frame(), 1);
+  EXPECT_FALSE(editor->Canvas->selection());
+
+  editor->Select({0, 0, 7, 7});
+  Key(*editor, Qt::Key_C, Qt::ControlModifier);
+  editor->FrameAddAction->trigger();
+  Key(*editor, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(editor->floating());
+  editor->FrameDeleteAction->trigger();
+  EXPECT_EQ(editor->frame(), 1);
+  EXPECT_TRUE(editor->floating());
+  EXPECT_TRUE(editor->Canvas->selection());
+  EXPECT_EQ(FirstPairs(Text(*host)), (std::vector<std::string>{"01", "02"}));
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);  // the paste is taken back first
+  EXPECT_FALSE(editor->floating());
+  EXPECT_FALSE(editor->Canvas->selection());
+  EXPECT_EQ(FirstPairs(Text(*host)), (std::vector<std::string>{"01", "02"}));
+  Key(*editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FirstPairs(Text(*host)), (std::vector<std::string>{"01", "02", "00"}));
 }
 
 }  // namespace

@@ -152,6 +152,10 @@ TEST_F(EditorTest, TheCursorShowsWhereItIsAndKeepsToTheScreen) {
   const QRect dot = editor->Canvas->PixelsOf({143, 47, 143, 47});
   const QImage shown = editor->Canvas->grab().toImage();
   EXPECT_NE(shown.pixel(dot.topLeft() - QPoint(1, 1)), shown.pixel(dot.center()));
+  // A dot drawn there: the status line gives its new value.
+  QTest::keyClick(editor->Canvas, Qt::Key_Space);
+  EXPECT_TRUE(editor->PositionText->text().endsWith(QStringLiteral(u"値 $80")))
+      << editor->PositionText->text().toStdString();
   // The pointer takes over.
   Hover(*editor, {10, 10});
   EXPECT_FALSE(editor->Canvas->keyCursor());
@@ -232,9 +236,24 @@ TEST_F(EditorTest, EveryToolBarChoiceIsAMenuCommandToo) {
   for (QAction* rate : editor->RateActions) EXPECT_FALSE(rate->isChecked());
   editor->RateActions.back()->trigger();
   EXPECT_EQ(editor->RateBox->value(), 60);
+  EXPECT_EQ(editor->RateActions.back()->text(),
+            QStringLiteral(u"60 コマ/秒（GIF は 50 コマ/秒まで）"));
   EXPECT_FALSE(editor->RateUpAction->isEnabled());
   EXPECT_TRUE(inMenus(editor->ZoomInAction));
   EXPECT_TRUE(inMenus(editor->OpaqueTextAction));
+  // A switch shows its box in the menus, not an icon in its place (one of
+  // a group of tools is marked as chosen; playing is a command that stays
+  // pressed while it runs).
+  for (QMenu* menu : editor->menuBar()->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) {
+      if (!action->isCheckable() || action->actionGroup() != nullptr ||
+          action == editor->PlayAction) {
+        continue;
+      }
+      EXPECT_TRUE(action->icon().isNull() || !action->isIconVisibleInMenu())
+          << action->text().toStdString();
+    }
+  }
 }
 
 TEST_F(EditorTest, TheToolBarShowsWholeAtTheFirstSize) {
