@@ -28,12 +28,13 @@ for target in "$dir"/*_fuzz; do
     # Small videos, made here by ffmpeg from its own test source (no video
     # file is kept in the tree): each container and a codec it often holds.
     if command -v ffmpeg >/dev/null; then
-      for seed in "mkv:-c:v libx264 -preset ultrafast" "webm:-c:v libvpx-vp9 -deadline realtime" \
+      # (not $seed: that is the fuzzer's)
+      for video in "mkv:-c:v libx264 -preset ultrafast" "webm:-c:v libvpx-vp9 -deadline realtime" \
         "mp4:-c:v libx264 -preset ultrafast" "avi:-c:v mjpeg" "mov:-c:v mpeg4"; do
-        extension=${seed%%:*}
+        extension=${video%%:*}
         # shellcheck disable=SC2086
         ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=32x18:rate=4:duration=1 \
-          ${seed#*:} -pix_fmt yuv420p "$work/corpus/video.$extension" || true
+          ${video#*:} -pix_fmt yuv420p "$work/corpus/video.$extension" || true
       done
     fi
   fi
