@@ -168,11 +168,11 @@ screen::FrameRun TDotEditor::RunAt(int frame) const {
 void TDotEditor::FrameCommand(FrameOp op) {
   // A part floating over a frame about to go is not put down in it: it is
   // carried to the frame shown next, as the paste it now is.
-  const std::optional<floating::Part> before = op == kDeleteFrame ? floating_ : std::nullopt;
-  std::optional<floating::Part> carried = before;
-  if (carried) {
-    carried->lifted.reset();
-    floating_.reset();
+  std::optional<floating::Part> carried;
+  std::optional<screen::DotRect> liftedFrom;
+  if (op == kDeleteFrame && floating_) {
+    carried.swap(floating_);
+    liftedFrom.swap(carried->lifted);
   }
   if (!PlaceFloating()) return;
   CommitText();
@@ -197,7 +197,10 @@ void TDotEditor::FrameCommand(FrameOp op) {
     return drawing::DeleteFrames(text, frame, last - frame + 1);
   };
   if (!document_->EditFrames(edits)) {
-    floating_ = before;
+    if (carried) {
+      carried->lifted.swap(liftedFrom);
+      floating_.swap(carried);
+    }
     return;
   }
   switch (op) {
