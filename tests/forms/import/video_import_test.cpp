@@ -5,12 +5,17 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "forms/import/video_import_dialog.h"
 #include "main_form_fixture.h"
 #include "video_clips.h"
 
 namespace {
+
+const screen::Pixel kBack = 0xFF58C177;  // the default colours as pixels
+const screen::Pixel kWord = 0xFF315800;
 
 class VideoImportTest : public MainFormTest {
  protected:
@@ -78,16 +83,18 @@ TEST_F(VideoImportTest, ThePreviewFollowsTheSlider) {
   fake.fileToOpen = QString::fromStdString(MovingClip("mkv"));
   onImport = [](TVideoImportDialog& d) {
     // Decoded on its own thread: the pixmap changes once the frame has come.
-    const auto shown = [&] { return d.PreviewLabel->pixmap().toImage(); };
-    const auto changed = [&](const QImage& from) {
+    const auto shown = [&] { return d.PreviewImage->Surface.pixels; };
+    const auto changed = [&](const std::vector<screen::Pixel>& from) {
       for (int i = 0; i < 200 && shown() == from; ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QTest::qWait(10);
       }
       return shown() != from;
     };
-    EXPECT_TRUE(changed(QImage()));
-    const QImage first = shown();
+    // Before the first frame comes the preview is the screen's background.
+    const std::vector<screen::Pixel> blank(shown().size(), kBack);
+    EXPECT_TRUE(changed(blank));
+    const std::vector<screen::Pixel> first = shown();
     d.TimeSlider->setValue(2500);
     EXPECT_EQ(d.TimeLabel->text(), "0:02.500");
     EXPECT_TRUE(changed(first));
@@ -164,6 +171,79 @@ TEST_F(VideoImportTest, AFaultIsSaidAndNothingChanges) {
   form->I1->trigger();
   ASSERT_FALSE(fake.errors.isEmpty());
   EXPECT_NE(fake.errors.back().indexOf(QStringLiteral(u"動画のストリームがありません")), -1);
+}
+
+// The levels as the picture import dialog offers them, the preview in the
+// window's colours and scale, and the choices kept where they differ from
+// their defaults; the steady switch is kept too, the rate is not.
+TEST_F(VideoImportTest, TheLevelsAndColoursAreThePictureDialogs) {
+  const std::string clip = MovingClip("mkv");
+  ASSERT_FALSE(clip.empty());
+  {
+    auto form = Start();
+    fake.fileToOpen = QString::fromStdString(clip);
+    onImport = [](TVideoImportDialog& d) {
+      EXPECT_EQ(d.PreviewImage->Surface.width, 288);  // the window's scale
+      EXPECT_EQ(d.PreviewImage->Surface.height, 96);
+      ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::count(d.PreviewImage->Surface.pixels.begin(),
+                          d.PreviewImage->Surface.pixels.end(), kWord) > 0;
+      }));
+      for (screen::Pixel p : d.PreviewImage->Surface.pixels) {
+        if (p != kBack && p != kWord) {
+          ADD_FAILURE() << std::hex << p;
+          break;
+        }
+      }
+      const auto dots = [&] {
+        return std::count(d.PreviewImage->Surface.pixels.begin(),
+                          d.PreviewImage->Surface.pixels.end(), kWord);
+      };
+      // Each control moves the dots; 自動 shows its value in the number.
+      const auto before = dots();
+      d.BrightnessEdit->setValue(60);
+      EXPECT_LT(dots(), before);
+      d.ContrastEdit->setValue(30);
+      d.GammaEdit->setValue(1.5);
+      d.AutoThresholdCheck->setChecked(true);
+      EXPECT_FALSE(d.ThresholdEdit->isEnabled());
+      EXPECT_TRUE(d.AutoValueLabel->text().startsWith(QStringLiteral(u"自動の値：")));
+      EXPECT_EQ(d.AutoValueLabel->text(),
+                QStringLiteral(u"自動の値：%1").arg(d.ThresholdEdit->value()));
+      d.SteadyCheck->setChecked(true);
+      d.RateEdit->setValue(5);
+      d.OkButton->click();
+    };
+    form->I1->trigger();
+    const choices::ImportChoices& kept = form->workspace()->ImportSetting;
+    EXPECT_EQ(kept.brightness, 60);
+    EXPECT_EQ(kept.contrast, 30);
+    EXPECT_EQ(kept.gamma, 150);
+    EXPECT_TRUE(kept.autoThreshold);
+    EXPECT_TRUE(kept.videoSteady);
+    form->close();
+  }
+  const std::string ini = Ini();
+  for (const char* line : {"brightness=60\r\n", "contrast=30\r\n", "gamma_percent=150\r\n",
+                           "auto_threshold=1\r\n", "video_steady=1\r\n"}) {
+    EXPECT_NE(ini.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(ini.find("rate"), std::string::npos);
+  {
+    // The next video opens with them.
+    auto form = Start();
+    fake.fileToOpen = QString::fromStdString(clip);
+    onImport = [](TVideoImportDialog& d) {
+      EXPECT_EQ(d.BrightnessEdit->value(), 60);
+      EXPECT_EQ(d.GammaEdit->value(), 1.5);
+      EXPECT_TRUE(d.AutoThresholdCheck->isChecked());
+      EXPECT_TRUE(d.SteadyCheck->isChecked());
+      EXPECT_EQ(d.RateEdit->value(), 10);  // the clip's own
+      d.CancelButton->click();
+    };
+    form->I1->trigger();
+    EXPECT_EQ(fake.runs, 2);
+  }
 }
 
 }  // namespace
