@@ -2,10 +2,12 @@
 // range and rate, the frames it adds in one undo step, its limits checked
 // before decoding, and 中止 leaving the text as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "forms/import/video_import_dialog.h"
@@ -243,6 +245,56 @@ TEST_F(VideoImportTest, TheLevelsAndColoursAreThePictureDialogs) {
     };
     form->I1->trigger();
     EXPECT_EQ(fake.runs, 2);
+  }
+}
+
+// Files no camera makes, chosen in the window: each is refused with its
+// reason before any dialog opens (a pipe or device is never read, so never
+// waited on), and the text stays as it was; a link to a clip opens it.
+TEST_F(VideoImportTest, SpecialAndHostileFilesAreRefused) {
+  const std::string clip = MovingClip("mp4");
+  const std::string huge = HugeClip();
+  ASSERT_FALSE(clip.empty() || huge.empty());
+  const std::string bytes = ReadAll(clip);
+  WriteAll(dir / "empty.mp4", "");
+  WriteAll(dir / "header.mp4", bytes.substr(0, 100));
+  WriteAll(dir / "half.mp4", bytes.substr(0, bytes.size() / 2));
+  std::filesystem::create_symlink(clip, dir / "link.mp4");
+  ::mkfifo((dir / "fifo.mp4").c_str(), 0600);
+  const struct {
+    std::string path;
+    const char16_t* said;  // in the message; null: the dialog opens
+  } kCases[] = {
+      {dir / "fifo.mp4", u"名前付きパイプです（通常のファイルではありません）"},
+      {"/dev/zero", u"デバイスです（通常のファイルではありません）"},
+      {"/dev/urandom", u"デバイスです（通常のファイルではありません）"},
+      {dir / "empty.mp4",
+       u"読み込める画像ではありません（PNG、BMP、GIF、JPEG、WebP、PNM、video、TGA）"},
+      {dir / "header.mp4", u"動画を読み込めませんでした。"},
+      {dir / "half.mp4", u"video ファイルが壊れています：ヘッダーの値が正しくありません"},
+      {SoundClip(), u"動画のストリームがありません"},
+      {huge, u"画像が大きすぎます（8,000 × 8,000 ピクセル。3,600 万ピクセルまで）"},
+      {dir / "link.mp4", nullptr},
+  };
+  auto form = Start();
+  form->DataMemo->setPlainText("01");
+  onImport = [](TVideoImportDialog& d) { d.CancelButton->click(); };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    const int runs = fake.runs;
+    const qsizetype errors = fake.errors.size();
+    fake.fileToOpen = QString::fromStdString(c.path);
+    form->I1->trigger();
+    if (c.said == nullptr) {
+      EXPECT_EQ(fake.runs, runs + 1);
+      EXPECT_EQ(fake.errors.size(), errors);
+    } else {
+      EXPECT_EQ(fake.runs, runs);
+      ASSERT_EQ(fake.errors.size(), errors + 1);
+      EXPECT_NE(fake.errors.back().indexOf(QString::fromUtf16(c.said)), -1)
+          << fake.errors.back().toStdString();
+    }
+    EXPECT_EQ(form->DataMemo->toPlainText(), "01");
   }
 }
 
