@@ -187,6 +187,18 @@ class Decoder final : public detail::VideoDecoder {
   int NextFrame(common::Error& error, const VideoTicks* ticks);
   bool Shown(const AVPacket* p, const VideoTicks* ticks) const;
   bool Referred(const AVPacket* p) const;
+  // Whether the stream's index (an MP4's, read before the frames) places
+  // its last frame past the file's end: a read that fails there fails
+  // because the file was cut, not because its data is bad.
+  bool CutShort() const {
+    if (!format->pb || stream < 0) return false;
+    const AVStream* s = format->streams[stream];
+    const int entries = avformat_index_get_entries_count(s);
+    const std::int64_t size = avio_size(format->pb);
+    if (entries <= 0 || size <= 0) return false;
+    const AVIndexEntry* last = avformat_index_get_entry(const_cast<AVStream*>(s), entries - 1);
+    return last && last->pos + last->size > size;
+  }
   common::Error Rows(const AVFrame* f, detail::RowSink& sink);
   common::Error Where(common::Error error, int frame, long long ms) const;
 
@@ -403,7 +415,9 @@ int Decoder::NextFrame(common::Error& error, const VideoTicks* ticks) {
     }
     if (got == AVERROR_EOF) return 0;
     if (got != AVERROR(EAGAIN)) {
-      error = Broken(PictureFault::kCorruptData, LibraryWords(got));
+      // A cut file's last packet comes short, and its decoder says so.
+      error = CutShort() ? Broken(PictureFault::kTruncated)
+                         : Broken(PictureFault::kCorruptData, LibraryWords(got));
       return -1;
     }
     if (draining) return 0;
@@ -426,6 +440,8 @@ int Decoder::NextFrame(common::Error& error, const VideoTicks* ticks) {
       }
       if (stalled) {
         error = Stalled();
+      } else if (CutShort()) {
+        error = Broken(PictureFault::kTruncated);
       } else {
         error = Broken(PictureFault::kCorruptData, LibraryWords(read));
       }

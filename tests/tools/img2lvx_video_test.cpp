@@ -121,7 +121,8 @@ TEST(Img2lvxVideo, SpecialAndHostileFiles) {
        "img2lvx: empty.mp4: not a PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA picture"},
       {"header.mp4 out.txt", 2, "img2lvx: header.mp4: broken video file (bad header)"},
       {"half.mp4 out.txt", 2, "img2lvx: half.mp4: broken video file (bad header)"},
-      {"streamed-half.mp4 out.txt", 2, "img2lvx: streamed-half.mp4: broken video file"},
+      {"streamed-half.mp4 out.txt", 2,
+       "img2lvx: streamed-half.mp4: broken video file (the file ends early) at frame "},
       {"'" + SoundClip() + "' out.txt", 2, "the file holds no video stream"},
       {"'" + huge + "' out.txt", 2,
        "picture too large: 8000 x 8000 pixels (at most 36 megapixels)"},
@@ -139,9 +140,6 @@ TEST(Img2lvxVideo, SpecialAndHostileFiles) {
       EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << c.line;
     }
   }
-  // A cut through whole frames names the place.
-  const ToolRun cut = Shell(dir, "cd '" + dir.path().string() + "' && img2lvx streamed-half.mp4 -");
-  EXPECT_NE(cut.err.find(" at frame "), std::string::npos) << cut.err;
 }
 
 }  // namespace
