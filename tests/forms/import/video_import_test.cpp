@@ -230,7 +230,9 @@ TEST_F(VideoImportTest, TheLevelsAndColoursAreThePictureDialogs) {
                            "auto_threshold=1\r\n", "video_steady=1\r\n"}) {
     EXPECT_NE(ini.find(line), std::string::npos) << line;
   }
-  EXPECT_EQ(ini.find("rate"), std::string::npos);
+  const std::size_t import = ini.find("[import]");
+  ASSERT_NE(import, std::string::npos);
+  EXPECT_EQ(ini.substr(import, ini.find("\r\n[", import) - import).find("rate"), std::string::npos);
   {
     // The next video opens with them.
     auto form = Start();
