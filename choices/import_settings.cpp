@@ -22,6 +22,7 @@ const Field<I> kFields[] = {
     {"gamma_percent", &I::gamma, {10, 1000}, Written::kOnceSet},
     {"folder", &I::folder, kAnyInteger, Written::kOnceSet},
     {"frame_rate", &I::frameRate, {kMinFrameRate, kMaxFrameRate}, Written::kOnceSet},
+    {"video_steady", &I::videoSteady, kAnyInteger, Written::kOnceSet},
 };
 
 }  // namespace

@@ -53,6 +53,10 @@ struct ImportChoices {
   // The rate an animation comes in at: a frame shown longer is repeated
   // (screen::HeldCount), 10 a second as lvx2bmp writes by default.
   std::int32_t frameRate = 10;  // kMinFrameRate..kMaxFrameRate
+  // A video's dots hold still where its picture does (the video import
+  // dialog's switch). Its rate is not kept: the default follows each
+  // video's own, which a rate kept from another video would override.
+  bool videoSteady = false;
 
   std::string folder;  // where the last imported picture was (UTF-8); empty until then
 
@@ -73,7 +77,8 @@ ImportChoices ReadImportChoices(const IniStore& ini);
 // Writes the choices only when they differ from the defaults or the section is
 // already there, so that a run which never changed them leaves the file as it
 // would be without them; brightness, contrast and gamma likewise each only
-// when not at their default or already in the file, and the frame rate too.
+// when not at their default or already in the file, and the frame rate and
+// the video switch too.
 void WriteImportChoices(IniStore& ini, const ImportChoices& choices);
 
 }  // namespace choices

@@ -31,7 +31,8 @@ bool TMainForm::ImportVideoFile(const QString& name) {
       blank ? screen::kMaxFrames : std::max(screen::kMaxFrames - document_->frameCount(), 0);
   const std::size_t bytes =
       blank ? 0 : static_cast<std::size_t>(text.toUtf8().size() + text.count(u'\n'));
-  TVideoImportDialog dialog(this, path, video, workspace_->ImportSetting, room, bytes);
+  TVideoImportDialog dialog(this, path, video, workspace_->ImportSetting, workspace_->settings(),
+                            room, bytes);
   if (dialogs().exec(dialog) != QDialog::Accepted || dialog.Frames.empty()) return false;
   const std::string folder = QFileInfo(name).absolutePath().toStdString();
   workspace_->ImportSetting = dialog.Choices;

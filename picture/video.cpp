@@ -92,7 +92,14 @@ class PlacingSink : public detail::TickSink {
 struct VideoFile::State {
   std::unique_ptr<detail::VideoDecoder> decoder;
   VideoInfo info;
+  long long stallMs = kVideoStallSeconds * 1000LL;
+  VideoReader reader;
 };
+
+void VideoFile::SetStallBudget(long long ms) {
+  state_->stallMs = std::max(0LL, ms);
+  if (state_->decoder) state_->decoder->SetStallBudget(state_->stallMs);
+}
 
 VideoFile::VideoFile() : state_(std::make_unique<State>()) {}
 VideoFile::~VideoFile() = default;
@@ -119,6 +126,7 @@ common::Error VideoFile::Open(const std::string& path, long long maxPixels) {
   if (!make) return NoLibraries();
   state_->decoder.reset(make());
   if (!state_->decoder) return {ErrorKind::kOutOfMemory};
+  state_->decoder->SetStallBudget(state_->stallMs);
   common::Error error = state_->decoder->Open(path, maxPixels);
   state_->decoder->Info(state_->info);
   if (error) state_->decoder.reset();
@@ -132,7 +140,24 @@ common::Error VideoFile::OpenBytes(std::string_view bytes, long long maxPixels) 
   if (!make) return NoLibraries();
   state_->decoder.reset(make());
   if (!state_->decoder) return {ErrorKind::kOutOfMemory};
+  state_->decoder->SetStallBudget(state_->stallMs);
   common::Error error = state_->decoder->OpenBytes(bytes, maxPixels);
+  state_->decoder->Info(state_->info);
+  if (error) state_->decoder.reset();
+  return error;
+}
+
+common::Error VideoFile::OpenReader(VideoReader reader, long long maxPixels) {
+  state_->decoder.reset();
+  state_->info = {};
+  state_->reader = std::move(reader);
+  if (!state_->reader) return {ErrorKind::kNotPicture};
+  const detail::MakeVideoDecoder make = LoadModule();
+  if (!make) return NoLibraries();
+  state_->decoder.reset(make());
+  if (!state_->decoder) return {ErrorKind::kOutOfMemory};
+  state_->decoder->SetStallBudget(state_->stallMs);
+  common::Error error = state_->decoder->OpenReader(&state_->reader, maxPixels);
   state_->decoder->Info(state_->info);
   if (error) state_->decoder.reset();
   return error;

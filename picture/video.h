@@ -31,8 +31,16 @@ inline constexpr int kMinVideoRate = 1;
 inline constexpr int kMaxVideoRate = 60;
 inline constexpr int kDefaultVideoRateCap = 30;
 
-// The libraries stop reading a file that gives no frame for this long.
+// The libraries stop reading a file that gives no frame for this long (a
+// VideoFile may be given another budget).
 inline constexpr int kVideoStallSeconds = 10;
+
+// A source read piece by piece, as the libraries ask: up to size bytes into
+// buffer, the bytes given back; 0 at the end, or kVideoWaiting when none
+// has come yet, which is asked again until the stall budget runs out. It is
+// never asked to seek.
+using VideoReader = std::function<int(std::uint8_t* buffer, int size)>;
+inline constexpr int kVideoWaiting = -1;
 
 // What the probe tells without decoding a frame.
 struct VideoInfo {
@@ -100,6 +108,13 @@ class VideoFile {
   common::Error Open(const std::string& path, long long maxPixels = kMaxVideoPixels);
   // A whole file already in memory; bytes must outlive the object.
   common::Error OpenBytes(std::string_view bytes, long long maxPixels = kMaxVideoPixels);
+  // A source that comes as it comes (a pipe, a stream being written).
+  common::Error OpenReader(VideoReader reader, long long maxPixels = kMaxVideoPixels);
+
+  // How long the libraries may read without a frame before they give up
+  // with kVideoStalled (its limit the budget in whole seconds, rounded up);
+  // kVideoStallSeconds until set, and kept across openings.
+  void SetStallBudget(long long ms);
 
   const VideoInfo& info() const;
 

@@ -17,6 +17,9 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "picture/video.h"
 
@@ -119,6 +122,9 @@ class Decoder final : public detail::VideoDecoder {
   ~Decoder() override { Close(); }
   common::Error Open(const std::string& path, long long maxPixels) override;
   common::Error OpenBytes(std::string_view bytes, long long maxPixels) override;
+  common::Error OpenReader(const std::function<int(std::uint8_t*, int)>* reader,
+                           long long maxPixels) override;
+  void SetStallBudget(long long ms) override { stallMs = ms; }
   void Info(VideoInfo& out) const override { out = info; }
   common::Error Read(const VideoTicks& ticks, detail::TickSink& sink,
                      const std::atomic<bool>* cancel) override;
@@ -139,7 +145,7 @@ class Decoder final : public detail::VideoDecoder {
   }
 
   // The interrupt callback: the budget runs out when nothing came for
-  // kVideoStallSeconds, or the caller cancels.
+  // stallMs, or the caller cancels.
   static int Interrupt(void* opaque) {
     auto* state = static_cast<Decoder*>(opaque);
     if (state->cancel && state->cancel->load()) return 1;
@@ -149,7 +155,30 @@ class Decoder final : public detail::VideoDecoder {
     }
     return 0;
   }
-  void Progress() { deadline = Clock::now() + std::chrono::seconds(kVideoStallSeconds); }
+  void Progress() { deadline = Clock::now() + std::chrono::milliseconds(stallMs); }
+  // The budget run out, in whole seconds as the message gives it.
+  common::Error Stalled() const {
+    common::Error error = VideoError(ErrorKind::kVideoStalled);
+    error.limit = static_cast<std::uint64_t>((stallMs + 999) / 1000);
+    return error;
+  }
+  // A reader's piece: FFmpeg asks a caller's source once, so the wait for
+  // one that has nothing yet, under the same budget, is ours.
+  static int ReadReader(void* opaque, std::uint8_t* buffer, int size) {
+    auto* state = static_cast<Decoder*>(opaque);
+    for (;;) {
+      const int n = (*state->reader)(buffer, size);
+      if (n > 0) return n;
+      if (n == 0) return AVERROR_EOF;
+      if (n != kVideoWaiting) return AVERROR(EIO);
+      if (Interrupt(state)) return AVERROR_EXIT;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // The libraries reading through read (and seek, where the source can).
+  common::Error OpenCustom(int (*read)(void*, std::uint8_t*, int),
+                           std::int64_t (*seek)(void*, std::int64_t, int), void* opaque,
+                           long long maxPixels);
 
   common::Error Start(long long maxPixels);
   common::Error Seek(long long ms);
@@ -158,6 +187,18 @@ class Decoder final : public detail::VideoDecoder {
   int NextFrame(common::Error& error, const VideoTicks* ticks);
   bool Shown(const AVPacket* p, const VideoTicks* ticks) const;
   bool Referred(const AVPacket* p) const;
+  // Whether the stream's index (an MP4's, read before the frames) places
+  // its last frame past the file's end: a read that fails there fails
+  // because the file was cut, not because its data is bad.
+  bool CutShort() const {
+    if (!format->pb || stream < 0) return false;
+    const AVStream* s = format->streams[stream];
+    const int entries = avformat_index_get_entries_count(s);
+    const std::int64_t size = avio_size(format->pb);
+    if (entries <= 0 || size <= 0) return false;
+    const AVIndexEntry* last = avformat_index_get_entry(const_cast<AVStream*>(s), entries - 1);
+    return last && last->pos + last->size > size;
+  }
   common::Error Rows(const AVFrame* f, detail::RowSink& sink);
   common::Error Where(common::Error error, int frame, long long ms) const;
 
@@ -181,6 +222,8 @@ class Decoder final : public detail::VideoDecoder {
   bool stalled = false;
   const std::atomic<bool>* cancel = nullptr;
   Clock::time_point deadline;
+  long long stallMs = kVideoStallSeconds * 1000LL;
+  const std::function<int(std::uint8_t*, int)>* reader = nullptr;
   long long lastPacketMs = 0;
   VideoInfo info;
 };
@@ -236,8 +279,29 @@ common::Error Decoder::Start(long long maxPixels) {
   format->max_analyze_duration = kAnalyzeMicros;
   format->flags |= AVFMT_FLAG_GENPTS;
   Progress();
-  if (avformat_find_stream_info(format, nullptr) < 0) {
-    if (stalled) return VideoError(ErrorKind::kVideoStalled);
+  // A frame size the container declares is refused before the probe
+  // decodes a frame of it.
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* declared = format->streams[i]->codecpar;
+    if (declared->codec_type != AVMEDIA_TYPE_VIDEO || declared->width <= 0 ||
+        declared->height <= 0) {
+      continue;
+    }
+    if (common::Error e =
+            CheckSize(declared->width, declared->height, std::min(maxPixels, kMaxVideoPixels))) {
+      info.width = declared->width;
+      info.height = declared->height;
+      return e;
+    }
+  }
+  std::vector<AVDictionary*> probeOptions(format->nb_streams, nullptr);
+  const std::string cap = std::to_string(std::min(maxPixels, kMaxVideoPixels));
+  for (AVDictionary*& o : probeOptions) av_dict_set(&o, "max_pixels", cap.c_str(), 0);
+  const int found =
+      avformat_find_stream_info(format, probeOptions.empty() ? nullptr : probeOptions.data());
+  for (AVDictionary*& o : probeOptions) av_dict_free(&o);
+  if (found < 0) {
+    if (stalled) return Stalled();
     return Broken(PictureFault::kBadHeader);
   }
   stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -351,7 +415,9 @@ int Decoder::NextFrame(common::Error& error, const VideoTicks* ticks) {
     }
     if (got == AVERROR_EOF) return 0;
     if (got != AVERROR(EAGAIN)) {
-      error = Broken(PictureFault::kCorruptData, LibraryWords(got));
+      // A cut file's last packet comes short, and its decoder says so.
+      error = CutShort() ? Broken(PictureFault::kTruncated)
+                         : Broken(PictureFault::kCorruptData, LibraryWords(got));
       return -1;
     }
     if (draining) return 0;
@@ -373,8 +439,9 @@ int Decoder::NextFrame(common::Error& error, const VideoTicks* ticks) {
         return -2;
       }
       if (stalled) {
-        error = VideoError(ErrorKind::kVideoStalled);
-        error.limit = kVideoStallSeconds;
+        error = Stalled();
+      } else if (CutShort()) {
+        error = Broken(PictureFault::kTruncated);
       } else {
         error = Broken(PictureFault::kCorruptData, LibraryWords(read));
       }
@@ -457,6 +524,7 @@ common::Error Decoder::Open(const std::string& path, long long maxPixels) {
     format->interrupt_callback = {&Decoder::Interrupt, this};
     format->probesize = kProbeBytes;
     format->max_analyze_duration = kAnalyzeMicros;
+    stalled = false;
     Progress();
     // Only files: no protocol another file could name (a playlist's
     // entries, a network address) is opened.
@@ -483,13 +551,26 @@ common::Error Decoder::Open(const std::string& path, long long maxPixels) {
 
 common::Error Decoder::OpenBytes(std::string_view bytes, long long maxPixels) {
   Close();
+  memory = {bytes, 0};
+  return OpenCustom(&ReadMemory, &SeekMemory, &memory, maxPixels);
+}
+
+common::Error Decoder::OpenReader(const std::function<int(std::uint8_t*, int)>* source,
+                                  long long maxPixels) {
+  Close();
+  reader = source;
+  return OpenCustom(&Decoder::ReadReader, nullptr, this, maxPixels);
+}
+
+common::Error Decoder::OpenCustom(int (*read)(void*, std::uint8_t*, int),
+                                  std::int64_t (*seek)(void*, std::int64_t, int), void* opaque,
+                                  long long maxPixels) {
   try {
     QuietLibraries();
-    memory = {bytes, 0};
     constexpr int kBuffer = 64 * 1024;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBuffer));
     if (!buffer) return {ErrorKind::kOutOfMemory};
-    io = avio_alloc_context(buffer, kBuffer, 0, &memory, &ReadMemory, nullptr, &SeekMemory);
+    io = avio_alloc_context(buffer, kBuffer, 0, opaque, read, nullptr, seek);
     if (!io) {
       av_free(buffer);
       return {ErrorKind::kOutOfMemory};
@@ -501,12 +582,16 @@ common::Error Decoder::OpenBytes(std::string_view bytes, long long maxPixels) {
     format->interrupt_callback = {&Decoder::Interrupt, this};
     format->probesize = kProbeBytes;
     format->max_analyze_duration = kAnalyzeMicros;
+    stalled = false;
     Progress();
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "none", 0);
     const int opened = avformat_open_input(&format, nullptr, nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) return Broken(PictureFault::kBadHeader, LibraryWords(opened));
+    if (opened < 0) {
+      if (stalled) return Stalled();
+      return Broken(PictureFault::kBadHeader, LibraryWords(opened));
+    }
     return Start(maxPixels);
   } catch (const std::bad_alloc&) {
     return {ErrorKind::kOutOfMemory};

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,10 @@ class VideoDecoder {
   virtual ~VideoDecoder() = default;
   virtual common::Error Open(const std::string& path, long long maxPixels) = 0;
   virtual common::Error OpenBytes(std::string_view bytes, long long maxPixels) = 0;
+  // reader (a picture::VideoReader) must outlive the decoder's reading.
+  virtual common::Error OpenReader(const std::function<int(std::uint8_t*, int)>* reader,
+                                   long long maxPixels) = 0;
+  virtual void SetStallBudget(long long ms) = 0;
   virtual void Info(VideoInfo& info) const = 0;
   virtual common::Error Read(const VideoTicks& ticks, TickSink& sink,
                              const std::atomic<bool>* cancel) = 0;

@@ -47,3 +47,16 @@ inline std::string StillClip() {
 
 // A 1 s clip of sound alone.
 inline std::string SoundClip() { return VideoClip("sound.mka", "sine=duration=1", "-c:a flac"); }
+
+// The moving clip as MP4 with its index first, as made for streaming: a cut
+// through it leaves whole frames before the cut.
+inline std::string StreamingClip() {
+  return VideoClip("moving-faststart.mp4", "testsrc2=size=320x180:rate=10:duration=3",
+                   "-c:v libx264 -preset veryfast -pix_fmt yuv420p -movflags +faststart");
+}
+
+// One 8000 x 8000 frame, past the frame size the video path takes; MJPEG
+// at its lowest quality makes it in a moment.
+inline std::string HugeClip() {
+  return VideoClip("huge.mkv", "color=size=8000x8000:rate=1:duration=1", "-c:v mjpeg -q:v 31");
+}

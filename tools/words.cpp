@@ -142,7 +142,8 @@ std::string EnglishReason(const common::Error& error) {
     case common::ErrorKind::kNoDecoder:
       return "no decoder for its video codec (" + error.detail + ")";
     case common::ErrorKind::kVideoStalled:
-      return "the video gave no frame for " + std::to_string(error.limit) + " seconds";
+      return "the video gave no frame for " + std::to_string(error.limit) +
+             (error.limit == 1 ? " second" : " seconds");
     case common::ErrorKind::kTooManyFrames:
       if (error.value == 0) return "the range is empty: it starts at or past the video's end";
       return VideoTime(error.millis) + " at " + std::to_string(error.rate) +

@@ -201,28 +201,16 @@ QGroupBox* TImportDialog::createPlaceGroup() {
 }
 
 QGroupBox* TImportDialog::createThresholdGroup() {
-  ThresholdGroupBox = new QGroupBox(QStringLiteral(u"しきい値"), this);
-  ThresholdGroupBox->setObjectName("ThresholdGroupBox");
-  auto* layout = new QGridLayout(ThresholdGroupBox);
-  ThresholdBar = new QSlider(Qt::Horizontal, ThresholdGroupBox);
-  ThresholdBar->setObjectName("ThresholdBar");
-  ThresholdBar->setRange(0, 255);
-  ThresholdEdit = new QSpinBox(ThresholdGroupBox);
-  ThresholdEdit->setObjectName("ThresholdEdit");
-  ThresholdEdit->setRange(0, 255);
-  AutoThresholdCheck = new QCheckBox(QStringLiteral(u"自動(&U)"), ThresholdGroupBox);
-  AutoThresholdCheck->setObjectName("AutoThresholdCheck");
-  AutoValueLabel = new QLabel(ThresholdGroupBox);
-  AutoValueLabel->setObjectName("AutoValueLabel");
-  layout->addWidget(ThresholdBar, 0, 0, 1, 2);
-  layout->addWidget(ThresholdEdit, 1, 0);
-  layout->addWidget(AutoThresholdCheck, 1, 1);
-  layout->addWidget(AutoValueLabel, 2, 0, 1, 2);
-  // The bar and the number move together; the number alone starts an update.
-  connect(ThresholdBar, &QSlider::valueChanged, ThresholdEdit, &QSpinBox::setValue);
-  connect(ThresholdEdit, &QSpinBox::valueChanged, ThresholdBar, &QSlider::setValue);
-  connect(ThresholdEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
-  connect(AutoThresholdCheck, &QCheckBox::toggled, this, &TImportDialog::DotsChange);
+  levels_.Create(this, [this] { DotsChange(); });
+  ThresholdGroupBox = levels_.ThresholdGroupBox;
+  ThresholdBar = levels_.ThresholdBar;
+  ThresholdEdit = levels_.ThresholdEdit;
+  AutoThresholdCheck = levels_.AutoThresholdCheck;
+  AutoValueLabel = levels_.AutoValueLabel;
+  AdjustGroupBox = levels_.AdjustGroupBox;
+  BrightnessEdit = levels_.BrightnessEdit;
+  ContrastEdit = levels_.ContrastEdit;
+  GammaEdit = levels_.GammaEdit;
   return ThresholdGroupBox;
 }
 
@@ -247,30 +235,9 @@ QGroupBox* TImportDialog::createFinishGroup() {
   return FinishGroupBox;
 }
 
-QGroupBox* TImportDialog::createAdjustGroup() {
-  AdjustGroupBox = new QGroupBox(QStringLiteral(u"調整"), this);
-  AdjustGroupBox->setObjectName("AdjustGroupBox");
-  auto* layout = new QFormLayout(AdjustGroupBox);
-  auto row = [this, layout](QAbstractSpinBox* edit, const char* name, const char16_t* text) {
-    edit->setObjectName(name);
-    layout->addRow(QString::fromUtf16(text), edit);
-  };
-  BrightnessEdit = new QSpinBox(AdjustGroupBox);
-  BrightnessEdit->setRange(-100, 100);
-  row(BrightnessEdit, "BrightnessEdit", u"明るさ(&B)");
-  ContrastEdit = new QSpinBox(AdjustGroupBox);
-  ContrastEdit->setRange(-100, 100);
-  row(ContrastEdit, "ContrastEdit", u"コントラスト(&O)");
-  GammaEdit = new QDoubleSpinBox(AdjustGroupBox);
-  GammaEdit->setRange(0.1, 10.0);
-  GammaEdit->setDecimals(2);
-  GammaEdit->setSingleStep(0.1);
-  row(GammaEdit, "GammaEdit", u"ガンマ(&G)");
-  connect(BrightnessEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
-  connect(ContrastEdit, &QSpinBox::valueChanged, this, &TImportDialog::DotsChange);
-  connect(GammaEdit, &QDoubleSpinBox::valueChanged, this, &TImportDialog::DotsChange);
-  return AdjustGroupBox;
-}
+// Made with the threshold group: the two share one panel with the video
+// import dialog.
+QGroupBox* TImportDialog::createAdjustGroup() { return AdjustGroupBox; }
 
 // Fills the controls without letting each one start its own update.
 void TImportDialog::ShowChoices() {
@@ -282,14 +249,9 @@ void TImportDialog::ShowChoices() {
   PlaceCrop->setChecked(c.placement == choices::ImportChoices::kCrop);
   CropXEdit->setValue(c.cropX);
   CropYEdit->setValue(c.cropY);
-  ThresholdBar->setValue(c.threshold);
-  ThresholdEdit->setValue(c.threshold);
-  AutoThresholdCheck->setChecked(c.autoThreshold);
+  levels_.Show(c);
   DitherSelect->setCurrentIndex(static_cast<int>(c.dither));
   InvertCheck->setChecked(c.invert);
-  BrightnessEdit->setValue(c.brightness);
-  ContrastEdit->setValue(c.contrast);
-  GammaEdit->setValue(c.gamma / 100.0);
   FrameRateEdit->setValue(c.frameRate);
   for (QWidget* w : controls) w->blockSignals(false);
 }
@@ -370,39 +332,13 @@ const picture::PlaceResult& TImportDialog::Placed() {
 }
 
 void TImportDialog::DotsChange() {
-  // The number is the user's own only while it can be changed: with 自動 on
-  // it shows the automatic value, and the own one is kept for later.
-  if (ThresholdEdit->isEnabled()) Choices.threshold = ThresholdEdit->value();
-  Choices.autoThreshold = AutoThresholdCheck->isChecked();
+  levels_.Read(Choices);
   Choices.dither = static_cast<choices::ImportChoices::Dither>(DitherSelect->currentIndex());
   Choices.invert = InvertCheck->isChecked();
-  Choices.brightness = BrightnessEdit->value();
-  Choices.contrast = ContrastEdit->value();
-  Choices.gamma = static_cast<std::int32_t>(std::lround(GammaEdit->value() * 100));
   picture::DotOptions options = DotOptionsOf(Choices);
   options.autoArea = area_;
-  const int automatic = picture::OtsuThreshold(picture::AdjustLevels(grey_, options), area_);
-  ThresholdBar->setEnabled(!Choices.autoThreshold);
-  ThresholdEdit->setEnabled(!Choices.autoThreshold);
-  {
-    const QSignalBlocker quietEdit(ThresholdEdit), quietBar(ThresholdBar);
-    const int shown = Choices.autoThreshold ? automatic : Choices.threshold;
-    ThresholdEdit->setValue(shown);
-    ThresholdBar->setValue(shown);
-  }
-  // Which side of the value becomes dots, as inverting turns it round; a
-  // dither spreads the levels around the value instead.
-  const bool dithered = Choices.dither != choices::ImportChoices::kNone;
-  AutoValueLabel->setText(Choices.autoThreshold ? QStringLiteral(u"自動の値：%1").arg(automatic)
-                          : dithered && Choices.invert ? QStringLiteral(u"値を上げるとドットが減る")
-                          : dithered ? QStringLiteral(u"値を上げるとドットが増える")
-                          : Choices.invert ? QStringLiteral(u"値より明るい所がドット")
-                                           : QStringLiteral(u"値より暗い所がドット"));
-  ThresholdBar->setToolTip(
-      dithered ? QStringLiteral(u"ディザは濃淡をこの値のまわりに散らします。値を上げると暗く"
-                                u"（白黒を反転すると明るく）なります")
-               : QStringLiteral(u"この値より暗い所がドットになります（白黒を反転すると明るい所）"));
-  ThresholdEdit->setToolTip(ThresholdBar->toolTip());
+  levels_.ShowThreshold(Choices,
+                        picture::OtsuThreshold(picture::AdjustLevels(grey_, options), area_));
 
   Text = screen::DotsToText(picture::ToDots(grey_, options));
   DrawPreview();
@@ -440,6 +376,7 @@ void TImportDialog::DefaultsButtonClick() {
   choices::ImportChoices defaults;
   defaults.folder = Choices.folder;        // where pictures come from is no choice of this picture
   defaults.frameRate = Choices.frameRate;  // nor is the rate of the text it goes into
+  defaults.videoSteady = Choices.videoSteady;  // nor a switch this dialog does not show
   Choices = defaults;
   ShowChoices();
   PlacementChange();

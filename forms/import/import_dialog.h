@@ -25,6 +25,7 @@
 #include "common/common.h"
 #include "forms/document/display_view.h"
 #include "forms/import/import_views.h"
+#include "forms/import/levels_panel.h"
 #include "picture/animation.h"
 #include "picture/picture.h"
 #include "screen/raster.h"
@@ -112,6 +113,7 @@ class TImportDialog : public QDialog {
 
   void createAllFramesCheck();
 
+  TLevelsPanel levels_;
   std::string_view bytes_;
   screen::DotRect area_;
   picture::AnimationCount frames_;

@@ -3,14 +3,15 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QPixmap>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "forms/import/import_views.h"
 #include "forms/support/error_text.h"
 #include "screen/data_file.h"
 #include "screen/frames.h"
+#include "screen/renderer.h"
 
 namespace {
 
@@ -29,10 +30,11 @@ QString SizeText(std::size_t bytes) {
 
 TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
                                        const picture::VideoFile& video,
-                                       const choices::ImportChoices& choices, int room,
-                                       std::size_t textBytes)
+                                       const choices::ImportChoices& choices,
+                                       const QLVXSetting& setting, int room, std::size_t textBytes)
     : QDialog(parent),
       Choices(choices),
+      back_(setting.BackColor),
       path_(path),
       info_(video.info()),
       room_(room),
@@ -44,9 +46,19 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   endMs_ = info_.durationMs > 0 ? info_.durationMs : 60'000;
   preview_.Open(path_);
 
-  PreviewLabel = new QLabel(this);
-  PreviewLabel->setObjectName("PreviewLabel");
-  PreviewLabel->setFixedSize(144 * 3, 48 * 3);
+  screen::CreateBmpPallet(pallet_, setting.BackColor, setting.WordColor);
+  // At the window's scale until the dialog is laid out, then as large as
+  // its room allows, as the picture import dialog's preview.
+  const int factor = std::clamp(setting.ViewSize, kMinScaleIndex, kMaxScaleIndex) + 1;
+  auto* preview = new TPreviewFrame(factor, this);
+  PreviewImage = preview->Display;
+  PreviewImage->setObjectName("PreviewImage");
+  PreviewImage->resize(screen::kScreenColumns * factor, screen::kScreenRows * factor);
+  PreviewImage->Surface.resize(PreviewImage->width(), PreviewImage->height());
+  preview->Rescaled = [this](int scale) {
+    PreviewImage->Surface.resize(screen::kScreenColumns * scale, screen::kScreenRows * scale);
+    DrawPreview();
+  };
   TimeSlider = new QSlider(Qt::Horizontal, this);
   TimeSlider->setObjectName("TimeSlider");
   TimeSlider->setRange(0, static_cast<int>(std::max(0LL, endMs_ - 1)));
@@ -85,11 +97,6 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   places->addWidget(PlaceFit);
   places->addWidget(PlaceFill);
   form->addRow(QStringLiteral(u"配置"), places);
-  ThresholdEdit = new QSpinBox(choicesBox);
-  ThresholdEdit->setObjectName("ThresholdEdit");
-  ThresholdEdit->setRange(0, 255);
-  ThresholdEdit->setValue(Choices.threshold);
-  form->addRow(QStringLiteral(u"しきい値(&T)"), ThresholdEdit);
   DitherSelect = new QComboBox(choicesBox);
   DitherSelect->setObjectName("DitherSelect");
   DitherSelect->addItems({QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"),
@@ -103,6 +110,7 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   SteadyCheck->setObjectName("SteadyCheck");
   SteadyCheck->setToolTip(QStringLiteral(
       u"明るさがはっきり変わらないドットは前のフレームのままにし、ちらつきを抑えます"));
+  SteadyCheck->setChecked(Choices.videoSteady);
   form->addRow(InvertCheck);
   form->addRow(SteadyCheck);
 
@@ -129,12 +137,34 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   buttons->addWidget(StopButton);
   buttons->addWidget(CancelButton);
 
+  // 読み込み (Alt+O) keeps its key: コントラスト takes N here.
+  levels_.Create(
+      this, [this] { DotsChange(); }, u"コントラスト(&N)");
+  ThresholdGroupBox = levels_.ThresholdGroupBox;
+  ThresholdBar = levels_.ThresholdBar;
+  ThresholdEdit = levels_.ThresholdEdit;
+  AutoThresholdCheck = levels_.AutoThresholdCheck;
+  AutoValueLabel = levels_.AutoValueLabel;
+  AdjustGroupBox = levels_.AdjustGroupBox;
+  BrightnessEdit = levels_.BrightnessEdit;
+  ContrastEdit = levels_.ContrastEdit;
+  GammaEdit = levels_.GammaEdit;
+  {
+    const QSignalBlocker q1(ThresholdBar), q2(ThresholdEdit), q3(AutoThresholdCheck),
+        q4(BrightnessEdit), q5(ContrastEdit), q6(GammaEdit);
+    levels_.Show(Choices);
+  }
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(choicesBox);
+  groups->addWidget(ThresholdGroupBox);
+  groups->addWidget(AdjustGroupBox);
+
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(PreviewLabel, 0, Qt::AlignHCenter);
+  layout->addWidget(preview, 1);
   layout->addWidget(TimeSlider);
   layout->addLayout(marks);
   layout->addWidget(RangeLabel);
-  layout->addWidget(choicesBox);
+  layout->addLayout(groups);
   layout->addWidget(CountLabel);
   layout->addWidget(MessageLabel);
   layout->addLayout(buttons);
@@ -144,10 +174,6 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   connect(&previewLater_, &QTimer::timeout, this, &TVideoImportDialog::ShowPreview);
   poll_.setInterval(50);
   connect(&poll_, &QTimer::timeout, this, &TVideoImportDialog::Poll);
-  const auto again = [this] {
-    DrawPreview();
-    ShowCount();
-  };
   connect(TimeSlider, &QSlider::valueChanged, this, [this](int ms) {
     TimeLabel->setText(TimeText(ms));
     previewLater_.start();
@@ -171,25 +197,15 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
     if (on) Choices.placement = picture::Placement::kFill;
     AskPreview();
   });
-  connect(ThresholdEdit, &QSpinBox::valueChanged, this, [this, again](int value) {
-    Choices.threshold = value;
-    Choices.autoThreshold = false;
-    again();
-  });
-  connect(DitherSelect, &QComboBox::currentIndexChanged, this, [this, again](int index) {
-    Choices.dither = static_cast<picture::Dither>(std::clamp(index, 0, 3));
-    again();
-  });
-  connect(InvertCheck, &QCheckBox::toggled, this, [this, again](bool on) {
-    Choices.invert = on;
-    again();
-  });
+  connect(DitherSelect, &QComboBox::currentIndexChanged, this, &TVideoImportDialog::DotsChange);
+  connect(InvertCheck, &QCheckBox::toggled, this, &TVideoImportDialog::DotsChange);
+  connect(SteadyCheck, &QCheckBox::toggled, this, [this](bool on) { Choices.videoSteady = on; });
   connect(OkButton, &QPushButton::clicked, this, &TVideoImportDialog::Start);
   connect(StopButton, &QPushButton::clicked, this, &TVideoImportDialog::Stop);
   connect(CancelButton, &QPushButton::clicked, this, &TVideoImportDialog::reject);
   previewThread_ = std::thread([this] { PreviewLoop(); });
   ShowCount();
-  DrawPreview();
+  DotsChange();
   ShowPreview();
 }
 
@@ -278,24 +294,35 @@ void TVideoImportDialog::PreviewLoop() {
         [this, grey, ok] {
           previewGrey_ = grey;
           previewShown_ = ok;
-          DrawPreview();
+          DotsChange();
         },
         Qt::QueuedConnection);
   }
 }
 
+void TVideoImportDialog::DotsChange() {
+  levels_.Read(Choices);
+  Choices.dither = static_cast<picture::Dither>(std::clamp(DitherSelect->currentIndex(), 0, 3));
+  Choices.invert = InvertCheck->isChecked();
+  // The automatic value of the frame under the slider; each frame takes
+  // its own as it comes in.
+  const int automatic = previewShown_
+                            ? picture::OtsuThreshold(picture::AdjustLevels(previewGrey_, Dots()))
+                            : Choices.threshold;
+  levels_.ShowThreshold(Choices, automatic);
+  DrawPreview();
+  ShowCount();
+}
+
 void TVideoImportDialog::DrawPreview() {
-  QImage image(144, 48, QImage::Format_RGB32);
-  image.fill(Qt::white);
+  screen::Raster& surface = PreviewImage->Surface;
+  if (surface.pixels.empty()) return;  // not yet given its size
+  screen::DobleScreenClear(surface, back_);
   if (previewShown_) {
-    const screen::DotScreen dots = picture::ToDots(previewGrey_, Dots());
-    for (int y = 0; y < 48; ++y) {
-      for (int x = 0; x < 144; ++x) {
-        if (dots[(y / 8) * 144 + x] >> (y % 8) & 1) image.setPixel(x, y, 0xFF000000);
-      }
-    }
+    const std::string text = screen::DotsToText(picture::ToDots(previewGrey_, Dots()));
+    screen::DrawDotPattern(text, pallet_, back_, surface);
   }
-  PreviewLabel->setPixmap(QPixmap::fromImage(image.scaled(PreviewLabel->size())));
+  PreviewImage->update();
 }
 
 void TVideoImportDialog::Start() {

@@ -1,6 +1,8 @@
 // The video import dialog: a time slider under the preview (the preview
 // shows the frame at the slider), a start and an end mark, the rate, the
-// placement and dots, and the frames and text size that will result. 読み込み
+// placement and dots (the threshold and level adjustments as the picture
+// import dialog has them, the preview in the main window's colours and
+// scale), and the frames and text size that will result. 読み込み
 // decodes the range off the window's thread with a progress bar; 中止 stops
 // it and the text stays as it was. The frame and text limits are checked
 // before decoding starts.
@@ -25,24 +27,30 @@
 #include <vector>
 
 #include "choices/import_settings.h"
+#include "common/common.h"
+#include "forms/document/display_view.h"
+#include "forms/import/levels_panel.h"
 #include "picture/video.h"
 #include "screen/dot_screen.h"
+#include "screen/raster.h"
 
 class TVideoImportDialog : public QDialog {
  public:
   // path is the video's (a file system name), already opened as video to
   // tell its length; room is the frames the text can still take and
-  // textBytes the text's size now.
+  // textBytes the text's size now; setting gives the preview's scale and
+  // colours.
   TVideoImportDialog(QWidget* parent, const std::string& path, const picture::VideoFile& video,
-                     const choices::ImportChoices& choices, int room, std::size_t textBytes);
+                     const choices::ImportChoices& choices, const QLVXSetting& setting, int room,
+                     std::size_t textBytes);
   ~TVideoImportDialog() override;
 
   choices::ImportChoices Choices;         // what the controls show
   std::vector<screen::DotScreen> Frames;  // once accepted: every tick's dots
   bool busy() const { return worker_.joinable(); }
 
-  QLabel* PreviewLabel;
-  QSlider* TimeSlider;  // milliseconds
+  TDisplay* PreviewImage;  // 144 x 48 dots at a whole number of pixels each
+  QSlider* TimeSlider;     // milliseconds
   QLabel* TimeLabel;
   QPushButton* StartMarkButton;
   QPushButton* EndMarkButton;
@@ -50,7 +58,15 @@ class TVideoImportDialog : public QDialog {
   QSpinBox* RateEdit;
   QRadioButton* PlaceFit;
   QRadioButton* PlaceFill;
+  QGroupBox* ThresholdGroupBox;
+  QSlider* ThresholdBar;
   QSpinBox* ThresholdEdit;
+  QCheckBox* AutoThresholdCheck;
+  QLabel* AutoValueLabel;
+  QGroupBox* AdjustGroupBox;
+  QSpinBox* BrightnessEdit;
+  QSpinBox* ContrastEdit;
+  QDoubleSpinBox* GammaEdit;
   QComboBox* DitherSelect;
   QCheckBox* InvertCheck;
   QCheckBox* SteadyCheck;
@@ -76,11 +92,16 @@ class TVideoImportDialog : public QDialog {
   void AskPreview();
   void PreviewLoop();
   void DrawPreview();
+  // A threshold, level, dither or invert change: new dots from the levels.
+  void DotsChange();
   void Start();
   void Poll();
   void Stop();
   void Finish();
 
+  TLevelsPanel levels_;
+  screen::Raster pallet_;
+  screen::ColorValue back_;
   std::string path_;
   picture::VideoFile preview_;
   picture::VideoInfo info_;

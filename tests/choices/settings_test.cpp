@@ -41,6 +41,8 @@ TEST(ImportChoices, ReadingRules) {
   slow.frameRate = choices::kMinFrameRate;
   ImportChoices eight;
   eight.frameRate = 8;
+  ImportChoices steady;
+  steady.videoSteady = true;
   struct Case {
     const char* text;
     ImportChoices expected;
@@ -55,6 +57,8 @@ TEST(ImportChoices, ReadingRules) {
       {"[import]\nframe_rate=999\n", fast},
       {"[import]\nframe_rate=0\n", slow},
       {"[import]\nframe_rate=fast\n", {}},
+      {"[import]\nvideo_steady=1\n", steady},
+      {"[import]\nvideo_steady=maybe\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -260,21 +264,25 @@ TEST(ChoicesSections, LaterChoicesWrittenOnceSet) {
   ImportChoices changed;
   changed.threshold = 100;
   choices::WriteImportChoices(ini, changed);
-  for (const char* key : {"brightness", "contrast", "gamma", "folder", "frame_rate"}) {
+  for (const char* key :
+       {"brightness", "contrast", "gamma", "folder", "frame_rate", "video_steady"}) {
     EXPECT_EQ(ini.Serialize().find(key), std::string::npos) << key;
   }
   changed = {};
   changed.gamma = 220;
   changed.folder = "/home/u/pictures";
   changed.frameRate = 25;
+  changed.videoSteady = true;
   choices::WriteImportChoices(ini, changed);
   EXPECT_NE(
-      ini.Serialize().find("gamma_percent=220\r\nfolder=/home/u/pictures\r\nframe_rate=25\r\n"),
+      ini.Serialize().find(
+          "gamma_percent=220\r\nfolder=/home/u/pictures\r\nframe_rate=25\r\nvideo_steady=1\r\n"),
       std::string::npos);
   EXPECT_EQ(ini.Serialize().find("brightness"), std::string::npos);
   choices::WriteImportChoices(ini, {});
-  EXPECT_NE(ini.Serialize().find("gamma_percent=100\r\nfolder=\r\nframe_rate=10\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      ini.Serialize().find("gamma_percent=100\r\nfolder=\r\nframe_rate=10\r\nvideo_steady=0\r\n"),
+      std::string::npos);
   EXPECT_EQ(choices::ReadImportChoices(ini), ImportChoices());
 
   ExportChoices exported;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,64 @@ TEST(VideoFaults, EachRefusedWithItsReason) {
   EXPECT_GT(cut.error.value, 1u);
   EXPECT_GT(cut.error.millis, 0);
   EXPECT_LT(cut.error.millis, 3000);
+}
+
+// A source that stops giving bytes runs out of its budget (a short one here,
+// ten seconds by default) with the budget in the reason; one that only
+// pauses within it is read whole.
+TEST(VideoFaults, AStalledSourceRunsOutOfItsBudget) {
+  const std::string clip = ReadAll(MovingClip("mkv"));
+  ASSERT_FALSE(clip.empty());
+  struct Source {
+    std::size_t given = 0;  // bytes of the clip given before it only waits
+    bool pauses = false;    // waits once before every piece
+  };
+  const struct {
+    const char* name;
+    Source source;
+    long long budgetMs;
+    const char* words;  // empty: the whole clip comes in
+  } kCases[] = {
+      {"nothing ever comes", {0}, 200, "the video gave no frame for 1 second"},
+      {"a header, then nothing", {2000}, 200, "the video gave no frame for 1 second"},
+      {"half, then nothing", {clip.size() / 2}, 1500, "the video gave no frame for 2 seconds"},
+      {"pauses within the budget", {clip.size(), true}, 5000, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::size_t at = 0;
+    bool waited = false;
+    const Source source = c.source;
+    VideoFile video;
+    video.SetStallBudget(c.budgetMs);
+    common::Error error = video.OpenReader([&](std::uint8_t* buffer, int size) {
+      if (source.pauses && !waited) {
+        waited = true;
+        return picture::kVideoWaiting;
+      }
+      waited = false;
+      if (at >= source.given) return at >= clip.size() ? 0 : picture::kVideoWaiting;
+      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size),
+                                                  std::min<std::size_t>(4096, source.given - at));
+      std::memcpy(buffer, clip.data() + at, n);
+      at += n;
+      return static_cast<int>(n);
+    });
+    std::size_t frames = 0;
+    if (!error) {
+      const picture::VideoDots made = picture::VideoToDots(video, video.Plan({}), {}, {}, false);
+      error = made.error;
+      frames = made.frames.size();
+    }
+    if (*c.words == 0) {
+      EXPECT_FALSE(error) << cli::EnglishReason(error);
+      EXPECT_EQ(frames, 30u);
+    } else {
+      EXPECT_EQ(error.kind, common::ErrorKind::kVideoStalled) << cli::EnglishReason(error);
+      EXPECT_NE(cli::EnglishReason(error).find(c.words), std::string::npos)
+          << cli::EnglishReason(error);
+    }
+  }
 }
 
 TEST(VideoFaults, LimitsAreCheckedBeforeDecoding) {

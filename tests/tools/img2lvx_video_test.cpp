@@ -1,7 +1,9 @@
 // img2lvx with a video in: a frame for each tick of the range, the range's
 // options, steady dots, and a cut file refused with where it broke.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tool_run.h"
@@ -79,6 +81,64 @@ TEST(Img2lvxVideo, FaultsAndWrongOptions) {
     EXPECT_EQ(run.exitCode, 2) << c.args;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args << ": " << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << c.args;
+  }
+}
+
+// Files no camera makes: pipes, devices, links, files cut or empty, sound
+// alone, a frame far too large. Each ends in bounded time with its reason
+// (or, for a pipe fed a clip and a link to one, the clip's frames), and
+// nothing is written where it fails.
+TEST(Img2lvxVideo, SpecialAndHostileFiles) {
+  const TempDir dir;
+  const std::string clip = MovingClip("mp4");
+  const std::string streaming = StreamingClip();
+  const std::string huge = HugeClip();
+  ASSERT_FALSE(clip.empty() || streaming.empty() || huge.empty());
+  const std::string bytes = ReadAll(clip), fast = ReadAll(streaming);
+  WriteAll(dir / "empty.mp4", "");
+  WriteAll(dir / "header.mp4", bytes.substr(0, 100));
+  WriteAll(dir / "half.mp4", bytes.substr(0, bytes.size() / 2));
+  WriteAll(dir / "streamed-half.mp4", fast.substr(0, fast.size() / 2));
+  std::filesystem::create_symlink(clip, dir / "link.mp4");
+  ::mkfifo((dir / "fed.mp4").c_str(), 0600);
+  ::mkfifo((dir / "closed.mp4").c_str(), 0600);
+  const struct {
+    std::string line;  // run in dir
+    int exitCode;
+    std::string err;  // what standard error holds; for 0, empty
+  } kCases[] = {
+      // A named pipe is read whole first, as from standard input; its writer
+      // gives up should img2lvx never open it.
+      {"timeout 20 sh -c \"cat '" + clip +
+           "' >fed.mp4\" & img2lvx fed.mp4 out.txt; s=$?; wait; (exit $s)",
+       0, ""},
+      {"link.mp4 out.txt", 0, ""},
+      {"timeout 20 sh -c ': >closed.mp4' & img2lvx closed.mp4 out.txt; s=$?; wait; (exit $s)", 2,
+       "img2lvx: closed.mp4: not a PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA picture"},
+      {"/dev/zero out.txt", 2, "img2lvx: /dev/zero: the file is too large (over 67108864 bytes)"},
+      {"/dev/urandom out.txt", 2, "img2lvx: /dev/urandom: the file is too large"},
+      {"empty.mp4 out.txt", 2,
+       "img2lvx: empty.mp4: not a PNG, BMP, GIF, JPEG, WebP, PNM, video or TGA picture"},
+      {"header.mp4 out.txt", 2, "img2lvx: header.mp4: broken video file (bad header)"},
+      {"half.mp4 out.txt", 2, "img2lvx: half.mp4: broken video file (bad header)"},
+      {"streamed-half.mp4 out.txt", 2,
+       "img2lvx: streamed-half.mp4: broken video file (the file ends early) at frame "},
+      {"'" + SoundClip() + "' out.txt", 2, "the file holds no video stream"},
+      {"'" + huge + "' out.txt", 2,
+       "picture too large: 8000 x 8000 pixels (at most 36 megapixels)"},
+  };
+  for (const auto& c : kCases) {
+    std::filesystem::remove(dir / "out.txt");
+    const std::string line =
+        c.line.find("img2lvx") == std::string::npos ? "img2lvx " + c.line : c.line;
+    const ToolRun run = Shell(dir, "cd '" + dir.path().string() + "' && { " + line + "; }");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.line << ": " << run.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(Frames(ReadAll(dir / "out.txt")), 30u) << c.line;
+    } else {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << c.line << ": " << run.err;
+      EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << c.line;
+    }
   }
 }
 
