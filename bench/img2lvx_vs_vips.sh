@@ -11,6 +11,7 @@
 #
 #   bench/img2lvx_vs_vips.sh build-release/tools/img2lvx [ROUNDS]
 set -euo pipefail
+bench=$(dirname "$(realpath "$0")")
 img2lvx=$(realpath "${1:-build-release/tools/img2lvx}")
 rounds=${2:-9}
 cache=${QLVX_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/q_lvx-bench}
@@ -33,18 +34,7 @@ for entry in "${pictures[@]}"; do
   fi
 done
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-# One run: wall milliseconds and peak RSS in KiB.
-run() {
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$out/rss" "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo "$(((end - start) / 1000000)) $(cat "$out/rss")"
-}
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-largest() { sort -n | tail -n 1; }
+. "$bench/process_runs.sh"
 
 printf '| picture | img2lvx | vipsthumbnail -s 144x48 | convert -define jpeg:size=288x96 -resize 144x48 -threshold 50%% | time vips / img2lvx | RSS img2lvx / vips | targets |\n'
 printf '|---|---|---|---|---|---|---|\n'

@@ -13,6 +13,7 @@
 #
 #   bench/video_vs_ffmpeg.sh build-release/tools/img2lvx [ROUNDS]
 set -euo pipefail
+bench=$(dirname "$(realpath "$0")")
 img2lvx=$(realpath "${1:-build-release/tools/img2lvx}")
 rounds=${2:-5}
 cache=${QLVX_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/q_lvx-bench}/video
@@ -35,18 +36,7 @@ make_clip still.mkv "nullsrc=size=640x360:rate=30,geq=lum=X*255/W:cb=128:cr=128,
 make_clip pan.mkv "nullsrc=size=640x360:rate=30,geq=lum='128+100*sin((X+40*T)/9)*cos(Y/7)':cb=128:cr=128" \
   -t 10 -c:v libx264 -pix_fmt yuv420p
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-# One run: wall milliseconds and peak RSS in KiB.
-run() {
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -f %M -o "$out/rss" "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo "$(((end - start) / 1000000)) $(cat "$out/rss")"
-}
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-largest() { sort -n | tail -n 1; }
+. "$bench/process_runs.sh"
 
 printf '| clip | rate | img2lvx ms | ffmpeg ms | img2lvx RSS KiB | ffmpeg RSS KiB | time ffmpeg / img2lvx |\n'
 printf '|---|---|---|---|---|---|---|\n'

@@ -43,6 +43,21 @@ picture::DotOptions DotOptionsOf(const ImportChoices& c) {
   return options;
 }
 
+picture::PlaceOptions PlaceOptionsOf(const ImportChoices& c, const screen::DotRect& area) {
+  picture::PlaceOptions options = PlaceOptionsOf(c);
+  options.areaX = area.left;
+  options.areaY = area.top;
+  options.areaWidth = area.Width();
+  options.areaHeight = area.Height();
+  return options;
+}
+
+picture::DotOptions DotOptionsOf(const ImportChoices& c, const screen::DotRect& area) {
+  picture::DotOptions options = DotOptionsOf(c);
+  options.autoArea = area;
+  return options;
+}
+
 ImportChoices ReadImportChoices(const IniStore& ini) {
   return ReadFields<I>(ini, kSection, kFields);
 }

@@ -67,6 +67,10 @@ struct ImportChoices {
 // picture library takes them.
 picture::PlaceOptions PlaceOptionsOf(const ImportChoices& choices);
 picture::DotOptions DotOptionsOf(const ImportChoices& choices);
+// The same for a picture that goes into an area of the screen: it is placed
+// in the area, and the automatic threshold looks at the area's levels alone.
+picture::PlaceOptions PlaceOptionsOf(const ImportChoices& choices, const screen::DotRect& area);
+picture::DotOptions DotOptionsOf(const ImportChoices& choices, const screen::DotRect& area);
 
 // The stored choices; a missing or unreadable value reads as its default,
 // the threshold is clamped to 0..255, crop offsets to 0 and above, brightness

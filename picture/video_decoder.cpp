@@ -179,6 +179,28 @@ class Decoder final : public detail::VideoDecoder {
   common::Error OpenCustom(int (*read)(void*, std::uint8_t*, int),
                            std::int64_t (*seek)(void*, std::int64_t, int), void* opaque,
                            long long maxPixels);
+  // The format that either way of opening reads through: stopped by the
+  // cancel or the stall budget, with the probe's limits; false when out of
+  // memory.
+  bool NewFormat() {
+    format = avformat_alloc_context();
+    if (!format) return false;
+    format->interrupt_callback = {&Decoder::Interrupt, this};
+    format->probesize = kProbeBytes;
+    format->max_analyze_duration = kAnalyzeMicros;
+    return true;
+  }
+  // The input opened with only the named protocols allowed, the stall
+  // budget started afresh; FFmpeg's result.
+  int OpenInput(const char* url, const char* protocols) {
+    stalled = false;
+    Progress();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", protocols, 0);
+    const int opened = avformat_open_input(&format, url, nullptr, &options);
+    av_dict_free(&options);
+    return opened;
+  }
 
   common::Error Start(long long maxPixels);
   common::Error Seek(long long ms);
@@ -519,19 +541,10 @@ common::Error Decoder::Open(const std::string& path, long long maxPixels) {
   Close();
   try {
     QuietLibraries();
-    format = avformat_alloc_context();
-    if (!format) return {ErrorKind::kOutOfMemory};
-    format->interrupt_callback = {&Decoder::Interrupt, this};
-    format->probesize = kProbeBytes;
-    format->max_analyze_duration = kAnalyzeMicros;
-    stalled = false;
-    Progress();
+    if (!NewFormat()) return {ErrorKind::kOutOfMemory};
     // Only files: no protocol another file could name (a playlist's
     // entries, a network address) is opened.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&format, path.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    const int opened = OpenInput(path.c_str(), "file");
     if (opened < 0) {
       if (opened == AVERROR(EACCES)) {
         common::Error error{ErrorKind::kPermission};
@@ -575,19 +588,10 @@ common::Error Decoder::OpenCustom(int (*read)(void*, std::uint8_t*, int),
       av_free(buffer);
       return {ErrorKind::kOutOfMemory};
     }
-    format = avformat_alloc_context();
-    if (!format) return {ErrorKind::kOutOfMemory};
+    if (!NewFormat()) return {ErrorKind::kOutOfMemory};
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    format->interrupt_callback = {&Decoder::Interrupt, this};
-    format->probesize = kProbeBytes;
-    format->max_analyze_duration = kAnalyzeMicros;
-    stalled = false;
-    Progress();
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "none", 0);
-    const int opened = avformat_open_input(&format, nullptr, nullptr, &options);
-    av_dict_free(&options);
+    const int opened = OpenInput(nullptr, "none");
     if (opened < 0) {
       if (stalled) return Stalled();
       return Broken(PictureFault::kBadHeader, LibraryWords(opened));

@@ -15,6 +15,7 @@
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor.h"
 #include "forms/import/import_dialog.h"
+#include "forms/support/ui_support.h"
 #include "forms/workspace/workspace.h"
 #include "temp_dir.h"
 
@@ -96,5 +97,14 @@ class EditorTest : public ::testing::Test {
   TempDir dir;
   FakeDialogs fake;
 };
+
+// The tests' main: offscreen, with the fonts the editor draws its cells in.
+inline int RunTests(int& argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  RegisterFontSubstitutions();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
 
 }  // namespace editor_host

@@ -24,13 +24,6 @@ export HARNESS="$(realpath "$(dirname "$0")")/x_harness.sh"
 xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   . "$HARNESS"
   fail() { echo "editor_x11: $*"; kill $pid 2>/dev/null; exit 1; }
-  # The first pixel of the background colour along a line of the shot, as
-  # the offset from the line start; "-" when there is none.
-  first_back() {
-    convert "$WORK/shot.png" -crop "$1" +repage txt:- |
-      awk -v back="$back" "NR > 1 && \$0 ~ back { split(\$1, p, /[,:]/); print p[1] + p[2]; exit }"
-  }
-
   xh_openbox || fail "openbox did not start"
   # Keys of their own for the word, in the keyboard map before the program
   # starts: xdotool would remap a key for each character as it types, and
@@ -46,18 +39,8 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   xdotool windowactivate --sync "$main" key ctrl+e
   editor=$(xh_window " - ドットエディタ\$") || fail "no editor after Ctrl+E"
   sleep 1
-  # The dots start where the background colour does: down the middle for
-  # the top, along a row inside the first dot row for the left.
-  back="#58C177"
-  xh_shot "$editor" "$WORK/shot.png"
-  eval "$(xdotool getwindowgeometry --shell "$editor")"
-  top=-; mid=$((WIDTH / 2))
-  for x in $mid $((mid + 3)) $((mid + 5)); do
-    top=$(first_back "1x400+$x+0"); [ -n "$top" ] && break
-  done
-  [ -n "$top" ] || fail "no dots found in the editor"
-  left=$(first_back "${WIDTH}x1+0+$((top + 3))")
-  [ -n "$left" ] || fail "no left edge of the dots found"
+  origin=$(xh_dots_origin "$editor" "#58C177") || fail "no dots found in the editor"
+  left=${origin% *} top=${origin#* }
   at() { echo $((left + 8 * $1 + 4)) $((top + 8 * $2 + 4)); }
 
   xdotool windowactivate --sync "$editor"

@@ -23,10 +23,6 @@ export HARNESS="$(realpath "$(dirname "$0")")/x_harness.sh"
 xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   . "$HARNESS"
   fail() { echo "selection_paste_x11: $*"; kill $pid 2>/dev/null; exit 1; }
-  first_back() {
-    convert "$WORK/shot.png" -crop "$1" +repage txt:- |
-      awk -v back="$back" "NR > 1 && \$0 ~ back { split(\$1, p, /[,:]/); print p[1] + p[2]; exit }"
-  }
   xh_openbox || fail "openbox did not start"
   "$WORK/q_lvx" "$WORK/l.lxv" 2>"$WORK/stderr" &
   pid=$!
@@ -41,16 +37,8 @@ xvfb-run -a -s "-screen 0 1600x900x24" sh -c '
   xdotool key ctrl+e
   editor=$(xh_window " - ドットエディタ\$") || fail "no editor after Ctrl+E"
   sleep 1
-  back="#58C177"
-  xh_shot "$editor" "$WORK/shot.png"
-  eval "$(xdotool getwindowgeometry --shell "$editor")"
-  top=-; mid=$((WIDTH / 2))
-  for x in $mid $((mid + 3)) $((mid + 5)); do
-    top=$(first_back "1x400+$x+0"); [ -n "$top" ] && break
-  done
-  [ -n "$top" ] || fail "no dots found in the editor"
-  left=$(first_back "${WIDTH}x1+0+$((top + 3))")
-  [ -n "$left" ] || fail "no left edge of the dots found"
+  origin=$(xh_dots_origin "$editor" "#58C177") || fail "no dots found in the editor"
+  left=${origin% *} top=${origin#* }
   at() { echo $((left + 8 * $1 + 4)) $((top + 8 * $2 + 4)); }
   xdotool windowactivate --sync "$editor" key s
   xdotool mousemove --window "$editor" $(at 40 16) mousedown 1 \

@@ -79,16 +79,9 @@ QLayout* TImportDialog::createPictures(int factor) {
   placeLater_.setSingleShot(true);
   placeLater_.setInterval(0);
   connect(&placeLater_, &QTimer::timeout, this, &TImportDialog::PlacementChange);
-  auto* preview = new TPreviewFrame(factor, this);
-  PreviewImage = preview->Display;
-  PreviewImage->setObjectName("PreviewImage");
   // At the window's scale until the dialog is laid out.
-  PreviewImage->resize(screen::kScreenColumns * factor, screen::kScreenRows * factor);
-  PreviewImage->Surface.resize(PreviewImage->width(), PreviewImage->height());
-  preview->Rescaled = [this](int scale) {
-    PreviewImage->Surface.resize(screen::kScreenColumns * scale, screen::kScreenRows * scale);
-    DrawPreview();
-  };
+  auto* preview = NewPreviewFrame(factor, this, [this] { DrawPreview(); });
+  PreviewImage = preview->Display;
   auto* pictures = new QHBoxLayout;
   pictures->addWidget(SourceView, 2);
   pictures->addWidget(preview, 3);
@@ -202,15 +195,7 @@ QGroupBox* TImportDialog::createPlaceGroup() {
 
 QGroupBox* TImportDialog::createThresholdGroup() {
   levels_.Create(this, [this] { DotsChange(); });
-  ThresholdGroupBox = levels_.ThresholdGroupBox;
-  ThresholdBar = levels_.ThresholdBar;
-  ThresholdEdit = levels_.ThresholdEdit;
-  AutoThresholdCheck = levels_.AutoThresholdCheck;
-  AutoValueLabel = levels_.AutoValueLabel;
-  AdjustGroupBox = levels_.AdjustGroupBox;
-  BrightnessEdit = levels_.BrightnessEdit;
-  ContrastEdit = levels_.ContrastEdit;
-  GammaEdit = levels_.GammaEdit;
+  levels_.Lend(*this);
   return ThresholdGroupBox;
 }
 
@@ -219,10 +204,7 @@ QGroupBox* TImportDialog::createFinishGroup() {
   FinishGroupBox->setObjectName("FinishGroupBox");
   auto* layout = new QVBoxLayout(FinishGroupBox);
   auto* caption = new QLabel(QStringLiteral(u"ディザ(&D)"), FinishGroupBox);
-  DitherSelect = new QComboBox(FinishGroupBox);
-  DitherSelect->setObjectName("DitherSelect");
-  DitherSelect->addItems({QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"),
-                          QStringLiteral(u"組織的ディザ（4×4）"), QStringLiteral(u"アトキンソン")});
+  DitherSelect = NewDitherSelect(FinishGroupBox);
   caption->setBuddy(DitherSelect);
   InvertCheck = new QCheckBox(QStringLiteral(u"白黒を反転(&R)"), FinishGroupBox);
   InvertCheck->setObjectName("InvertCheck");
@@ -303,21 +285,12 @@ QRect TImportDialog::ScreenPart() const {
   return {(w - partW) / 2, (h - partH) / 2, partW, partH};
 }
 
-picture::PlaceOptions TImportDialog::AreaOptions() const {
-  picture::PlaceOptions options = PlaceOptionsOf(Choices);
-  options.areaX = area_.left;
-  options.areaY = area_.top;
-  options.areaWidth = area_.Width();
-  options.areaHeight = area_.Height();
-  return options;
-}
-
 const picture::PlaceResult& TImportDialog::Placed() {
   std::optional<picture::PlaceResult>& kept =
       Choices.placement == choices::ImportChoices::kFill   ? fill_
       : Choices.placement == choices::ImportChoices::kCrop ? crop_
                                                            : fit_;
-  const picture::PlaceOptions options = AreaOptions();
+  const picture::PlaceOptions options = PlaceOptionsOf(Choices, area_);
   const bool current = kept && (Choices.placement != choices::ImportChoices::kCrop ||
                                 (kept->error.kind == common::ErrorKind::kNone &&
                                  cropAt_ == std::pair(options.cropX, options.cropY)));
@@ -335,8 +308,7 @@ void TImportDialog::DotsChange() {
   levels_.Read(Choices);
   Choices.dither = static_cast<choices::ImportChoices::Dither>(DitherSelect->currentIndex());
   Choices.invert = InvertCheck->isChecked();
-  picture::DotOptions options = DotOptionsOf(Choices);
-  options.autoArea = area_;
+  const picture::DotOptions options = DotOptionsOf(Choices, area_);
   levels_.ShowThreshold(Choices,
                         picture::OtsuThreshold(picture::AdjustLevels(grey_, options), area_));
 

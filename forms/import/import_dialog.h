@@ -100,8 +100,6 @@ class TImportDialog : public QDialog {
   void ShowChoices();
   // The part of the picture that becomes the screen (or the area), in its pixels.
   QRect ScreenPart() const;
-  // The choices' placement, in the area.
-  picture::PlaceOptions AreaOptions() const;
   // The screen around the area dimmed on the preview.
   void DimOutsideArea();
   void DrawPreview();

@@ -143,3 +143,25 @@ void TPreviewFrame::resizeEvent(QResizeEvent*) {
   scale_ = scale;
   if (Rescaled) Rescaled(scale);
 }
+
+TPreviewFrame* NewPreviewFrame(int startScale, QWidget* parent,
+                               const std::function<void()>& redraw) {
+  auto* preview = new TPreviewFrame(startScale, parent);
+  TDisplay* display = preview->Display;
+  display->setObjectName("PreviewImage");
+  display->resize(screen::kScreenColumns * startScale, screen::kScreenRows * startScale);
+  display->Surface.resize(display->width(), display->height());
+  preview->Rescaled = [display, redraw](int scale) {
+    display->Surface.resize(screen::kScreenColumns * scale, screen::kScreenRows * scale);
+    redraw();
+  };
+  return preview;
+}
+
+QComboBox* NewDitherSelect(QWidget* parent) {
+  auto* select = new QComboBox(parent);
+  select->setObjectName("DitherSelect");
+  select->addItems({QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"),
+                    QStringLiteral(u"組織的ディザ（4×4）"), QStringLiteral(u"アトキンソン")});
+  return select;
+}

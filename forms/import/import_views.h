@@ -3,6 +3,7 @@
 // that keeps the 144 x 48 preview at a whole number of pixels a dot.
 #pragma once
 
+#include <QComboBox>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -76,3 +77,12 @@ class TPreviewFrame : public QWidget {
   int startScale_;
   int scale_ = 0;
 };
+
+// The preview both import dialogs show: its display named PreviewImage and
+// drawn at startScale until the dialog is laid out; on each new scale the
+// surface takes its size before redraw is called.
+TPreviewFrame* NewPreviewFrame(int startScale, QWidget* parent,
+                               const std::function<void()>& redraw);
+
+// The dithers in the order of their choice's values.
+QComboBox* NewDitherSelect(QWidget* parent);

@@ -38,4 +38,17 @@ struct TLevelsPanel {
   // The number and bar as the choices make them (the automatic value while
   // 自動 is on), with the words telling which side becomes dots.
   void ShowThreshold(const choices::ImportChoices& c, int automatic);
+  // The controls under the same names in a dialog that shows them.
+  template <class Dialog>
+  void Lend(Dialog& dialog) const {
+    dialog.ThresholdGroupBox = ThresholdGroupBox;
+    dialog.ThresholdBar = ThresholdBar;
+    dialog.ThresholdEdit = ThresholdEdit;
+    dialog.AutoThresholdCheck = AutoThresholdCheck;
+    dialog.AutoValueLabel = AutoValueLabel;
+    dialog.AdjustGroupBox = AdjustGroupBox;
+    dialog.BrightnessEdit = BrightnessEdit;
+    dialog.ContrastEdit = ContrastEdit;
+    dialog.GammaEdit = GammaEdit;
+  }
 };

@@ -50,15 +50,8 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   // At the window's scale until the dialog is laid out, then as large as
   // its room allows, as the picture import dialog's preview.
   const int factor = std::clamp(setting.ViewSize, kMinScaleIndex, kMaxScaleIndex) + 1;
-  auto* preview = new TPreviewFrame(factor, this);
+  auto* preview = NewPreviewFrame(factor, this, [this] { DrawPreview(); });
   PreviewImage = preview->Display;
-  PreviewImage->setObjectName("PreviewImage");
-  PreviewImage->resize(screen::kScreenColumns * factor, screen::kScreenRows * factor);
-  PreviewImage->Surface.resize(PreviewImage->width(), PreviewImage->height());
-  preview->Rescaled = [this](int scale) {
-    PreviewImage->Surface.resize(screen::kScreenColumns * scale, screen::kScreenRows * scale);
-    DrawPreview();
-  };
   TimeSlider = new QSlider(Qt::Horizontal, this);
   TimeSlider->setObjectName("TimeSlider");
   TimeSlider->setRange(0, static_cast<int>(std::max(0LL, endMs_ - 1)));
@@ -97,10 +90,7 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   places->addWidget(PlaceFit);
   places->addWidget(PlaceFill);
   form->addRow(QStringLiteral(u"配置"), places);
-  DitherSelect = new QComboBox(choicesBox);
-  DitherSelect->setObjectName("DitherSelect");
-  DitherSelect->addItems({QStringLiteral(u"なし"), QStringLiteral(u"誤差拡散"),
-                          QStringLiteral(u"組織的ディザ（4×4）"), QStringLiteral(u"アトキンソン")});
+  DitherSelect = NewDitherSelect(choicesBox);
   DitherSelect->setCurrentIndex(static_cast<int>(Choices.dither));
   form->addRow(QStringLiteral(u"ディザ(&D)"), DitherSelect);
   InvertCheck = new QCheckBox(QStringLiteral(u"白黒を反転(&I)"), choicesBox);
@@ -140,15 +130,7 @@ TVideoImportDialog::TVideoImportDialog(QWidget* parent, const std::string& path,
   // 読み込み (Alt+O) keeps its key: コントラスト takes N here.
   levels_.Create(
       this, [this] { DotsChange(); }, u"コントラスト(&N)");
-  ThresholdGroupBox = levels_.ThresholdGroupBox;
-  ThresholdBar = levels_.ThresholdBar;
-  ThresholdEdit = levels_.ThresholdEdit;
-  AutoThresholdCheck = levels_.AutoThresholdCheck;
-  AutoValueLabel = levels_.AutoValueLabel;
-  AdjustGroupBox = levels_.AdjustGroupBox;
-  BrightnessEdit = levels_.BrightnessEdit;
-  ContrastEdit = levels_.ContrastEdit;
-  GammaEdit = levels_.GammaEdit;
+  levels_.Lend(*this);
   {
     const QSignalBlocker q1(ThresholdBar), q2(ThresholdEdit), q3(AutoThresholdCheck),
         q4(BrightnessEdit), q5(ContrastEdit), q6(GammaEdit);

@@ -30,34 +30,12 @@ void Workspace::setCurrentFrame(int frame) {
   if (currentFrame() != before) emit currentFrameChanged(currentFrame());
 }
 
-namespace {
-
-picture::PlaceOptions PlaceOptionsIn(const choices::ImportChoices& choices,
-                                     const screen::DotRect& area) {
-  picture::PlaceOptions options = PlaceOptionsOf(choices);
-  options.areaX = area.left;
-  options.areaY = area.top;
-  options.areaWidth = area.Width();
-  options.areaHeight = area.Height();
-  return options;
-}
-
-// The automatic threshold looks at the area's levels alone.
-picture::DotOptions DotOptionsIn(const choices::ImportChoices& choices,
-                                 const screen::DotRect& area) {
-  picture::DotOptions options = DotOptionsOf(choices);
-  options.autoArea = area;
-  return options;
-}
-
-}  // namespace
-
 Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_view bytes,
                                                   const screen::DotRect& area) {
   // The dialog opens only on a picture that can be read; a stored crop
   // outside this picture is the dialog's to show.
   const picture::PlaceResult placed =
-      picture::PlaceFile(bytes, PlaceOptionsIn(ImportSetting, area));
+      picture::PlaceFile(bytes, PlaceOptionsOf(ImportSetting, area));
   if (placed.error && placed.error.kind != common::ErrorKind::kCropOutside) {
     return {placed.error, std::nullopt, {}};
   }
@@ -68,7 +46,7 @@ Workspace::PictureImport Workspace::ImportPicture(QWidget* parent, std::string_v
   // Every frame is decoded now, with the choices the first one was previewed with.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   picture::AnimationDots animation = picture::AnimationToDots(
-      bytes, PlaceOptionsIn(ImportSetting, area), DotOptionsIn(ImportSetting, area));
+      bytes, PlaceOptionsOf(ImportSetting, area), DotOptionsOf(ImportSetting, area));
   QGuiApplication::restoreOverrideCursor();
   if (animation.cutFrame > 1) {
     // A file cut short after whole frames: those may still come in.

@@ -385,10 +385,4 @@ TEST_F(EditorTest, APicturePastedIntoASelectionIsPlacedInItsRectangle) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  RegisterFontSubstitutions();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return editor_host::RunTests(argc, argv); }
