@@ -32,7 +32,8 @@ std::optional<unsigned long> DigitsValue(std::string_view digits, int base);
 // decimal where chosen): 0x1234, 01234H, $1234, &1234, &H1234.
 std::string FormatWord(unsigned value, const CodeOptions& options);
 
-// value in digits upper-case hexadecimal digits, without a base's mark.
+// The low 16 bits of value in upper-case hexadecimal, zeros in front to fill
+// digits, with no mark of the base.
 std::string Hex(unsigned value, int digits);
 
 // count values, value(i) the i-th as written, joined by ", " in lines of at
