@@ -87,11 +87,6 @@ std::string Layout(const GlyphTableOptions& t, const CodeOptions& o, const std::
   return words + ".";
 }
 
-struct Constant {
-  std::string name;
-  unsigned value;
-};
-
 std::vector<Constant> Constants(const Table& table, const SheetLayout& l,
                                 const GlyphTableOptions& t) {
   std::vector<Constant> c = {{"count", static_cast<unsigned>(table.glyphs.size())},
@@ -105,23 +100,6 @@ std::vector<Constant> Constants(const Table& table, const SheetLayout& l,
     c.push_back({"width", static_cast<unsigned>(l.cellWidth)});
   }
   return c;
-}
-
-template <class Value>
-std::string ValueLines(std::size_t count, const CodeOptions& o, const std::string& lead,
-                       const char* between, bool last, Value value) {
-  std::string text;
-  const auto per = static_cast<std::size_t>(o.bytesPerLine);
-  for (std::size_t at = 0; at < count; at += per) {
-    const std::size_t end = std::min(count, at + per);
-    text += lead;
-    for (std::size_t i = at; i < end; ++i) {
-      if (i > at) text += ", ";
-      text += value(i);
-    }
-    text += end == count && last ? "\n" : std::string(between) + "\n";
-  }
-  return text;
 }
 
 std::string Byte(unsigned v, const CodeOptions& o) {
@@ -173,26 +151,19 @@ std::string CText(const Table& table, const SheetLayout& l, const GlyphTableOpti
 
 std::string AsmText(const Table& table, const SheetLayout& l, const GlyphTableOptions& t,
                     const CodeOptions& o, const GlyphTableFigures& f) {
-  const bool gnu = o.dialect == AsmDialect::kGnu;
-  const bool defb = o.dialect == AsmDialect::kDefb;
   const std::string& n = o.name;
   std::string text;
-  const auto comment = [&](const std::string& words) {
-    text += gnu ? "/* " + words + " */\n" : "; " + words + "\n";
-  };
+  const auto comment = [&](const std::string& words) { text += AsmComment(words, o); };
   if (o.header) {
     comment(Summary(l, t, o, table.glyphs.size(), table.range));
     comment(FiguresLine(f));
     comment(Layout(t, o, n));
   }
   text += AsmPrologue(o);
-  for (const Constant& c : Constants(table, l, t)) {
-    const std::string label = n + "_" + c.name;
-    text += gnu ? "\t.equ " + label + std::string(", ") + std::to_string(c.value) + "\n"
-                : label + std::string("\tEQU ") + std::to_string(c.value) + "\n";
-  }
-  const std::string byte = gnu ? "\t.byte " : defb ? "\tDEFB " : "\tDB ";
-  const std::string word = gnu ? "\t.word " : defb ? "\tDEFW " : "\tDW ";
+  for (const Constant& c : Constants(table, l, t))
+    text += AsmConstant(n + "_" + c.name, c.value, o);
+  const std::string byte = AsmValuesLead(true, o);
+  const std::string word = AsmValuesLead(false, o);
   std::size_t glyphBytes = 0;
   for (const std::string& b : table.bytes) glyphBytes += b.size();
   text += AsmSymbol(o, n + "_glyphs", glyphBytes) + n + "_glyphs:\n";
@@ -223,15 +194,7 @@ CodeExport BasicText(const Table& table, const SheetLayout& l, const GlyphTableO
     lines.push_back(std::string("REM ") + Summary(l, t, o, table.glyphs.size(), table.range));
     lines.push_back(std::string("REM ") + FiguresLine(f));
   }
-  std::vector<std::string> numbers;
-  std::string names;
-  for (const Constant& c : Constants(table, l, t)) {
-    numbers.push_back(std::to_string(c.value));
-    if (!names.empty()) names += ", ";
-    names += c.name;
-  }
-  lines.push_back("REM " + names);
-  AppendBasicValues(lines, numbers, o);
+  AppendBasicConstants(lines, Constants(table, l, t), o);
   lines.push_back("REM glyphs");
   std::string all;
   for (const std::string& b : table.bytes) all += b;

@@ -7,6 +7,7 @@
 
 #include "code/pack_decoders.h"
 #include "code/readable.h"
+#include "code/sections.h"
 
 namespace code {
 namespace {
@@ -67,36 +68,16 @@ std::vector<std::string> Wrapped(std::string_view words, std::size_t width) {
   return lines;
 }
 
-// count values, value(i) the i-th as written, joined by ", " in lines of at
-// most bytesPerLine, each started by lead; every line but the last ends in
-// between.
-template <class Value>
-std::string ValueLines(std::size_t count, const CodeOptions& o, const std::string& lead,
-                       const char* between, Value value) {
-  std::string text;
-  const auto per = static_cast<std::size_t>(o.bytesPerLine);
-  for (std::size_t at = 0; at < count; at += per) {
-    const std::size_t end = std::min(count, at + per);
-    text += lead;
-    for (std::size_t i = at; i < end; ++i) {
-      if (i > at) text += ", ";
-      text += value(i);
-    }
-    text += end == count ? "\n" : std::string(between) + "\n";
-  }
-  return text;
-}
-
 std::string ByteLines(const Stream& s, const CodeOptions& o, const std::string& lead,
                       const char* between) {
-  return ValueLines(s.bytes.size(), o, lead, between, [&](std::size_t i) {
+  return ValueLines(s.bytes.size(), o, lead, between, true, [&](std::size_t i) {
     return FormatValue(static_cast<std::uint8_t>(s.bytes[i]), o);
   });
 }
 
 std::string KeyLines(const Stream& s, const CodeOptions& o, const std::string& lead,
                      const char* between) {
-  return ValueLines(s.keys.size(), o, lead, between,
+  return ValueLines(s.keys.size(), o, lead, between, true,
                     [&](std::size_t i) { return std::to_string(s.keys[i]); });
 }
 

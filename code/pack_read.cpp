@@ -2,7 +2,6 @@
 // wrote (the C array, the assembler label's directives, BASIC's DATA lines),
 // decoded by the reader that trusts nothing, and placed as a table of the
 // same frames would be, by the size comment.
-#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,50 +13,11 @@
 #include "code/pack_code.h"
 #include "code/readable.h"
 #include "code/scan.h"
+#include "code/sections.h"
 #include "common/printable.h"
 
 namespace code {
 namespace {
-
-// The words the export writes a value in: 0x3C, 0b00111100, 03CH,
-// 00111100B, $3C, %00111100, &3C, &H3C, or a decimal number.
-std::optional<int> ByteValue(std::string_view w) {
-  int base = 10;
-  const auto starts = [&](std::string_view p) {
-    return w.size() > p.size() && std::equal(p.begin(), p.end(), w.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) ==
-                    std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  // A trailing H first: 0B0H is hexadecimal, not a binary 0b.
-  if (w.size() > 1 && (w.back() == 'H' || w.back() == 'h') && !starts("&h")) {
-    base = 16, w.remove_suffix(1);
-  } else if (starts("0x")) {
-    base = 16, w.remove_prefix(2);
-  } else if (starts("0b")) {
-    base = 2, w.remove_prefix(2);
-  } else if (starts("&h")) {
-    base = 16, w.remove_prefix(2);
-  } else if (starts("$") || starts("&")) {
-    base = 16, w.remove_prefix(1);
-  } else if (starts("%")) {
-    base = 2, w.remove_prefix(1);
-  } else if (w.size() == 9 && (w.back() == 'B' || w.back() == 'b')) {
-    base = 2, w.remove_suffix(1);
-  }
-  if (w.empty() || w.size() > 9) return std::nullopt;
-  int value = 0;
-  for (const char c : w) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : 99;
-    if (digit >= base) return std::nullopt;
-    value = value * base + digit;
-  }
-  if (value > 255) return std::nullopt;
-  return value;
-}
 
 struct Line {
   std::string_view text;
@@ -90,7 +50,8 @@ void Add(std::string_view list, int line, Bytes& out) {
     while (end < list.size() && !Blank(list[end])) ++end;
     if (end == at) break;
     const std::string_view word = list.substr(at, end - at);
-    const std::optional<int> value = ByteValue(word);
+    // A byte, in nine digits at the most.
+    const std::optional<unsigned long> value = CodeValue(word, 255, 9);
     if (!value) {
       out.fault = {CodeFaultKind::kUnknownToken, line, common::PrintableCut(word, kMaxFaultToken),
                    0};

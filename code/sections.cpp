@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "code/readable.h"
 #include "code/scan.h"
 #include "common/printable.h"
 
@@ -26,15 +27,10 @@ std::string_view Uncommented(std::string_view t, CodeSyntax syntax) {
   return Trimmed(t);
 }
 
-std::string Hex(unsigned value, int digits) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value & 0xFFFFu);
-  return buffer;
-}
-
 }  // namespace
 
-std::optional<unsigned long> CodeValue(std::string_view w, unsigned long largest) {
+std::optional<unsigned long> CodeValue(std::string_view w, unsigned long largest,
+                                       std::size_t mostDigits) {
   int base = 10;
   const auto starts = [&](std::string_view p) {
     return w.size() > p.size() && std::equal(p.begin(), p.end(), w.begin(), [](char a, char b) {
@@ -56,9 +52,15 @@ std::optional<unsigned long> CodeValue(std::string_view w, unsigned long largest
   } else if (w.size() == 9 && (w.back() == 'B' || w.back() == 'b')) {
     base = 2, w.remove_suffix(1);
   }
-  if (w.empty() || w.size() > 24) return std::nullopt;
+  if (w.empty() || w.size() > mostDigits) return std::nullopt;
+  const std::optional<unsigned long> value = DigitsValue(w, base);
+  if (!value || *value > largest) return std::nullopt;
+  return value;
+}
+
+std::optional<unsigned long> DigitsValue(std::string_view digits, int base) {
   unsigned long value = 0;
-  for (const char c : w) {
+  for (const char c : digits) {
     const int digit = c >= '0' && c <= '9'   ? c - '0'
                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
@@ -67,8 +69,13 @@ std::optional<unsigned long> CodeValue(std::string_view w, unsigned long largest
     value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(digit);
     if (value > 0xFFFFFFFFul) return std::nullopt;
   }
-  if (value > largest) return std::nullopt;
   return value;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value & 0xFFFFu);
+  return buffer;
 }
 
 std::string FormatWord(unsigned v, const CodeOptions& o) {
@@ -80,6 +87,48 @@ std::string FormatWord(unsigned v, const CodeOptions& o) {
     if (o.dialect == AsmDialect::kDefb) return std::string("&") + Hex(v, 4);
   }
   return std::string("0x") + Hex(v, 4);
+}
+
+std::string AsmComment(const std::string& words, const CodeOptions& o) {
+  const bool gnu = o.dialect == AsmDialect::kGnu;
+  std::string line = gnu ? "/* " : "; ";
+  line += words;
+  line += gnu ? " */\n" : "\n";
+  return line;
+}
+
+std::string AsmConstant(const std::string& label, unsigned value, const CodeOptions& o) {
+  std::string line;
+  if (o.dialect == AsmDialect::kGnu) {
+    line += "\t.equ ";
+    line += label;
+    line += ", ";
+  } else {
+    line += label;
+    line += "\tEQU ";
+  }
+  line += std::to_string(value);
+  line += '\n';
+  return line;
+}
+
+std::string AsmValuesLead(bool bytes, const CodeOptions& o) {
+  if (o.dialect == AsmDialect::kGnu) return bytes ? "\t.byte " : "\t.word ";
+  if (o.dialect == AsmDialect::kDefb) return bytes ? "\tDEFB " : "\tDEFW ";
+  return bytes ? "\tDB " : "\tDW ";
+}
+
+void AppendBasicConstants(std::vector<std::string>& lines, const std::vector<Constant>& constants,
+                          const CodeOptions& o) {
+  std::vector<std::string> numbers;
+  std::string names;
+  for (const Constant& c : constants) {
+    numbers.push_back(std::to_string(c.value));
+    if (!names.empty()) names += ", ";
+    names += c.name;
+  }
+  lines.push_back("REM " + names);
+  AppendBasicValues(lines, numbers, o);
 }
 
 PartValues ReadParts(std::string_view text, CodeSyntax syntax, std::span<const CodePart> parts) {

@@ -42,12 +42,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string Hex(unsigned value, int digits) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value & 0xFFFFu);
-  return buffer;
-}
-
 std::string Summary(const TileSet& s, const CodeOptions& o) {
   const std::size_t frames = s.maps.size();
   std::string words =
@@ -89,25 +83,6 @@ std::string FlagWords(const TileSet& s) {
   return words;
 }
 
-// count values, value(i) the i-th as written, per line at most bytesPerLine,
-// each line started by lead and every one but the last of all ended by between.
-template <class Value>
-std::string ValueLines(std::size_t count, const CodeOptions& o, const std::string& lead,
-                       const char* between, bool last, Value value) {
-  std::string text;
-  const auto per = static_cast<std::size_t>(o.bytesPerLine);
-  for (std::size_t at = 0; at < count; at += per) {
-    const std::size_t end = std::min(count, at + per);
-    text += lead;
-    for (std::size_t i = at; i < end; ++i) {
-      if (i > at) text += ", ";
-      text += value(i);
-    }
-    text += end == count && last ? "\n" : std::string(between) + "\n";
-  }
-  return text;
-}
-
 struct Written {
   std::vector<std::string> tileBytes;  // each tile's bytes in the options' order
   std::vector<unsigned> entries;       // every frame's map, frame by frame
@@ -127,10 +102,10 @@ Written Values(const TileSet& s, const CodeOptions& o) {
   return w;
 }
 
-struct Constant {
-  std::string name;
-  unsigned value;
-};
+// The masks of the flag bits, which C writes in hexadecimal and BASIC leaves out.
+bool IsFlagMask(const Constant& c) {
+  return c.name.starts_with("flip") || c.name == "inverse" || c.name == "tile_mask";
+}
 
 std::vector<Constant> Constants(const TileSet& s) {
   const int bytesEach = s.options.width * CeilDiv(s.options.height, 8);
@@ -170,9 +145,8 @@ std::string CText(const TileSet& s, const CodeOptions& o) {
   text += CIncludes(o);
   for (const Constant& c : Constants(s)) {
     text += "#define " + upper + std::string("_") + Upper(c.name) + " " +
-            (c.name.starts_with("flip") || c.name == "inverse" || c.name == "tile_mask"
-                 ? std::string("0x") + Hex(c.value, ByteEntries(s) ? 2 : 4)
-                 : std::to_string(c.value)) +
+            (IsFlagMask(c) ? std::string("0x") + Hex(c.value, ByteEntries(s) ? 2 : 4)
+                           : std::to_string(c.value)) +
             "\n";
   }
   text +=
@@ -210,12 +184,9 @@ std::string CText(const TileSet& s, const CodeOptions& o) {
 std::string AsmText(const TileSet& s, const CodeOptions& o) {
   const Written w = Values(s, o);
   const bool gnu = o.dialect == AsmDialect::kGnu;
-  const bool defb = o.dialect == AsmDialect::kDefb;
   const std::string& n = o.name;
   std::string text;
-  const auto comment = [&](const std::string& words) {
-    text += gnu ? "/* " + words + " */\n" : "; " + words + "\n";
-  };
+  const auto comment = [&](const std::string& words) { text += AsmComment(words, o); };
   if (o.header) {
     comment(Summary(s, o));
     comment(FiguresLine(s));
@@ -226,16 +197,12 @@ std::string AsmText(const TileSet& s, const CodeOptions& o) {
             FlagWords(s));
   }
   text += AsmPrologue(o);
-  for (const Constant& c : Constants(s)) {
-    const std::string label = n + "_" + c.name;
-    text += gnu ? "\t.equ " + label + std::string(", ") + std::to_string(c.value) + "\n"
-                : label + std::string("\tEQU ") + std::to_string(c.value) + "\n";
-  }
+  for (const Constant& c : Constants(s)) text += AsmConstant(n + "_" + c.name, c.value, o);
   // Linkable objects say each symbol's own type and size instead.
   const bool linkable = o.linkage != AsmLinkage::kNone;
   if (gnu && !linkable) text += "\t.globl " + n + "_tiles, " + n + "_map\n";
-  const std::string byte = gnu ? "\t.byte " : defb ? "\tDEFB " : "\tDB ";
-  const std::string word = gnu ? "\t.word " : defb ? "\tDEFW " : "\tDW ";
+  const std::string byte = AsmValuesLead(true, o);
+  const std::string word = AsmValuesLead(false, o);
   std::size_t tileBytes = 0;
   for (const std::string& b : w.tileBytes) tileBytes += b.size();
   text += AsmSymbol(o, n + "_tiles", tileBytes) + n + "_tiles:\n";
@@ -271,16 +238,9 @@ CodeExport BasicText(const TileSet& s, const CodeOptions& o) {
     lines.push_back(std::string("REM ") + Summary(s, o));
     lines.push_back(std::string("REM ") + FiguresLine(s));
   }
-  std::vector<std::string> numbers;
-  std::string names;
-  for (const Constant& c : Constants(s)) {
-    if (c.name.starts_with("flip") || c.name == "inverse" || c.name == "tile_mask") continue;
-    numbers.push_back(std::to_string(c.value));
-    if (!names.empty()) names += ", ";
-    names += c.name;
-  }
-  lines.push_back("REM " + names);
-  AppendBasicValues(lines, numbers, o);
+  std::vector<Constant> counts = Constants(s);
+  std::erase_if(counts, IsFlagMask);
+  AppendBasicConstants(lines, counts, o);
   lines.push_back("REM tiles");
   std::string all;
   for (const std::string& b : w.tileBytes) all += b;

@@ -17,6 +17,7 @@
 #include "code/import.h"
 #include "code/pack_code.h"
 #include "code/readable.h"
+#include "code/sections.h"
 #include "code/template_export.h"
 #include "code/tiles.h"
 #include "common/file_io.h"
@@ -339,17 +340,9 @@ std::optional<char32_t> ParseCode(std::string_view text) {
     base = 16, text.remove_prefix(2);
   }
   if (text.empty() || text.size() > 7) return std::nullopt;
-  unsigned long value = 0;
-  for (const char c : text) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : 99;
-    if (digit >= base) return std::nullopt;
-    value = value * static_cast<unsigned long>(base) + static_cast<unsigned long>(digit);
-  }
-  if (value > 0x10FFFF) return std::nullopt;
-  return static_cast<char32_t>(value);
+  const std::optional<unsigned long> value = code::DigitsValue(text, base);
+  if (!value || *value > 0x10FFFF) return std::nullopt;
+  return static_cast<char32_t>(*value);
 }
 
 // --sheet, --range, --ascent, --spacing, --size and --proportional.

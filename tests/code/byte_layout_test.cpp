@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "code/import.h"
+#include "shell_exit.h"
 #include "temp_dir.h"
 
 namespace {
@@ -125,11 +126,6 @@ TEST(ByteLayout, TooManyOrTooFewBytesAcrossAreRefused) {
   EXPECT_EQ(code::ReadCode(head + "1, 2, 3};\n").fault.kind, code::CodeFaultKind::kTooFewBytes);
   EXPECT_EQ(code::ReadCode(head + "1, 2, 3, 4, 5};\n").fault.kind,
             code::CodeFaultKind::kTooManyBytes);
-}
-
-int Exit(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(ByteLayout, XbmAsImageMagickReadsIt) {

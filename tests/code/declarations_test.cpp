@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "code/import.h"
+#include "shell_exit.h"
 #include "temp_dir.h"
 
 namespace {
@@ -17,11 +18,6 @@ using code::AsmDialect;
 using code::CodeFaultKind;
 using code::CodeFormat;
 using code::CodeOptions;
-
-int Exit(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool Found(const std::string& tool) { return Exit("command -v " + tool + " >/dev/null 2>&1") == 0; }
 

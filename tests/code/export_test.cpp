@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "shell_exit.h"
 #include "temp_dir.h"
 
 namespace {
@@ -197,11 +198,6 @@ std::string Hex(const std::string& bytes) {
   char buf[4];
   for (unsigned char b : bytes) std::snprintf(buf, sizeof buf, "%02X", b), out += buf;
   return out;
-}
-
-int Exit(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool Found(const std::string& tool) { return Exit("command -v " + tool + " >/dev/null 2>&1") == 0; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell_exit.h"
 #include "temp_dir.h"
 
 namespace {
@@ -206,11 +207,6 @@ TEST(SheetGlyphTable, TablesThatBreakTheirCountsAreRefused) {
     EXPECT_EQ(back->fault.kind, c.kind) << back->fault.token;
     EXPECT_TRUE(back->pages.empty());
   }
-}
-
-int Exit(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(SheetGlyphTable, ARendererCompiledByGccAndSdccDrawsTheSheetBack) {

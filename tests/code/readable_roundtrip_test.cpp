@@ -14,6 +14,7 @@
 
 #include "code/import.h"
 #include "code/readable.h"
+#include "shell_exit.h"
 #include "temp_dir.h"
 
 namespace {
@@ -223,11 +224,6 @@ std::string Hex(const std::string& bytes) {
   char buf[4];
   for (unsigned char b : bytes) std::snprintf(buf, sizeof buf, "%02X", b), out += buf;
   return out;
-}
-
-int Exit(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(ReadableRoundTrip, GccAndGnuAsTakeThePictureAndTheBinary) {

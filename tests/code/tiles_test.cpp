@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell_exit.h"
 #include "temp_dir.h"
 
 namespace {
@@ -278,11 +279,6 @@ TEST(Tiles, OtherCodeThatSpeaksOfTilesIsReadAsItAlwaysWas) {
     EXPECT_FALSE(back.fault) << back.fault.token;
     EXPECT_EQ(back.frames.size(), 1u);
   }
-}
-
-int Exit(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A renderer of ten lines draws the map's tiles back into a screen's bytes.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "code/readable.h"
+#include "shell_exit.h"
 #include "temp_dir.h"
 #include "tools/glyph_source.h"
 #include "tools/words.h"
@@ -95,11 +96,6 @@ std::string AsmBytes(const std::vector<code::Glyph>& glyphs) {
     bytes += static_cast<char>(std::stoi(out.text.substr(at + 2, 2), nullptr, 16));
   }
   return bytes;
-}
-
-int Exit(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(GlyphTable, MisakiGlyphsAreFreeTypesOwnDots) {
