@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "forms/document/dot_document.h"
 #include "forms/editor/dot_editor_icons.h"
@@ -79,9 +80,17 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   createFrameActions();
   ChainFocus();
   connect(document_, &DotDocument::changed, this, &TDotEditor::Reload);
+  connect(document_, &DotDocument::changed, this, &TDotEditor::ShowOutsideChange);
   // Another file's frames are not the last one's: frame 37 of one text is
   // no place to start the next.
-  connect(document_, &DotDocument::opened, this, [this] { GoToFrame(0); });
+  // An opened file is a new text rather than a change to the one shown.
+  connect(document_, &DotDocument::opened, this, [this] {
+    StatusText->clear();
+    GoToFrame(0);
+  });
+  connect(document_, &DotDocument::loadingChanged, this, [this](bool loading) {
+    if (loading) knownFrames_ = -1;
+  });
   // The title names the text's file and marks a change since it was saved.
   connect(document_, &DotDocument::pathChanged, this, &TDotEditor::ShowTitle);
   connect(document_->textDocument(), &QTextDocument::modificationChanged, this,
@@ -96,6 +105,8 @@ TDotEditor::TDotEditor(Workspace* workspace, QWidget* parent)
   connect(workspace_, &Workspace::settingsChanged, this, showColors);
   setTool(kPen);
   Reload();
+  knownFrames_ = document_->frameCount();
+  knownRedoSteps_ = document_->textDocument()->availableRedoSteps();
   // At 8x the whole screen shows when the desktop has room for it.
   resize(FittedSize(QGuiApplication::primaryScreen()->availableGeometry()));
   Canvas->setFocus();
@@ -488,11 +499,13 @@ bool TDotEditor::Commit(const screen::DotScreen& dots, bool join) {
   // match the picture after them.
   if (!join) {
     if (document_->loading()) {
+      const OwnEdit own(ownEdits_);
       document_->FinishLoad();  // the run may go on in what is still to come
       run_ = RunAt(frame_);
     }
     heldFrames_ = run_.End() - frame_;
   }
+  const OwnEdit own(ownEdits_);
   const screen::ReadOutcome outcome = document_->SetFrameDots(frame_, dots, join, heldFrames_);
   if (outcome.kind == screen::ReadOutcome::kFault) {
     fault_ = outcome;
@@ -568,7 +581,10 @@ void TDotEditor::Step(const std::function<void()>& step, const QString& done) {
   // it, as pixel editors do, and says so.
   const std::vector<screen::DotScreen> before = document_->ReadAllFrames().frames;
   const auto shown = static_cast<std::size_t>(frame_);
-  step();
+  {
+    const OwnEdit own(ownEdits_);
+    step();
+  }
   const std::vector<screen::DotScreen> after = document_->ReadAllFrames().frames;
   std::size_t changed = 0;
   while (changed < before.size() && changed < after.size() && before[changed] == after[changed]) {
@@ -599,6 +615,28 @@ void TDotEditor::Step(const std::function<void()>& step, const QString& done) {
   }
   words += u'）';
   // A frame that cannot be read keeps saying why it cannot be edited.
+  if (faulty_) words += QStringLiteral(u"　") + FrameFaultText();
+  StatusText->setText(words);
+}
+
+void TDotEditor::ShowOutsideChange() {
+  // A text that went in by pieces is a new one, not a change; the editor's
+  // own changes say what they did themselves.
+  if (document_->loading()) return;
+  const int before = std::exchange(knownFrames_, document_->frameCount());
+  const int redoBefore =
+      std::exchange(knownRedoSteps_, document_->textDocument()->availableRedoSteps());
+  if (ownEdits_ > 0 || before < 0 || !isVisible()) return;
+  // Typing in the text area is seen there; an undo or a redo (the redo steps
+  // change) or a change of the frame count (a clear) is not, and may
+  // concern another frame than the one shown.
+  if (before == knownFrames_ && redoBefore == knownRedoSteps_) return;
+  QString words =
+      QStringLiteral(u"本体のテキストが変わりました（フレーム %1 を表示").arg(frame_ + 1);
+  if (before != knownFrames_) {
+    words += QStringLiteral(u"、フレーム数 %L1 → %L2").arg(before).arg(knownFrames_);
+  }
+  words += u'）';
   if (faulty_) words += QStringLiteral(u"　") + FrameFaultText();
   StatusText->setText(words);
 }

@@ -320,6 +320,16 @@ class TDotEditor : public QMainWindow {
 
   // The document has changed: show its dots, or its last drawable ones dimmed.
   void Reload();
+  // Says on the status line that the text was changed from outside the
+  // editor by an undo, a redo or a change of its frame count (a clear), and
+  // which frame is shown now.
+  void ShowOutsideChange();
+  // What the status line says after a frame command: done, then detail and
+  // the frame count before and after when it changed, and why the frame
+  // shown cannot be edited when it cannot.
+  void ShowFrameCommand(const QString& done, int framesBefore, const QString& detail = {});
+  // "フレーム 3", or "フレーム 3〜5" for more than one.
+  static QString FramesText(int first, int count);
   // Hands new dots to the document; false (and a message) when refused.
   bool Commit(const screen::DotScreen& dots, bool join);
   // True, with the fault shown, while the text cannot be drawn.
@@ -403,6 +413,16 @@ class TDotEditor : public QMainWindow {
   screen::DotScreen dots_{};  // the text's dots, or its last drawable ones
   bool faulty_ = false;
   screen::ReadOutcome fault_;
+  int ownEdits_ = 0;  // above 0 while the editor itself changes the text
+  struct OwnEdit {
+    explicit OwnEdit(int& edits) : edits_(edits) { ++edits_; }
+    ~OwnEdit() { --edits_; }
+    OwnEdit(const OwnEdit&) = delete;
+    OwnEdit& operator=(const OwnEdit&) = delete;
+    int& edits_;
+  };
+  int knownFrames_ = 0;     // the text's frames when it last changed
+  int knownRedoSteps_ = 0;  // and the steps it could be redone by
   Tool tool_ = kPen;
   std::optional<screen::DotRect> selection_;
   drawing::Pattern pattern_;

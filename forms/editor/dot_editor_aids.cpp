@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include "forms/editor/dot_editor.h"
 
@@ -104,17 +105,19 @@ void TDotEditor::setMirror(const drawing::Mirror& mirror) {
 
 void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
   TurnRightAction =
-      AddAction(edit, "TurnRight", QStringLiteral(u"右へ90度回転"), {QKeySequence("]")});
+      AddAction(edit, "TurnRight", QStringLiteral(u"右へ90度回転(&M)"), {QKeySequence("]")});
   connect(TurnRightAction, &QAction::triggered, this, [this] { Reshape(drawing::Rotate90, true); });
   TurnLeftAction =
-      AddAction(edit, "TurnLeft", QStringLiteral(u"左へ90度回転"), {QKeySequence("[")});
+      AddAction(edit, "TurnLeft", QStringLiteral(u"左へ90度回転(&N)"), {QKeySequence("[")});
   connect(TurnLeftAction, &QAction::triggered, this, [this] { Reshape(drawing::Rotate90, false); });
-  DoubleAction = AddAction(edit, "Double", QStringLiteral(u"2倍に拡大"), {QKeySequence("*")});
+  DoubleAction = AddAction(edit, "Double", QStringLiteral(u"2倍に拡大(&E)"), {QKeySequence("*")});
   connect(DoubleAction, &QAction::triggered, this, [this] { Reshape(drawing::ScaleDots, true); });
-  HalveAction = AddAction(edit, "Halve", QStringLiteral(u"半分に縮小"), {QKeySequence("/")});
+  HalveAction = AddAction(edit, "Halve", QStringLiteral(u"半分に縮小(&S)"), {QKeySequence("/")});
   connect(HalveAction, &QAction::triggered, this, [this] { Reshape(drawing::ScaleDots, false); });
   for (QAction* a : {TurnRightAction, TurnLeftAction, DoubleAction, HalveAction}) {
-    a->setToolTip(a->text() + QStringLiteral(u"（選択範囲。左上の角はそのまま）"));
+    // The caption without its access key.
+    const QString caption = a->text().remove(QRegularExpression(QStringLiteral(R"(\(&.\))")));
+    a->setToolTip(caption + QStringLiteral(u"（選択範囲。左上の角はそのまま）"));
   }
   WrapAction = AddAction(edit, "Wrap", QStringLiteral(u"ずらすとき端を反対側へ回す(&W)"));
   WrapAction->setCheckable(true);
@@ -146,7 +149,7 @@ void TDotEditor::createAidActions(QMenu* edit, QMenu* view) {
     setMirror(m);
   });
   toolsMenu_->addSeparator();
-  OpaqueTextAction = AddAction(toolsMenu_, "OpaqueText", QStringLiteral(u"文字の背景を塗る(&B)"));
+  OpaqueTextAction = AddAction(toolsMenu_, "OpaqueText", QStringLiteral(u"文字の背景を塗る(&G)"));
   OpaqueTextAction->setCheckable(true);
   OpaqueTextAction->setToolTip(
       QStringLiteral(u"文字ツールで字の枠 (8 × 8) の残りを反対の色で塗る"));

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
 
@@ -177,6 +178,12 @@ void TDotEditor::FrameCommand(FrameOp op) {
   if (!PlaceFloating()) return;
   CommitText();
   Play(false);
+  if (document_->loading()) {
+    // The count said before and after is the whole text's.
+    const OwnEdit own(ownEdits_);
+    document_->FinishLoad();
+  }
+  const int framesBefore = document_->frameCount();
   const int frame = frame_;
   const screen::FrameRun run = RunAt(frame);
   // The picture shown stands for frames frame..last; new frames go after it.
@@ -196,23 +203,40 @@ void TDotEditor::FrameCommand(FrameOp op) {
     }
     return drawing::DeleteFrames(text, frame, last - frame + 1);
   };
-  if (!document_->EditFrames(edits)) {
+  bool edited = false;
+  {
+    const OwnEdit own(ownEdits_);
+    edited = document_->EditFrames(edits);
+  }
+  if (!edited) {
     if (carried) {
       carried->lifted.swap(liftedFrom);
       floating_.swap(carried);
     }
     return;
   }
+  const int held = last - frame + 1;
   switch (op) {
     case kAddFrame:
     case kDuplicateFrame:
       // The new frame on its own, even a copy that joins the run: drawing
       // on it makes it the next picture.
       ShowFrame(last + 1);
+      ShowFrameCommand(op == kAddFrame ? QStringLiteral(u"フレーム %1 を追加しました").arg(last + 2)
+                                       : QStringLiteral(u"フレーム %1 をフレーム %2 に複製しました")
+                                             .arg(frame + 1)
+                                             .arg(last + 2),
+                       framesBefore);
       break;
     case kHoldLonger:
     case kHoldShorter:
       ShowFrame(frame);
+      ShowFrameCommand(
+          QStringLiteral(u"フレーム %1 の表示時間を%2ました")
+              .arg(frame + 1)
+              .arg(op == kHoldLonger ? u"延ばし" : u"縮め"),
+          framesBefore,
+          QStringLiteral(u"×%1 → ×%2").arg(held).arg(op == kHoldLonger ? held + 1 : held - 1));
       break;
     case kDeleteFrame:
       // The frames either side may now be one picture.
@@ -225,8 +249,29 @@ void TDotEditor::FrameCommand(FrameOp op) {
       } else {
         setSelection(std::nullopt);
       }
+      ShowFrameCommand(QStringLiteral(u"%1 を削除しました").arg(FramesText(frame, held)),
+                       framesBefore);
       break;
   }
+}
+
+QString TDotEditor::FramesText(int first, int count) {
+  return count > 1 ? QStringLiteral(u"フレーム %1〜%2").arg(first + 1).arg(first + count)
+                   : QStringLiteral(u"フレーム %1").arg(first + 1);
+}
+
+void TDotEditor::ShowFrameCommand(const QString& done, int framesBefore, const QString& detail) {
+  // Worded as an undo's are: what was done, then how the count changed.
+  QStringList notes;
+  if (!detail.isEmpty()) notes << detail;
+  const int frames = document_->frameCount();
+  if (frames != framesBefore) {
+    notes << QStringLiteral(u"フレーム数 %L1 → %L2").arg(framesBefore).arg(frames);
+  }
+  QString words = done;
+  if (!notes.isEmpty()) words += u'（' + notes.join(u'、') + u'）';
+  if (faulty_) words += QStringLiteral(u"　") + FrameFaultText();
+  StatusText->setText(words);
 }
 
 void TDotEditor::MoveFrameTo(int to) { MoveFrames(frame_, run_.End() - frame_, to); }
@@ -239,10 +284,19 @@ void TDotEditor::MoveFrames(int first, int count, int to) {
   }
   if (!PlaceFloating()) return;
   CommitText();
-  document_->EditFrames([first, count, to](std::string_view text) {
-    return drawing::MoveFrames(text, first, count, to);
-  });
+  const int framesBefore = document_->frameCount();
+  bool edited = false;
+  {
+    const OwnEdit own(ownEdits_);
+    edited = document_->EditFrames([first, count, to](std::string_view text) {
+      return drawing::MoveFrames(text, first, count, to);
+    });
+  }
   ShowFrame(to);
+  if (edited)
+    ShowFrameCommand(QStringLiteral(u"%1 を%2 へ移動しました")
+                         .arg(FramesText(first, count), FramesText(to, count)),
+                     framesBefore);
 }
 
 void TDotEditor::AskFrame() {
