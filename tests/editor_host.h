@@ -21,6 +21,19 @@
 
 namespace editor_host {
 
+// Three frames whose first pairs tell them apart: 01, 02 and 03.
+inline const QString kThree = QStringLiteral(
+    "01\n\n\n\n\n\n"
+    "02\n\n\n\n\n\n"
+    "03\n");
+// Five frames, the middle three one picture held: 01, 02 ×3, 03.
+inline const QString kHeld = QStringLiteral(
+    "01\n\n\n\n\n\n"
+    "02\n\n\n\n\n\n"
+    "02\n\n\n\n\n\n"
+    "02\n\n\n\n\n\n"
+    "03\n");
+
 using screen::DotPoint;
 using screen::DotScreen;
 

@@ -18,18 +18,8 @@ using editor_host::Host;
 using screen::DotPoint;
 using screen::DotScreen;
 
-// Three frames whose first pairs tell them apart: 01, 02 and 03.
-const QString kThree = QStringLiteral(
-    "01\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "03\n");
-// Five frames, the middle three one picture held: 01, 02 ×3, 03.
-const QString kHeld = QStringLiteral(
-    "01\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "03\n");
+using editor_host::kHeld;
+using editor_host::kThree;
 
 // Waits for the event loop to bring cond about; false when it never does.
 // (QTRY_ macros report to QtTest, not to GoogleTest: a failing one would end

@@ -16,18 +16,8 @@ namespace {
 using editor_host::EditorTest;
 using editor_host::Host;
 
-// Three frames whose first pairs tell them apart: 01, 02 and 03.
-const QString kThree = QStringLiteral(
-    "01\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "03\n");
-// Five frames, the middle three one picture held: 01, 02 ×3, 03.
-const QString kHeld = QStringLiteral(
-    "01\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "02\n\n\n\n\n\n"
-    "03\n");
+using editor_host::kHeld;
+using editor_host::kThree;
 
 TEST_F(EditorTest, EachFrameCommandSaysWhatItDidWithItsFrames) {
   const struct {
