@@ -24,6 +24,9 @@ bool IsKey(int frame, int keyEvery) {
 }
 
 int NumberBits(unsigned n) { return 2 * std::bit_width(n) - 1; }
+// A keep's or a move's length with its low k bits raw: n = L + 2^k - 1 as
+// a number, its last k digits without their flags.
+int LengthBits(unsigned length, int k) { return NumberBits(((length - 1) >> k) + 1) + k; }
 
 unsigned DisplacementNumber(int d) {
   return d >= 0 ? 2 * static_cast<unsigned>(d) + 1 : 2 * static_cast<unsigned>(-d);
@@ -100,11 +103,15 @@ class RangeMin {
 // The cheapest way to reach j by one command from any position in
 // [first, j), the command's length costing its number's bits: the lengths
 // of one number size at a time, each from the cheapest position it allows.
-int CheapestFrom(const RangeMin& mins, int first, int j) {
+// A keep's or a move's lengths, k low bits raw, fall in the classes of
+// (L - 1) >> k instead.
+int CheapestFrom(const RangeMin& mins, int first, int j, int k = 0) {
   int best = INT_MAX;
-  for (int length = 1, bits = 1; j - length >= first; length *= 2, bits += 2) {
-    best = std::min(
-        best, mins.Min(std::max(first, j - 2 * length + 1), j - length) + (bits << kFromBits));
+  for (int t = 0;; ++t) {
+    const int shortest = ((1 << t) - 1) * (1 << k) + 1, longest = ((2 << t) - 1) * (1 << k);
+    if (j - shortest < first) break;
+    best = std::min(best, mins.Min(std::max(first, j - longest), j - shortest) +
+                              ((2 * t + 1 + k) << kFromBits));
   }
   return best;
 }
@@ -214,11 +221,14 @@ struct LiteralCode {
 };
 
 // A frame's bits, its literal bytes costing literalBits each.
-int OpBits(const std::vector<Op>& ops, const Byte* cur, const std::array<int, 256>& literalBits) {
+int OpBits(const std::vector<Op>& ops, const Byte* cur, const std::array<int, 256>& literalBits,
+           int lengthLow) {
   int bits = 0;
   After after = kAfterRepeat;
   for (const Op& op : ops) {
-    bits += PrefixBits(after, op.command) + NumberBits(op.to - op.from);
+    bits += PrefixBits(after, op.command) + (op.command == kKeep || op.command == kMove
+                                                 ? LengthBits(op.to - op.from, lengthLow)
+                                                 : NumberBits(op.to - op.from));
     if (op.command == kMove || op.command == kRepeat) bits += NumberBits(op.number);
     if (op.command == kLiteral) {
       for (int i = op.from; i < op.to; ++i) bits += literalBits[cur[i]];
@@ -230,13 +240,19 @@ int OpBits(const std::vector<Op>& ops, const Byte* cur, const std::array<int, 25
 
 // Appends a frame's commands to out.
 void WriteOps(const std::vector<Op>& ops, const Byte* cur, const LiteralCode& literals,
-              std::vector<Byte>& out) {
+              int lengthLow, std::vector<Byte>& out) {
   BitWriter bits(out);
   After after = kAfterRepeat;
   for (const Op& op : ops) {
     WritePrefix(bits, after, op.command);
     if (op.command == kMove || op.command == kRepeat) bits.Number(op.number);
-    bits.Number(op.to - op.from);
+    if (op.command == kKeep || op.command == kMove) {
+      const unsigned low = op.to - op.from - 1;
+      bits.Number((low >> lengthLow) + 1);
+      for (int digit = lengthLow - 1; digit >= 0; --digit) bits.Bit(low >> digit & 1);
+    } else {
+      bits.Number(op.to - op.from);
+    }
     if (op.command == kLiteral) {
       for (int i = op.from; i < op.to; ++i) {
         if (literals.whole) {
@@ -269,6 +285,9 @@ class FrameCoder {
 
   // What each literal byte costs the parse, in bits (at most kMostLiteralBits).
   void SetLiteralBits(const std::array<int, 256>& bits) { literalBits_ = bits; }
+  // The low bits a keep's or a move's length sends raw.
+  void SetLengthLow(int k) { lengthLow_ = k; }
+  int LengthLow() const { return lengthLow_; }
 
   // The frame's commands; a key frame reads nothing of prev.
   PackCoding Plan(const Byte* prev, const Byte* cur, bool key, std::vector<Op>& ops) {
@@ -288,13 +307,16 @@ class FrameCoder {
   // About the bytes a frame takes, its literals costing what the parse was told.
   std::size_t Bytes(const Byte* prev, const Byte* cur) {
     Plan(prev, cur, false, scratch_);
-    return static_cast<std::size_t>(OpBits(scratch_, cur, literalBits_) + 7) / 8;
+    return static_cast<std::size_t>(OpBits(scratch_, cur, literalBits_, lengthLow_) + 7) / 8;
   }
 
-  // The bytes of a frame held.
+  // The bytes of a frame held, with the length code that holds it in the
+  // fewest: frames held may change the stream's code to that one.
   std::size_t HoldBytes() const {
-    const int bits = PrefixBits(kAfterRepeat, kKeep) + NumberBits(static_cast<unsigned>(n_));
-    return static_cast<std::size_t>(bits + 7) / 8;
+    int least = INT_MAX;
+    for (int low = 0; low <= kMostLengthLow; ++low)
+      least = std::min(least, LengthBits(static_cast<unsigned>(n_), low));
+    return static_cast<std::size_t>(PrefixBits(kAfterRepeat, kKeep) + least + 7) / 8;
   }
 
  private:
@@ -454,8 +476,8 @@ class FrameCoder {
             kLiteral);
         if (!key && back_[s] > 0) {
           const int first = j - back_[s];
-          const int keep = CheapestFrom(keeps_[s], first, j);
-          const int move = CheapestFrom(moves_, first, j) +
+          const int keep = CheapestFrom(keeps_[s], first, j, lengthLow_);
+          const int move = CheapestFrom(moves_, first, j, lengthLow_) +
                            (NumberBits(DisplacementNumber(displacements_[s])) << kFromBits);
           set(kAfterCopy, std::min(keep, move), keep <= move ? kKeep : kMove);
         }
@@ -521,6 +543,7 @@ class FrameCoder {
   int n_, states_ = 0;
   std::vector<Byte> need_;
   std::array<int, 256> literalBits_;
+  int lengthLow_ = 0;
   std::vector<int> literalSum_;
   std::vector<Op> scratch_;
   std::vector<std::pair<int, int>> scored_;
@@ -564,6 +587,7 @@ void Encode(Packed& packed, int shownCount, const PackOptions& options, FrameCod
   std::array<int, 256> bits;
   bits.fill(8);
   coder.SetLiteralBits(bits);
+  coder.SetLengthLow(0);
   std::array<std::uint64_t, 256> seen{};
   const int step = std::max(1, count / kSampleFrames);
   int sampled = 0;
@@ -573,6 +597,19 @@ void Encode(Packed& packed, int shownCount, const PackOptions& options, FrameCod
     codings[k] = coder.Plan(prev(k), Bytes(frames[k]), IsKey(k, options.keyEvery), plans[k]);
     CountLiterals(plans[k], Bytes(frames[k]), seen);
   }
+  // The keeps' and moves' lengths of the sample say how many of their low
+  // bits are best sent raw.
+  std::array<std::uint64_t, kMostLengthLow + 1> lengthBits{};
+  for (int k = 0; k < count; k += step) {
+    for (const Op& op : plans[k]) {
+      if (op.command != kKeep && op.command != kMove) continue;
+      for (int low = 0; low <= kMostLengthLow; ++low)
+        lengthBits[low] += LengthBits(op.to - op.from, low);
+    }
+  }
+  const int lengthLow =
+      static_cast<int>(std::min_element(lengthBits.begin(), lengthBits.end()) - lengthBits.begin());
+  coder.SetLengthLow(lengthLow);
   const LiteralCode guess = LiteralCode::Of(seen);
   std::uint64_t saved = 0;
   for (int b = 0; b < 256; ++b) saved += seen[b] * static_cast<std::uint64_t>(8 - guess.bits[b]);
@@ -589,7 +626,7 @@ void Encode(Packed& packed, int shownCount, const PackOptions& options, FrameCod
   }
   std::array<std::uint64_t, 256> counts{};
   for (int k = 0; k < count; ++k) {
-    if (guessPays || step > 1) {
+    if (guessPays || step > 1 || lengthLow > 0) {
       codings[k] = coder.Plan(prev(k), Bytes(frames[k]), IsKey(k, options.keyEvery), plans[k]);
     }
     CountLiterals(plans[k], Bytes(frames[k]), counts);
@@ -601,12 +638,12 @@ void Encode(Packed& packed, int shownCount, const PackOptions& options, FrameCod
     stream = {static_cast<Byte>(kPackVersion),    static_cast<Byte>(n & 0xFF),
               static_cast<Byte>(n >> 8),          static_cast<Byte>(shownCount & 0xFF),
               static_cast<Byte>(shownCount >> 8), static_cast<Byte>(count & 0xFF),
-              static_cast<Byte>(count >> 8)};
+              static_cast<Byte>(count >> 8),      static_cast<Byte>(coder.LengthLow())};
     stream.insert(stream.end(), literals.table.begin(), literals.table.end());
     starts.clear();
     for (int k = 0; k < count; ++k) {
       starts.push_back(stream.size());
-      WriteOps(plans[k], Bytes(frames[k]), literals, stream);
+      WriteOps(plans[k], Bytes(frames[k]), literals, coder.LengthLow(), stream);
     }
     starts.push_back(stream.size());
   };
@@ -630,7 +667,7 @@ void Encode(Packed& packed, int shownCount, const PackOptions& options, FrameCod
   stats = {};
   stats.rawBytes = n * static_cast<std::size_t>(shownCount);
   stats.frames = shownCount;
-  stats.literalCode = packed.stream[7] != 0;
+  stats.literalCode = packed.stream[8] != 0;
   for (int k = 0; k < count; ++k) {
     if (IsKey(k, options.keyEvery)) {
       packed.keyOffsets.push_back(starts[k]);
@@ -842,9 +879,14 @@ Packed PackFrames(std::span<const std::string> frames, const PackOptions& option
       dots = DropLoneDots(packed.shown, options.columns);
       if (dots > 0) encodeAgain();
     }
-    if (packed.stream.size() > budget) {
-      held = HoldFrames(packed.shown, options, coder, frameBytes, packed.stream.size(), budget);
-      if (held > 0) encodeAgain();
+    // A hold is reckoned at its cheapest, so a round may hold too few:
+    // the next one holds more.
+    while (packed.stream.size() > budget) {
+      const int more =
+          HoldFrames(packed.shown, options, coder, frameBytes, packed.stream.size(), budget);
+      if (more == 0) break;
+      held += more;
+      encodeAgain();
     }
     packed.stats.fits = packed.stream.size() <= budget;
   }
@@ -887,10 +929,12 @@ Unpacked UnpackFrames(std::span<const unsigned char> stream,
   const int count = stream[5] | stream[6] << 8;
   if (count == 0 || count > shown) return fail(UnpackFaultKind::kBadFrameCount, 5, shown);
   if (size < kPackHeaderBytes) return fail(UnpackFaultKind::kCut, size);
+  const unsigned lengthLow = stream[7];
+  if (lengthLow > kMostLengthLow) return fail(UnpackFaultKind::kBadCode, 7);
   // The literal code: every length's codes must fit in what the shorter
   // ones leave, and the codes not yet given stay below 256, as a decoder
   // keeping r in a byte needs.
-  const std::size_t longest = stream[7];
+  const std::size_t longest = stream[8];
   if (size < kPackHeaderBytes + longest) return fail(UnpackFaultKind::kCut, size);
   const unsigned char* counts = stream.data() + kPackHeaderBytes;
   std::size_t symbols = 0;
@@ -942,6 +986,11 @@ Unpacked UnpackFrames(std::span<const unsigned char> stream,
       unsigned distance = 0, length = 0;
       if (command == kRepeat && !number(distance)) return result;
       if (!number(length)) return result;
+      for (unsigned k = 0; (command == kKeep || command == kMove) && k < lengthLow; ++k) {
+        bool one = false;
+        if (!in.Bit(one)) return fail(UnpackFaultKind::kCut, size);
+        length = 2 * length + one - 1;
+      }
       if (length > n - c) return fail(UnpackFaultKind::kPastFrame, at);
       // Every source is checked here, before a byte is written.
       if (command == kLiteral && longest == 0) {

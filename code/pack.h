@@ -6,16 +6,18 @@
 // top), so the stream knows nothing of dots but where the lossy budget looks
 // for neighbouring dots.
 //
-// The stream, version 3. It is read a byte at a time from its start; its
+// The stream, version 4. It is read a byte at a time from its start; its
 // header's numbers are whole bytes, the pairs little-endian:
 //
-//   byte 0      version, 3
+//   byte 0      version, 4
 //   bytes 1-2   N, the bytes of a frame (1..65535; our reader takes 1..864)
 //   bytes 3-4   F, the frames shown (1..65535; our reader takes 1..4000)
 //   bytes 5-6   P, the frames the stream codes (1..F, our encoder's a
 //               divisor of F): frame k, k >= P, is frame k - P again (an
 //               animation that repeats itself is coded once)
-//   byte 7      M, the longest code of a literal byte; 0: literal bytes are
+//   byte 7      K, the low bits of a keep's or a move's length sent raw
+//               (0..7, chosen for the stream; 0: the number alone)
+//   byte 8      M, the longest code of a literal byte; 0: literal bytes are
 //               whole bytes of the stream
 //   then M bytes, the codes of each length 1..M; then S bytes, S their sum
 //   (1..256), the literal bytes those codes stand for, shortest code first;
@@ -42,6 +44,10 @@
 // binary digits after the leading 1, each preceded by a 0, then a 1; to read
 // one: n = 1; while the next bit is 0: n = 2n + the next bit. (1 is "1", 2
 // is "001", 3 is "011", 4 is "00001".) Numbers past 65535 are malformed.
+// A keep's or a move's length is a number n, then K bits b, each making
+// n = 2n + b - 1; L is the n that results (with K = 2, 1 is "100" and 5 is
+// "00100"): long runs of the frame before cost fewer bits than as a number
+// alone. Literal and repeat lengths are numbers alone.
 //
 // A frame is commands until C reaches N. A command is its code (below),
 // then its numbers in the order shown; each writes L >= 1 bytes of OUT from
@@ -81,9 +87,11 @@
 
 namespace code {
 
-inline constexpr int kPackVersion = 3;
+inline constexpr int kPackVersion = 4;
 // Without a literal code: the header up to M, M = 0.
-inline constexpr std::size_t kPackHeaderBytes = 8;
+inline constexpr std::size_t kPackHeaderBytes = 9;
+// The most low bits of a keep's or a move's length sent raw.
+inline constexpr int kMostLengthLow = 7;
 // The most bytes a frame of the screen has (144 columns x 6 bands).
 inline constexpr std::size_t kMaxPackFrameBytes = 864;
 inline constexpr int kMaxPackFrames = 4000;
@@ -151,7 +159,8 @@ enum class UnpackFaultKind {
   kBadFrameBytes,  // limit: N, 0 or past kMaxPackFrameBytes (or the size expected)
   kBadFrameCount,  // limit: F, 0 or past kMaxPackFrames; or P, 0 or past F
   kBadCode,        // the literal code's counts overfill their lengths, name
-                   // more than 256 bytes or a code stands for no byte
+                   // more than 256 bytes or a code stands for no byte; or K
+                   // past kMostLengthLow
   kPastFrame,      // a command writes past the frame's N bytes
   kBadSource,      // a keep or move reads outside the frame before, a repeat before OUT
   kBadNumber,      // a number past 65535
@@ -173,8 +182,8 @@ struct Unpacked {
 // the frame's bounds before it writes, so no input writes outside a frame's
 // bytes; memory stays within the stated frames (at most kMaxPackFrames of
 // kMaxPackFrameBytes). expectFrameBytes, when given, must equal N. Streams
-// of any other version, the earlier version 2 among them, are refused, as
-// their decoders differ.
+// of any other version, the earlier versions 2 and 3 among them, are refused,
+// as their decoders differ.
 Unpacked UnpackFrames(std::span<const unsigned char> stream,
                       std::optional<std::size_t> expectFrameBytes = std::nullopt);
 

@@ -21,6 +21,7 @@ struct Stream {
   unsigned frames = 0;
   std::size_t symbols = 0;  // the literal code's bytes
   std::size_t start = 0;    // the first frame
+  unsigned lengthLow = 0;   // the low bits of a keep's length sent raw
 };
 
 std::string Upper(std::string s) {
@@ -172,6 +173,8 @@ std::string AsmText(const Stream& s, const PackCodeOptions& p) {
   text += n + "_key:\n" + KeyLines(s, o, words, "");
   if (!p.decoder) return text;
   std::string decoder(kPackedZ80Decoder);
+  ReplaceAll(decoder, "{lengths}", s.lengthLow > 0 ? kPackedZ80RawLengths : kPackedZ80GammaLengths);
+  ReplaceAll(decoder, "{low}", std::to_string(s.lengthLow));
   ReplaceAll(decoder, "{literals}",
              s.start > s.symbols ? kPackedZ80CodedLiterals : kPackedZ80WholeLiterals);
   decoder = Placed(Named(decoder, n), s);
@@ -195,7 +198,7 @@ CodeExport BasicText(const Stream& s, const PackCodeOptions& p) {
       const std::string call =
           "GOSUB~{init} once, then each GOSUB~{next} puts the next frame in O(0..N-1), the first "
           "again after the last; GOSUB~{rewind} plays from the first. It uses O() P() H() T() N F "
-          "K C D M R B X V S E L I G Y Z.";
+          "K C D M R B X V S E L I G Y Z W.";
       const std::string what = (o.name.empty() ? "The stream" : o.name) +
                                " holds the frames packed, each against the one before. " + call;
       // A line number of five digits and "REM " leave this much of a line.
@@ -254,9 +257,10 @@ CodeExport ExportPacked(const Packed& packed, const PackCodeOptions& options) {
   s.keys = packed.keyOffsets;
   s.frameBytes = b[1] | unsigned{b[2]} << 8;
   s.frames = b[3] | unsigned{b[4]} << 8;
-  s.symbols = kPackHeaderBytes + b[7];
+  s.lengthLow = b[7];
+  s.symbols = kPackHeaderBytes + b[8];
   s.start = s.symbols;
-  for (std::size_t length = 0; length < b[7] && kPackHeaderBytes + length < b.size(); ++length)
+  for (std::size_t length = 0; length < b[8] && kPackHeaderBytes + length < b.size(); ++length)
     s.start += b[kPackHeaderBytes + length];
   if (options.code.format == CodeFormat::kC) return {CText(s, options), {}};
   if (options.code.format == CodeFormat::kAsm) return {AsmText(s, options), {}};

@@ -30,13 +30,13 @@ static unsigned walk_number(void)
 }
 
 /* A literal byte: whole, or by the code whose counts of each length follow
-   walk[7], the bytes they stand for after them. */
+   walk[8], the bytes they stand for after them. */
 static unsigned char walk_literal(void)
 {
-    const unsigned char *count = walk + 8;
-    unsigned r = 0, i = 8 + walk[7];
+    const unsigned char *count = walk + 9;
+    unsigned r = 0, i = 9 + walk[8];
 
-    if (!walk[7])
+    if (!walk[8])
         return *walk_at++;
     for (;;) {
         r = r << 1 | walk_bit();
@@ -53,7 +53,7 @@ void walk_next(unsigned char *out)
        at the start and after a repeat, after a literal, after a keep or a move. */
     static const unsigned char follow[3][4] = {{0, 1, 2, 3}, {1, 2, 3}, {0, 2, 3}};
     const unsigned char *from;
-    unsigned at = 0, n, c, row = 0;
+    unsigned at = 0, n, c, row = 0, k;
     int d = 0;
 
     if (walk_at == walk + sizeof walk)
@@ -77,6 +77,9 @@ void walk_next(unsigned char *out)
         }
         from = c == 3 ? out + at - walk_number() : walk_prev + at + d;
         n = walk_number();
+        /* A keep's length ends in walk[7] bits sent raw. */
+        for (k = c == 3 ? 0 : walk[7]; k; --k)
+            n = (n << 1 | walk_bit()) - 1;
         row = c == 3 ? 0 : 2;
         /* One byte after the other: a repeat may read what it has just written. */
         while (n--)
@@ -141,7 +144,7 @@ walk_moved:
 	ld (walk_from),hl
 	pop hl
 walk_keep:
-	call walk_num
+	call walk_len
 	push hl
 	ld hl,(walk_from)
 	add hl,de
@@ -192,7 +195,7 @@ walk_on:
 	ld bc,walk_frame_bytes
 	lddr
 	ret
-walk_num:		; BC = a number, interlaced Elias gamma
+{lengths}walk_num:		; BC = a number, interlaced Elias gamma
 	ld bc,1
 walk_num_bit:
 	add a,a
@@ -210,6 +213,27 @@ walk_byte:		; eight more bits, the marker below them
 	ret
 )";
 
+// A keep's length as a number alone, or with low bits raw after it, each
+// taken as BC = 2 BC + bit - 1 so that no length is subtracted at the end.
+const std::string_view kPackedZ80GammaLengths = R"(walk_len:
+)";
+const std::string_view kPackedZ80RawLengths =
+    R"(walk_len:		; BC = a keep's length, {low} bits raw after its number
+	call walk_num
+	push de
+	ld d,{low}
+walk_len_bit:
+	add a,a
+	call z,walk_byte
+	rl c
+	rl b
+	dec bc
+	dec d
+	jr nz,walk_len_bit
+	pop de
+	ret
+)";
+
 const std::string_view kPackedZ80WholeLiterals = R"(walk_lit:
 	call walk_num		; which ends with the carry set: after a literal
 	ldir
@@ -223,7 +247,7 @@ const std::string_view kPackedZ80CodedLiterals = R"(walk_lit:
 walk_lit_next:
 	push bc			; the literals left
 	push de
-	ld de,walk+8		; the count of codes of length 1
+	ld de,walk+9		; the count of codes of length 1
 	ld bc,0
 walk_lit_bit:
 	add a,a
@@ -280,10 +304,10 @@ walk_lit_end:
 // BASICs run a FOR body once even for no bytes, and some take a NEXT only
 // at a line's start.
 const std::string_view kPackedBasicDecoder =
-    R"(@init RESTORE {data}:READ D,N,E,D,D,D,D,L:N=N+256*E:S=0:I=0
+    R"(@init RESTORE {data}:READ D,N,E,D,D,D,D,W,L:N=N+256*E:S=0:I=0
 @sum IF I<L THEN I=I+1:READ D:S=S+D:GOTO {sum}
 DIM O(N-1),P(N-1),H(L),T(S)
-@rewind RESTORE {data}:READ D,D,D,D,D,F,E,L:F=F+256*E:K=0:S=0:I=0
+@rewind RESTORE {data}:READ D,D,D,D,D,F,E,D,L:F=F+256*E:K=0:S=0:I=0
 @counts IF I<L THEN I=I+1:READ H(I):S=S+H(I):GOTO {counts}
 I=0
 @syms IF I<S THEN READ T(I):I=I+1:GOTO {syms}
@@ -296,7 +320,9 @@ IF R=2 THEN {mr}
 @kmr GOSUB {bit}:IF X=0 THEN {keep}
 @mr GOSUB {bit}:IF X=1 THEN {rep}
 GOSUB {num}:D=INT(V/2):IF V=2*D THEN D=-D
-@keep GOSUB {num}:S=C+D:R=2
+@keep GOSUB {num}:S=C+D:R=2:I=W
+@low IF I=0 THEN {prev}
+GOSUB {bit}:V=2*V+X-1:I=I-1:GOTO {low}
 @prev O(C)=P(S):C=C+1:S=S+1:V=V-1:IF V>0 THEN {prev}
 GOTO {done}
 @lit GOSUB {num}:R=1

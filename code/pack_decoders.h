@@ -1,7 +1,8 @@
 // The decoders ExportPacked writes beside a packed stream, as texts in which
 // "walk" and "WALK" stand for the export's name, {end} for the stream's
-// size, {start} for its first frame's offset and {symbols} for its literal
-// bytes' offset; code/pack.h is the format they play.
+// size, {start} for its first frame's offset, {symbols} for its literal
+// bytes' offset and {low} for the low bits of a keep's length sent raw;
+// code/pack.h is the format they play.
 #pragma once
 
 #include <string_view>
@@ -19,6 +20,10 @@ extern const std::string_view kPackedCDecoder;
 // Its line {literals} is one of the two literal commands: whole bytes, or
 // bytes by the stream's code.
 extern const std::string_view kPackedZ80Decoder;
+// Its line {lengths} is walk_len, reading a keep's length: a number alone,
+// or with {low} bits raw after it.
+extern const std::string_view kPackedZ80GammaLengths;
+extern const std::string_view kPackedZ80RawLengths;
 extern const std::string_view kPackedZ80WholeLiterals;
 extern const std::string_view kPackedZ80CodedLiterals;
 

@@ -81,9 +81,10 @@ class Builder {
  public:
   // counts: the literal code's codes of each length, standing for symbols
   // in order; none: whole bytes.
+  // low: the low bits of a keep's or a move's length sent raw.
   Builder(std::size_t frameBytes, int frames, const std::vector<int>& counts,
-          const std::vector<unsigned char>& symbols)
-      : n_(frameBytes), symbols_(symbols), prev_(frameBytes, '\0') {
+          const std::vector<unsigned char>& symbols, int low)
+      : n_(frameBytes), symbols_(symbols), prev_(frameBytes, '\0'), low_(low) {
     const auto lo = static_cast<unsigned char>(frames),
                hi = static_cast<unsigned char>(frames >> 8);
     s_ = {static_cast<unsigned char>(code::kPackVersion),
@@ -93,6 +94,7 @@ class Builder {
           hi,
           lo,
           hi,
+          static_cast<unsigned char>(low),
           static_cast<unsigned char>(counts.size())};
     unsigned next = 0;
     std::size_t i = 0;
@@ -115,7 +117,7 @@ class Builder {
     std::size_t at = 0;
     if (hold) {
       Code(kKeep);
-      Number(n_);
+      Length(n_);
       out_ = prev_;
       at = n_;
     }
@@ -167,6 +169,13 @@ class Builder {
     Bit(true);
   }
 
+  // A keep's or a move's length: the number of its high bits, then its low
+  // bits raw.
+  void Length(std::size_t length) {
+    Number(((length - 1) >> low_) + 1);
+    for (int bit = low_ - 1; bit >= 0; --bit) Bit(((length - 1) >> bit) & 1);
+  }
+
   // One command at the cursor; returns its length.
   std::size_t Command(bool key, std::size_t at, std::mt19937& random) {
     const int room = static_cast<int>(n_ - at);
@@ -205,7 +214,7 @@ class Builder {
           d_ = Below(random, 4) == 0 ? (Below(random, 2) ? lo : hi) : Between(random, lo, hi);
           Number(static_cast<std::size_t>(d_ >= 0 ? 2 * d_ + 1 : -2 * d_));
         }
-        Number(u);
+        Length(u);
         for (std::size_t i = 0; i < u; ++i)
           out_[at + i] = prev_[static_cast<std::size_t>(cursor + d_) + i];
         break;
@@ -231,6 +240,7 @@ class Builder {
   int d_ = 0;
   std::string prev_, out_;
   Case c_;
+  int low_ = 0;
 };
 
 bool IsKey(const FrameSet& set, int frame) {
@@ -270,8 +280,9 @@ Case CommandCase(const FrameSet& set, const std::string& name) {
     counts = {1, 1, 1, 2};
     symbols = {0x00, 0xFF, 0x3C, 0x81, 0x7E};
   }
-  Builder builder(static_cast<std::size_t>(set.columns * set.byteRows), set.frames, counts,
-                  symbols);
+  // Every count of raw low bits a length may have, one set after another.
+  Builder builder(static_cast<std::size_t>(set.columns * set.byteRows), set.frames, counts, symbols,
+                  static_cast<int>(set.seed % (code::kMostLengthLow + 1)));
   for (int k = 0; k < set.frames; ++k) {
     const bool key = IsKey(set, k);
     builder.Frame(key, !key && Below(random, 6) == 0, random);

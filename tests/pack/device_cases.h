@@ -44,7 +44,8 @@ Case PackedCase(const FrameSet& set, const std::string& name);
 // frame before, repeats that read what they write, holds), built together
 // with the frames it decodes to; so every command is played whichever ones
 // the encoder happens to choose. By the set's seed its literals are whole
-// bytes, a code of all 256 bytes of 7 to 9 bits, or a code of five bytes.
+// bytes, a code of all 256 bytes of 7 to 9 bits, or a code of five bytes,
+// and its keeps' and moves' lengths send 0 to 7 low bits raw.
 Case CommandCase(const FrameSet& set, const std::string& name);
 
 // What a player does, in order: the next frame, a seek to key frame arg, or

@@ -68,14 +68,15 @@ struct Walked {
 // a read out of place into a failed test.
 Walked Walk(const Bytes& s) {
   Walked walked;
-  EXPECT_EQ(s.at(0), 3);
+  EXPECT_EQ(s.at(0), 4);
   const std::size_t n = s.at(1) | s.at(2) << 8;
   const int shown = s.at(3) | s.at(4) << 8, count = s.at(5) | s.at(6) << 8;
-  const std::size_t longest = s.at(7);
+  const int low = s.at(7);
+  const std::size_t longest = s.at(8);
   std::vector<int> counts;
-  std::size_t symbols = 8 + longest, at = symbols;
+  std::size_t symbols = 9 + longest, at = symbols;
   for (std::size_t length = 0; length < longest; ++length) {
-    counts.push_back(s.at(8 + length));
+    counts.push_back(s.at(9 + length));
     at += counts.back();
   }
   std::size_t bitsAt = 0;
@@ -124,6 +125,8 @@ Walked Walk(const Bytes& s) {
       if (command.op == kRepeat) command.operand = number();
       if (command.op == kKeep || command.op == kMove) command.operand = d;
       command.length = number();
+      for (int k = 0; (command.op == kKeep || command.op == kMove) && k < low; ++k)
+        command.length = 2 * command.length + bit() - 1;
       for (int i = c; i < c + command.length; ++i) {
         if (command.op == kLiteral && longest == 0) {
           out.at(i) = static_cast<char>(s.at(at++));
@@ -157,11 +160,17 @@ Walked Walk(const Bytes& s) {
 // need not match the bytes that follow.
 class Writer {
  public:
-  Writer(int n, int count, int version = 3)
-      : bytes_{static_cast<unsigned char>(version),    static_cast<unsigned char>(n & 0xFF),
-               static_cast<unsigned char>(n >> 8),     static_cast<unsigned char>(count & 0xFF),
-               static_cast<unsigned char>(count >> 8), static_cast<unsigned char>(count & 0xFF),
-               static_cast<unsigned char>(count >> 8), 0} {}
+  Writer(int n, int count, int version = 4, int low = 0)
+      : bytes_{static_cast<unsigned char>(version),
+               static_cast<unsigned char>(n & 0xFF),
+               static_cast<unsigned char>(n >> 8),
+               static_cast<unsigned char>(count & 0xFF),
+               static_cast<unsigned char>(count >> 8),
+               static_cast<unsigned char>(count & 0xFF),
+               static_cast<unsigned char>(count >> 8),
+               static_cast<unsigned char>(low),
+               0},
+        low_(low) {}
   Writer& Frame() {
     left_ = 0;
     before_ = kStart;
@@ -195,9 +204,15 @@ class Writer {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     return *this;
   }
-  Writer& Keep(std::uint64_t length) { return Code(kKeep).Number(length); }
+  // A keep's or a move's length: its low bits raw after the number.
+  Writer& Length(std::uint64_t length) {
+    Number(((length - 1) >> low_) + 1);
+    for (int digit = low_ - 1; digit >= 0; --digit) Bit((length - 1) >> digit & 1);
+    return *this;
+  }
+  Writer& Keep(std::uint64_t length) { return Code(kKeep).Length(length); }
   Writer& Move(std::uint64_t g, std::uint64_t length) {
-    return Code(kMove).Number(g).Number(length);
+    return Code(kMove).Number(g).Length(length);
   }
   Writer& Repeat(std::uint64_t k, std::uint64_t length) {
     return Code(kRepeat).Number(k).Number(length);
@@ -212,6 +227,7 @@ class Writer {
   Bytes bytes_;
   std::size_t bitsAt_ = 0;
   int left_ = 0, before_ = kStart;
+  int low_ = 0;
 };
 
 code::PackOptions Options(int columns, int keyEvery = 0) {
@@ -590,19 +606,19 @@ TEST(Pack, BitsWhereTheCommentPutsThem) {
     Bytes stream;
   } cases[] = {
       // 0 001: a literal of 2, then its bytes.
-      {"a literal", {"\xAA\xBB"}, {3, 2, 0, 1, 0, 1, 0, 0, 0x10, 0xAA, 0xBB}},
+      {"a literal", {"\xAA\xBB"}, {4, 2, 0, 1, 0, 1, 0, 0, 0, 0x10, 0xAA, 0xBB}},
       // 0 1, 'q', then after the literal repeat 11, K 1, L 011.
-      {"a repeat after a literal", {"qqqq"}, {3, 4, 0, 1, 0, 1, 0, 0, 0x7B, 'q'}},
+      {"a repeat after a literal", {"qqqq"}, {4, 4, 0, 1, 0, 1, 0, 0, 0, 0x7B, 'q'}},
       // Literal 0 1, its byte, repeat 11, K 1, L 863 (1101011111) as 01 00
       // 01 00 01 01 01 01 01 1; the second frame is the first played again.
       {"a screen of zeros, shown twice",
        {std::string(864, '\0'), std::string(864, '\0')},
-       {3, 0x60, 3, 2, 0, 1, 0, 0, 0x7A, 0, 0x22, 0xAB}},
+       {4, 0x60, 3, 2, 0, 1, 0, 0, 0, 0x7A, 0, 0x22, 0xAB}},
       // Each frame literal 0 1, its byte, repeat 11, K 1, L 3 (011): the
       // cycle of two frames is coded once, and shown twice.
       {"a cycle of two shown twice",
        {"xxxx", std::string(4, '\0'), "xxxx", std::string(4, '\0')},
-       {3, 4, 0, 4, 0, 2, 0, 0, 0x7B, 'x', 0x7B, 0x00}},
+       {4, 4, 0, 4, 0, 2, 0, 0, 0, 0x7B, 'x', 0x7B, 0x00}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -650,7 +666,8 @@ TEST(Pack, HoldIsOneKeep) {
     EXPECT_EQ(walked.commands[k][0].op, kKeep);
     EXPECT_EQ(walked.commands[k][0].length, 864);
   }
-  EXPECT_EQ(walked.starts[3] - walked.starts[1], 6u) << "three bytes each";
+  // Keep 10, then 864 with 7 low bits raw: 00011 1011111: two bytes.
+  EXPECT_EQ(walked.starts[3] - walked.starts[1], 4u) << "two bytes each";
   EXPECT_EQ(packed.codings[1], code::PackCoding::kHold);
   EXPECT_EQ(packed.codings[2], code::PackCoding::kHold);
   EXPECT_EQ(packed.stats.holds, 2);
@@ -718,8 +735,8 @@ TEST(Unpack, CutAtEveryByte) {
 
 TEST(Unpack, RefusesHostileStreams) {
   using K = code::UnpackFaultKind;
-  // Frame 0 of four bytes, byte 8 its bits (0 00001: a literal of 4), bytes
-  // 9-12 its bytes; frame 1 starts at byte 13.
+  // Frame 0 of four bytes, byte 9 its bits (0 00001: a literal of 4), bytes
+  // 10-13 its bytes; frame 1 starts at byte 14.
   auto two = [] { return Writer(4, 2).Frame().Literal("abcd").Frame(); };
   struct Case {
     const char* name;
@@ -730,54 +747,64 @@ TEST(Unpack, RefusesHostileStreams) {
     int frame, limit;
   } cases[] = {
       {"nothing", {}, {}, K::kCut, 0, 0, 0},
-      {"version 2", {2, 4, 0, 1, 0, 0xE0}, {}, K::kBadVersion, 0, 0, 3},
-      {"version 4 alone", {4}, {}, K::kBadVersion, 0, 0, 3},
-      {"cut frame bytes", {3, 4}, {}, K::kCut, 2, 0, 0},
+      {"version 2", {2, 4, 0, 1, 0, 0xE0}, {}, K::kBadVersion, 0, 0, 4},
+      // Version 3 had no byte 7: its lengths were numbers alone.
+      {"version 3", {3, 2, 0, 1, 0, 1, 0, 0, 0x10, 0xAA, 0xBB}, {}, K::kBadVersion, 0, 0, 4},
+      {"version 5 alone", {5}, {}, K::kBadVersion, 0, 0, 4},
+      {"cut frame bytes", {4, 4}, {}, K::kCut, 2, 0, 0},
       {"no frame bytes", Writer(0, 1).Frame().Keep(1).Done(), {}, K::kBadFrameBytes, 1, 0, 864},
       {"past the screen", Writer(865, 1).Done(), {}, K::kBadFrameBytes, 1, 0, 864},
       {"not the size expected", Writer(4, 1).Done(), 5, K::kBadFrameBytes, 1, 0, 5},
-      {"cut frame count", {3, 4, 0, 1}, {}, K::kCut, 4, 0, 0},
-      {"cut frames coded", {3, 4, 0, 1, 0, 1}, {}, K::kCut, 6, 0, 0},
-      {"no frames coded", {3, 4, 0, 2, 0, 0, 0, 0}, {}, K::kBadFrameCount, 5, 0, 2},
-      {"more frames coded than shown", {3, 4, 0, 2, 0, 3, 0, 0}, {}, K::kBadFrameCount, 5, 0, 2},
-      {"cut literal code", {3, 4, 0, 1, 0, 1, 0}, {}, K::kCut, 7, 0, 0},
-      {"cut literal counts", {3, 4, 0, 1, 0, 1, 0, 2, 0}, {}, K::kCut, 9, 0, 0},
-      {"cut literal bytes", {3, 4, 0, 1, 0, 1, 0, 2, 0, 4, 1, 2, 3}, {}, K::kCut, 13, 0, 0},
-      {"more codes than a length has", {3, 4, 0, 1, 0, 1, 0, 2, 1, 3}, {}, K::kBadCode, 9, 0, 0},
-      {"a literal code of no byte", {3, 4, 0, 1, 0, 1, 0, 2, 0, 0}, {}, K::kBadCode, 9, 0, 0},
-      // Counts of 0 up to length 8 leave 256 codes open there, 512 at 9.
-      {"codes past a byte's reach",
-       {3, 4, 0, 1, 0, 1, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 1, 7},
+      {"cut frame count", {4, 4, 0, 1}, {}, K::kCut, 4, 0, 0},
+      {"cut frames coded", {4, 4, 0, 1, 0, 1}, {}, K::kCut, 6, 0, 0},
+      {"no frames coded", {4, 4, 0, 2, 0, 0, 0, 0, 0}, {}, K::kBadFrameCount, 5, 0, 2},
+      {"more frames coded than shown", {4, 4, 0, 2, 0, 3, 0, 0, 0}, {}, K::kBadFrameCount, 5, 0, 2},
+      {"cut length code", {4, 4, 0, 1, 0, 1, 0}, {}, K::kCut, 7, 0, 0},
+      {"cut literal code", {4, 4, 0, 1, 0, 1, 0, 0}, {}, K::kCut, 8, 0, 0},
+      {"lengths' raw bits past 7", Writer(4, 1, 4, 8).Done(), {}, K::kBadCode, 7, 0, 0},
+      {"cut literal counts", {4, 4, 0, 1, 0, 1, 0, 0, 2, 0}, {}, K::kCut, 10, 0, 0},
+      {"cut literal bytes", {4, 4, 0, 1, 0, 1, 0, 0, 2, 0, 4, 1, 2, 3}, {}, K::kCut, 14, 0, 0},
+      {"more codes than a length has",
+       {4, 4, 0, 1, 0, 1, 0, 0, 2, 1, 3},
        {},
        K::kBadCode,
-       16,
+       10,
+       0,
+       0},
+      {"a literal code of no byte", {4, 4, 0, 1, 0, 1, 0, 0, 2, 0, 0}, {}, K::kBadCode, 10, 0, 0},
+      // Counts of 0 up to length 8 leave 256 codes open there, 512 at 9.
+      {"codes past a byte's reach",
+       {4, 4, 0, 1, 0, 1, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 1, 7},
+       {},
+       K::kBadCode,
+       17,
        0,
        0},
       // Lengths 1 and 2 give 0 and 10 to 'a' and 'b'; 11 stands for nothing.
       {"a code standing for no byte",
-       Bytes{3, 4, 0, 1, 0, 1, 0, 2, 1, 1, 'a', 'b', 0x70},
+       Bytes{4, 4, 0, 1, 0, 1, 0, 0, 2, 1, 1, 'a', 'b', 0x70},
        {},
        K::kBadCode,
-       12,
+       13,
        0,
        0},
       {"no frames", Writer(4, 0).Done(), {}, K::kBadFrameCount, 3, 0, 4000},
       {"too many frames", Writer(4, 4001).Done(), {}, K::kBadFrameCount, 3, 0, 4000},
-      {"no commands", Writer(4, 1).Done(), {}, K::kCut, 8, 0, 0},
-      {"cut in a number", Writer(4, 1).Frame().Code(kLiteral).Bit(0).Done(), {}, K::kCut, 9, 0, 0},
-      {"cut in a literal", Writer(4, 1).Frame().Literal(4, "ab").Done(), {}, K::kCut, 11, 0, 0},
+      {"no commands", Writer(4, 1).Done(), {}, K::kCut, 9, 0, 0},
+      {"cut in a number", Writer(4, 1).Frame().Code(kLiteral).Bit(0).Done(), {}, K::kCut, 10, 0, 0},
+      {"cut in a literal", Writer(4, 1).Frame().Literal(4, "ab").Done(), {}, K::kCut, 12, 0, 0},
       {"cut before a command",
        Writer(16, 1).Frame().Literal("12345678").Done(),
        {},
        K::kCut,
-       17,
+       18,
        0,
        0},
       {"literal past the frame",
        Writer(4, 1).Frame().Literal("abcde").Done(),
        {},
        K::kPastFrame,
-       8,
+       9,
        0,
        0},
       // The keep's first bit is in byte 5, after the literal's: its bytes
@@ -786,58 +813,73 @@ TEST(Unpack, RefusesHostileStreams) {
        Writer(4, 1).Frame().Literal("abc").Keep(2).Done(),
        {},
        K::kPastFrame,
-       8,
+       9,
        0,
        0},
       {"the most a number says",
        Writer(4, 1).Frame().Literal(65535, "").Done(),
        {},
        K::kPastFrame,
-       8,
+       9,
        0,
        0},
       {"a length past 65535",
        Writer(4, 1).Frame().Literal(65536, "").Done(),
        {},
        K::kBadNumber,
-       8,
+       9,
        0,
        0},
-      {"a G past 65535", two().Move(65536, 1).Done(), {}, K::kBadNumber, 13, 1, 0},
+      {"a G past 65535", two().Move(65536, 1).Done(), {}, K::kBadNumber, 14, 1, 0},
       {"a K past 65535",
        Writer(4, 1).Frame().Literal("a").Repeat(65536, 1).Done(),
        {},
        K::kBadNumber,
-       8,
+       9,
        0,
        0},
-      {"move before the frame", two().Move(G(-1), 1).Done(), {}, K::kBadSource, 13, 1, 0},
-      {"move past the frame", two().Move(G(1), 4).Done(), {}, K::kBadSource, 13, 1, 0},
-      // Move 110 011 001 fills byte 10 and one bit of 11; the literal's
-      // code and length follow in 11, its byte is 12, and the keep with
-      // D = +1 from the move starts in 11.
+      {"move before the frame", two().Move(G(-1), 1).Done(), {}, K::kBadSource, 14, 1, 0},
+      {"move past the frame", two().Move(G(1), 4).Done(), {}, K::kBadSource, 14, 1, 0},
+      // Move 110 011 001 fills byte 11 and one bit of 12; the literal's
+      // code and length follow in 12, its byte is 13, and the keep with
+      // D = +1 from the move starts in 12.
       {"keep past the frame by D",
        two().Move(G(1), 2).Literal("x").Keep(1).Done(),
        {},
        K::kBadSource,
-       14,
+       15,
        1,
        0},
       {"repeat at the frame's start",
        Writer(4, 1).Frame().Repeat(1, 1).Done(),
        {},
        K::kBadSource,
-       8,
+       9,
        0,
        0},
       {"repeat farther than the cursor",
        Writer(4, 1).Frame().Literal("ab").Repeat(3, 1).Done(),
        {},
        K::kBadSource,
-       8,
+       9,
        0,
        0},
-      {"trailing bytes", two().Keep(4).Whole(0).Done(), {}, K::kTrailingBytes, 14, 2, 0},
+      {"trailing bytes", two().Keep(4).Whole(0).Done(), {}, K::kTrailingBytes, 15, 2, 0},
+      // 3 low bits raw: 10, then 1 and 100 make a keep of 5.
+      {"keep past the frame by its raw bits",
+       Writer(4, 2, 4, 3).Frame().Literal("abcd").Frame().Keep(5).Done(),
+       {},
+       K::kPastFrame,
+       14,
+       1,
+       0},
+      {"cut in a length's raw bits",
+       Writer(4, 2, 4, 7).Frame().Literal("abcd").Frame().Code(kKeep).Number(1).Bit(0).Done(),
+       {},
+       K::kCut,
+       15,
+       1,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -901,6 +943,27 @@ TEST(Unpack, ReadsEveryCommand) {
       {"a hold of a screen",
        Writer(864, 2).Frame().Literal(std::string(864, 'h')).Frame().Keep(864).Done(),
        Frames(2, std::string(864, 'h'))},
+      {"keeps and moves with every count of raw low bits",
+       [] {
+         Bytes all;
+         for (int low = 0; low <= code::kMostLengthLow; ++low) {
+           Writer w(300, 2, 4, low);
+           w.Frame().Literal("ab").Repeat(2, 298).Frame().Keep(1).Move(G(1), 297).Literal("xy");
+           if (low == 7) all = w.Done();
+           EXPECT_EQ(code::UnpackFrames(w.Done()).frames, Walk(w.Done()).frames) << low;
+         }
+         return all;
+       }(),
+       {[] {
+          std::string frame;
+          for (int i = 0; i < 150; ++i) frame += "ab";
+          return frame;
+        }(),
+        [] {
+          std::string frame = "a";
+          for (int i = 0; i < 149; ++i) frame += "ab";
+          return frame.substr(0, 298) + "xy";
+        }()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1063,8 +1126,11 @@ TEST(PackBudget, UnreachableBudgetHoldsEveryFrameButKeys) {
       EXPECT_EQ(packed.shown[k], packed.shown[k - k % 4]);
     }
   }
-  // A hold of 32 bytes: keep 10, L 00001000001, two bytes.
-  EXPECT_EQ(packed.stream.size(), code::kPackHeaderBytes + keyBytes + 7 * 2);
+  // A hold of 32 bytes: keep 10, then L, its stream's low bits raw after
+  // the number of the rest; with none, L 00001000001: two bytes.
+  const int low = packed.stream[7];
+  const int holdBits = 2 + 2 * std::bit_width(31u >> low) + 1 + low;
+  EXPECT_EQ(packed.stream.size(), code::kPackHeaderBytes + keyBytes + 7 * ((holdBits + 7) / 8));
   EXPECT_EQ(packed.stats.framesHeld, 7);
 }
 
