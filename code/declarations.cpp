@@ -103,6 +103,11 @@ std::string CIncludes(const CodeOptions& o) {
   return o.elementType == ElementType::kUint8 ? "#include <stdint.h>\n" : "";
 }
 
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return s;
+}
+
 std::string HeaderGuard(const std::string& headerName) {
   std::string guard;
   for (const char c : headerName) {

@@ -40,6 +40,9 @@ std::string CExtern(const CodeOptions& options, const std::string& name, const s
 // for uint8_t; empty for neither.
 std::string CIncludes(const CodeOptions& options);
 
+// s with its ASCII letters capitalized, for the names of macros.
+std::string Upper(std::string s);
+
 // The header's include guard from its name: "walk.h" gives WALK_H.
 std::string HeaderGuard(const std::string& headerName);
 

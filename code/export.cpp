@@ -111,11 +111,6 @@ std::vector<std::string> CountLines(const Frames& f, const CodeOptions& o) {
   return lines;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return s;
-}
-
 // The constants' names and values: width, height and, for a table, frames.
 std::vector<std::pair<std::string, int>> Constants(const Frames& f, const screen::DotRect& r,
                                                    const CodeOptions& o) {

@@ -13,11 +13,6 @@ namespace {
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return s;
-}
-
 std::string CodePoint(char32_t c) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code/declarations.h"
 #include "code/pack_decoders.h"
 #include "code/readable.h"
 #include "code/sections.h"
@@ -23,11 +24,6 @@ struct Stream {
   std::size_t start = 0;    // the first frame
   unsigned lengthLow = 0;   // the low bits of a keep's length sent raw
 };
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return s;
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {

@@ -1,7 +1,6 @@
 #include "code/tiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <unordered_map>
 
@@ -35,11 +34,6 @@ std::string Cell(const screen::DotScreen& dots, const screen::DotRect& region, i
     }
   }
   return cell;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string Summary(const TileSet& s, const CodeOptions& o) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "code/import.h"
+#include "hex_text.h"
 #include "shell_exit.h"
 #include "temp_dir.h"
 
@@ -61,13 +62,6 @@ screen::DotScreen Moved(const screen::DotScreen& dots, const DotRect& r, bool in
     for (int x = r.left; x <= r.right; ++x)
       screen::SetDot(out, x - r.left, y - r.top, screen::GetDot(dots, x, y) != invert);
   }
-  return out;
-}
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char b : bytes) std::snprintf(buf, sizeof buf, "%02X", b), out += buf;
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "hex_text.h"
 #include "shell_exit.h"
 #include "temp_dir.h"
 
@@ -190,13 +191,6 @@ std::vector<RandomExport> RandomExports(CodeFormat format, int count) {
     e.options.header = random() % 2;
     out.push_back(e);
   }
-  return out;
-}
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char b : bytes) std::snprintf(buf, sizeof buf, "%02X", b), out += buf;
   return out;
 }
 

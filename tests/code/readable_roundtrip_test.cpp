@@ -14,6 +14,7 @@
 
 #include "code/import.h"
 #include "code/readable.h"
+#include "hex_text.h"
 #include "shell_exit.h"
 #include "temp_dir.h"
 
@@ -217,13 +218,6 @@ TEST(ReadableRoundTrip, GlyphTableCommentsThatCannotBe) {
   EXPECT_EQ(code::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[1], 1);
   EXPECT_EQ(code::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[2], 3);
   EXPECT_EQ(code::ReadCode("\tDB 0B1H, 0b1, 11B, %11\n").dots[3], 3);
-}
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char b : bytes) std::snprintf(buf, sizeof buf, "%02X", b), out += buf;
-  return out;
 }
 
 TEST(ReadableRoundTrip, GccAndGnuAsTakeThePictureAndTheBinary) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "code/readable.h"
+#include "hex_text.h"
 #include "shell_exit.h"
 #include "temp_dir.h"
 #include "tools/glyph_source.h"
@@ -72,13 +73,6 @@ std::string TableBytes(const std::vector<std::vector<std::string>>& cells, int w
     }
   }
   return bytes;
-}
-
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char b : bytes) std::snprintf(buf, sizeof buf, "%02X", b), out += buf;
-  return out;
 }
 
 // The bytes of a table written as a plain list of GNU as values (one glyph
