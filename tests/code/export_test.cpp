@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "built_bytes.h"
 #include "hex_text.h"
 #include "shell_exit.h"
 #include "temp_dir.h"
@@ -253,12 +254,11 @@ TEST(CodeExport, TheCCompilerAndGnuAsReadTheCountsOfHeldFrames) {
   std::string source = "\t.data\n" + code::ExportFrames(frames, r, o).text;
   o.name = "still";
   source += code::ExportFrames(still, r, o).text;
-  WriteAll(dir / "held.s", source);
-  ASSERT_EQ(Exit("as -o " + dir / "held.o " + dir / "held.s"), 0) << source;
-  ASSERT_EQ(Exit("objcopy -O binary -j .data " + dir / "held.o " + dir / "held.bin"), 0);
+  std::string data;
+  ASSERT_NO_FATAL_FAILURE(AssembleData(dir, source, data));
   // walk's counts, its three frames of four bytes, still's count as a
   // little-endian word and its one frame.
-  EXPECT_EQ(Hex(ReadAll(dir / "held.bin")),
+  EXPECT_EQ(Hex(data),
             "010301"
             "00000000"
             "3C000000"
@@ -277,10 +277,9 @@ TEST(CodeExport, GnuAsAssemblesTheSameBytes) {
     source += out.text;
     expected += code::RegionBytes(e.dots, e.region, e.options.bitOrder, e.options.invert);
   }
-  WriteAll(dir / "dots.s", source);
-  ASSERT_EQ(Exit("as -o " + dir / "dots.o " + dir / "dots.s"), 0);
-  ASSERT_EQ(Exit("objcopy -O binary -j .data " + dir / "dots.o " + dir / "dots.bin"), 0);
-  EXPECT_EQ(Hex(ReadAll(dir / "dots.bin")), Hex(expected));
+  std::string data;
+  ASSERT_NO_FATAL_FAILURE(AssembleData(dir, source, data));
+  EXPECT_EQ(Hex(data), Hex(expected));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "built_bytes.h"
 #include "code/import.h"
 #include "code/readable.h"
 #include "hex_text.h"
@@ -229,21 +230,16 @@ TEST(ReadableRoundTrip, GccAndGnuAsTakeThePictureAndTheBinary) {
   TempDir dir;
   const std::string cc = QLVX_CC[0] ? QLVX_CC : "cc";
   if (Exit("command -v " + cc + " >/dev/null 2>&1") == 0) {
-    WriteAll(dir / "dots.c", "#include <stdio.h>\n" + code::ExportCode(dots, r, o).text +
-                                 "int main(void) {\n  for (size_t i = 0; i < sizeof dots; ++i) "
-                                 "printf(\"%02X\", dots[i]);\n  return 0;\n}\n");
-    ASSERT_EQ(
-        Exit(cc + " -std=c2x -Wall -Wextra -pedantic -Werror -o " + dir / "dots " + dir / "dots.c"),
-        0);
-    ASSERT_EQ(Exit(dir / "dots >" + dir / "c.txt"), 0);
-    EXPECT_EQ(ReadAll(dir / "c.txt"), expected);
+    std::string printed;
+    ASSERT_NO_FATAL_FAILURE(
+        RunArrayProgram(dir, cc, "dots", code::ExportCode(dots, r, o).text, printed));
+    EXPECT_EQ(printed, expected);
   }
   if (Exit("command -v as >/dev/null && command -v objcopy >/dev/null") != 0) return;
   o.format = CodeFormat::kAsm;
-  WriteAll(dir / "dots.s", "\t.data\n" + code::ExportCode(dots, r, o).text);
-  ASSERT_EQ(Exit("as -o " + dir / "dots.o " + dir / "dots.s"), 0);
-  ASSERT_EQ(Exit("objcopy -O binary -j .data " + dir / "dots.o " + dir / "dots.bin"), 0);
-  EXPECT_EQ(Hex(ReadAll(dir / "dots.bin")), expected);
+  std::string data;
+  ASSERT_NO_FATAL_FAILURE(AssembleData(dir, "\t.data\n" + code::ExportCode(dots, r, o).text, data));
+  EXPECT_EQ(Hex(data), expected);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "built_bytes.h"
 #include "code/readable.h"
 #include "hex_text.h"
 #include "shell_exit.h"
@@ -166,22 +167,16 @@ TEST(GlyphTable, CompiledAndAssembledToTheSameBytes) {
   if (Exit("command -v " + cc + " >/dev/null 2>&1") == 0) {
     const std::string table = code::ExportGlyphs(glyphs, o).text;
     ASSERT_NE(table.find("0b"), std::string::npos);
-    WriteAll(dir / "font.c",
-             "#include <stdio.h>\n" + table +
-                 "int main(void) {\n  for (size_t i = 0; i < sizeof font; ++i) printf(\"%02X\", "
-                 "font[i]);\n  return 0;\n}\n");
-    ASSERT_EQ(
-        Exit(cc + " -std=c2x -Wall -Wextra -pedantic -Werror -o " + dir / "font " + dir / "font.c"),
-        0);
-    ASSERT_EQ(Exit(dir / "font >" + dir / "c.txt"), 0);
-    EXPECT_EQ(ReadAll(dir / "c.txt"), expected);
+    std::string printed;
+    ASSERT_NO_FATAL_FAILURE(RunArrayProgram(dir, cc, "font", table, printed));
+    EXPECT_EQ(printed, expected);
   }
   if (Exit("command -v as >/dev/null && command -v objcopy >/dev/null") != 0) return;
   o.format = CodeFormat::kAsm;
-  WriteAll(dir / "font.s", "\t.data\n" + code::ExportGlyphs(glyphs, o).text);
-  ASSERT_EQ(Exit("as -o " + dir / "font.o " + dir / "font.s"), 0);
-  ASSERT_EQ(Exit("objcopy -O binary -j .data " + dir / "font.o " + dir / "font.bin"), 0);
-  EXPECT_EQ(Hex(ReadAll(dir / "font.bin")), expected);
+  std::string data;
+  ASSERT_NO_FATAL_FAILURE(
+      AssembleData(dir, "\t.data\n" + code::ExportGlyphs(glyphs, o).text, data));
+  EXPECT_EQ(Hex(data), expected);
 }
 
 }  // namespace
