@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "replaced_text.h"
 #include "shell_exit.h"
 #include "temp_dir.h"
 
@@ -174,11 +175,7 @@ TEST(SheetGlyphTable, TablesThatBreakTheirCountsAreRefused) {
   const std::string good =
       code::ExportGlyphTable(code::SheetGlyphs(RandomSheet(l, 7), l), l, {true}, o).text;
   const auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string text = good;
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
+    return Replaced(good, from, to);
   };
   const struct {
     const char* what;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "replaced_text.h"
 #include "shell_exit.h"
 #include "temp_dir.h"
 
@@ -236,11 +237,7 @@ TEST(Tiles, CodeThatBreaksItsCountsIsRefused) {
   const std::string good =
       code::ExportTiles(code::CutTiles(frames, screen::kWholeScreen, {8, 8, true, false}), o).text;
   const auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string text = good;
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
+    return Replaced(good, from, to);
   };
   const std::string map = "_map[DOTS_FRAMES * DOTS_MAP_ROWS * DOTS_MAP_COLUMNS] = {\n    ";
   const struct {
