@@ -48,17 +48,6 @@ void MakeFolders(const std::string& folder) {
   }
 }
 
-namespace {
-
-Error TooLarge(const std::string& path, std::size_t maxBytes, std::uint64_t size) {
-  Error error;
-  error.kind = ErrorKind::kTooLarge;
-  error.path = path;
-  error.limit = maxBytes;
-  error.value = size;
-  return error;
-}
-
 Error NotRegular(const std::string& path, mode_t mode) {
   Error error;
   error.path = path;
@@ -70,6 +59,17 @@ Error NotRegular(const std::string& path, mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) error.fileType = FileType::kDevice;
   if (S_ISFIFO(mode)) error.fileType = FileType::kFifo;
   if (S_ISSOCK(mode)) error.fileType = FileType::kSocket;
+  return error;
+}
+
+namespace {
+
+Error TooLarge(const std::string& path, std::size_t maxBytes, std::uint64_t size) {
+  Error error;
+  error.kind = ErrorKind::kTooLarge;
+  error.path = path;
+  error.limit = maxBytes;
+  error.value = size;
   return error;
 }
 

@@ -25,6 +25,10 @@ std::string FolderOf(const std::string& path);
 // does; what cannot be made shows when a file is written there.
 void MakeFolders(const std::string& folder);
 
+// The error for a path that is there but is no regular file: a folder, or
+// kNotRegular with the kind of thing it is, for messages that name it.
+Error NotRegular(const std::string& path, mode_t mode);
+
 // Reads a whole regular file of at most maxBytes. A FIFO, device or folder,
 // a larger file, or any I/O failure gives an error instead of blocking or
 // flooding the caller. The content costs its size once in memory.

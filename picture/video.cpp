@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 
+#include "common/file_io.h"
 #include "picture/placer.h"
 #include "picture/steady.h"
 #include "picture/video_decoder.h"
@@ -66,6 +67,23 @@ common::Error NoLibraries() {
   return error;
 }
 
+// Loads the decoder module, makes a decoder with the stall budget and opens
+// it the way the caller asks; a failed open leaves no decoder behind, but
+// what was learned of the video on the way stays in info.
+template <class OpenFn>
+common::Error StartDecoder(std::unique_ptr<detail::VideoDecoder>& decoder, VideoInfo& info,
+                           long long stallMs, OpenFn open) {
+  const detail::MakeVideoDecoder make = LoadModule();
+  if (!make) return NoLibraries();
+  decoder.reset(make());
+  if (!decoder) return {ErrorKind::kOutOfMemory};
+  decoder->SetStallBudget(stallMs);
+  common::Error error = open(*decoder);
+  decoder->Info(info);
+  if (error) decoder.reset();
+  return error;
+}
+
 // Each converted picture placed; the levels go to the grey sink.
 class PlacingSink : public detail::TickSink {
  public:
@@ -113,38 +131,16 @@ common::Error VideoFile::Open(const std::string& path, long long maxPixels) {
   if (stat(path.c_str(), &st) != 0) {
     return common::ErrorFromErrno(errno, path, ErrorKind::kReadFailed);
   }
-  if (!S_ISREG(st.st_mode)) {
-    common::Error error{S_ISDIR(st.st_mode) ? ErrorKind::kIsFolder : ErrorKind::kNotRegular};
-    error.path = path;
-    error.fileType = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? common::FileType::kDevice
-                     : S_ISFIFO(st.st_mode)                     ? common::FileType::kFifo
-                     : S_ISSOCK(st.st_mode)                     ? common::FileType::kSocket
-                                                                : common::FileType::kOther;
-    return error;
-  }
-  const detail::MakeVideoDecoder make = LoadModule();
-  if (!make) return NoLibraries();
-  state_->decoder.reset(make());
-  if (!state_->decoder) return {ErrorKind::kOutOfMemory};
-  state_->decoder->SetStallBudget(state_->stallMs);
-  common::Error error = state_->decoder->Open(path, maxPixels);
-  state_->decoder->Info(state_->info);
-  if (error) state_->decoder.reset();
-  return error;
+  if (!S_ISREG(st.st_mode)) return common::NotRegular(path, st.st_mode);
+  return StartDecoder(state_->decoder, state_->info, state_->stallMs,
+                      [&](detail::VideoDecoder& d) { return d.Open(path, maxPixels); });
 }
 
 common::Error VideoFile::OpenBytes(std::string_view bytes, long long maxPixels) {
   state_->decoder.reset();
   state_->info = {};
-  const detail::MakeVideoDecoder make = LoadModule();
-  if (!make) return NoLibraries();
-  state_->decoder.reset(make());
-  if (!state_->decoder) return {ErrorKind::kOutOfMemory};
-  state_->decoder->SetStallBudget(state_->stallMs);
-  common::Error error = state_->decoder->OpenBytes(bytes, maxPixels);
-  state_->decoder->Info(state_->info);
-  if (error) state_->decoder.reset();
-  return error;
+  return StartDecoder(state_->decoder, state_->info, state_->stallMs,
+                      [&](detail::VideoDecoder& d) { return d.OpenBytes(bytes, maxPixels); });
 }
 
 common::Error VideoFile::OpenReader(VideoReader reader, long long maxPixels) {
@@ -152,15 +148,9 @@ common::Error VideoFile::OpenReader(VideoReader reader, long long maxPixels) {
   state_->info = {};
   state_->reader = std::move(reader);
   if (!state_->reader) return {ErrorKind::kNotPicture};
-  const detail::MakeVideoDecoder make = LoadModule();
-  if (!make) return NoLibraries();
-  state_->decoder.reset(make());
-  if (!state_->decoder) return {ErrorKind::kOutOfMemory};
-  state_->decoder->SetStallBudget(state_->stallMs);
-  common::Error error = state_->decoder->OpenReader(&state_->reader, maxPixels);
-  state_->decoder->Info(state_->info);
-  if (error) state_->decoder.reset();
-  return error;
+  return StartDecoder(state_->decoder, state_->info, state_->stallMs, [&](detail::VideoDecoder& d) {
+    return d.OpenReader(&state_->reader, maxPixels);
+  });
 }
 
 VideoTicks VideoFile::Plan(const VideoRange& range, long long room) const {
