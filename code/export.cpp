@@ -447,6 +447,12 @@ int CodeHeight(const screen::DotRect& r, RowPacking packing) {
   return packing == RowPacking::kBands ? 8 * BandCount(r) : r.Height();
 }
 
+int CodeBytes(const screen::DotRect& r, RowPacking packing) {
+  const int height = CodeHeight(r, packing);
+  return packing == RowPacking::kAcross ? AcrossRowBytes(r.Width()) * height
+                                        : r.Width() * ((height + 7) / 8);
+}
+
 std::string CodeSummary(const screen::DotRect& r, BitOrder order, bool invert, RowPacking packing,
                         int frames) {
   std::string s = std::to_string(r.Width()) + " x " + std::to_string(CodeHeight(r, packing)) +

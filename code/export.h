@@ -135,6 +135,8 @@ std::string CodeSummary(const screen::DotRect& region, BitOrder order, bool inve
 // The size the bytes hold: the rectangle's width, and its height (kRows) or
 // its bands' (kBands).
 int CodeHeight(const screen::DotRect& region, RowPacking packing);
+// The bytes a frame of the region takes so packed (RegionBytes' size).
+int CodeBytes(const screen::DotRect& region, RowPacking packing);
 
 // Bytes of the region, band by band from the top and column by column from the
 // left, with the bit order and inversion applied. Region assumed valid.

@@ -819,9 +819,7 @@ QString TExportDialog::SizeText() const {
   const code::RowPacking packing =
       PackChosen() ? PackedOptions(Choices).packing : ToCodeOptions(Choices).packing;
   const int height = code::CodeHeight(Region, packing);
-  const int bytes = packing == code::RowPacking::kAcross
-                        ? code::AcrossRowBytes(Region.Width()) * height
-                        : Region.Width() * ((height + 7) / 8);
+  const int bytes = code::CodeBytes(Region, packing);
   const screen::ChosenFrames taken = Taken();
   if (frames_.size() < 2 || !Choice().Table()) {
     return QStringLiteral(u"%1 × %2 ドット、%3 バイト").arg(Region.Width()).arg(height).arg(bytes);

@@ -80,6 +80,11 @@ TEST(ByteLayout, RowsAcrossAsTheLibrariesPackThemAndBack) {
                  code::CodeSummary(r, o.bitOrder, o.invert, o.packing, 0));
     const std::string want = LibraryPacking(dots, r, o.bitOrder, o.invert);
     EXPECT_EQ(Hex(code::RegionBytes(dots, r, o.bitOrder, o.invert, o.packing)), Hex(want));
+    // The size the export dialog states, for every packing of the same part.
+    for (const RowPacking packing : {RowPacking::kAcross, RowPacking::kBands, RowPacking::kRows}) {
+      EXPECT_EQ(static_cast<std::size_t>(code::CodeBytes(r, packing)),
+                code::RegionBytes(dots, r, o.bitOrder, o.invert, packing).size());
+    }
     const code::CodeExport out = code::ExportCode(dots, r, o);
     ASSERT_FALSE(out.fault);
     const code::CodeRead back = code::ReadCode(out.text);
