@@ -74,6 +74,13 @@ class EditorTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
     return editor;
   }
+  // The text loaded, the editor opened on it at the frame given.
+  static TDotEditor* OpenAt(Host& host, const QString& text, int frame) {
+    host.document()->Load(text);
+    TDotEditor* editor = Open(host);
+    editor->GoToFrame(frame);
+    return editor;
+  }
 
   static QPoint At(TDotEditor& editor, DotPoint dot) {
     const int z = editor.zoom();

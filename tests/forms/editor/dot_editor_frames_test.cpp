@@ -212,9 +212,7 @@ TEST_F(EditorTest, EachFrameCommandIsOneUndoStep) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto host = Start();
-    host->document()->Load(c.text);
-    TDotEditor* editor = Open(*host);
-    editor->GoToFrame(c.frame);
+    TDotEditor* editor = OpenAt(*host, c.text, c.frame);
     const int before = static_cast<int>(FirstPairs(c.text).size());
     ASSERT_TRUE(Soon([&] { return editor->FrameStrip->frames() == before; }));
     c.command(*editor);
@@ -341,9 +339,7 @@ TEST_F(EditorTest, AnEditOfAHeldPictureChangesEveryFrameThatHoldsItInOneStep) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto host = Start();
-    host->document()->Load(c.text);
-    TDotEditor* editor = Open(*host);
-    editor->GoToFrame(c.frame);
+    TDotEditor* editor = OpenAt(*host, c.text, c.frame);
     if (c.duplicateFirst) editor->FrameDuplicateAction->trigger();
     const QString before = Text(*host);
     Drag(*editor, c.stroke);
@@ -356,9 +352,7 @@ TEST_F(EditorTest, AnEditOfAHeldPictureChangesEveryFrameThatHoldsItInOneStep) {
 TEST_F(EditorTest, AFaultyLaterFrameIsShownAsFarAsItReadsAndNotEdited) {
   auto host = Start();
   const QString text = QStringLiteral("FF\n\n\n\n\n\n0F\n0G\n");
-  host->document()->Load(text);
-  TDotEditor* editor = Open(*host);
-  editor->GoToFrame(1);
+  TDotEditor* editor = OpenAt(*host, text, 1);
   EXPECT_TRUE(editor->Canvas->dimmed());
   EXPECT_EQ(editor->Canvas->dots()[0], 0x0F);  // its own dots, not frame 1's
   EXPECT_EQ(editor->StatusText->text(),
@@ -375,9 +369,7 @@ TEST_F(EditorTest, AFaultyLaterFrameIsShownAsFarAsItReadsAndNotEdited) {
 TEST_F(EditorTest, OnionSkinShowsTheNeighboursFaintlyUnderClearDots) {
   auto host = Start();
   // Frame 1 has the dot at (0,0), frame 3 the one at (1,0), frame 2 neither.
-  host->document()->Load(QStringLiteral("01\n\n\n\n\n\n00\n\n\n\n\n\n0001\n"));
-  TDotEditor* editor = Open(*host);
-  editor->GoToFrame(1);
+  TDotEditor* editor = OpenAt(*host, QStringLiteral("01\n\n\n\n\n\n00\n\n\n\n\n\n0001\n"), 1);
   const auto colour = [&](int x) {
     const QImage image = editor->Canvas->grab().toImage();
     const int z = editor->zoom();
@@ -554,9 +546,7 @@ TEST_F(EditorTest, EachUndoAndRedoOfFramesSaysWhatItDid) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto host = Start();
-    host->document()->Load(c.text);
-    TDotEditor* editor = Open(*host);
-    editor->GoToFrame(c.frame);
+    TDotEditor* editor = OpenAt(*host, c.text, c.frame);
     c.command(*host);
     Key(*editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->frame(), c.undone);
@@ -572,9 +562,7 @@ TEST_F(EditorTest, EachUndoAndRedoOfFramesSaysWhatItDid) {
 // deleted is carried to it, not put down in the frame that went.
 TEST_F(EditorTest, FramesThatGoTakeTheirSelectionAndCarryTheirPaste) {
   auto host = Start();
-  host->document()->Load(kThree);
-  TDotEditor* editor = Open(*host);
-  editor->GoToFrame(2);
+  TDotEditor* editor = OpenAt(*host, kThree, 2);
   editor->Select({0, 0, 7, 7});
   editor->FrameDeleteAction->trigger();
   EXPECT_EQ(editor->frame(), 1);

@@ -49,9 +49,7 @@ TEST_F(EditorTest, EachFrameCommandSaysWhatItDidWithItsFrames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto host = Start();
-    host->document()->Load(c.text);
-    TDotEditor* editor = Open(*host);
-    editor->GoToFrame(c.frame);
+    TDotEditor* editor = OpenAt(*host, c.text, c.frame);
     (editor->*c.action)->trigger();
     EXPECT_EQ(editor->StatusText->text(), QString::fromUtf16(c.words));
   }
@@ -147,9 +145,7 @@ TEST_F(EditorTest, AChangeMadeOutsideTheEditorIsSaidWithTheFrameShown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto host = Start();
-    host->document()->Load(kThree);
-    TDotEditor* editor = Open(*host);
-    editor->GoToFrame(c.frame);
+    TDotEditor* editor = OpenAt(*host, kThree, c.frame);
     c.editorDid(*host);
     c.outside(*host);
     EXPECT_EQ(editor->StatusText->text(), QString::fromUtf16(c.words));
@@ -160,9 +156,7 @@ TEST_F(EditorTest, AChangeMadeOutsideTheEditorIsSaidWithTheFrameShown) {
 // without calling it a change.
 TEST_F(EditorTest, AnOpenedFileIsNotSaidToBeAChange) {
   auto host = Start();
-  host->document()->Load(kThree);
-  TDotEditor* editor = Open(*host);
-  editor->GoToFrame(2);
+  TDotEditor* editor = OpenAt(*host, kThree, 2);
   ASSERT_FALSE(host->document()->Open(kHeld.toStdString(), dir / "walk.txt"));
   EXPECT_EQ(editor->frame(), 0);
   EXPECT_EQ(editor->StatusText->text(), QString());
